@@ -1,0 +1,38 @@
+# make run   - install what is missing, build the release preset, run the client for a few seconds
+# make test  - install what is missing, build the dev preset (sanitizers), run every test
+# make bench - build the release preset and run the benchmarks (JSON in build/release/bench-results/)
+# make fuzz  - build the fuzz targets with clang and libFuzzer
+
+JOBS ?= $(shell nproc)
+RUN_ARGS ?= --seconds 3
+
+.PHONY: all deps run test bench fuzz clean
+
+all: test
+
+deps:
+	@bash scripts/install-deps
+
+
+test: deps
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
+
+run: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target quarn
+	./build/release/src/quarn $(RUN_ARGS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	bash scripts/run-benchmarks build/release
+
+fuzz: deps
+	bash scripts/install-deps --fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+clean:
+	rm -rf build

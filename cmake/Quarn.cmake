@@ -1,0 +1,55 @@
+# Shared build rules of the project's targets.
+
+function(quarn_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(QUARN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# quarn_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static library whose include root is the repository root, so headers are
+# included as "engine/base/Log.h" or "src/..." style paths below their module.
+function(quarn_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  quarn_warnings(${name})
+endfunction()
+
+# quarn_test(<name> SOURCES ... [LIBS ...])
+# One GoogleTest executable, registered with CTest as a single test so a run
+# starts one process per suite.
+function(quarn_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+    QUARN_RESOURCES_DIR="${QUARN_RESOURCES_DIR}"
+    QUARN_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  quarn_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+endfunction()
+
+# quarn_bench(<name> SOURCES ... [LIBS ...])
+# One Google Benchmark program; `make bench` runs every program listed in
+# QUARN_BENCH_PROGRAMS.
+function(quarn_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  quarn_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY QUARN_BENCH_PROGRAMS ${name})
+endfunction()
+
+# Adds the listed subdirectories that exist, so modules can be added one at a time.
+function(quarn_add_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt")
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
