@@ -53,3 +53,15 @@ function(quarn_add_subdirectories)
     endif()
   endforeach()
 endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt, in path order.
+# Such folders never add subfolders themselves, so each folder is added once.
+function(quarn_add_all_subdirectories)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt")
+  list(SORT lists)
+  foreach(list_file ${lists})
+    get_filename_component(dir "${list_file}" DIRECTORY)
+    add_subdirectory(${dir})
+  endforeach()
+endfunction()
