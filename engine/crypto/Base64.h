@@ -1,0 +1,23 @@
+#pragma once
+// Standard Base64 (the "+/" alphabet, "=" padding, no line breaks): the text form of
+// the client's cipher bytes.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine::Crypto {
+
+std::string Base64Encode(std::span<const std::uint8_t> bytes);
+
+// Decodes exactly the texts that Base64Encode produces. Anything else gives none and
+// never throws: a length that is not a multiple of 4, a character outside the
+// alphabet (whitespace and line breaks included), "=" anywhere but as one or two
+// final characters, or unused bits in the last group that are not zero (so every
+// byte sequence has exactly one accepted text). The empty text is the empty array.
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text);
+
+} // namespace Engine::Crypto

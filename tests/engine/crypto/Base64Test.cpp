@@ -1,0 +1,86 @@
+#include "engine/crypto/Base64.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Engine::Crypto::Base64Decode;
+using Engine::Crypto::Base64Encode;
+using namespace std::string_view_literals;
+
+std::vector<std::uint8_t> Bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+TEST(Base64, KnownTextsEncodeAndDecodeBack)
+{
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {Bytes("f"), "Zg=="},
+        {Bytes("fo"), "Zm8="},
+        {Bytes("foo"), "Zm9v"},
+        {Bytes("foob"), "Zm9vYg=="},
+        {Bytes("fooba"), "Zm9vYmE="},
+        {Bytes("foobar"), "Zm9vYmFy"},
+        {{0xfb, 0xff}, "+/8="},
+        {{0x00, 0x00, 0x00}, "AAAA"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Base64Encode(c.bytes), c.text);
+        const auto decoded = Base64Decode(c.text);
+        ASSERT_TRUE(decoded.has_value()) << c.text;
+        EXPECT_EQ(*decoded, c.bytes) << c.text;
+    }
+}
+
+TEST(Base64, AgreesWithOpenSslOnRandomData)
+{
+    std::mt19937 random(7);
+    for (std::size_t length = 0; length <= 200; ++length) {
+        std::vector<std::uint8_t> data(length);
+        for (auto& b : data) {
+            b = static_cast<std::uint8_t>(random());
+        }
+        std::string expected(4 * ((length + 2) / 3) + 1, '\0');
+        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), data.data(),
+                                            static_cast<int>(length));
+        expected.resize(static_cast<std::size_t>(written));
+
+        const std::string text = Base64Encode(data);
+        ASSERT_EQ(text, expected) << length << " bytes";
+        const auto decoded = Base64Decode(text);
+        ASSERT_TRUE(decoded.has_value()) << text;
+        ASSERT_EQ(*decoded, data);
+    }
+}
+
+TEST(Base64, StrictDecodingRejectsEverythingElse)
+{
+    const std::string_view rejected[] = {
+        // Length not a multiple of 4.
+        "Z", "Zg", "Zg=", "Zm9vY", "Zm9vYg=",
+        // Characters outside the alphabet: URL-safe digits, whitespace, NUL, non-ASCII.
+        "-_8=", "Zm9v\n", "Zm\t9", " Zm9", "Zm9 ", "Zm9v\r\nZm9vYg", "Zm\0v"sv, "\xff\xff\xff\xff", "Zm.v",
+        // "=" in the wrong places or too many of them.
+        "====", "Z===", "=Zm9", "Zg=a", "Zg==Zm9v", "Zg==Zg==", "Zm=v",
+        // Unused bits in the last group that are not zero (only "Zg==" and "Zm8=" are
+        // the encodings of "f" and "fo").
+        "Zh==", "Zm9=",
+    };
+    for (std::string_view text : rejected) {
+        EXPECT_FALSE(Base64Decode(text).has_value()) << '"' << text << '"';
+    }
+}
+
+} // namespace
