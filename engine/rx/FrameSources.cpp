@@ -1,0 +1,107 @@
+// The frame-driven stream factories of Observable<>.
+
+#include "engine/rx/Observable.h"
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace Rx {
+
+namespace {
+
+// One subscriber of a frame source.
+struct FrameTask {
+    explicit FrameTask(Observer<long> o) : observer(std::move(o)) {}
+
+    void Stop() {
+        stopped = true;
+        Disposable subscription = std::move(frames);
+        subscription.Dispose();
+    }
+
+    void Emit(long value) {
+        if (std::exception_ptr error = detail::TryNext(observer, value)) {
+            Stop();
+            detail::DeliverError(observer, std::move(error));
+        }
+    }
+
+    void EmitLast(long value) {
+        Stop();
+        if (std::exception_ptr error = detail::TryNext(observer, value)) {
+            detail::DeliverError(observer, std::move(error));
+        } else {
+            detail::DeliverCompleted(observer);
+        }
+    }
+
+    Observer<long> observer;
+    Disposable frames;
+    bool stopped = false;
+};
+
+// A stream that runs step(task) at every Pump after its subscription; each
+// subscriber gets its own copy of step, and with it its own counters.
+template <class Step>
+Observable<long> FrameSource(Step step) {
+    return detail::MakeObservable<long>([step](const Observer<long>& observer) {
+        auto task = std::make_shared<FrameTask>(observer);
+        task->frames = FrameClock::Subscribe([task, step]() mutable {
+            if (!task->stopped) {
+                step(*task);
+            }
+        });
+        return Disposable([task] { task->Stop(); });
+    });
+}
+
+float FrameDelta(bool ignoreTimeScale) {
+    return ignoreTimeScale ? FrameClock::UnscaledDeltaTime() : FrameClock::DeltaTime();
+}
+
+// Zero for a negative or missing duration: such a timer fires at the next Pump.
+double Duration(double seconds) { return seconds > 0 ? seconds : 0; }
+
+} // namespace
+
+Observable<long> Observable<void>::Timer(double seconds, bool ignoreTimeScale) {
+    return FrameSource([elapsed = 0.0, due = Duration(seconds), ignoreTimeScale](FrameTask& task) mutable {
+        elapsed += FrameDelta(ignoreTimeScale);
+        if (elapsed >= due) {
+            task.EmitLast(0);
+        }
+    });
+}
+
+Observable<long> Observable<void>::Interval(double seconds, bool ignoreTimeScale) {
+    return FrameSource(
+        [elapsed = 0.0, count = 0L, period = Duration(seconds), ignoreTimeScale](FrameTask& task) mutable {
+            elapsed += FrameDelta(ignoreTimeScale);
+            if (elapsed < period) {
+                return;
+            }
+            elapsed -= period;
+            // Periods that a long frame skipped over are dropped; the phase is kept.
+            if (period > 0 && elapsed >= period) {
+                elapsed = std::fmod(elapsed, period);
+            } else if (period == 0) {
+                elapsed = 0;
+            }
+            task.Emit(count++);
+        });
+}
+
+Observable<long> Observable<void>::TimerFrame(int frames) {
+    return FrameSource([count = 0, frames](FrameTask& task) mutable {
+        if (++count >= frames) {
+            task.EmitLast(0);
+        }
+    });
+}
+
+Observable<long> Observable<void>::EveryUpdate() {
+    return FrameSource([](FrameTask& task) { task.Emit(FrameClock::FrameCount()); });
+}
+
+} // namespace Rx

@@ -1,0 +1,146 @@
+#pragma once
+// The receiving side of a stream.
+//
+// IObserver<T> is what operators and subjects implement; Observer<T> is the
+// copyable handle every stream passes around (copies refer to the same
+// receiver). An Observer built from functions is the end of a chain: it runs
+// the caller's handlers, and an error that reaches it without an error handler
+// is written to the engine log instead of being lost.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace Rx {
+
+template <class T>
+class IObserver {
+public:
+    virtual ~IObserver() = default;
+    virtual void OnNext(const T& value) = 0;
+    virtual void OnError(std::exception_ptr error) = 0;
+    virtual void OnCompleted() = 0;
+};
+
+namespace detail {
+
+// Writes an error that nobody handles to the engine log. Never throws.
+void ReportUnhandled(std::exception_ptr error) noexcept;
+
+template <class T>
+class FunctionObserver final : public IObserver<T> {
+public:
+    FunctionObserver(std::function<void(const T&)> onNext, std::function<void(std::exception_ptr)> onError,
+                     std::function<void()> onCompleted)
+        : m_onNext(std::move(onNext)), m_onError(std::move(onError)), m_onCompleted(std::move(onCompleted)) {}
+
+    void OnNext(const T& value) override {
+        if (m_onNext) {
+            m_onNext(value);
+        }
+    }
+    // The end of the chain: a handler that throws here has no error path left.
+    void OnError(std::exception_ptr error) override {
+        if (!m_onError) {
+            ReportUnhandled(std::move(error));
+            return;
+        }
+        try {
+            m_onError(std::move(error));
+        } catch (...) {
+            ReportUnhandled(std::current_exception());
+        }
+    }
+    void OnCompleted() override {
+        if (!m_onCompleted) {
+            return;
+        }
+        try {
+            m_onCompleted();
+        } catch (...) {
+            ReportUnhandled(std::current_exception());
+        }
+    }
+
+private:
+    std::function<void(const T&)> m_onNext;
+    std::function<void(std::exception_ptr)> m_onError;
+    std::function<void()> m_onCompleted;
+};
+
+} // namespace detail
+
+template <class T>
+class Observer {
+public:
+    using OnNextHandler = std::function<void(const T&)>;
+    using OnErrorHandler = std::function<void(std::exception_ptr)>;
+    using OnCompletedHandler = std::function<void()>;
+
+    // A null observer ignores everything it is told.
+    Observer() = default;
+    explicit Observer(std::shared_ptr<IObserver<T>> receiver) : m_receiver(std::move(receiver)) {}
+    explicit Observer(OnNextHandler onNext, OnErrorHandler onError = {}, OnCompletedHandler onCompleted = {})
+        : m_receiver(std::make_shared<detail::FunctionObserver<T>>(std::move(onNext), std::move(onError),
+                                                                    std::move(onCompleted))) {}
+
+    void OnNext(const T& value) const {
+        if (m_receiver) {
+            m_receiver->OnNext(value);
+        }
+    }
+    void OnError(std::exception_ptr error) const {
+        if (m_receiver) {
+            m_receiver->OnError(std::move(error));
+        }
+    }
+    void OnCompleted() const {
+        if (m_receiver) {
+            m_receiver->OnCompleted();
+        }
+    }
+
+    explicit operator bool() const { return static_cast<bool>(m_receiver); }
+
+private:
+    std::shared_ptr<IObserver<T>> m_receiver;
+};
+
+namespace detail {
+
+// The three ways a source hands something to an observer. Whatever the
+// observer's chain throws stops here: OnNext returns the error so the source
+// can detach the observer and route the error to it; an error or completion
+// handler that throws is logged.
+template <class T>
+std::exception_ptr TryNext(const Observer<T>& observer, const T& value) noexcept {
+    try {
+        observer.OnNext(value);
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+template <class T>
+void DeliverError(const Observer<T>& observer, std::exception_ptr error) noexcept {
+    try {
+        observer.OnError(std::move(error));
+    } catch (...) {
+        ReportUnhandled(std::current_exception());
+    }
+}
+
+template <class T>
+void DeliverCompleted(const Observer<T>& observer) noexcept {
+    try {
+        observer.OnCompleted();
+    } catch (...) {
+        ReportUnhandled(std::current_exception());
+    }
+}
+
+} // namespace detail
+
+} // namespace Rx
