@@ -3,6 +3,8 @@
 // (standard error unless replaced) and to every listener, in the order listeners
 // were added. Safe to call from any thread; listeners run on the calling thread.
 
+#include "engine/base/Format.h"
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,6 +29,28 @@ public:
     static void Exception(const std::exception& error);
     static void Assert(std::string_view message);
     static void Write(LogType type, std::string_view message);
+
+    // The entry text made by the composite formatter (Format.h); a bad format
+    // throws FormatException, as formatting elsewhere does. Nothing is formatted
+    // while the logger is off.
+    template <typename... Args>
+    static void InfoFormat(std::string_view format, const Args&... args) {
+        WriteFormat(LogType::Log, format, args...);
+    }
+    template <typename... Args>
+    static void WarningFormat(std::string_view format, const Args&... args) {
+        WriteFormat(LogType::Warning, format, args...);
+    }
+    template <typename... Args>
+    static void ErrorFormat(std::string_view format, const Args&... args) {
+        WriteFormat(LogType::Error, format, args...);
+    }
+    template <typename... Args>
+    static void WriteFormat(LogType type, std::string_view format, const Args&... args) {
+        if (Enabled()) {
+            Write(type, Engine::Format(format, args...));
+        }
+    }
 
     // The logger switch: while off, entries are dropped before the sink and the
     // listeners see them. On by default.
