@@ -1,0 +1,86 @@
+#pragma once
+// The build's settings: named texts read from one file of the built-in resources
+// ("settings/settings.json", a JSON object whose members are all texts). It holds
+// what a build is configured with rather than what the code states: the cipher
+// keys, the client salt shared with the game server, the application version, and
+// later the server addresses.
+//
+// The file is read once at start-up, checked against the table of required
+// settings (SettingNames below), and installed for the run. A missing or unreadable
+// file, text that is not a JSON object of texts, or a required setting that is
+// absent or of the wrong form is a SettingsException naming the file and the
+// setting, thrown by the load, so the client stops at start-up with a clear message
+// instead of failing later. Messages never carry a setting's value: several of
+// them are keys.
+//
+// Install at start-up, before anything reads the settings, on the main thread;
+// afterwards the installed settings are only read.
+
+#include "engine/base/Exceptions.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace App {
+
+class SettingsException : public Engine::Exception {
+public:
+    explicit SettingsException(const std::string& message) : Engine::Exception(message) {}
+};
+
+// The names of the settings in the file. Every name listed here is required when
+// the file is loaded (see Settings.cpp for the form each must have).
+namespace SettingNames {
+// The application's version text (for example "1.2.3"), sent with every request.
+inline constexpr std::string_view ApplicationVersion = "ApplicationVersion";
+// The 40-character salt mixed into the identity hash; the game server holds the same.
+inline constexpr std::string_view CheckSalt = "CheckSalt";
+// The cipher key and IV (32 ASCII characters each) of the encrypted preferences.
+// Fixed for the life of an installation: what was stored can only be read back
+// with the same pair.
+inline constexpr std::string_view EncryptedPlayerPrefsKey = "EncryptedPlayerPrefsKey";
+inline constexpr std::string_view EncryptedPlayerPrefsIv = "EncryptedPlayerPrefsIv";
+} // namespace SettingNames
+
+class Settings {
+public:
+    // Reads and checks the settings file. Throws SettingsException.
+    static Settings FromFile(const std::string& path);
+    // Checks the JSON text of a settings file; `origin` names it in messages.
+    // Throws SettingsException.
+    static Settings FromText(std::string_view jsonText, std::string_view origin);
+
+    // Where the settings file of the built-in resources lies below `resourcesDir`.
+    static std::string DefaultPath(std::string_view resourcesDir);
+
+    // The text of a setting; SettingsException when the file has no such setting.
+    const std::string& GetString(std::string_view name) const;
+    bool Has(std::string_view name) const;
+    // The file (or other origin) the settings came from.
+    const std::string& Origin() const { return m_Origin; }
+
+    // The settings of the run. Install replaces the installed ones (a test may
+    // install its own); Current throws InvalidOperationException before any were
+    // installed.
+    static void Install(Settings settings);
+    static const Settings& Current();
+    static bool IsInstalled();
+    static void Uninstall();
+
+private:
+    Settings() = default;
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+
+    std::string m_Origin;
+    std::unordered_map<std::string, std::string, NameHash, std::equal_to<>> m_Values;
+};
+
+} // namespace App

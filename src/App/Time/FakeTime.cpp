@@ -1,0 +1,37 @@
+#include "src/App/Time/FakeTime.h"
+
+#include "src/App/Time/DateTime.h"
+#include "src/App/Time/ParseUtil.h"
+
+#include <utility>
+
+namespace App {
+
+namespace {
+
+FakeTime::TextSource& Source() {
+    static FakeTime::TextSource source;
+    return source;
+}
+
+} // namespace
+
+void FakeTime::SetTextSource(TextSource source) {
+    Source() = std::move(source);
+}
+
+std::string FakeTime::Text() {
+    const TextSource& source = Source();
+    return source ? source() : std::string();
+}
+
+std::optional<Engine::DateTime> FakeTime::Parsed() {
+    return ParseUtil::TryParse(Text());
+}
+
+Engine::DateTime FakeTime::Now() const {
+    if (const auto fake = Parsed()) return *fake;
+    return DateTime().Now();
+}
+
+} // namespace App
