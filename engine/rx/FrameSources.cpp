@@ -68,7 +68,7 @@ double Duration(double seconds) { return seconds > 0 ? seconds : 0; }
 Observable<long> Observable<void>::Timer(double seconds, bool ignoreTimeScale) {
     return FrameSource([elapsed = 0.0, due = Duration(seconds), ignoreTimeScale](FrameTask& task) mutable {
         elapsed += FrameDelta(ignoreTimeScale);
-        if (elapsed >= due) {
+        if (elapsed >= due - detail::kTimeTolerance) {
             task.EmitLast(0);
         }
     });
@@ -78,15 +78,15 @@ Observable<long> Observable<void>::Interval(double seconds, bool ignoreTimeScale
     return FrameSource(
         [elapsed = 0.0, count = 0L, period = Duration(seconds), ignoreTimeScale](FrameTask& task) mutable {
             elapsed += FrameDelta(ignoreTimeScale);
-            if (elapsed < period) {
+            if (elapsed < period - detail::kTimeTolerance) {
                 return;
             }
             elapsed -= period;
             // Periods that a long frame skipped over are dropped; the phase is kept.
-            if (period > 0 && elapsed >= period) {
-                elapsed = std::fmod(elapsed, period);
-            } else if (period == 0) {
+            if (period == 0 || elapsed < 0) {
                 elapsed = 0;
+            } else if (elapsed >= period) {
+                elapsed = std::fmod(elapsed, period);
             }
             task.Emit(count++);
         });

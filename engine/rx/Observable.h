@@ -45,6 +45,11 @@ public:
 
 namespace detail {
 
+// Frame deltas are floats; ten frames of 0.1 or 0.9 + 0.1 do not add up to
+// exactly one second in double. Durations count as reached within this
+// tolerance, so a timer never fires a frame late for want of a rounding error.
+inline constexpr double kTimeTolerance = 1e-6;
+
 template <class T>
 class FunctionSource final : public ISource<T> {
 public:
@@ -284,7 +289,7 @@ public:
         const double now = m_ignoreTimeScale ? FrameClock::UnscaledTime() : FrameClock::Time();
         // A clock that went back (a Reset) opens the gate rather than closing
         // it for the time it had run.
-        if (m_passed && now >= m_passedAt && now - m_passedAt < m_seconds) {
+        if (m_passed && now >= m_passedAt && now - m_passedAt < m_seconds - kTimeTolerance) {
             return;
         }
         m_passed = true;

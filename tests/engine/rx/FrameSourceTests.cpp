@@ -1,0 +1,250 @@
+#include "engine/rx/FrameClock.h"
+#include "engine/rx/Subject.h"
+
+#include "tests/engine/rx/Recorder.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+using RxTest::Recorder;
+
+namespace {
+
+class FrameSources : public ::testing::Test {
+protected:
+    void SetUp() override { Rx::FrameClock::Reset(); }
+    void TearDown() override { Rx::FrameClock::Reset(); }
+};
+
+struct Frame {
+    float delta;
+    float unscaled;
+};
+
+struct TimerCase {
+    const char* name;
+    double seconds;
+    bool ignoreTimeScale;
+    std::vector<Frame> frames;
+    int firesAtPump; // 1-based; 0 for never
+};
+
+class TimerFires : public FrameSources, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerFires, AtTheFirstPumpThatReachesItsDuration) {
+    const auto& c = GetParam();
+    Recorder<long> recorder;
+    auto r = recorder.SubscribeTo(Rx::Observable<>::Timer(c.seconds, c.ignoreTimeScale));
+    int firedAt = 0;
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+        Rx::FrameClock::Pump(c.frames[i].delta, c.frames[i].unscaled);
+        if (firedAt == 0 && !recorder.values.empty()) {
+            firedAt = static_cast<int>(i) + 1;
+        }
+    }
+    EXPECT_EQ(firedAt, c.firesAtPump);
+    if (c.firesAtPump != 0) {
+        EXPECT_EQ(recorder.values, std::vector<long>{0});
+        EXPECT_EQ(recorder.completions, 1);
+    }
+}
+
+std::vector<Frame> Repeat(Frame frame, int count) { return std::vector<Frame>(static_cast<std::size_t>(count), frame); }
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameSources, TimerFires,
+    ::testing::Values(TimerCase{"Scaled", 1.0, false, Repeat({0.5f, 0.5f}, 4), 2},
+                      TimerCase{"ScaledIgnoresRealTime", 1.0, false, {{0, 1}, {0, 1}, {1, 0}}, 3},
+                      TimerCase{"RealTimeIgnoresTimeScale", 1.0, true, {{0, 0.6f}, {0, 0.6f}}, 2},
+                      TimerCase{"StoppedTimeNeverFires", 1.0, false, Repeat({0, 1}, 5), 0},
+                      TimerCase{"ZeroAtTheNextPump", 0.0, false, {{0, 0}}, 1},
+                      TimerCase{"NegativeAtTheNextPump", -3.0, false, {{0, 0}}, 1},
+                      TimerCase{"SixtiethsAddUpToOneSecond", 1.0, false, Repeat({1 / 60.0f, 1 / 60.0f}, 61), 60}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameSources, DisposedTimerNeverFires) {
+    Recorder<long> recorder;
+    auto r = recorder.SubscribeTo(Rx::Observable<>::Timer(1.0));
+    Rx::FrameClock::Pump(0.5f, 0.5f);
+    r.Dispose();
+    Rx::FrameClock::Pump(1.0f, 1.0f);
+    EXPECT_TRUE(recorder.values.empty());
+    EXPECT_EQ(recorder.completions, 0);
+}
+
+TEST_F(FrameSources, IntervalTicksOncePerPeriodAndALongFrameDoesNotBurst) {
+    std::vector<std::pair<int, long>> ticks; // (pump, value)
+    int pump = 0;
+    auto r = Rx::Observable<>::Interval(1.0).Subscribe([&](const long& v) { ticks.emplace_back(pump, v); });
+    for (float delta : {0.5f, 0.5f, 3.5f, 0.5f, 0.5f}) {
+        ++pump;
+        Rx::FrameClock::Pump(delta, delta);
+    }
+    // After the 3.5 s frame the two skipped periods are dropped and the phase
+    // kept: 0.5 s left over, so the next tick comes one 0.5 s frame later.
+    EXPECT_EQ(ticks, (std::vector<std::pair<int, long>>{{2, 0}, {3, 1}, {4, 2}}));
+}
+
+TEST_F(FrameSources, TimerFrameFiresAtTheNthPump) {
+    for (auto [frames, expected] : std::vector<std::pair<int, int>>{{1, 1}, {3, 3}, {0, 1}}) {
+        Recorder<long> recorder;
+        auto r = recorder.SubscribeTo(Rx::Observable<>::TimerFrame(frames));
+        int firedAt = 0;
+        for (int i = 1; i <= 4; ++i) {
+            Rx::FrameClock::Pump(0, 0);
+            if (firedAt == 0 && !recorder.values.empty()) {
+                firedAt = i;
+            }
+        }
+        EXPECT_EQ(firedAt, expected) << "TimerFrame(" << frames << ")";
+        EXPECT_EQ(recorder.values.size(), 1u);
+        EXPECT_EQ(recorder.completions, 1);
+    }
+}
+
+TEST_F(FrameSources, EveryUpdatePublishesTheFrameCountAndLateSubscribersStartNextPump) {
+    std::vector<long> first;
+    std::vector<long> second;
+    Rx::Disposable secondSubscription;
+    auto f = Rx::Observable<>::EveryUpdate().Subscribe([&](const long& frame) {
+        first.push_back(frame);
+        if (!secondSubscription.IsActive()) {
+            secondSubscription =
+                Rx::Observable<>::EveryUpdate().Subscribe([&](const long& frame2) { second.push_back(frame2); });
+        }
+    });
+    Rx::FrameClock::Pump(0.1f, 0.1f);
+    Rx::FrameClock::Pump(0.1f, 0.1f);
+    Rx::FrameClock::Pump(0.1f, 0.1f);
+    EXPECT_EQ(first, (std::vector<long>{1, 2, 3}));
+    EXPECT_EQ(second, (std::vector<long>{2, 3}));
+    EXPECT_EQ(Rx::FrameClock::FrameCount(), 3);
+    EXPECT_NEAR(Rx::FrameClock::Time(), 0.3, 1e-6);
+}
+
+TEST_F(FrameSources, ObserveEveryValueChangedPublishesAtOnceThenChangesAtPumps) {
+    int watched = 1;
+    Recorder<int> recorder;
+    auto r = recorder.SubscribeTo(Rx::Observable<>::ObserveEveryValueChanged([&] { return watched; }));
+    EXPECT_EQ(recorder.values, std::vector<int>{1});
+    watched = 2;
+    watched = 3;
+    EXPECT_EQ(recorder.values, std::vector<int>{1}) << "read only once per frame";
+    Rx::FrameClock::Pump(0, 0);
+    Rx::FrameClock::Pump(0, 0);
+    watched = 1;
+    Rx::FrameClock::Pump(0, 0);
+    EXPECT_EQ(recorder.values, (std::vector<int>{1, 3, 1}));
+}
+
+TEST_F(FrameSources, ThrowingGetterEndsTheWatchWithItsError) {
+    bool fail = false;
+    Recorder<int> recorder;
+    auto r = recorder.SubscribeTo(Rx::Observable<>::ObserveEveryValueChanged([&]() -> int {
+        if (fail) {
+            throw std::runtime_error("getter");
+        }
+        return 1;
+    }));
+    fail = true;
+    EXPECT_NO_THROW(Rx::FrameClock::Pump(0, 0));
+    EXPECT_NO_THROW(Rx::FrameClock::Pump(0, 0));
+    EXPECT_EQ(recorder.ErrorMessage(), "getter");
+}
+
+TEST_F(FrameSources, ResetDropsPendingSubscriptionsWithoutCallingThem) {
+    Recorder<long> timer;
+    int frames = 0;
+    auto t = timer.SubscribeTo(Rx::Observable<>::Timer(1.0));
+    auto f = Rx::FrameClock::Subscribe([&] { ++frames; });
+    Rx::FrameClock::Pump(0.5f, 0.5f);
+    Rx::FrameClock::Reset();
+    EXPECT_EQ(Rx::FrameClock::FrameCount(), 0);
+    EXPECT_EQ(Rx::FrameClock::Time(), 0.0);
+    Rx::FrameClock::Pump(1.0f, 1.0f);
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(timer.values.empty());
+    EXPECT_EQ(timer.completions, 0);
+    t.Dispose();
+    f.Dispose();
+
+    auto again = Rx::FrameClock::Subscribe([&] { ++frames; });
+    Rx::FrameClock::Pump(0, 0);
+    EXPECT_EQ(frames, 2) << "the clock works after a Reset";
+}
+
+TEST_F(FrameSources, ThrowingFrameCallbacksNeverUnwindThroughPump) {
+    TestSupport::LogCapture logs;
+    int raw = 0;
+    auto a = Rx::FrameClock::Subscribe([&] {
+        ++raw;
+        throw std::runtime_error("frame callback");
+    });
+    int handled = 0;
+    std::exception_ptr error;
+    auto b = Rx::Observable<>::EveryUpdate().Subscribe(
+        [&](const long&) {
+            ++handled;
+            throw std::runtime_error("stream handler");
+        },
+        [&](std::exception_ptr e) { error = e; });
+    EXPECT_NO_THROW(Rx::FrameClock::Pump(0, 0));
+    EXPECT_NO_THROW(Rx::FrameClock::Pump(0, 0));
+    EXPECT_EQ(raw, 1);
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(error);
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Exception, "frame callback"));
+}
+
+struct ThrottleCase {
+    const char* name;
+    bool ignoreTimeScale;
+    Frame frame;
+    std::vector<long> passedFrames;
+};
+
+class ThrottleFirstWindows : public FrameSources, public ::testing::WithParamInterface<ThrottleCase> {};
+
+// A value each frame for 130 frames: the first passes, then one more each
+// time the window has run out on the chosen clock.
+TEST_P(ThrottleFirstWindows, PassOneValuePerWindow) {
+    const auto& c = GetParam();
+    Recorder<long> recorder;
+    auto r = recorder.SubscribeTo(Rx::Observable<>::EveryUpdate().ThrottleFirst(1.0, c.ignoreTimeScale));
+    for (int i = 0; i < 130; ++i) {
+        Rx::FrameClock::Pump(c.frame.delta, c.frame.unscaled);
+    }
+    EXPECT_EQ(recorder.values, c.passedFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameSources, ThrottleFirstWindows,
+    ::testing::Values(ThrottleCase{"SixtyFramesASecond", false, {1 / 60.0f, 1 / 60.0f}, {1, 61, 121}},
+                      ThrottleCase{"HalfSecondFrames", false, {0.5f, 0.5f}, [] {
+                                       std::vector<long> odd;
+                                       for (long f = 1; f <= 130; f += 2) odd.push_back(f);
+                                       return odd;
+                                   }()},
+                      ThrottleCase{"StoppedTimeKeepsTheWindowShut", false, {0, 1 / 60.0f}, {1}},
+                      ThrottleCase{"RealTimeIgnoresTheStop", true, {0, 1 / 60.0f}, {1, 61, 121}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FrameSources, ThrottleFirstMeasuresFromThePassedValueNotTheDroppedOnes) {
+    Rx::Subject<int> subject;
+    Recorder<int> recorder;
+    auto r = recorder.SubscribeTo(subject.ThrottleFirst(1.0));
+    subject.OnNext(1);           // t = 0: passes
+    Rx::FrameClock::Pump(0.9f, 0.9f);
+    subject.OnNext(2);           // t = 0.9: dropped, does not restart the window
+    Rx::FrameClock::Pump(0.1f, 0.1f);
+    subject.OnNext(3);           // t = 1.0: passes
+    subject.OnNext(4);           // same instant: dropped
+    EXPECT_EQ(recorder.values, (std::vector<int>{1, 3}));
+}
+
+} // namespace
