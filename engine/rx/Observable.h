@@ -17,6 +17,7 @@
 // Interval, TimerFrame, EveryUpdate and ObserveEveryValueChanged.
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/TimeSpan.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/FrameClock.h"
 #include "engine/rx/Observer.h"
@@ -456,6 +457,9 @@ public:
     Observable<T> ThrottleFirst(double seconds, bool ignoreTimeScale = false) const {
         return Lift<detail::ThrottleFirstSink<T>>(seconds, ignoreTimeScale);
     }
+    Observable<T> ThrottleFirst(Engine::TimeSpan window, bool ignoreTimeScale = false) const {
+        return ThrottleFirst(window.TotalSeconds(), ignoreTimeScale);
+    }
 
 private:
     template <class TSink, class... Args>
@@ -542,9 +546,15 @@ public:
     // Value 0 and the end, at the first Pump by which `seconds` of scaled
     // (or, with ignoreTimeScale, unscaled) time have passed.
     static Observable<long> Timer(double seconds, bool ignoreTimeScale = false);
+    static Observable<long> Timer(Engine::TimeSpan dueTime, bool ignoreTimeScale = false) {
+        return Timer(dueTime.TotalSeconds(), ignoreTimeScale);
+    }
     // 0, 1, 2, ... one value each time another `seconds` have passed; at most
     // one value per Pump, so a long frame does not burst.
     static Observable<long> Interval(double seconds, bool ignoreTimeScale = false);
+    static Observable<long> Interval(Engine::TimeSpan period, bool ignoreTimeScale = false) {
+        return Interval(period.TotalSeconds(), ignoreTimeScale);
+    }
     // Value 0 and the end, at the `frames`-th Pump (at least the first).
     static Observable<long> TimerFrame(int frames = 1);
     // The clock's frame count, at every Pump.

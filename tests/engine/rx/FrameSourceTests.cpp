@@ -248,3 +248,24 @@ TEST_F(FrameSources, ThrottleFirstMeasuresFromThePassedValueNotTheDroppedOnes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameSources, DurationsAsTimeSpans) {
+    Recorder<long> timer;
+    auto t = timer.SubscribeTo(Rx::Observable<>::Timer(Engine::TimeSpan::FromMilliseconds(1500)));
+    Recorder<long> interval;
+    auto i = interval.SubscribeTo(Rx::Observable<>::Interval(Engine::TimeSpan::FromSeconds(1), true));
+    Rx::Subject<int> subject;
+    Recorder<int> throttled;
+    auto th = throttled.SubscribeTo(subject.ThrottleFirst(Engine::TimeSpan::FromSeconds(1)));
+    for (int pump = 0; pump < 4; ++pump) {
+        subject.OnNext(pump);
+        Rx::FrameClock::Pump(0.5f, 0.5f);
+    }
+    EXPECT_EQ(timer.values, std::vector<long>{0});
+    EXPECT_EQ(interval.values, (std::vector<long>{0, 1}));
+    EXPECT_EQ(throttled.values, (std::vector<int>{0, 2}));
+}
+
+} // namespace
