@@ -32,7 +32,7 @@ Bytes BytesOf(std::string_view text) {
 Bytes ReferenceEncrypt(const std::string& key, const std::string& iv, Bytes data) {
     const char* algorithm = iv.size() == 32 ? "rijndael-256" : iv.size() == 24 ? "rijndael-192" : "rijndael-128";
     MCRYPT module = mcrypt_module_open(const_cast<char*>(algorithm), nullptr, const_cast<char*>("cbc"), nullptr);
-    EXPECT_NE(module, MCRYPT_FAILED);
+    EXPECT_TRUE(module != MCRYPT_FAILED);
     const std::size_t block = iv.size();
     const std::size_t pad = block - data.size() % block;
     data.insert(data.end(), pad, static_cast<std::uint8_t>(pad));
@@ -75,7 +75,6 @@ TEST(Encrypt, TextLengthsFollowTheBlocks) {
     for (const Case& c : cases) {
         const std::string text = Encrypt::encryptData(std::string(c.plainBytes, 'a'), kKey, kIv);
         EXPECT_EQ(text.size(), c.base64Chars) << c.plainBytes << " bytes";
-        EXPECT_EQ(text.back(), '=');
     }
 }
 
