@@ -1,0 +1,263 @@
+#include "engine/base/Format.h"
+
+#include "engine/base/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Engine::DateTime;
+using Engine::Format;
+using Engine::FormatArg;
+using Engine::FormatException;
+using Engine::FormatValue;
+using Engine::TimeSpan;
+
+struct Case {
+    const char* format;
+    FormatArg arg;
+    const char* expected;
+};
+
+void ExpectAll(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        const FormatArg args[] = {c.arg};
+        EXPECT_EQ(Engine::FormatArgs(c.format, args), c.expected) << "format " << c.format;
+    }
+}
+
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+TEST(FormatTest, DefaultTextOfEachKind) {
+    ExpectAll({
+        {"{0}", 42, "42"},
+        {"{0}", -42, "-42"},
+        {"{0}", static_cast<std::int8_t>(-5), "-5"},
+        {"{0}", static_cast<std::uint8_t>(200), "200"},
+        {"{0}", std::numeric_limits<std::int64_t>::max(), "9223372036854775807"},
+        {"{0}", std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"},
+        {"{0}", std::numeric_limits<std::uint64_t>::max(), "18446744073709551615"},
+        {"{0}", true, "True"},
+        {"{0}", false, "False"},
+        {"{0}", 'x', "x"},
+        {"{0}", U'\U0001F600', "\xF0\x9F\x98\x80"},
+        {"{0}", "text", "text"},
+        {"{0}", static_cast<const char*>(nullptr), ""},
+        {"{0}", std::string_view("view"), "view"},
+    });
+}
+
+// A float keeps 7 significant digits and a double 15, in the general form.
+TEST(FormatTest, GeneralTextOfFloatsAndDoubles) {
+    ExpectAll({
+        {"{0}", 1.5f, "1.5"},
+        {"{0}", 0.1f + 0.2f, "0.3"},
+        {"{0}", 1.0f / 3.0f, "0.3333333"},
+        {"{0}", 1234567.0f, "1234567"},
+        {"{0}", 12345678.0f, "1.234568E+07"},
+        {"{0}", 16777216.0f, "1.677722E+07"},
+        {"{0}", 100.0f, "100"},
+        {"{0}", 0.0001f, "0.0001"},
+        {"{0}", 0.00001f, "1E-05"},
+        {"{0}", -0.0f, "0"},
+        {"{0}", 250.5f, "250.5"},
+        {"{0}", 0.1 + 0.2, "0.3"},
+        {"{0}", 1.0 / 3.0, "0.333333333333333"},
+        {"{0}", -1.5, "-1.5"},
+        {"{0}", 123456789012345.0, "123456789012345"},
+        {"{0}", 1e15, "1E+15"},
+        {"{0}", 9007199254740992.0, "9.00719925474099E+15"},
+        {"{0}", 0.00001, "1E-05"},
+        {"{0}", std::nan(""), "NaN"},
+        {"{0}", Inf, "Infinity"},
+        {"{0:N0}", -Inf, "-Infinity"},
+        {"{0:0.00}", std::nanf(""), "NaN"},
+        {"{0:G}", 2.5f, "2.5"},
+        {"{0:G2}", 12345, "1.2E+04"},
+        {"{0:G3}", 0.0001234, "0.000123"},
+        {"{0:g}", 1e20, "1e+20"},
+        {"{0:G17}", 0.1, "0.10000000000000001"},
+        {"{0:G9}", 0.1f, "0.100000001"},
+        {"{0:R}", 0.1 + 0.2, "0.30000000000000004"},
+        {"{0:R}", 0.1, "0.1"},
+        {"{0:R}", 0.1f, "0.1"},
+        {"{0:R}", 16777217, "16777217"},
+    });
+}
+
+// Fixed, number and custom formats round the decimal digits half away from zero.
+TEST(FormatTest, StandardNumericFormats) {
+    ExpectAll({
+        {"{0:N0}", 1234567, "1,234,567"},
+        {"{0:N0}", -1234567, "-1,234,567"},
+        {"{0:N0}", 0, "0"},
+        {"{0:N0}", 999, "999"},
+        {"{0:N0}", 1000, "1,000"},
+        {"{0:N0}", 2.5, "3"},
+        {"{0:N0}", 3.5, "4"},
+        {"{0:N0}", -2.5, "-3"},
+        {"{0:N0}", -0.4, "0"},
+        {"{0:N0}", 3000000000LL, "3,000,000,000"},
+        {"{0:N0}", 9007199254740993LL, "9,007,199,254,740,993"},
+        {"{0:N0}", 9007199254740993.0, "9,007,199,254,740,990"},
+        {"{0:N0}", std::numeric_limits<std::uint64_t>::max(), "18,446,744,073,709,551,615"},
+        {"{0:N2}", 1234.5, "1,234.50"},
+        {"{0:N2}", 0.125, "0.13"},
+        {"{0:N2}", -0.125, "-0.13"},
+        {"{0:N2}", 1234, "1,234.00"},
+        {"{0:N1}", 0.05, "0.1"},
+        {"{0:N}", 1, "1.00"},
+        {"{0:D2}", 5, "05"},
+        {"{0:D2}", -5, "-05"},
+        {"{0:D2}", 123, "123"},
+        {"{0:D2}", 0, "00"},
+        {"{0:D}", 0, "0"},
+        {"{0:d5}", -3000000000LL, "-3000000000"},
+        {"{0:D3}", static_cast<std::uint8_t>(7), "007"},
+        {"{0:F1}", 12939264.0 / 1024 / 1024, "12.3"},
+        {"{0:F1}", 2.25, "2.3"},
+        {"{0:F1}", 2.35, "2.4"},
+        {"{0:F0}", 2.5, "3"},
+        {"{0:F0}", 3.5, "4"},
+        {"{0:F0}", -2.5, "-3"},
+        {"{0:F0}", 0.5, "1"},
+        {"{0:F0}", 0.49, "0"},
+        {"{0:F2}", 0.125, "0.13"},
+        {"{0:F2}", 2.675f, "2.68"},
+        {"{0:F2}", 1.005, "1.01"},
+        {"{0:F3}", -0.0004, "0.000"},
+        {"{0:F0}", 1e20, "100000000000000000000"},
+        {"{0:F}", 1.0, "1.00"},
+        {"{0:F1}", 7, "7.0"},
+        {"{0:F1}", 99.96, "100.0"},
+        {"{0:E}", 1234.5678, "1.234568E+003"},
+        {"{0:e2}", -0.000123, "-1.23e-004"},
+        {"{0:E}", 0.0, "0.000000E+000"},
+        {"{0:E1}", 5, "5.0E+000"},
+        {"{0:P}", 0.1234, "12.34 %"},
+        {"{0:P0}", -0.5, "-50 %"},
+        {"{0:P1}", 1, "100.0 %"},
+        {"{0:X}", 255, "FF"},
+        {"{0:x4}", 255, "00ff"},
+        {"{0:X}", -1, "FFFFFFFF"},
+        {"{0:X}", static_cast<std::int8_t>(-1), "FF"},
+        {"{0:X}", static_cast<std::int64_t>(-1), "FFFFFFFFFFFFFFFF"},
+        {"{0:X2}", static_cast<std::uint16_t>(0xABC), "ABC"},
+    });
+}
+
+TEST(FormatTest, CustomNumericFormats) {
+    ExpectAll({
+        {"{0:#,##0}", 1234567, "1,234,567"},
+        {"{0:#,##0}", 1234.5, "1,235"},
+        {"{0:#,##0}", -1234, "-1,234"},
+        {"{0:#,##0}", 0, "0"},
+        {"{0:#,##0}", 0.4, "0"},
+        {"{0:#,##0}", -0.4, "0"},
+        {"{0:#,##0}", 999.5, "1,000"},
+        {"{0:#,##0}", 12, "12"},
+        {"{0:#,##0}", 5000000000ULL, "5,000,000,000"},
+        {"{0:#,##0}", std::numeric_limits<std::uint64_t>::max(), "18,446,744,073,709,551,615"},
+        {"{0:#,##0}", 1e16, "10,000,000,000,000,000"},
+        {"{0:#,0}", 12345, "12,345"},
+        {"{0:#,0}", 0, "0"},
+        {"{0:#0}", 0, "0"},
+        {"{0:#0}", 42, "42"},
+        {"{0:0.0}", 2.25, "2.3"},
+        {"{0:0.0}", 0, "0.0"},
+        {"{0:0.0}", -0.04, "0.0"},
+        {"{0:0.0}", 12, "12.0"},
+        {"{0:0.00}", 0.125, "0.13"},
+        {"{0:0.00}", -0.125, "-0.13"},
+        {"{0:0.00}", 3.5f, "3.50"},
+        {"{0:00}", 5, "05"},
+        {"{0:00}", 123, "123"},
+        {"{0:00}", -5, "-05"},
+        {"{0:00}", 2.5, "03"},
+        {"{0:#.##}", 0, ""},
+        {"{0:#.##}", 1.2, "1.2"},
+        {"{0:0.##}", 2.999, "3"},
+        {"{0:#;(#);zero}", 5, "5"},
+        {"{0:#;(#);zero}", -5, "(5)"},
+        {"{0:#;(#);zero}", 0, "zero"},
+        {"{0:#,##0;(#,##0)}", -1234, "(1,234)"},
+        {"{0:0.0;(0.0);-}", -0.04, "-"},
+        {"{0:0.0;;zero}", -1.25, "-1.3"},
+        {"{0:0%}", 0.256, "26%"},
+        {"{0:#,##0,}", 1234567, "1,235"},
+        {"{0:'#'0}", 5, "#5"},
+        {"{0:\\#0}", 5, "#5"},
+        {"{0:0 pt}", 5, "5 pt"},
+        {"{0:0個}", 5, "5個"},
+        {"{0:0.00E+00}", 12345, "1.23E+04"},
+        {"{0:0E0}", 0.00012, "1E-4"},
+        {"{0:N100}", 5, "N105"},
+    });
+}
+
+TEST(FormatTest, CompositeLayout) {
+    EXPECT_EQ(Format("{0}/{1}", 3, 10), "3/10");
+    EXPECT_EQ(Format("{1}{0}{1}", "a", "b"), "bab");
+    EXPECT_EQ(Format("{0:00}:{1:00}", 3, 25), "03:25");
+    EXPECT_EQ(Format("第{0}章 その{1} ({2})", 2, 5, "HARD"), "第2章 その5 (HARD)");
+    EXPECT_EQ(Format("no items"), "no items");
+    EXPECT_EQ(Format("{{0}}"), "{0}");
+    EXPECT_EQ(Format("{{{0}}}", 5), "{5}");
+    EXPECT_EQ(Format("a}}b{{c"), "a}b{c");
+    EXPECT_EQ(Format("{0,5}|", 42), "   42|");
+    EXPECT_EQ(Format("{0,-5}|", 42), "42   |");
+    EXPECT_EQ(Format("{0,3}", 12345), "12345");
+    EXPECT_EQ(Format("{0,7:N0}", 1234), "  1,234");
+    EXPECT_EQ(Format("{0 , -4 :D2}|", 7), "07  |");
+    // Width counts UTF-16 code units: an emoji is two, a kana one.
+    EXPECT_EQ(Format("{0,4}", "\xF0\x9F\x98\x80"), "  \xF0\x9F\x98\x80");
+    EXPECT_EQ(Format("{0,3}", "あ"), "  あ");
+}
+
+TEST(FormatTest, DatesAndDurations) {
+    const DateTime t(2024, 3, 5, 7, 8, 9);
+    EXPECT_EQ(Format("取得：{0:yyyy/MM/dd HH:mm:ss}", t), "取得：2024/03/05 07:08:09");
+    EXPECT_EQ(Format("{0}", t), "2024/03/05 7:08:09");
+    EXPECT_EQ(Format("{0:hh\\:mm\\:ss}", TimeSpan(3, 25, 7)), "03:25:07");
+    EXPECT_EQ(Format("{0}", TimeSpan(1, 2, 3, 4)), "1.02:03:04");
+    EXPECT_THROW(Format("{0:hh:mm}", TimeSpan(3, 25, 7)), FormatException);
+}
+
+TEST(FormatTest, MalformedFormatsThrow) {
+    const std::vector<const char*> bad = {
+        "{", "}", "{0", "{x}", "{ 0}", "{-1}", "{0:N0", "{1}", "{0,}", "{0,x}", "a}b", "{0:a{b}", "{1000000}",
+        "{0,1000000}", "{0:Q}", "{0:C}",
+    };
+    for (const char* format : bad) {
+        EXPECT_THROW(Format(format, 1), FormatException) << format;
+    }
+    // Integer-only specifiers on a floating value.
+    EXPECT_THROW(Format("{0:D2}", 1.5), FormatException);
+    EXPECT_THROW(Format("{0:X}", 1.5f), FormatException);
+    EXPECT_THROW(Format("{0}"), FormatException);
+    EXPECT_THROW(Format("{2}", 1, 2), FormatException);
+}
+
+TEST(FormatTest, FailedAppendLeavesTheTextAlone) {
+    std::string out = "kept";
+    const FormatArg args[] = {1};
+    EXPECT_THROW(Engine::AppendFormatArgs(out, "{0} {1}", args), FormatException);
+    EXPECT_EQ(out, "kept");
+    Engine::AppendFormatArgs(out, " {0}", args);
+    EXPECT_EQ(out, "kept 1");
+}
+
+TEST(FormatTest, FormatValueIsOneItem) {
+    EXPECT_EQ(FormatValue(5, "D2"), "05");
+    EXPECT_EQ(FormatValue(1234567LL, "N0"), "1,234,567");
+    EXPECT_EQ(FormatValue(12.5f), "12.5");
+    EXPECT_EQ(FormatValue(DateTime(2021, 1, 31, 23, 59, 0), "yyyy年M月d日 HH:mm"), "2021年1月31日 23:59");
+}
+
+} // namespace
