@@ -36,11 +36,11 @@ void ServiceLocatorProvider::UnRegister(const IServiceLocator& locator) {
     list.erase(found);
 }
 
-void ServiceLocatorProvider::RemoveAll(bool (*matches)(const IServiceLocator&)) {
+void ServiceLocatorProvider::RemoveAll(bool (*matches)(const IServiceLocator*)) {
     auto& list = List();
     std::vector<std::shared_ptr<IServiceLocator>> removed;
     const auto kept = std::stable_partition(list.begin(), list.end(), [&](const auto& entry) {
-        return entry == nullptr || !matches(*entry);
+        return !matches(entry.get());
     });
     std::move(kept, list.end(), std::back_inserter(removed));
     list.erase(kept, list.end());

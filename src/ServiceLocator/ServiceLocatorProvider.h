@@ -43,7 +43,7 @@ public:
     // Removes every entry that is a T.
     template <class T>
     static void UnRegister() {
-        RemoveAll([](const IServiceLocator& locator) { return dynamic_cast<const T*>(&locator) != nullptr; });
+        RemoveAll([](const IServiceLocator* locator) { return dynamic_cast<const T*>(locator) != nullptr; });
     }
 
     // The oldest live locator that is a T (a locator class or a marker interface),
@@ -60,7 +60,7 @@ public:
 
 private:
     static const std::vector<std::shared_ptr<IServiceLocator>>& serviceLocators();
-    static void RemoveAll(bool (*matches)(const IServiceLocator&));
+    static void RemoveAll(bool (*matches)(const IServiceLocator*));
     [[noreturn]] static void ThrowNotA(const std::type_info& type);
 };
 
