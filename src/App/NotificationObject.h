@@ -94,7 +94,7 @@ public:
         const ActionId id = m_nextId.fetch_add(1, std::memory_order_relaxed);
         Swap([&](const HandlerList* current) {
             auto next = current ? std::make_shared<HandlerList>(*current) : std::make_shared<HandlerList>();
-            next->push_back({id, handler});
+            next->push_back(std::make_shared<const Handler>(Handler{id, handler}));
             return next;
         });
         return id;
@@ -108,7 +108,7 @@ public:
             }
             auto next = std::make_shared<HandlerList>();
             for (const auto& entry : *current) {
-                if (entry.id != id) {
+                if (entry->id != id) {
                     next->push_back(entry);
                 }
             }
@@ -125,7 +125,7 @@ public:
         }
         const T value = data;
         for (const auto& entry : *handlers) {
-            entry.fn(value);
+            entry->fn(value);
         }
     }
 
@@ -137,7 +137,8 @@ private:
         ActionId id;
         NotificationAction fn;
     };
-    using HandlerList = std::vector<Handler>;
+    // Entries are shared between successive lists, so a swap copies pointers only.
+    using HandlerList = std::vector<std::shared_ptr<const Handler>>;
 
     template <class Make>
     void Swap(Make make) {

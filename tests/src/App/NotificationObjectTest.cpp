@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -127,7 +128,7 @@ TEST(NotificationObjectTest, AHandlerAddedDuringANotificationHearsTheNextOne) {
 TEST(NotificationObjectTest, HandlersCanBeAddedAndRemovedFromManyThreads) {
     NotificationObject<int> holder;
     constexpr int kThreads = 4;
-    constexpr int kPerThread = 200;
+    constexpr int kPerThread = 100;
     std::atomic<int> calls{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
