@@ -78,4 +78,12 @@ public:
     explicit NotSupportedException(const std::string& message) : Exception(message) {}
 };
 
+// A member that a kind of object does not offer at all (asked of the wrong kind of row
+// or unit), as opposed to one that the current state refuses.
+class NotImplementedException : public Exception {
+public:
+    NotImplementedException() : Exception("The method or operation is not implemented.") {}
+    explicit NotImplementedException(const std::string& message) : Exception(message) {}
+};
+
 } // namespace Engine

@@ -22,6 +22,8 @@
 //   custom: 0 # . , % and ‰, sections split by ';' (positive;negative;zero), "..."
 //         and '...' literals, \x escapes, E0/E+0/E-0 exponents ("#,##0", "#,0",
 //         "0.00", "00", "#0").
+// A letter with more than two digits ("N100") is a custom format. Any other letter,
+// C (currency) among them, throws FormatException.
 // Dates and durations take their own formats (DateTime::ToString, TimeSpan::ToString);
 // bool ("True"/"False"), text and characters ignore the format.
 //
