@@ -1,0 +1,193 @@
+// quarn: boots the engine runtime on the real clock, loads the title scene and runs
+// frames until a frame or time limit is reached or a signal asks it to stop.
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/storage/DataPaths.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PreferenceStore.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quarn [--data-dir DIR] [--resources DIR] [--frames N] [--seconds S] [--fps N]\n"
+    "  --data-dir DIR   persistent data folder (default: $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
+    "  --resources DIR  built-in resources folder (default: the source tree's resources/)\n"
+    "  --frames N       stop after N frames\n"
+    "  --seconds S      stop after S seconds of real time\n"
+    "  --fps N          frames per second to aim for (default 60)\n"
+    "Without --frames or --seconds it runs until interrupted.\n";
+
+struct Options {
+    std::string dataDir;
+    std::string resourcesDir = QUARN_RESOURCES_DIR;
+    std::optional<std::int64_t> frames;
+    std::optional<double> seconds;
+    double fps = 60.0;
+};
+
+std::atomic<bool> g_stopRequested{false};
+
+extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/quarn";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/quarn";
+    }
+    return "./quarn-data";
+}
+
+// Parses a whole number or a positive real; anything else is a usage error.
+std::optional<double> ParsePositive(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::string copy(text);
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || !(value > 0.0) || value > 1e12) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Returns the options, or nullopt after printing why they are not valid.
+std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
+    Options options;
+    options.dataDir = DefaultDataDir();
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            helpOnly = true;
+            return options;
+        }
+        const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--frames" ||
+                                arg == "--seconds" || arg == "--fps";
+        if (!takesValue) {
+            std::fprintf(stderr, "quarn: unknown option '%s'\n%s", argv[i], kUsage);
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "quarn: option '%s' needs a value\n%s", argv[i], kUsage);
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++i];
+        if (arg == "--data-dir" || arg == "--resources") {
+            if (value.empty()) {
+                std::fprintf(stderr, "quarn: option '%s' needs a folder\n", argv[i - 1]);
+                return std::nullopt;
+            }
+            (arg == "--data-dir" ? options.dataDir : options.resourcesDir) = std::string(value);
+            continue;
+        }
+        const auto number = ParsePositive(value);
+        const bool whole = number && *number == static_cast<double>(static_cast<std::int64_t>(*number));
+        if (!number || (arg == "--frames" && !whole)) {
+            std::fprintf(stderr, "quarn: option '%s' needs a positive %s, not '%s'\n", argv[i - 1],
+                         arg == "--frames" ? "whole number" : "number", argv[i]);
+            return std::nullopt;
+        }
+        if (arg == "--frames") {
+            options.frames = static_cast<std::int64_t>(*number);
+        } else if (arg == "--seconds") {
+            options.seconds = *number;
+        } else {
+            options.fps = *number;
+        }
+    }
+    return options;
+}
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int Run(const Options& options) {
+    Engine::DataPaths::SetPersistentDataPath(options.dataDir);
+    Engine::Log::InfoFormat("quarn: data folder {0}", Engine::DataPaths::PersistentDataPath());
+
+    Engine::PreferenceStore preferences(Engine::DataPaths::PreferencesFile());
+    Engine::PlayerPrefs::Bind(&preferences);
+
+    Engine::RealClock clock;
+    Engine::Runtime runtime(clock, Engine::RuntimeOptions{options.resourcesDir});
+
+    // The client's flow begins in the title scene; its screens come with the title flow.
+    Engine::SceneManager::RegisterScene("Title", [](Engine::Scene) {});
+    Engine::SceneManager::LoadSceneAsync("Title", Engine::LoadSceneMode::Single);
+    Engine::Log::Info("quarn: loading the title scene");
+
+    const auto frameInterval = std::chrono::duration<double>(1.0 / options.fps);
+    const double startedAt = clock.Now();
+    auto nextFrame = std::chrono::steady_clock::now();
+    bool titleReported = false;
+    while (!g_stopRequested.load()) {
+        runtime.Tick();
+        if (!titleReported && Engine::SceneManager::GetActiveScene().name() == "Title") {
+            titleReported = true;
+            Engine::Log::InfoFormat("quarn: title scene active at frame {0}", Engine::Time::FrameCount());
+        }
+        if (options.frames && Engine::Time::FrameCount() >= *options.frames) {
+            break;
+        }
+        if (options.seconds && clock.Now() - startedAt >= *options.seconds) {
+            break;
+        }
+        nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameInterval);
+        const auto now = std::chrono::steady_clock::now();
+        if (nextFrame < now) {
+            nextFrame = now; // fell behind: do not try to catch up with a burst of frames
+        }
+        std::this_thread::sleep_until(nextFrame);
+    }
+
+    Engine::Log::InfoFormat("quarn: stopping after {0} frames and {1:F1} s{2}", Engine::Time::FrameCount(),
+                            clock.Now() - startedAt, g_stopRequested.load() ? " (signal)" : "");
+    preferences.Save();
+    Engine::PlayerPrefs::Bind(nullptr);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool helpOnly = false;
+    const auto options = ParseOptions(argc, argv, helpOnly);
+    if (helpOnly) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (!options) {
+        return 2;
+    }
+    InstallStopSignals();
+    try {
+        return Run(*options);
+    } catch (const std::exception& error) {
+        Engine::Log::Exception(error);
+        return 1;
+    }
+}
