@@ -29,6 +29,7 @@ struct ClockState {
     double unscaledTime = 0;
     float deltaTime = 0;
     float unscaledDeltaTime = 0;
+    bool pumping = false;
 };
 
 // Never destroyed, so handles disposed during static destruction still find it.
@@ -77,6 +78,12 @@ void FrameClock::Pump(float deltaTime, float unscaledDeltaTime) {
     if (!entries) {
         return;
     }
+    struct PumpingScope {
+        explicit PumpingScope(ClockState& s) : state(s), was(s.pumping) { state.pumping = true; }
+        ~PumpingScope() { state.pumping = was; }
+        ClockState& state;
+        bool was;
+    } scope(state);
     for (const auto& entry : *entries) {
         if (entry->detached) {
             continue;
@@ -106,6 +113,10 @@ void FrameClock::Reset() {
 }
 
 long FrameClock::FrameCount() { return State().frameCount; }
+long FrameClock::CurrentFrame() {
+    const auto& state = State();
+    return state.pumping ? state.frameCount : state.frameCount + 1;
+}
 double FrameClock::Time() { return State().time; }
 double FrameClock::UnscaledTime() { return State().unscaledTime; }
 float FrameClock::DeltaTime() { return State().deltaTime; }

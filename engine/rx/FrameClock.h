@@ -7,6 +7,13 @@
 // down calls Reset, which drops every pending frame subscription without
 // calling it and sets the clock back to zero. Tests drive the clock by calling
 // Pump by hand. Main thread only.
+//
+// The frame sources of Observable<> (Timer, Interval, TimerFrame, EveryUpdate,
+// ObserveEveryValueChanged) count the frames after the one they were made in:
+// made during frame N, before or inside the Pump that ends it, they first act
+// at the Pump of frame N + 1. So a timer measures from the current frame's
+// time, as a routine's wait does, and a one-frame timer fires in the next
+// frame, after that frame's Start and Update calls.
 
 #include "engine/rx/Disposable.h"
 
@@ -21,6 +28,9 @@ public:
 
     // Pumps since start-up or the last Reset.
     static long FrameCount();
+    // The frame in progress: during a Pump, the one it ends (FrameCount());
+    // between Pumps, the one the next Pump will end (FrameCount() + 1).
+    static long CurrentFrame();
     // Seconds pumped since start-up or the last Reset, scaled and unscaled.
     static double Time();
     static double UnscaledTime();

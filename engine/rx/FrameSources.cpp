@@ -14,6 +14,9 @@ namespace {
 struct FrameTask {
     explicit FrameTask(Observer<long> o) : observer(std::move(o)) {}
 
+    // False at the Pump that ends the frame the subscription was made in.
+    bool Due() const { return FrameClock::FrameCount() > madeInFrame; }
+
     void Stop() {
         stopped = true;
         Disposable subscription = std::move(frames);
@@ -38,17 +41,19 @@ struct FrameTask {
 
     Observer<long> observer;
     Disposable frames;
+    long madeInFrame = FrameClock::CurrentFrame();
     bool stopped = false;
 };
 
-// A stream that runs step(task) at every Pump after its subscription; each
-// subscriber gets its own copy of step, and with it its own counters.
+// A stream that runs step(task) at every Pump of the frames after the one it
+// was subscribed in; each subscriber gets its own copy of step, and with it
+// its own counters.
 template <class Step>
 Observable<long> FrameSource(Step step) {
     return detail::MakeObservable<long>([step](const Observer<long>& observer) {
         auto task = std::make_shared<FrameTask>(observer);
         task->frames = FrameClock::Subscribe([task, step]() mutable {
-            if (!task->stopped) {
+            if (!task->stopped && task->Due()) {
                 step(*task);
             }
         });

@@ -539,9 +539,8 @@ public:
         return Merge(std::vector<Observable<T>>{first, Observable<T>(rest)...});
     }
 
-    // Frame sources. Each counts the Pumps of the frame clock after its
-    // subscription (a subscription made during a Pump starts with the next
-    // one) and ends when the clock is Reset.
+    // Frame sources. Each counts the frames after the one it was subscribed
+    // in (see FrameClock) and ends, silently, when the clock is Reset.
 
     // Value 0 and the end, at the first Pump by which `seconds` of scaled
     // (or, with ignoreTimeScale, unscaled) time have passed.
@@ -555,14 +554,14 @@ public:
     static Observable<long> Interval(Engine::TimeSpan period, bool ignoreTimeScale = false) {
         return Interval(period.TotalSeconds(), ignoreTimeScale);
     }
-    // Value 0 and the end, at the `frames`-th Pump (at least the first).
+    // Value 0 and the end, in the `frames`-th frame after this one (at least the next).
     static Observable<long> TimerFrame(int frames = 1);
-    // The clock's frame count, at every Pump.
+    // The clock's frame count, at every Pump from the next frame on.
     static Observable<long> EveryUpdate();
 
-    // Reads getter at subscription and publishes its value, then reads it at
-    // every Pump and publishes each value that differs (by operator==) from
-    // the last one published.
+    // Reads getter at subscription and publishes its value, then reads it once
+    // a frame, from the next frame on, and publishes each value that differs
+    // (by operator==) from the last one published.
     template <class F, class V = std::decay_t<std::invoke_result_t<F&>>>
     static Observable<V> ObserveEveryValueChanged(F getter);
 };
@@ -746,6 +745,7 @@ Observable<V> Observable<void>::ObserveEveryValueChanged(F getter) {
             std::function<V()> read;
             std::optional<V> last;
             Disposable frames;
+            long madeInFrame = FrameClock::CurrentFrame();
             bool stopped = false;
 
             // Reads and publishes a change; false once the watch has failed.
@@ -776,12 +776,14 @@ Observable<V> Observable<void>::ObserveEveryValueChanged(F getter) {
                 subscription.Dispose();
             }
         };
-        auto watch = std::make_shared<Watch>(Watch{observer, read, std::nullopt, Disposable(), false});
+        auto watch = std::make_shared<Watch>();
+        watch->observer = observer;
+        watch->read = read;
         if (!watch->Poll()) {
             return Disposable();
         }
         watch->frames = FrameClock::Subscribe([watch] {
-            if (!watch->stopped) {
+            if (!watch->stopped && FrameClock::FrameCount() > watch->madeInFrame) {
                 watch->Poll();
             }
         });

@@ -40,6 +40,8 @@ TEST_P(TimerFires, AtTheFirstPumpThatReachesItsDuration) {
     const auto& c = GetParam();
     Recorder<long> recorder;
     auto r = recorder.SubscribeTo(Rx::Observable<>::Timer(c.seconds, c.ignoreTimeScale));
+    Rx::FrameClock::Pump(9.0f, 9.0f); // ends the frame of the subscription: not counted
+    ASSERT_TRUE(recorder.values.empty());
     int firedAt = 0;
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
         Rx::FrameClock::Pump(c.frames[i].delta, c.frames[i].unscaled);
@@ -67,6 +69,21 @@ INSTANTIATE_TEST_SUITE_P(
                       TimerCase{"SixtiethsAddUpToOneSecond", 1.0, false, Repeat({1 / 60.0f, 1 / 60.0f}, 61), 60}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FrameSources, SubscriptionMadeDuringAPumpCountsFromTheNextPump) {
+    Recorder<long> recorder;
+    Rx::Disposable timer;
+    auto starter = Rx::FrameClock::Subscribe([&] {
+        if (!timer.IsActive()) {
+            timer = recorder.SubscribeTo(Rx::Observable<>::Timer(1.0));
+        }
+    });
+    Rx::FrameClock::Pump(5.0f, 5.0f); // made during this Pump
+    Rx::FrameClock::Pump(0.5f, 0.5f);
+    EXPECT_TRUE(recorder.values.empty());
+    Rx::FrameClock::Pump(0.5f, 0.5f);
+    EXPECT_EQ(recorder.values, std::vector<long>{0});
+}
+
 TEST_F(FrameSources, DisposedTimerNeverFires) {
     Recorder<long> recorder;
     auto r = recorder.SubscribeTo(Rx::Observable<>::Timer(1.0));
@@ -81,21 +98,23 @@ TEST_F(FrameSources, IntervalTicksOncePerPeriodAndALongFrameDoesNotBurst) {
     std::vector<std::pair<int, long>> ticks; // (pump, value)
     int pump = 0;
     auto r = Rx::Observable<>::Interval(1.0).Subscribe([&](const long& v) { ticks.emplace_back(pump, v); });
-    for (float delta : {0.5f, 0.5f, 3.5f, 0.5f, 0.5f}) {
+    for (float delta : {7.0f, 0.5f, 0.5f, 3.5f, 0.5f, 0.5f}) {
         ++pump;
         Rx::FrameClock::Pump(delta, delta);
     }
     // After the 3.5 s frame the two skipped periods are dropped and the phase
     // kept: 0.5 s left over, so the next tick comes one 0.5 s frame later.
-    EXPECT_EQ(ticks, (std::vector<std::pair<int, long>>{{2, 0}, {3, 1}, {4, 2}}));
+    // The first Pump ends the frame of the subscription and does not count.
+    EXPECT_EQ(ticks, (std::vector<std::pair<int, long>>{{3, 0}, {4, 1}, {5, 2}}));
 }
 
-TEST_F(FrameSources, TimerFrameFiresAtTheNthPump) {
-    for (auto [frames, expected] : std::vector<std::pair<int, int>>{{1, 1}, {3, 3}, {0, 1}}) {
+TEST_F(FrameSources, TimerFrameFiresInTheNthFrameAfterThisOne) {
+    // Subscribed before Pump 1, that is during frame 1.
+    for (auto [frames, expected] : std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {0, 2}}) {
         Recorder<long> recorder;
         auto r = recorder.SubscribeTo(Rx::Observable<>::TimerFrame(frames));
         int firedAt = 0;
-        for (int i = 1; i <= 4; ++i) {
+        for (int i = 1; i <= 5; ++i) {
             Rx::FrameClock::Pump(0, 0);
             if (firedAt == 0 && !recorder.values.empty()) {
                 firedAt = i;
@@ -107,7 +126,7 @@ TEST_F(FrameSources, TimerFrameFiresAtTheNthPump) {
     }
 }
 
-TEST_F(FrameSources, EveryUpdatePublishesTheFrameCountAndLateSubscribersStartNextPump) {
+TEST_F(FrameSources, EveryUpdatePublishesTheFrameCountFromTheNextFrameOn) {
     std::vector<long> first;
     std::vector<long> second;
     Rx::Disposable secondSubscription;
@@ -118,13 +137,16 @@ TEST_F(FrameSources, EveryUpdatePublishesTheFrameCountAndLateSubscribersStartNex
                 Rx::Observable<>::EveryUpdate().Subscribe([&](const long& frame2) { second.push_back(frame2); });
         }
     });
-    Rx::FrameClock::Pump(0.1f, 0.1f);
-    Rx::FrameClock::Pump(0.1f, 0.1f);
-    Rx::FrameClock::Pump(0.1f, 0.1f);
-    EXPECT_EQ(first, (std::vector<long>{1, 2, 3}));
-    EXPECT_EQ(second, (std::vector<long>{2, 3}));
-    EXPECT_EQ(Rx::FrameClock::FrameCount(), 3);
-    EXPECT_NEAR(Rx::FrameClock::Time(), 0.3, 1e-6);
+    EXPECT_EQ(Rx::FrameClock::CurrentFrame(), 1);
+    for (int i = 0; i < 4; ++i) {
+        Rx::FrameClock::Pump(0.1f, 0.1f);
+    }
+    // `first` was made during frame 1, `second` during the Pump of frame 2.
+    EXPECT_EQ(first, (std::vector<long>{2, 3, 4}));
+    EXPECT_EQ(second, (std::vector<long>{3, 4}));
+    EXPECT_EQ(Rx::FrameClock::FrameCount(), 4);
+    EXPECT_EQ(Rx::FrameClock::CurrentFrame(), 5);
+    EXPECT_NEAR(Rx::FrameClock::Time(), 0.4, 1e-6);
 }
 
 TEST_F(FrameSources, ObserveEveryValueChangedPublishesAtOnceThenChangesAtPumps) {
@@ -210,8 +232,8 @@ struct ThrottleCase {
 
 class ThrottleFirstWindows : public FrameSources, public ::testing::WithParamInterface<ThrottleCase> {};
 
-// A value each frame for 130 frames: the first passes, then one more each
-// time the window has run out on the chosen clock.
+// A value each frame from frame 2 to 130: the first passes, then one more
+// each time the window has run out on the chosen clock.
 TEST_P(ThrottleFirstWindows, PassOneValuePerWindow) {
     const auto& c = GetParam();
     Recorder<long> recorder;
@@ -224,14 +246,14 @@ TEST_P(ThrottleFirstWindows, PassOneValuePerWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     FrameSources, ThrottleFirstWindows,
-    ::testing::Values(ThrottleCase{"SixtyFramesASecond", false, {1 / 60.0f, 1 / 60.0f}, {1, 61, 121}},
+    ::testing::Values(ThrottleCase{"SixtyFramesASecond", false, {1 / 60.0f, 1 / 60.0f}, {2, 62, 122}},
                       ThrottleCase{"HalfSecondFrames", false, {0.5f, 0.5f}, [] {
-                                       std::vector<long> odd;
-                                       for (long f = 1; f <= 130; f += 2) odd.push_back(f);
-                                       return odd;
+                                       std::vector<long> even;
+                                       for (long f = 2; f <= 130; f += 2) even.push_back(f);
+                                       return even;
                                    }()},
-                      ThrottleCase{"StoppedTimeKeepsTheWindowShut", false, {0, 1 / 60.0f}, {1}},
-                      ThrottleCase{"RealTimeIgnoresTheStop", true, {0, 1 / 60.0f}, {1, 61, 121}}),
+                      ThrottleCase{"StoppedTimeKeepsTheWindowShut", false, {0, 1 / 60.0f}, {2}},
+                      ThrottleCase{"RealTimeIgnoresTheStop", true, {0, 1 / 60.0f}, {2, 62, 122}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameSources, ThrottleFirstMeasuresFromThePassedValueNotTheDroppedOnes) {
@@ -259,13 +281,13 @@ TEST_F(FrameSources, DurationsAsTimeSpans) {
     Rx::Subject<int> subject;
     Recorder<int> throttled;
     auto th = throttled.SubscribeTo(subject.ThrottleFirst(Engine::TimeSpan::FromSeconds(1)));
-    for (int pump = 0; pump < 4; ++pump) {
+    for (int pump = 0; pump < 5; ++pump) {
         subject.OnNext(pump);
         Rx::FrameClock::Pump(0.5f, 0.5f);
     }
     EXPECT_EQ(timer.values, std::vector<long>{0});
     EXPECT_EQ(interval.values, (std::vector<long>{0, 1}));
-    EXPECT_EQ(throttled.values, (std::vector<int>{0, 2}));
+    EXPECT_EQ(throttled.values, (std::vector<int>{0, 2, 4}));
 }
 
 } // namespace
