@@ -361,6 +361,8 @@ public:
         }
         return m_source->Subscribe(observer);
     }
+    // Subscribes for the side effects of the chain alone; an error is logged.
+    Disposable Subscribe() const { return Subscribe(Observer<T>(OnNextHandler())); }
     Disposable Subscribe(OnNextHandler onNext) const { return Subscribe(Observer<T>(std::move(onNext))); }
     Disposable Subscribe(OnNextHandler onNext, OnErrorHandler onError) const {
         return Subscribe(Observer<T>(std::move(onNext), std::move(onError)));

@@ -282,6 +282,17 @@ TEST(Operators, CreatedStreamIsGuardedAgainstThrowsAndLateCalls) {
     EXPECT_TRUE(logs.Contains(Engine::LogType::Exception, "created"));
 }
 
+TEST(Operators, SubscribeWithoutHandlersRunsTheChainAndLogsItsError) {
+    TestSupport::LogCapture logs;
+    Rx::Subject<int> subject;
+    int seen = 0;
+    auto r = subject.Do([&](const int&) { ++seen; }).Subscribe();
+    subject.OnNext(1);
+    subject.OnError(Failure("nobody listens"));
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(logs.Contains(Engine::LogType::Exception, "nobody listens"));
+}
+
 TEST(Operators, SubscribingToANullStreamThrows) {
     Rx::Observable<int> none;
     EXPECT_FALSE(none);
