@@ -1,0 +1,110 @@
+#pragma once
+// Base of every component: the behaviour attached to a game object.
+//
+// The engine calls the virtual callbacks below; overriding one needs no call
+// to the base. For a component added to an active game object:
+//   Awake      once, when it is added (or when its object first becomes
+//              active); for objects built by a scene or a template, once the
+//              whole build has finished, so that the builder's wiring is in
+//              place, as the original's loaded fields are.
+//   OnEnable   right after Awake, and each time it becomes enabled and active.
+//   Start      once, in the next frame, before its first Update (delayed
+//              until it is enabled and active).
+//   Update     once a frame; LateUpdate once a frame after the routines and
+//              frame timers.
+//   OnDisable  each time it stops being enabled and active, and before it is
+//              deleted.
+//   OnDestroy  once, before deletion, if it ever woke.
+// An exception escaping a callback is logged (Engine::Log::Exception) and the
+// frame goes on. Construct nothing engine-side in the constructor beyond
+// plain members; gameObject() is already set there, but the object may still
+// be under construction by its builder.
+//
+// A component owns subscriptions tied to it: `stream.Subscribe(...).AddTo(*this)`
+// disposes the subscription when the component is deleted.
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/rx/Disposable.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object, public Rx::IDisposableOwner {
+public:
+    ~Component() override;
+
+    const std::string& name() const override;
+    void SetName(std::string name) override;
+
+    Handle<GameObject> gameObject() const noexcept;
+    Handle<Transform> transform() const noexcept;
+
+    // The component's own switch; it runs only while enabled and its game
+    // object is active in the hierarchy.
+    bool enabled() const noexcept { return m_enabled; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const noexcept { return m_live; }
+
+    // Shorthands for the same calls on the game object.
+    template <class T>
+    Handle<T> GetComponent() const;
+    template <class T>
+    std::vector<Handle<T>> GetComponents() const;
+    template <class T>
+    Handle<T> GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    Handle<T> GetComponentInParent() const;
+
+    // Starts a routine owned by this component, running it at once up to its
+    // first suspension. On an inactive game object (or one being destroyed) the
+    // routine is not started: an error is logged and an empty handle returned,
+    // as in the original.
+    Coroutine StartCoroutine(Routine routine);
+    // Stops a routine that this component started; anything else is ignored.
+    void StopCoroutine(const Coroutine& coroutine);
+    void StopAllCoroutines();
+
+    // Rx::IDisposableOwner: kept until the component is deleted; a disposable
+    // added to a component already being destroyed is disposed at once.
+    void AddDisposable(Rx::Disposable disposable) override;
+
+protected:
+    Component();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class Object;
+    friend class Runtime;
+    friend class GameObject;
+    friend class Transform;
+    friend struct Detail::World;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_live = false;  // OnEnable ran and OnDisable has not yet
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_awakeQueued = false;
+    bool m_isTransform = false;  // the engine's own; gets no callbacks
+    int m_callDepth = 0;
+    std::size_t m_updateIndex = static_cast<std::size_t>(-1);
+    std::vector<Rx::Disposable> m_disposables;
+    std::vector<Detail::RoutineRecord*> m_routines;
+};
+
+} // namespace Engine

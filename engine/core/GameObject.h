@@ -1,0 +1,214 @@
+#pragma once
+// Game objects: named nodes of a scene's tree, each with a Transform and a list
+// of components.
+//
+// A game object belongs to one scene. GameObject::Create puts the new object
+// at the root of the scene being built (inside a scene builder or a template
+// instantiation) or else of the active scene. It owns its children and its
+// components; handles reach them.
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+class Transform;
+
+namespace Detail {
+struct SceneData;
+struct TemplateEntry;
+// The game object a component under construction belongs to.
+GameObject*& ConstructingOwner() noexcept;
+} // namespace Detail
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    // Makes an active game object with a Transform, at the root of the scene
+    // being built or of the active scene, or under `parent` (keeping the
+    // default local placement).
+    static Handle<GameObject> Create(std::string name);
+    static Handle<GameObject> Create(std::string name, const Handle<Transform>& parent);
+
+    // The first active game object of that name in the loaded scenes (scene
+    // order as for FindObjectsOfType, each tree depth first). A name with "/"
+    // is a path: "/Canvas/Window" starts at a root named "Canvas";
+    // "Dialog(Clone)/Window/NgButton" starts at any active object named
+    // "Dialog(Clone)" and walks down through children by name. Null when none.
+    static Handle<GameObject> Find(std::string_view nameOrPath);
+
+    const std::string& name() const override { return m_name; }
+    void SetName(std::string name) override { m_name = std::move(name); }
+
+    Handle<Transform> transform() const noexcept;
+    Transform& GetTransform() const noexcept;
+    Scene scene() const;
+
+    // SetActive(false) deactivates the object and its descendants: their
+    // enabled components get OnDisable and their routines stop.
+    // SetActive(true) wakes components that never woke and enables the rest.
+    void SetActive(bool value);
+    bool ActiveSelf() const noexcept { return m_activeSelf; }
+    bool ActiveInHierarchy() const noexcept { return m_activeInHierarchy; }
+
+    // Adds a component of class T, constructed with `args`. On an active object
+    // (outside a scene or template build) its Awake and OnEnable run before
+    // this returns. Adding a Transform throws InvalidOperationException.
+    template <class T, class... Args>
+    Handle<T> AddComponent(Args&&... args);
+
+    // Components by type (a class or an interface), in the order they were
+    // added, found by dynamic_cast; components marked by Destroy are still
+    // listed until they are deleted at the end of the frame.
+    template <class T>
+    Handle<T> GetComponent() const;
+    template <class T>
+    std::vector<Handle<T>> GetComponents() const;
+    // This object first, then its descendants depth first in child order;
+    // inactive objects are skipped unless includeInactive.
+    template <class T>
+    Handle<T> GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<Handle<T>> GetComponentsInChildren(bool includeInactive = false) const;
+    // This object first, then its ancestors; inactive objects are skipped.
+    template <class T>
+    Handle<T> GetComponentInParent() const;
+
+    std::size_t ComponentCount() const noexcept { return m_components.size(); }
+    Handle<Component> GetComponentAt(std::size_t index) const;
+
+private:
+    friend class Object;
+    friend struct Detail::World;
+    friend class Component;
+    friend class Transform;
+    friend class Runtime;
+    friend class Templates;
+    friend class Scene;
+
+    explicit GameObject(std::string name);
+
+    Component* AttachComponent(std::unique_ptr<Component> component);
+    template <class T>
+    static bool Matches(Component* component) {
+        return dynamic_cast<T*>(component) != nullptr;
+    }
+    Component* FindComponent(bool (*match)(Component*)) const;
+    void FindComponents(bool (*match)(Component*), std::vector<Component*>& out) const;
+    Component* FindInChildren(bool (*match)(Component*), bool includeInactive) const;
+    void FindAllInChildren(bool (*match)(Component*), bool includeInactive, std::vector<Component*>& out) const;
+    Component* FindInParent(bool (*match)(Component*)) const;
+
+    std::string m_name;
+    Detail::SceneData* m_scene = nullptr;
+    GameObject* m_parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> m_children;
+    std::vector<std::unique_ptr<Component>> m_components;  // [0] is the Transform
+    std::shared_ptr<const Detail::TemplateEntry> m_template;  // what built it, for cloning
+    bool m_activeSelf = true;
+    bool m_activeInHierarchy = false;
+};
+
+template <class T, class... Args>
+Handle<T> GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a component class");
+    GameObject*& owner = Detail::ConstructingOwner();
+    GameObject* previous = std::exchange(owner, this);
+    std::unique_ptr<T> component;
+    try {
+        component = std::make_unique<T>(std::forward<Args>(args)...);
+    } catch (...) {
+        owner = previous;
+        throw;
+    }
+    owner = previous;
+    Handle<T> handle(component.get());
+    AttachComponent(std::move(component));
+    return handle;
+}
+
+template <class T>
+Handle<T> GameObject::GetComponent() const {
+    return HandleCast<T>(Handle<Component>(FindComponent(&Matches<T>)));
+}
+
+template <class T>
+std::vector<Handle<T>> GameObject::GetComponents() const {
+    std::vector<Component*> found;
+    FindComponents(&Matches<T>, found);
+    std::vector<Handle<T>> result;
+    result.reserve(found.size());
+    for (Component* component : found) {
+        result.push_back(HandleCast<T>(Handle<Component>(component)));
+    }
+    return result;
+}
+
+template <class T>
+Handle<T> GameObject::GetComponentInChildren(bool includeInactive) const {
+    return HandleCast<T>(Handle<Component>(FindInChildren(&Matches<T>, includeInactive)));
+}
+
+template <class T>
+std::vector<Handle<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Component*> found;
+    FindAllInChildren(&Matches<T>, includeInactive, found);
+    std::vector<Handle<T>> result;
+    result.reserve(found.size());
+    for (Component* component : found) {
+        result.push_back(HandleCast<T>(Handle<Component>(component)));
+    }
+    return result;
+}
+
+template <class T>
+Handle<T> GameObject::GetComponentInParent() const {
+    return HandleCast<T>(Handle<Component>(FindInParent(&Matches<T>)));
+}
+
+template <class T>
+Handle<T> Component::GetComponent() const {
+    return m_gameObject->GetComponent<T>();
+}
+template <class T>
+std::vector<Handle<T>> Component::GetComponents() const {
+    return m_gameObject->GetComponents<T>();
+}
+template <class T>
+Handle<T> Component::GetComponentInChildren(bool includeInactive) const {
+    return m_gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+Handle<T> Component::GetComponentInParent() const {
+    return m_gameObject->GetComponentInParent<T>();
+}
+
+template <class T>
+std::vector<Handle<T>> Object::FindObjectsOfType(bool includeInactive) {
+    std::vector<Component*> found;
+    FindComponents(includeInactive, &GameObject::Matches<T>, found);
+    std::vector<Handle<T>> result;
+    result.reserve(found.size());
+    for (Component* component : found) {
+        result.push_back(HandleCast<T>(Handle<Component>(component)));
+    }
+    return result;
+}
+
+template <class T>
+Handle<T> Object::FindObjectOfType(bool includeInactive) {
+    std::vector<Component*> found;
+    FindComponents(includeInactive, &GameObject::Matches<T>, found);
+    return found.empty() ? Handle<T>() : HandleCast<T>(Handle<Component>(found.front()));
+}
+
+} // namespace Engine

@@ -1,0 +1,155 @@
+#pragma once
+// Handles to engine objects.
+//
+// Scenes own their root game objects and game objects own their children and
+// components; everything else refers to them through a Handle<T>: a slot index
+// into the process-wide object table and the generation the slot had when the
+// object took it. Deleting an object bumps its slot's generation, so every
+// handle to it reads as null from then on, also after the slot is reused by a
+// new object. Like the original's destroyed objects, an object marked with
+// Destroy stays reachable until it is deleted at the end of the frame.
+//
+// T may be an engine object type (GameObject, Transform, a component class) or
+// an interface that some component implements (Handle<ISceneInitializer>).
+// Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+namespace Engine {
+
+class Object;
+
+namespace Detail {
+
+struct World;
+
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// The table itself. Generation 0 never names a live object, so a
+// value-initialised handle is null.
+class ObjectTable {
+public:
+    struct Id {
+        std::uint32_t index = 0;
+        std::uint32_t generation = 0;
+    };
+
+    static Id Add(Object* object);
+    static void Remove(Id id);
+
+    static Object* Lookup(std::uint32_t index, std::uint32_t generation) noexcept {
+        const auto& slots = Slots();
+        if (generation == 0 || index >= slots.size()) {
+            return nullptr;
+        }
+        const ObjectSlot& slot = slots[index];
+        return slot.generation == generation ? slot.object : nullptr;
+    }
+
+    static std::vector<ObjectSlot>& Slots() noexcept { return s_slots; }
+
+private:
+    static inline std::vector<ObjectSlot> s_slots;
+    static inline std::vector<std::uint32_t> s_free;
+};
+
+[[noreturn]] void ThrowNullHandle(const std::type_info& type, bool everSet);
+
+template <class T>
+T* CastObject(Object* object) noexcept {
+    if constexpr (std::is_base_of_v<Object, T>) {
+        return static_cast<T*>(object);
+    } else {
+        return dynamic_cast<T*>(object);
+    }
+}
+
+} // namespace Detail
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}  // NOLINT: a null handle reads like a null reference
+
+    // A handle to a live object; `object` may be null.
+    template <class U>
+        requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>
+    explicit Handle(U* object);
+
+    // Handles convert like the pointers they stand for.
+    template <class U>
+        requires(!std::is_same_v<U, T>) && std::is_convertible_v<U*, T*>
+    Handle(const Handle<U>& other) : m_index(other.m_index), m_generation(other.m_generation) {}  // NOLINT
+
+    // The object, or nullptr when the handle is null or the object was deleted.
+    T* Get() const noexcept {
+        Object* object = Detail::ObjectTable::Lookup(m_index, m_generation);
+        return object ? Detail::CastObject<T>(object) : nullptr;
+    }
+
+    explicit operator bool() const noexcept { return Get() != nullptr; }
+
+    // Throw Engine::NullReferenceException naming T when the object is gone.
+    T* operator->() const {
+        T* object = Get();
+        if (!object) {
+            Detail::ThrowNullHandle(typeid(T), m_generation != 0);
+        }
+        return object;
+    }
+    T& operator*() const { return *operator->(); }
+
+    // Handles compare by identity (the slot and its generation), so they hash
+    // consistently as keys even after their objects are gone. Compare with
+    // nullptr to ask whether the object is still there: a handle to a deleted
+    // object equals nullptr, as the original's destroyed objects equal null.
+    template <class U>
+    bool operator==(const Handle<U>& other) const noexcept {
+        return m_index == other.m_index && m_generation == other.m_generation;
+    }
+    bool operator==(std::nullptr_t) const noexcept { return Get() == nullptr; }
+
+    // Identity of the slot, for hashing and logging; stable for the object's life.
+    std::uint32_t SlotIndex() const noexcept { return m_index; }
+    std::uint32_t Generation() const noexcept { return m_generation; }
+
+private:
+    template <class U>
+    friend class Handle;
+    template <class To, class From>
+    friend Handle<To> HandleCast(const Handle<From>& from);
+
+    std::uint32_t m_index = 0;
+    std::uint32_t m_generation = 0;
+};
+
+// A checked conversion (down or across to an interface): null when the object
+// is not a To.
+template <class To, class From>
+Handle<To> HandleCast(const Handle<From>& from) {
+    Handle<To> result;
+    From* object = from.Get();
+    if (object && dynamic_cast<To*>(object)) {
+        result.m_index = from.m_index;
+        result.m_generation = from.m_generation;
+    }
+    return result;
+}
+
+} // namespace Engine
+
+template <class T>
+struct std::hash<Engine::Handle<T>> {
+    std::size_t operator()(const Engine::Handle<T>& handle) const noexcept {
+        return std::hash<std::uint64_t>()((std::uint64_t(handle.Generation()) << 32) | handle.SlotIndex());
+    }
+};

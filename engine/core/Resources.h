@@ -1,0 +1,49 @@
+#pragma once
+// Built-in resources of the live runtime.
+//
+//   Resources::Load<GameObject>(path)  the object template registered at path
+//                                      (see Templates).
+//   Resources::Load<TextAsset>(path)   the file <resources root>/<path>.<ext>,
+//                                      with the first extension that exists of
+//                                      .txt, .bytes, .json, .csv, .xml, .yaml,
+//                                      .html, .htm, .fnt (the text kinds the
+//                                      original accepts).
+// A missing resource is no failure of the program: the result is empty (an
+// empty Template, a null pointer) and a warning is logged. Paths are relative
+// names inside the resources folder, "/"-separated; a path that is absolute
+// or steps outside the folder ("..") finds nothing.
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Templates.h"
+#include "engine/core/TextAsset.h"
+
+#include <memory>
+#include <string_view>
+#include <type_traits>
+
+namespace Engine {
+
+class GameObject;
+
+class Resources {
+public:
+    template <class T>
+    static auto Load(std::string_view path) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return LoadTemplate(path);
+        } else {
+            static_assert(std::is_same_v<T, TextAsset>, "Resources::Load knows GameObject templates and TextAsset");
+            return LoadText(path);
+        }
+    }
+
+    static Template LoadTemplate(std::string_view path);
+    static std::shared_ptr<TextAsset> LoadText(std::string_view path);
+
+    // Loaded resources are reference counted and go when their last user
+    // drops them, so there is nothing to collect; the operation completes in
+    // the next frame, as the original's does.
+    static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+};
+
+} // namespace Engine

@@ -1,0 +1,75 @@
+#include "engine/core/Runtime.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/detail/World.h"
+
+namespace Engine {
+
+Runtime::Runtime(std::unique_ptr<IClock> clock, RuntimeOptions options) {
+    if (!clock) {
+        throw ArgumentNullException("clock");
+    }
+    IClock& reference = *clock;
+    m_world = std::make_unique<Detail::World>(*this, std::move(clock), reference, std::move(options));
+}
+
+Runtime::Runtime(IClock& clock, RuntimeOptions options)
+    : m_world(std::make_unique<Detail::World>(*this, nullptr, clock, std::move(options))) {}
+
+Runtime::~Runtime() = default;
+
+Runtime& Runtime::Current() { return Detail::World::Require("Runtime::Current").runtime; }
+
+Runtime* Runtime::TryCurrent() noexcept {
+    Detail::World* world = Detail::World::Current();
+    return world ? &world->runtime : nullptr;
+}
+
+void Runtime::Tick() { m_world->Tick(); }
+
+bool Runtime::Post(std::function<void()> task) {
+    if (!task) {
+        throw ArgumentNullException("task");
+    }
+    return Detail::World::Post(std::move(task));
+}
+
+Rx::Disposable Runtime::AddPoller(std::function<void()> poll) {
+    if (!poll) {
+        throw ArgumentNullException("poll");
+    }
+    auto& world = Detail::World::Require("Runtime::AddPoller");
+    auto poller = std::make_unique<Detail::Poller>();
+    const std::uint64_t id = poller->id = world.nextPollerId++;
+    poller->poll = std::move(poll);
+    world.pollers.push_back(std::move(poller));
+    const std::uint64_t serial = world.serial;
+    return Rx::Disposable([serial, id] {
+        Detail::World* current = Detail::World::Current();
+        if (!current || current->serial != serial) {
+            return;  // its runtime is gone, and the poller with it
+        }
+        for (const auto& entry : current->pollers) {
+            if (entry->id == id && !entry->removed) {
+                entry->removed = true;
+                current->pollersDirty = true;
+            }
+        }
+    });
+}
+
+IClock& Runtime::Clock() noexcept { return m_world->clock; }
+
+const RuntimeOptions& Runtime::Options() const noexcept { return m_world->options; }
+
+std::size_t Runtime::LiveObjectCount() noexcept {
+    std::size_t count = 0;
+    for (const auto& slot : Detail::ObjectTable::Slots()) {
+        if (slot.object) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace Engine

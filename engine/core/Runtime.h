@@ -1,0 +1,105 @@
+#pragma once
+// The engine runtime: the one frame loop, its clock, scenes and objects.
+//
+// Usage
+//
+//   Engine::ManualClock* clock = ...;                  // tests; RealClock in the executable
+//   Engine::Runtime runtime(std::make_unique<Engine::ManualClock>(),
+//                           Engine::RuntimeOptions{QUARN_RESOURCES_DIR});
+//   Engine::SceneManager::RegisterScene("Title", [](Engine::Scene scene) {
+//       auto root = Engine::GameObject::Create("TitleSceneManager");   // lands in "Title"
+//       root->AddComponent<TitleSceneManager>();
+//   });
+//   Engine::SceneManager::LoadSceneAsync("Title", Engine::LoadSceneMode::Single);
+//   runtime.Tick();                                     // the load completes here
+//   clock.Advance(1.0 / 60); runtime.Tick();            // Start, then Update ...
+//
+//   Engine::Handle<Engine::GameObject> go = Engine::GameObject::Create("Name");
+//   Engine::Handle<MyComponent> c = go->AddComponent<MyComponent>();
+//   Engine::Object::Destroy(go);                        // deleted at the end of the frame
+//
+// One runtime is live at a time (Runtime::Current()); the static facades
+// (SceneManager, Time, Resources, Templates, GameObject::Create) act on it.
+// Destroying the runtime destroys every object with its OnDisable / OnDestroy
+// callbacks, scene by scene, and resets the frame clock of the streams.
+//
+// Tick runs one frame, in this order:
+//   1. the frame time is read from the clock (see Time);
+//   2. tasks posted with Post, in posting order;
+//   3. scene loads asked for with LoadScene in an earlier frame;
+//   4. Start of the components that became enabled since the last frame;
+//   5. Update of every enabled, active, started component, in start order;
+//   6. the routines, in the order they were started, each resumed when what
+//      it waits for has come;
+//   7. Rx::FrameClock::Pump(deltaTime, unscaledDeltaTime): timers and tweens;
+//   8. LateUpdate, as Update;
+//   9. the pollers (AddPoller), then the scene loads and unloads asked for in
+//      an earlier frame;
+//  10. the destroy flush: objects marked by Destroy get OnDisable, OnDestroy
+//      and are deleted.
+// Every list is walked from a snapshot: what is added during a walk starts in
+// the next frame, what is removed is skipped. An exception escaping a
+// component callback, a routine, a task or a poller is logged with
+// Engine::Log::Exception and the frame goes on. A steady frame allocates
+// nothing.
+//
+// Main thread only, except Post.
+
+#include "engine/core/Clock.h"
+#include "engine/rx/Disposable.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+namespace Detail {
+struct World;
+}
+
+struct RuntimeOptions {
+    // Folder of the built-in resources that Resources::Load reads.
+    std::string resourcesRoot;
+    // The longest scaled frame step, in seconds.
+    float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+class Runtime {
+public:
+    // Throws InvalidOperationException when another runtime is live.
+    explicit Runtime(std::unique_ptr<IClock> clock, RuntimeOptions options = {});
+    // The caller keeps `clock` alive for the runtime's life.
+    explicit Runtime(IClock& clock, RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The live runtime; throws InvalidOperationException when there is none.
+    static Runtime& Current();
+    static Runtime* TryCurrent() noexcept;
+
+    void Tick();
+
+    // Queues a task for the start of the next frame. Safe from any thread;
+    // returns false (and drops the task) when no runtime is live.
+    static bool Post(std::function<void()> task);
+
+    // Calls `poll` once a frame in the poll phase until the handle is disposed
+    // (web requests register here). A poller added during the poll phase is
+    // first called in the next frame.
+    static Rx::Disposable AddPoller(std::function<void()> poll);
+
+    IClock& Clock() noexcept;
+    const RuntimeOptions& Options() const noexcept;
+
+    // Objects alive in the object table, for tests and diagnostics.
+    static std::size_t LiveObjectCount() noexcept;
+
+private:
+    friend struct Detail::World;
+    std::unique_ptr<Detail::World> m_world;
+};
+
+} // namespace Engine

@@ -1,0 +1,79 @@
+#pragma once
+// The placement of a game object and its place in the scene tree.
+//
+// Every game object has exactly one Transform, its first component. Local
+// values are relative to the parent: position, rotation as Euler angles in
+// degrees (applied about z, then x, then y, as the original does), and scale.
+// World values combine the chain of parents.
+//
+// The children of a transform are in sibling order; that order is the order
+// of GetChild, of Find and of every depth-first walk of the tree.
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+
+#include <string_view>
+
+namespace Engine {
+
+class Transform final : public Component {
+public:
+    Vector3 localPosition() const noexcept { return m_localPosition; }
+    void SetLocalPosition(Vector3 value) noexcept { m_localPosition = value; }
+    Vector3 localEulerAngles() const noexcept { return m_localEulerAngles; }
+    void SetLocalEulerAngles(Vector3 degrees) noexcept { m_localEulerAngles = degrees; }
+    Vector3 localScale() const noexcept { return m_localScale; }
+    void SetLocalScale(Vector3 value) noexcept { m_localScale = value; }
+
+    // World position through every parent's scale, rotation and position.
+    Vector3 position() const noexcept;
+    void SetPosition(Vector3 world) noexcept;
+    // World rotation as Euler angles (z, x, y order as above).
+    Vector3 eulerAngles() const noexcept;
+    void SetEulerAngles(Vector3 degrees) noexcept;
+    // The product of the local scales up the chain (rotations ignored).
+    Vector3 lossyScale() const noexcept;
+
+    // Maps a point of this transform's local space to world space, and back.
+    Vector3 TransformPoint(Vector3 local) const noexcept;
+    Vector3 InverseTransformPoint(Vector3 world) const noexcept;
+
+    Handle<Transform> parent() const noexcept;
+    Handle<Transform> root() const noexcept;
+    // Moves this object (with its subtree) under `parent`, as its last child;
+    // a null parent makes it a root of its scene. With worldPositionStays the
+    // local values change so that the world placement stays; otherwise the
+    // local values are kept. Moving under a parent of another scene moves the
+    // subtree to that scene. Activation follows the new parent.
+    // Throws InvalidOperationException when `parent` is this transform or one
+    // of its descendants.
+    void SetParent(const Handle<Transform>& parent, bool worldPositionStays = true);
+
+    std::size_t childCount() const noexcept;
+    // Throws ArgumentOutOfRangeException outside 0 .. childCount() - 1.
+    Handle<Transform> GetChild(std::size_t index) const;
+    // Index among the parent's children (or the scene's roots).
+    std::size_t GetSiblingIndex() const noexcept;
+    // Moves to that index among its siblings; indices past the end mean last.
+    void SetSiblingIndex(std::size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // Makes every child a root of this object's scene (sibling order kept).
+    void DetachChildren();
+
+    // A direct child by name, or a path of names below this transform
+    // ("Window/Title"); inactive children count. Null when there is none.
+    Handle<Transform> Find(std::string_view path) const;
+    bool IsChildOf(const Handle<Transform>& ancestor) const noexcept;
+
+private:
+    friend class GameObject;
+    friend struct Detail::World;
+    Transform() = default;
+
+    Vector3 m_localPosition{};
+    Vector3 m_localEulerAngles{};
+    Vector3 m_localScale = Vector3::One();
+};
+
+} // namespace Engine

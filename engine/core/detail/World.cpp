@@ -1,0 +1,908 @@
+#include "engine/core/detail/World.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/rx/FrameClock.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace Engine::Detail {
+
+namespace {
+
+World* g_current = nullptr;
+std::mutex g_postMutex;  // guards g_current for Post and the task list
+std::uint64_t g_nextSerial = 1;
+
+} // namespace
+
+// Collects the components of a subtree, parent before children, each object's
+// components in order.
+void World::CollectComponents(GameObject& object, std::vector<Handle<Component>>& out) {
+    for (const auto& component : object.m_components) {
+        if (!component->m_isTransform) {
+            out.emplace_back(component.get());
+        }
+    }
+    for (const auto& child : object.m_children) {
+        CollectComponents(*child, out);
+    }
+}
+
+void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<Handle<Component>>& changed) {
+    const bool active = parentActive && object.m_activeSelf;
+    const bool wasActive = object.m_activeInHierarchy;
+    object.m_activeInHierarchy = active;
+    // Components of an object whose state did not change may still need a
+    // sync (a pending Awake), but below an unchanged object nothing changes.
+    if (active != wasActive) {
+        for (const auto& component : object.m_components) {
+            if (!component->m_isTransform) {
+                changed.emplace_back(component.get());
+            }
+        }
+    }
+    for (const auto& child : object.m_children) {
+        RecomputeActive(*child, active, changed);
+    }
+}
+
+void LogCurrentException(const char* where) {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    } catch (...) {
+        Log::Error(std::string("An exception that is not a std::exception escaped ") + where + ".");
+    }
+}
+
+World::World(Runtime& runtime_, std::unique_ptr<IClock> ownedClock_, IClock& clock_, RuntimeOptions options_)
+    : runtime(runtime_), ownedClock(std::move(ownedClock_)), clock(clock_), options(std::move(options_)) {
+    if (g_current) {
+        throw InvalidOperationException("An engine runtime is already running; only one may be live at a time.");
+    }
+    if (!(options.maximumDeltaTime > 0.0f)) {
+        throw ArgumentOutOfRangeException("RuntimeOptions::maximumDeltaTime must be positive.");
+    }
+    serial = g_nextSerial++;
+    maximumDeltaTime = options.maximumDeltaTime;
+    startReading = lastReading = clock.Now();
+    behaviours.reserve(256);
+    startQueue.reserve(64);
+    startBuffer.reserve(64);
+    routines.reserve(64);
+    tasks.reserve(16);
+    taskBuffer.reserve(16);
+    {
+        std::lock_guard lock(g_postMutex);
+        g_current = this;
+    }
+    // The home of objects made before the first scene load.
+    activeScene = NewScene("", -1);
+    activeScene->state = SceneState::Loaded;
+    scenes.push_back(activeScene);
+}
+
+World::~World() {
+    shuttingDown = true;
+    // Every object gets its OnDisable and OnDestroy, scene by scene, the kept
+    // objects last. Callbacks that make new objects get a few more passes;
+    // whatever is still left then is freed without callbacks.
+    for (int pass = 0; pass < 4; ++pass) {
+        std::vector<Handle<GameObject>> roots;
+        ForEachLoadedScene([&](SceneData& scene) {
+            for (const auto& root : scene.roots) {
+                roots.emplace_back(root.get());
+            }
+        });
+        if (roots.empty()) {
+            break;
+        }
+        for (const auto& root : roots) {
+            if (GameObject* object = root.Get()) {
+                FinalizeTree(*object);
+            }
+        }
+    }
+    for (const auto& scene : scenes) {
+        scene->roots.clear();
+        scene->state = SceneState::Unloaded;
+    }
+    if (dontDestroyOnLoad) {
+        dontDestroyOnLoad->roots.clear();
+        dontDestroyOnLoad->state = SceneState::Unloaded;
+    }
+    for (const auto& record : routines) {
+        record->finished = true;
+        record->routine.Reset();
+    }
+    routines.clear();
+    pollers.clear();
+    sceneRequests.clear();
+    Rx::FrameClock::Reset();
+    std::lock_guard lock(g_postMutex);
+    g_current = nullptr;
+    tasks.clear();
+}
+
+World* World::Current() noexcept { return g_current; }
+
+bool World::Post(std::function<void()> task) {
+    std::lock_guard lock(g_postMutex);
+    if (!g_current) {
+        return false;
+    }
+    g_current->tasks.push_back(std::move(task));
+    return true;
+}
+
+World& World::Require(const char* what) {
+    if (!g_current) {
+        throw InvalidOperationException(std::string(what) + " needs a live engine runtime, and none is running.");
+    }
+    return *g_current;
+}
+
+// ---------------------------------------------------------------------------
+// frame
+
+void World::Tick() {
+    BeginFrameTime();
+    RunPostedTasks();
+    RunSceneRequests(true);
+    RunStarts();
+    RunUpdates(&Component::Update);
+    RunRoutines();
+    Rx::FrameClock::Pump(deltaTime, unscaledDeltaTime);
+    RunUpdates(&Component::LateUpdate);
+    RunPollers();
+    RunSceneRequests(false);
+    FlushDestroyed();
+    Compact();
+}
+
+void World::BeginFrameTime() {
+    const double now = clock.Now();
+    double step = now - lastReading;
+    if (!(step > 0.0)) {
+        step = 0.0;
+    }
+    lastReading = std::max(now, lastReading);
+    ++frameCount;
+    unscaledDeltaTime = static_cast<float>(step);
+    deltaTime = std::min(unscaledDeltaTime, maximumDeltaTime) * timeScale;
+    time += deltaTime;
+    unscaledTime += unscaledDeltaTime;
+}
+
+void World::RunPostedTasks() {
+    {
+        std::lock_guard lock(g_postMutex);
+        std::swap(tasks, taskBuffer);
+    }
+    for (auto& task : taskBuffer) {
+        try {
+            task();
+        } catch (...) {
+            LogCurrentException("a posted task");
+        }
+    }
+    taskBuffer.clear();
+}
+
+void World::RunStarts() {
+    std::swap(startQueue, startBuffer);
+    for (const auto& handle : startBuffer) {
+        Component* component = handle.Get();
+        if (!component) {
+            continue;
+        }
+        component->m_startQueued = false;
+        if (component->m_destroying || !component->m_live || component->m_started) {
+            continue;
+        }
+        component->m_started = true;
+        component->m_updateIndex = behaviours.size();
+        behaviours.push_back(component);
+        Invoke(*component, &Component::Start);
+    }
+    startBuffer.clear();
+}
+
+void World::RunUpdates(void (Component::*callback)()) {
+    // Only the start phase adds to the list, so its size is the snapshot;
+    // entries of deleted components read null.
+    const std::size_t count = behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = behaviours[i];
+        if (component && component->m_live && !component->m_destroying) {
+            Invoke(*component, callback);
+        }
+    }
+}
+
+void World::RunRoutines() {
+    const std::size_t count = routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineRecord* record = routines[i].get();
+        if (record->finished || record->running) {
+            continue;
+        }
+        RoutineHandle leaf = record->routine.Handle();
+        while (leaf.promise().child) {
+            leaf = leaf.promise().child;
+        }
+        bool ready = false;
+        try {
+            ready = IsReady(leaf.promise());
+        } catch (...) {
+            LogCurrentException("the wait condition of a routine");
+            StopRoutine(*record);
+            continue;
+        }
+        if (ready) {
+            Resume(*record, leaf);
+        }
+    }
+}
+
+bool World::IsReady(const RoutinePromise& promise) const {
+    const auto frame = static_cast<std::uint64_t>(frameCount);
+    switch (promise.wait) {
+    case WaitKind::None:
+        return true;
+    case WaitKind::Frame:
+        return frame > promise.suspendFrame;
+    case WaitKind::ScaledTime:
+        return frame > promise.suspendFrame && time >= promise.until;
+    case WaitKind::RealTime:
+        return frame > promise.suspendFrame && clock.Now() - startReading >= promise.until;
+    case WaitKind::Condition:
+        return frame > promise.suspendFrame && promise.condition(promise.conditionContext);
+    case WaitKind::Nested:
+        return false;
+    }
+    return false;
+}
+
+void World::RunPollers() {
+    const std::size_t count = pollers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Poller* poller = pollers[i].get();
+        if (poller->removed) {
+            continue;
+        }
+        try {
+            poller->poll();
+        } catch (...) {
+            LogCurrentException("a frame poller");
+        }
+    }
+}
+
+void World::Compact() {
+    if (behavioursDirty) {
+        std::size_t kept = 0;
+        for (Component* component : behaviours) {
+            if (component) {
+                component->m_updateIndex = kept;
+                behaviours[kept++] = component;
+            }
+        }
+        behaviours.resize(kept);
+        behavioursDirty = false;
+    }
+    if (routinesDirty) {
+        std::erase_if(routines, [](const std::shared_ptr<RoutineRecord>& record) { return record->finished && !record->running; });
+        routinesDirty = false;
+    }
+    if (pollersDirty) {
+        std::erase_if(pollers, [](const std::unique_ptr<Poller>& poller) { return poller->removed; });
+        pollersDirty = false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// objects
+
+SceneData& World::BuildTarget() {
+    if (!buildTargets.empty()) {
+        return *buildTargets.back();
+    }
+    if (activeScene && activeScene->state != SceneState::Unloaded) {
+        return *activeScene;
+    }
+    // Only reachable while every scene is being torn down (shutdown).
+    return DontDestroyOnLoadScene();
+}
+
+GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+    GameObject* object = owned.get();
+    {
+        GameObject*& constructing = ConstructingOwner();
+        GameObject* previous = std::exchange(constructing, object);
+        std::unique_ptr<Component> transform(new Transform());
+        constructing = previous;
+        transform->m_isTransform = true;
+        transform->m_awoken = true;
+        transform->m_started = true;
+        object->m_components.push_back(std::move(transform));
+    }
+    if (parent) {
+        object->m_parent = parent;
+        object->m_scene = parent->m_scene;
+        object->m_activeInHierarchy = parent->m_activeInHierarchy;
+        if (parent->m_destroying) {
+            MarkTree(*object);
+        }
+        parent->m_children.push_back(std::move(owned));
+    } else {
+        SceneData& scene = BuildTarget();
+        object->m_scene = &scene;
+        object->m_activeInHierarchy = true;
+        scene.roots.push_back(std::move(owned));
+    }
+    return object;
+}
+
+void World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
+    if (dynamic_cast<Transform*>(component.get())) {
+        throw InvalidOperationException("'" + owner.name() + "' already has its Transform; a game object has exactly one.");
+    }
+    Component& added = *component;
+    added.m_gameObject = &owner;
+    added.m_destroying = owner.m_destroying;
+    owner.m_components.push_back(std::move(component));
+    Sync(added);
+}
+
+std::vector<std::unique_ptr<GameObject>>& World::Siblings(GameObject& object) {
+    return object.m_parent ? object.m_parent->m_children : object.m_scene->roots;
+}
+
+std::unique_ptr<GameObject> World::Detach(GameObject& object) {
+    auto& siblings = Siblings(object);
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    object.m_parent = nullptr;
+    return owned;
+}
+
+void World::SetScene(GameObject& object, SceneData* scene) {
+    object.m_scene = scene;
+    for (const auto& child : object.m_children) {
+        SetScene(*child, scene);
+    }
+}
+
+void World::Invoke(Component& component, void (Component::*callback)()) {
+    ++component.m_callDepth;
+    try {
+        (component.*callback)();
+    } catch (...) {
+        LogCurrentException("a component callback");
+    }
+    --component.m_callDepth;
+}
+
+void World::Sync(Component& component) {
+    if (component.m_isTransform || component.m_destroying) {
+        return;
+    }
+    GameObject& owner = *component.m_gameObject;
+    if (!owner.m_activeInHierarchy) {
+        // Deactivation stops the routines, whether or not the component is enabled.
+        StopRoutines(component);
+        if (component.m_live) {
+            component.m_live = false;
+            Invoke(component, &Component::OnDisable);
+        }
+        return;
+    }
+    if (!component.m_awoken) {
+        if (buildDepth > 0) {
+            if (!component.m_awakeQueued) {
+                component.m_awakeQueued = true;
+                awakeQueue.emplace_back(&component);
+            }
+            return;
+        }
+        component.m_awoken = true;
+        Invoke(component, &Component::Awake);
+        // Awake may have destroyed, disabled or deactivated it; the calls that
+        // did so have already synced it.
+        if (component.m_destroying || !owner.m_activeInHierarchy) {
+            return;
+        }
+    }
+    const bool wanted = component.m_enabled;
+    if (wanted && !component.m_live) {
+        component.m_live = true;
+        if (!component.m_started && !component.m_startQueued) {
+            component.m_startQueued = true;
+            startQueue.emplace_back(&component);
+        }
+        Invoke(component, &Component::OnEnable);
+    } else if (!wanted && component.m_live) {
+        component.m_live = false;
+        Invoke(component, &Component::OnDisable);
+    }
+}
+
+void World::SyncTree(GameObject& root) {
+    const bool parentActive = root.m_parent ? root.m_parent->m_activeInHierarchy : true;
+    std::vector<Handle<Component>> changed;
+    RecomputeActive(root, parentActive, changed);
+    for (const auto& handle : changed) {
+        if (Component* component = handle.Get()) {
+            Sync(*component);
+        }
+    }
+}
+
+void World::BeginBuild(SceneData& target) {
+    buildTargets.push_back(&target);
+    ++buildDepth;
+}
+
+void World::EndBuild() {
+    buildTargets.pop_back();
+    if (--buildDepth > 0) {
+        return;
+    }
+    // Wake what the build made, in creation order; what waking makes wakes
+    // at once (the build is over).
+    std::vector<Handle<Component>> queued = std::move(awakeQueue);
+    awakeQueue.clear();
+    for (const auto& handle : queued) {
+        if (Component* component = handle.Get()) {
+            component->m_awakeQueued = false;
+            Sync(*component);
+        }
+    }
+}
+
+void World::MarkTree(GameObject& object) {
+    object.m_destroying = true;
+    for (const auto& component : object.m_components) {
+        component->m_destroying = true;
+        StopRoutines(*component);
+    }
+    for (const auto& child : object.m_children) {
+        MarkTree(*child);
+    }
+}
+
+void World::MarkDestroyed(Object& object) {
+    if (object.m_destroying) {
+        return;
+    }
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        MarkTree(*gameObject);
+    } else {
+        auto& component = static_cast<Component&>(object);
+        if (component.m_isTransform) {
+            throw InvalidOperationException("Destroying the Transform of '" + component.name() +
+                                            "' is not allowed; destroy its game object instead.");
+        }
+        component.m_destroying = true;
+        StopRoutines(component);
+    }
+    destroyQueue.emplace_back(&object);
+}
+
+bool World::IsBusy(const GameObject& object) const {
+    for (const auto& component : object.m_components) {
+        if (component->m_callDepth > 0) {
+            return true;
+        }
+    }
+    for (const auto& child : object.m_children) {
+        if (IsBusy(*child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void World::DestroyNow(Object& object) {
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        if (IsBusy(*gameObject)) {
+            throw InvalidOperationException("DestroyImmediate of '" + gameObject->name() +
+                                            "' while one of its callbacks or routines is running; use Destroy there.");
+        }
+        FinalizeTree(*gameObject);
+    } else {
+        auto& component = static_cast<Component&>(object);
+        if (component.m_isTransform) {
+            throw InvalidOperationException("Destroying the Transform of '" + component.name() +
+                                            "' is not allowed; destroy its game object instead.");
+        }
+        if (component.m_callDepth > 0) {
+            throw InvalidOperationException("DestroyImmediate of a component of '" + component.name() +
+                                            "' while its own callback or routine is running; use Destroy there.");
+        }
+        FinalizeComponent(component);
+    }
+}
+
+void World::FinalizeTree(GameObject& object) {
+    Handle<GameObject> self(&object);
+    if (!object.m_destroying) {
+        MarkTree(object);
+    }
+    std::vector<Handle<Component>> components;
+    CollectComponents(object, components);
+    for (const auto& handle : components) {
+        Component* component = handle.Get();
+        if (component && component->m_live) {
+            component->m_live = false;
+            Invoke(*component, &Component::OnDisable);
+        }
+    }
+    for (const auto& handle : components) {
+        Component* component = handle.Get();
+        if (component && component->m_awoken) {
+            component->m_awoken = false;  // OnDestroy runs once
+            Invoke(*component, &Component::OnDestroy);
+        }
+    }
+    for (const auto& handle : components) {
+        if (Component* component = handle.Get()) {
+            auto disposables = std::move(component->m_disposables);
+            disposables.clear();
+        }
+    }
+    // A callback may have freed the object itself (DestroyImmediate of it).
+    if (GameObject* alive = self.Get()) {
+        std::unique_ptr<GameObject> owned = Detach(*alive);
+        owned.reset();
+    }
+}
+
+void World::FinalizeComponent(Component& component) {
+    Handle<Component> self(&component);
+    component.m_destroying = true;
+    StopRoutines(component);
+    if (component.m_live) {
+        component.m_live = false;
+        Invoke(component, &Component::OnDisable);
+    }
+    if (self.Get() && component.m_awoken) {
+        component.m_awoken = false;
+        Invoke(component, &Component::OnDestroy);
+    }
+    if (!self.Get()) {
+        return;
+    }
+    {
+        auto disposables = std::move(component.m_disposables);
+        disposables.clear();
+    }
+    if (!self.Get()) {
+        return;
+    }
+    auto& list = component.m_gameObject->m_components;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+        owned.reset();
+    }
+}
+
+void World::FlushDestroyed() {
+    for (std::size_t i = 0; i < destroyQueue.size(); ++i) {
+        Object* object = destroyQueue[i].Get();
+        if (!object) {
+            continue;
+        }
+        if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+            FinalizeTree(*gameObject);
+        } else {
+            FinalizeComponent(static_cast<Component&>(*object));
+        }
+    }
+    destroyQueue.clear();
+}
+
+// ---------------------------------------------------------------------------
+// templates
+
+Handle<GameObject> World::Instantiate(const std::shared_ptr<const TemplateEntry>& entry, Transform* parent) {
+    GameObject* parentObject = parent ? parent->m_gameObject : nullptr;
+    SceneData& scene = parentObject ? *parentObject->m_scene : BuildTarget();
+    BeginBuild(scene);
+    Handle<GameObject> root;
+    try {
+        root = Handle<GameObject>(CreateGameObject(entry->rootName + "(Clone)", parentObject));
+        root->m_template = entry;
+        entry->build(root);
+    } catch (...) {
+        // Nothing of the half-built tree has woken; free it without callbacks.
+        if (GameObject* object = root.Get()) {
+            std::unique_ptr<GameObject> owned = Detach(*object);
+            owned.reset();
+        }
+        EndBuild();
+        throw;
+    }
+    EndBuild();
+    return root;
+}
+
+// ---------------------------------------------------------------------------
+// routines
+
+Coroutine World::StartRoutine(Component& owner, Routine routine) {
+    if (owner.m_destroying || !owner.m_gameObject->m_activeInHierarchy) {
+        Log::Error("Coroutine couldn't be started because the game object '" + owner.name() +
+                   "' is inactive or being destroyed.");
+        return {};
+    }
+    auto record = std::make_shared<RoutineRecord>();
+    record->owner = &owner;
+    record->routine = std::move(routine);
+    routines.push_back(record);
+    owner.m_routines.push_back(record.get());
+    Resume(*record, record->routine.Handle());
+    return Coroutine(record);
+}
+
+void World::Resume(RoutineRecord& record, RoutineHandle target) {
+    Component& owner = *record.owner;
+    record.running = true;
+    ++owner.m_callDepth;
+    target.resume();
+    --owner.m_callDepth;
+    record.running = false;
+    if (record.finished) {
+        // Stopped while it ran: its frames go now that they are off the stack.
+        record.routine.Reset();
+        return;
+    }
+    RoutineHandle root = record.routine.Handle();
+    if (root.done()) {
+        if (std::exception_ptr error = std::exchange(root.promise().error, nullptr)) {
+            try {
+                std::rethrow_exception(error);
+            } catch (...) {
+                LogCurrentException("a routine");
+            }
+        }
+        StopRoutine(record);
+    }
+}
+
+void World::StopRoutine(RoutineRecord& record) {
+    if (record.finished && !record.routine) {
+        return;
+    }
+    record.finished = true;
+    routinesDirty = true;
+    if (record.owner) {
+        auto& list = record.owner->m_routines;
+        list.erase(std::remove(list.begin(), list.end(), &record), list.end());
+    }
+    if (!record.running) {
+        // Destroying the frames runs the destructors of the routine's locals.
+        Routine frames = std::move(record.routine);
+        frames.Reset();
+    }
+}
+
+void World::StopRoutines(Component& owner) {
+    if (owner.m_routines.empty()) {
+        return;
+    }
+    std::vector<RoutineRecord*> records = std::move(owner.m_routines);
+    owner.m_routines.clear();
+    for (RoutineRecord* record : records) {
+        record->owner = nullptr;
+        StopRoutine(*record);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// scenes
+
+std::shared_ptr<SceneData> World::NewScene(std::string name, int buildIndex) {
+    auto scene = std::make_shared<SceneData>();
+    scene->handle = nextSceneHandle++;
+    scene->name = std::move(name);
+    scene->buildIndex = buildIndex;
+    scene->world = this;
+    return scene;
+}
+
+SceneData& World::DontDestroyOnLoadScene() {
+    if (!dontDestroyOnLoad) {
+        dontDestroyOnLoad = NewScene("DontDestroyOnLoad", -1);
+        dontDestroyOnLoad->state = SceneState::Loaded;
+        dontDestroyOnLoad->dontDestroyOnLoad = true;
+    }
+    return *dontDestroyOnLoad;
+}
+
+std::shared_ptr<SceneData> World::FindLoaded(std::string_view name) const {
+    for (const auto& scene : scenes) {
+        if (scene->state == SceneState::Loaded && scene->name == name) {
+            return scene;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SceneData> World::Shared(const SceneData* scene) const {
+    if (dontDestroyOnLoad && dontDestroyOnLoad.get() == scene) {
+        return dontDestroyOnLoad;
+    }
+    for (const auto& candidate : scenes) {
+        if (candidate.get() == scene) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void World::ForEachLoadedScene(const std::function<void(SceneData&)>& visit) const {
+    // A snapshot: a visit may load nothing, but it may make objects.
+    for (std::size_t i = 0; i < scenes.size(); ++i) {
+        if (scenes[i]->state != SceneState::Unloaded) {
+            visit(*scenes[i]);
+        }
+    }
+    if (dontDestroyOnLoad) {
+        visit(*dontDestroyOnLoad);
+    }
+}
+
+std::shared_ptr<AsyncOperation> World::Queue(SceneRequest request) {
+    request.frame = frameCount;
+    if (!request.sync) {
+        request.operation = std::make_shared<AsyncOperation>();
+    }
+    auto operation = request.operation;
+    sceneRequests.push_back(std::move(request));
+    return operation;
+}
+
+void World::RunSceneRequests(bool syncOnly) {
+    // Requests are kept in the order they were made, so every request of an
+    // earlier frame is at the front.
+    while (!sceneRequests.empty() && sceneRequests.front().frame < frameCount &&
+           (!syncOnly || sceneRequests.front().sync)) {
+        SceneRequest request = std::move(sceneRequests.front());
+        sceneRequests.erase(sceneRequests.begin());
+        if (!request.failure.empty()) {
+            if (request.operation) {
+                request.operation->Fail(request.failure);
+            }
+            continue;
+        }
+        try {
+            switch (request.kind) {
+            case SceneRequest::Kind::Load:
+                CompleteLoad(request);
+                break;
+            case SceneRequest::Kind::Unload:
+                CompleteUnload(request);
+                break;
+            case SceneRequest::Kind::Nothing:
+                if (request.operation) {
+                    request.operation->Complete();
+                }
+                break;
+            }
+        } catch (...) {
+            LogCurrentException("a scene load");
+            if (request.operation && !request.operation->IsDone()) {
+                request.operation->Fail("The scene operation failed; see the logged exception.");
+            }
+        }
+    }
+}
+
+void World::CompleteLoad(SceneRequest& request) {
+    const SceneEntry& entry = *request.entry;
+    std::shared_ptr<SceneData> scene = NewScene(entry.name, entry.buildIndex);
+    scenes.push_back(scene);
+    BeginBuild(*scene);
+    std::shared_ptr<SceneData> previous = activeScene;
+    if (request.mode == LoadSceneMode::Single) {
+        // The new scene is the home of anything made while the others go.
+        activeScene = scene;
+        std::vector<std::shared_ptr<SceneData>> leaving;
+        for (const auto& loaded : scenes) {
+            if (loaded != scene && loaded->state != SceneState::Unloaded) {
+                leaving.push_back(loaded);
+            }
+        }
+        for (const auto& old : leaving) {
+            UnloadNow(old);
+        }
+    }
+    try {
+        entry.build(Scene(scene));
+    } catch (...) {
+        LogCurrentException(("the builder of scene '" + entry.name + "'").c_str());
+    }
+    scene->state = SceneState::Loaded;
+    EndBuild();
+    if (request.mode == LoadSceneMode::Single && previous != scene) {
+        activeSceneChanged.OnNext(ActiveSceneChange{Scene(previous), Scene(scene)});
+    }
+    sceneLoaded.OnNext(SceneLoadedEvent{Scene(scene), request.mode});
+    if (request.operation) {
+        request.operation->Complete();
+    }
+}
+
+void World::CompleteUnload(SceneRequest& request) {
+    const std::shared_ptr<SceneData>& scene = request.target;
+    if (scene->state != SceneState::Loaded) {
+        const std::string error = "Scene '" + scene->name + "' cannot be unloaded: it is not loaded.";
+        Log::Error(error);
+        request.operation->Fail(error);
+        return;
+    }
+    const auto loadedCount = std::count_if(scenes.begin(), scenes.end(),
+                                           [](const auto& s) { return s->state != SceneState::Unloaded; });
+    if (loadedCount <= 1) {
+        const std::string error = "Scene '" + scene->name + "' cannot be unloaded: it is the last loaded scene.";
+        Log::Error(error);
+        request.operation->Fail(error);
+        return;
+    }
+    const bool wasActive = activeScene == scene;
+    UnloadNow(scene);
+    if (wasActive) {
+        std::shared_ptr<SceneData> next;
+        for (const auto& loaded : scenes) {
+            if (loaded->state != SceneState::Unloaded) {
+                next = loaded;
+                break;
+            }
+        }
+        activeScene = next;
+        activeSceneChanged.OnNext(ActiveSceneChange{Scene(scene), Scene(next)});
+    }
+    request.operation->Complete();
+}
+
+void World::UnloadNow(const std::shared_ptr<SceneData>& scene) {
+    for (int pass = 0; pass < 4 && !scene->roots.empty(); ++pass) {
+        std::vector<Handle<GameObject>> roots;
+        for (const auto& root : scene->roots) {
+            roots.emplace_back(root.get());
+        }
+        for (const auto& root : roots) {
+            if (GameObject* object = root.Get()) {
+                FinalizeTree(*object);
+            }
+        }
+    }
+    scene->roots.clear();
+    scene->state = SceneState::Unloaded;
+    std::erase(scenes, scene);
+    sceneUnloaded.OnNext(Scene(scene));
+}
+
+void World::SetActive(const std::shared_ptr<SceneData>& scene, bool notify) {
+    if (scene == activeScene) {
+        return;
+    }
+    std::shared_ptr<SceneData> previous = std::exchange(activeScene, scene);
+    if (notify) {
+        activeSceneChanged.OnNext(ActiveSceneChange{Scene(previous), Scene(scene)});
+    }
+}
+
+} // namespace Engine::Detail

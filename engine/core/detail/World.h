@@ -1,0 +1,199 @@
+#pragma once
+// The state of one runtime and the engine's object lifecycle. Internal to
+// engine/core: the public types are thin fronts over this.
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/rx/Subject.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine::Detail {
+
+enum class SceneState { Loading, Loaded, Unloaded };
+
+struct SceneData {
+    int handle = 0;
+    std::string name;
+    int buildIndex = -1;
+    SceneState state = SceneState::Loading;
+    bool dontDestroyOnLoad = false;
+    const World* world = nullptr;
+    std::vector<std::unique_ptr<GameObject>> roots;
+};
+
+struct SceneEntry {
+    std::string name;
+    std::function<void(Scene)> build;
+    int buildIndex = -1;
+};
+
+struct TemplateEntry {
+    std::string path;
+    std::string rootName;
+    Templates::Builder build;
+};
+
+struct SceneRequest {
+    enum class Kind { Load, Unload, Nothing };
+    Kind kind = Kind::Load;
+    bool sync = false;
+    LoadSceneMode mode = LoadSceneMode::Single;
+    std::int64_t frame = 0;
+    const SceneEntry* entry = nullptr;          // load
+    std::shared_ptr<SceneData> target;          // unload
+    std::string failure;                        // set when the request was refused
+    std::shared_ptr<AsyncOperation> operation;  // null for LoadScene
+};
+
+struct Poller {
+    std::uint64_t id = 0;
+    std::function<void()> poll;
+    bool removed = false;
+};
+
+struct World {
+    explicit World(Runtime& runtime, std::unique_ptr<IClock> ownedClock, IClock& clock, RuntimeOptions options);
+    ~World();
+
+    static World* Current() noexcept;
+    // Any thread: queues a task for the live runtime's next frame.
+    static bool Post(std::function<void()> task);
+    // Throws InvalidOperationException naming `what` when no runtime is live.
+    static World& Require(const char* what);
+
+    // -- frame ----------------------------------------------------------------
+    void Tick();
+    void BeginFrameTime();
+    void RunPostedTasks();
+    void RunStarts();
+    void RunUpdates(void (Component::*callback)());
+    void RunRoutines();
+    void RunPollers();
+    void RunSceneRequests(bool syncOnly);
+    void FlushDestroyed();
+    void Compact();
+
+    // -- objects ----------------------------------------------------------------
+    SceneData& BuildTarget();
+    GameObject* CreateGameObject(std::string name, GameObject* parent);
+    void Attach(GameObject& owner, std::unique_ptr<Component> component);
+    std::vector<std::unique_ptr<GameObject>>& Siblings(GameObject& object);
+    std::unique_ptr<GameObject> Detach(GameObject& object);
+    void SetScene(GameObject& object, SceneData* scene);
+
+    // Runs a callback with the engine's guard: the exception is logged.
+    void Invoke(Component& component, void (Component::*callback)());
+    // Brings a component's callbacks in line with its state (awake, enabled,
+    // active); the heart of activation.
+    void Sync(Component& component);
+    // Recomputes activeInHierarchy below `root` and then syncs every component
+    // of the subtree, from a snapshot of handles.
+    void SyncTree(GameObject& root);
+    static void CollectComponents(GameObject& object, std::vector<Handle<Component>>& out);
+    static void RecomputeActive(GameObject& object, bool parentActive, std::vector<Handle<Component>>& changed);
+
+    void BeginBuild(SceneData& target);
+    void EndBuild();
+
+    void MarkDestroyed(Object& object);
+    void MarkTree(GameObject& object);
+    void DestroyNow(Object& object);
+    void FinalizeTree(GameObject& object);
+    void FinalizeComponent(Component& component);
+    bool IsBusy(const GameObject& object) const;
+
+    // -- templates ----------------------------------------------------------------
+    Handle<GameObject> Instantiate(const std::shared_ptr<const TemplateEntry>& entry, Transform* parent);
+    std::shared_ptr<const TemplateEntry> TemplateOf(const GameObject& object) const { return object.m_template; }
+
+    // -- routines -----------------------------------------------------------
+    Coroutine StartRoutine(Component& owner, Routine routine);
+    void Resume(RoutineRecord& record, RoutineHandle target);
+    void StopRoutine(RoutineRecord& record);
+    void StopRoutines(Component& owner);
+    bool IsReady(const RoutinePromise& promise) const;
+
+    // -- scenes ----------------------------------------------------------------
+    std::shared_ptr<SceneData> NewScene(std::string name, int buildIndex);
+    SceneData& DontDestroyOnLoadScene();
+    std::shared_ptr<SceneData> FindLoaded(std::string_view name) const;
+    std::shared_ptr<SceneData> Shared(const SceneData* scene) const;
+    std::shared_ptr<AsyncOperation> Queue(SceneRequest request);
+    void CompleteLoad(SceneRequest& request);
+    void CompleteUnload(SceneRequest& request);
+    void UnloadNow(const std::shared_ptr<SceneData>& scene);
+    void SetActive(const std::shared_ptr<SceneData>& scene, bool notify);
+    void ForEachLoadedScene(const std::function<void(SceneData&)>& visit) const;
+
+    Runtime& runtime;
+    std::unique_ptr<IClock> ownedClock;
+    IClock& clock;
+    RuntimeOptions options;
+    std::uint64_t serial = 0;
+
+    // time
+    double startReading = 0.0;
+    double lastReading = 0.0;
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    float timeScale = 1.0f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    std::int64_t frameCount = 0;
+    double time = 0.0;
+    double unscaledTime = 0.0;
+
+    // scenes
+    std::vector<std::shared_ptr<SceneData>> scenes;  // load order, "DontDestroyOnLoad" apart
+    std::shared_ptr<SceneData> dontDestroyOnLoad;
+    std::shared_ptr<SceneData> activeScene;
+    std::vector<SceneData*> buildTargets;
+    int nextSceneHandle = 1;
+    std::vector<std::unique_ptr<SceneEntry>> sceneEntries;
+    std::unordered_map<std::string, SceneEntry*> sceneByName;
+    std::vector<SceneRequest> sceneRequests;
+    Rx::Subject<SceneLoadedEvent> sceneLoaded;
+    Rx::Subject<Scene> sceneUnloaded;
+    Rx::Subject<ActiveSceneChange> activeSceneChanged;
+
+    // lifecycle
+    int buildDepth = 0;
+    std::vector<Handle<Component>> awakeQueue;
+    std::vector<Handle<Component>> startQueue;
+    std::vector<Handle<Component>> startBuffer;
+    std::vector<Component*> behaviours;  // started components, in start order
+    bool behavioursDirty = false;
+    std::vector<Handle<Object>> destroyQueue;
+    bool shuttingDown = false;
+
+    // routines
+    std::vector<std::shared_ptr<RoutineRecord>> routines;
+    bool routinesDirty = false;
+
+    // posted tasks (any thread)
+    std::vector<std::function<void()>> tasks;
+    std::vector<std::function<void()>> taskBuffer;
+
+    // pollers
+    std::vector<std::unique_ptr<Poller>> pollers;
+    std::uint64_t nextPollerId = 1;
+    bool pollersDirty = false;
+
+    // object templates
+    std::unordered_map<std::string, std::shared_ptr<const TemplateEntry>> templates;
+};
+
+void LogCurrentException(const char* where);
+
+} // namespace Engine::Detail

@@ -1,0 +1,145 @@
+#include "CoreTestSupport.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/Routine.h"
+#include "engine/rx/FrameClock.h"
+#include "tests/support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+using namespace Engine;
+using CoreTest::Journal;
+using CoreTest::Recorder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace {
+
+class Lifecycle : public CoreTest::RuntimeTest {};
+
+// A component whose routine notes each resumption.
+class Looper : public Component {
+public:
+    explicit Looper(Journal& journal) : m_journal(journal) {}
+    Routine Loop() {
+        for (;;) {
+            m_journal.push_back("routine");
+            co_await NextFrame{};
+        }
+    }
+
+protected:
+    void Start() override { StartCoroutine(Loop()); }
+    void LateUpdate() override { m_journal.push_back("late"); }
+
+private:
+    Journal& m_journal;
+};
+
+TEST_F(Lifecycle, FrameRunsCallbacksInOrder) {
+    auto go = GameObject::Create("Actor");
+    auto recorder = go->AddComponent<Recorder>(journal, "a");
+    // Awake and OnEnable run inside AddComponent on an active object.
+    EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable"));
+    journal.clear();
+
+    auto frameTimer = Rx::FrameClock::Subscribe([this] { journal.push_back("frame clock"); });
+    go->AddComponent<Looper>(journal);
+
+    Step();
+    // Start of both, Update, the routine started in Start ran to its first
+    // suspension inside Start, then frame clock, then LateUpdate.
+    EXPECT_THAT(journal, ElementsAre("a.Start", "routine", "a.Update", "frame clock", "a.LateUpdate", "late"));
+    journal.clear();
+
+    Step();
+    EXPECT_THAT(journal, ElementsAre("a.Update", "routine", "frame clock", "a.LateUpdate", "late"));
+    journal.clear();
+
+    Object::Destroy(go);
+    EXPECT_THAT(journal, IsEmpty());  // marked only
+    EXPECT_TRUE(go);
+    Step();
+    // Marked objects get no more callbacks; the flush disables and destroys.
+    EXPECT_THAT(journal, ElementsAre("frame clock", "a.OnDisable", "a.OnDestroy"));
+    EXPECT_FALSE(go);
+    EXPECT_FALSE(recorder);
+    frameTimer.Dispose();
+}
+
+TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
+    auto go = GameObject::Create("Actor");
+    go->SetActive(false);
+    auto recorder = go->AddComponent<Recorder>(journal, "a");
+    recorder->SetEnabled(false);
+    Step();
+    EXPECT_THAT(journal, IsEmpty());  // no Awake on an inactive object
+
+    go->SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("a.Awake"));  // awake, but not enabled
+    Step();
+    recorder->SetEnabled(true);
+    Step();
+    Step();
+    recorder->SetEnabled(false);
+    EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate", "a.Update",
+                                     "a.LateUpdate", "a.OnDisable"));
+}
+
+// Changes of the tree inside Update: each case is set up as two siblings
+// under a parent; the acting sibling "a" does something in its first Update.
+struct TreeCase {
+    const char* name;
+    std::function<void(Recorder& self, Engine::Handle<GameObject> sibling, Engine::Handle<GameObject> parent)> act;
+    Journal expected;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
+
+class TreeChanges : public CoreTest::RuntimeTest, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(TreeChanges, TakeEffectSafely) {
+    auto parent = GameObject::Create("Parent");
+    auto a = GameObject::Create("A", parent->transform());
+    auto b = GameObject::Create("B", parent->transform());
+    auto actor = a->AddComponent<Recorder>(journal, "a");
+    b->AddComponent<Recorder>(journal, "b");
+    Step();  // both started
+    journal.clear();
+    bool acted = false;
+    actor->onUpdate = [&](Recorder& self) {
+        if (!acted) {
+            acted = true;
+            GetParam().act(self, b, parent);
+        }
+    };
+    Steps(2);
+    EXPECT_EQ(journal, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InsideUpdate, TreeChanges,
+    ::testing::Values(
+        TreeCase{"DestroysItself",
+                 [](Recorder& self, auto, auto) { Object::Destroy(self.gameObject()); },
+                 // b still updates this frame; a gets no LateUpdate.
+                 {"a.Update", "b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Update", "b.LateUpdate"}},
+        TreeCase{"DestroysSibling",
+                 [](Recorder&, Engine::Handle<GameObject> sibling, auto) { Object::Destroy(sibling); },
+                 {"a.Update", "a.LateUpdate", "b.OnDisable", "b.OnDestroy", "a.Update", "a.LateUpdate"}},
+        TreeCase{"DestroysParent",
+                 [](Recorder&, auto, Engine::Handle<GameObject> parent) { Object::Destroy(parent); },
+                 // The whole tree: OnDisable of all, then OnDestroy of all.
+                 {"a.Update", "a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}},
+        TreeCase{"CreatesChild",
+                 [](Recorder& self, auto, auto) {
+                     auto child = GameObject::Create("Child", self.transform());
+                     child->AddComponent<Recorder>(self.journal(), "c");
+                 },
+                 {"a.Update", "c.Awake", "c.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate",  //
+                  "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
