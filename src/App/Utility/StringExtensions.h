@@ -20,7 +20,8 @@ public:
 
     // The part from iStartIndex of min(iCount, length − iStartIndex) code units, or the
     // empty text when iStartIndex is at or past the end. Only the upper end is guarded:
-    // a negative index or count throws Engine::ArgumentOutOfRangeException. A cut never
-    // splits a surrogate pair (the half character is dropped).
+    // a negative index, or a negative count from an index inside the text, throws
+    // Engine::ArgumentOutOfRangeException. A cut never splits a surrogate pair (the
+    // half character is dropped).
     static std::string SafeSubString(std::string_view iSelf, int iStartIndex, int iCount);
 };
