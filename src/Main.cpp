@@ -11,6 +11,7 @@
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "src/App/Settings/Settings.h"
 
 #include <atomic>
 #include <chrono>
@@ -126,6 +127,10 @@ void InstallStopSignals() {
 }
 
 int Run(const Options& options) {
+    // The build's settings first: a missing or malformed settings file stops the
+    // client here with a message naming it.
+    App::Settings::Install(App::Settings::FromFile(App::Settings::DefaultPath(options.resourcesDir)));
+
     Engine::DataPaths::SetPersistentDataPath(options.dataDir);
     Engine::Log::InfoFormat("quarn: data folder {0}", Engine::DataPaths::PersistentDataPath());
 
