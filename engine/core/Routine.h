@@ -25,6 +25,10 @@
 // routine passes to the routine awaiting it (where it can be caught); one
 // that leaves the outermost routine is logged and ends it.
 //
+// A lambda that is a routine should take what it uses as parameters, which
+// live in the coroutine frame; its captures live in the closure, which may be
+// gone before the routine ends.
+//
 // A started routine ends with its component: when the component is destroyed
 // or its game object is deactivated (disabling only the component does not
 // stop it, as in the original), its frames are destroyed.

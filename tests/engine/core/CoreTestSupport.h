@@ -18,11 +18,11 @@ namespace CoreTest {
 using Journal = std::vector<std::string>;
 
 class RuntimeTest : public ::testing::Test {
-protected:
-    RuntimeTest() {
+public:
+    explicit RuntimeTest(Engine::RuntimeOptions options = {}) {
         auto clock = std::make_unique<Engine::ManualClock>();
         m_clock = clock.get();
-        m_runtime = std::make_unique<Engine::Runtime>(std::move(clock), Engine::RuntimeOptions{});
+        m_runtime = std::make_unique<Engine::Runtime>(std::move(clock), std::move(options));
     }
 
     // One frame of `seconds` on the manual clock.
@@ -53,7 +53,7 @@ public:
 
     std::function<void(Recorder&)> onAwake, onStart, onUpdate, onLateUpdate, onEnable, onDisable, onDestroy;
 
-protected:
+public:
     void Awake() override { Note("Awake", onAwake); }
     void OnEnable() override { Note("OnEnable", onEnable); }
     void Start() override { Note("Start", onStart); }

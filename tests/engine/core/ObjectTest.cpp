@@ -1,0 +1,246 @@
+#include "CoreTestSupport.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/rx/Subject.h"
+#include "tests/support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+
+using namespace Engine;
+using CoreTest::Journal;
+using CoreTest::Recorder;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+class Objects : public CoreTest::RuntimeTest {};
+
+class IGreeter {
+public:
+    virtual ~IGreeter() = default;
+    virtual std::string Greet() const = 0;
+};
+
+class Greeter : public Component, public IGreeter {
+public:
+    std::string Greet() const override { return "hello from " + name(); }
+};
+
+class Plain : public Component {};
+
+TEST_F(Objects, HandleToADeletedObjectStaysNullAfterItsSlotIsReused) {
+    auto first = GameObject::Create("First");
+    const auto slot = first.SlotIndex();
+    Object::Destroy(first);
+    EXPECT_TRUE(first);  // until the end of the frame
+    Step();
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(first == nullptr);
+
+    // Both the game object and its Transform gave their slots back; new
+    // objects take them.
+    auto second = GameObject::Create("Second");
+    auto third = GameObject::Create("Third");
+    EXPECT_TRUE(second.SlotIndex() == slot || second->transform().SlotIndex() == slot ||
+                third.SlotIndex() == slot || third->transform().SlotIndex() == slot);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(first == second);
+    EXPECT_EQ(second->name(), "Second");
+}
+
+TEST_F(Objects, DereferencingANullOrDeadHandleThrowsNamingTheType) {
+    Handle<Greeter> never;
+    try {
+        never->Greet();
+        FAIL() << "no exception";
+    } catch (const NullReferenceException& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Greeter"));
+        EXPECT_THAT(error.what(), HasSubstr("never given an object"));
+    }
+    auto greeter = GameObject::Create("G")->AddComponent<Greeter>();
+    Object::DestroyImmediate(greeter);
+    try {
+        (void)*greeter;
+        FAIL() << "no exception";
+    } catch (const NullReferenceException& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Greeter"));
+        EXPECT_THAT(error.what(), HasSubstr("destroyed"));
+    }
+    EXPECT_EQ(greeter.Get(), nullptr);
+}
+
+TEST_F(Objects, ComponentsAreFoundByClassOrInterfaceInOrder) {
+    auto root = GameObject::Create("Root");
+    auto child = GameObject::Create("Child", root->transform());
+    auto grandChild = GameObject::Create("GrandChild", child->transform());
+    auto first = root->AddComponent<Plain>();
+    auto second = root->AddComponent<Plain>();
+    auto deep = grandChild->AddComponent<Greeter>();
+
+    EXPECT_EQ(root->GetComponent<Plain>(), first);
+    EXPECT_THAT(root->GetComponents<Plain>(), ElementsAre(first, second));
+    EXPECT_FALSE(root->GetComponent<Greeter>());
+    Handle<IGreeter> greeter = root->GetComponentInChildren<IGreeter>();
+    ASSERT_TRUE(greeter);
+    EXPECT_EQ(greeter->Greet(), "hello from GrandChild");
+    EXPECT_EQ(deep->GetComponentInParent<Plain>(), first);
+
+    child->SetActive(false);
+    EXPECT_FALSE(root->GetComponentInChildren<IGreeter>());
+    EXPECT_TRUE(root->GetComponentInChildren<IGreeter>(true));
+    EXPECT_FALSE(Object::FindObjectOfType<Greeter>());
+    EXPECT_EQ(Object::FindObjectOfType<Greeter>(true), deep);
+    EXPECT_THAT(Object::FindObjectsOfType<Plain>(), ElementsAre(first, second));
+}
+
+TEST_F(Objects, FindByNameAndPath) {
+    auto canvas = GameObject::Create("Canvas");
+    auto dialog = GameObject::Create("Dialog(Clone)", canvas->transform());
+    auto window = GameObject::Create("Window", dialog->transform());
+    auto button = GameObject::Create("NgButton", window->transform());
+    auto hidden = GameObject::Create("Hidden", window->transform());
+    hidden->SetActive(false);
+
+    struct Case {
+        const char* query;
+        Handle<GameObject> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Canvas", canvas},
+        {"NgButton", button},
+        {"Dialog(Clone)/Window/NgButton", button},
+        {"/Canvas/Dialog(Clone)/Window", window},
+        {"/Dialog(Clone)", nullptr},  // not a root
+        {"Window/Missing", nullptr},
+        {"Hidden", nullptr},  // inactive objects are not found
+        {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GameObject::Find(c.query), c.expected) << c.query;
+    }
+    EXPECT_EQ(canvas->transform()->Find("Dialog(Clone)/Window/Hidden"), hidden->transform());
+}
+
+TEST_F(Objects, ActivationRunsEnableAndDisableDownTheTree) {
+    auto parent = GameObject::Create("P");
+    auto child = GameObject::Create("C", parent->transform());
+    parent->AddComponent<Recorder>(journal, "p");
+    auto childRecorder = child->AddComponent<Recorder>(journal, "c");
+    child->SetActive(false);
+    journal.clear();
+
+    parent->SetActive(false);
+    EXPECT_THAT(journal, ElementsAre("p.OnDisable"));
+    child->SetActive(true);  // still inactive below an inactive parent
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    parent->SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("p.OnDisable", "p.OnEnable", "c.OnEnable"));
+    EXPECT_TRUE(childRecorder->isActiveAndEnabled());
+
+    // Moving under an inactive parent deactivates.
+    auto shelf = GameObject::Create("Shelf");
+    shelf->SetActive(false);
+    journal.clear();
+    child->transform()->SetParent(shelf->transform());
+    EXPECT_THAT(journal, ElementsAre("c.OnDisable"));
+}
+
+TEST_F(Objects, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+    TestSupport::LogCapture log;
+    auto go = GameObject::Create("Actor");
+    auto thrower = go->AddComponent<Recorder>(journal, "a");
+    go->AddComponent<Recorder>(journal, "b");
+    thrower->onUpdate = [](Recorder&) { throw std::runtime_error("update failed"); };
+    Steps(2);
+    EXPECT_EQ(log.Count(LogType::Exception), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "update failed"));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.Update"), 2);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "a.LateUpdate"), 2);
+}
+
+TEST_F(Objects, SubscriptionsAddedToAComponentEndWithIt) {
+    Rx::Subject<int> subject;
+    auto go = GameObject::Create("Listener");
+    auto listener = go->AddComponent<Plain>();
+    std::vector<int> heard;
+    subject.Subscribe([&](const int& v) { heard.push_back(v); }).AddTo(*listener);
+    subject.OnNext(1);
+    Object::Destroy(go);
+    subject.OnNext(2);  // still subscribed until the flush
+    Step();
+    subject.OnNext(3);
+    EXPECT_THAT(heard, ElementsAre(1, 2));
+    EXPECT_FALSE(subject.HasObservers());
+}
+
+TEST_F(Objects, MisuseFailsLoudlyNamingTheMistake) {
+    auto root = GameObject::Create("Root");
+    auto child = GameObject::Create("Child", root->transform());
+    auto recorder = root->AddComponent<Recorder>(journal, "r");
+
+    EXPECT_THROW(root->transform()->SetParent(child->transform()), InvalidOperationException);
+    EXPECT_THROW(root->transform()->SetParent(root->transform()), InvalidOperationException);
+    EXPECT_THROW(Object::Destroy(root->transform()), InvalidOperationException);
+
+    bool threw = false;
+    recorder->onUpdate = [&](Recorder& self) {
+        try {
+            Object::DestroyImmediate(self.gameObject());
+        } catch (const InvalidOperationException& error) {
+            threw = std::string(error.what()).find("use Destroy") != std::string::npos;
+        }
+    };
+    Step();
+    EXPECT_TRUE(threw);
+    EXPECT_TRUE(root);
+    EXPECT_EQ(child->transform()->parent(), root->transform());
+}
+
+TEST_F(Objects, DestroyingItselfDuringAwakeIsAllowed) {
+    GameObject::Create("Bystander")->AddComponent<Recorder>(journal, "s");
+    auto go = GameObject::Create("Short-lived");
+    go->SetActive(false);  // so that Awake runs when the hook is in place
+    auto doomed = go->AddComponent<Recorder>(journal, "d");
+    doomed->onAwake = [](Recorder& self) { Object::Destroy(self.gameObject()); };
+    journal.clear();
+    go->SetActive(true);
+    Step();
+    // Marked in Awake: no OnEnable, Start or Update; OnDestroy at the flush.
+    EXPECT_THAT(journal, ElementsAre("d.Awake", "s.Start", "s.Update", "s.LateUpdate", "d.OnDestroy"));
+    EXPECT_FALSE(go);
+}
+
+TEST_F(Objects, SiblingOrder) {
+    auto parent = GameObject::Create("P");
+    std::vector<Handle<GameObject>> kids;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        kids.push_back(GameObject::Create(name, parent->transform()));
+    }
+    auto names = [&] {
+        std::string out;
+        for (std::size_t i = 0; i < parent->transform()->childCount(); ++i) {
+            out += parent->transform()->GetChild(i)->name();
+        }
+        return out;
+    };
+    kids[0]->transform()->SetAsLastSibling();
+    EXPECT_EQ(names(), "bcda");
+    kids[3]->transform()->SetAsFirstSibling();
+    EXPECT_EQ(names(), "dbca");
+    kids[1]->transform()->SetSiblingIndex(2);
+    EXPECT_EQ(names(), "dcba");
+    kids[2]->transform()->SetSiblingIndex(99);
+    EXPECT_EQ(names(), "dbac");
+    EXPECT_EQ(kids[0]->transform()->GetSiblingIndex(), 2u);
+    EXPECT_THROW(parent->transform()->GetChild(4), ArgumentOutOfRangeException);
+
+    parent->transform()->DetachChildren();
+    EXPECT_EQ(parent->transform()->childCount(), 0u);
+    EXPECT_FALSE(kids[0]->transform()->parent());
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "CoreTestSupport.h"
+
+#include "tests/support/LogCapture.h"
+
+#include <gmock/gmock.h>
+
+#include <stdexcept>
+#include <thread>
+
+using namespace Engine;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Frames : public CoreTest::RuntimeTest {};
+
+TEST_F(Frames, PostedTasksRunAtTheStartOfTheNextFrameInOrder) {
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([this, w] {
+            for (int i = 0; i < 25; ++i) {
+                Runtime::Post([this, w] { journal.push_back("w" + std::to_string(w)); });
+            }
+        });
+    }
+    for (auto& worker : workers) {
+        worker.join();
+    }
+    Runtime::Post([this] {
+        journal.push_back("last");
+        Runtime::Post([this] { journal.push_back("posted while running"); });
+    });
+    EXPECT_TRUE(journal.empty());
+    Step();
+    EXPECT_EQ(journal.size(), 101u);
+    EXPECT_EQ(journal.back(), "last");
+    Step();
+    EXPECT_EQ(journal.back(), "posted while running");
+}
+
+TEST_F(Frames, PostWithoutARuntimeIsRefused) {
+    m_runtime.reset();
+    EXPECT_FALSE(Runtime::Post([] {}));
+}
+
+TEST_F(Frames, PollersRunEachFrameUntilDisposed) {
+    TestSupport::LogCapture log;
+    Rx::Disposable second;
+    bool added = false;
+    Rx::Disposable first = Runtime::AddPoller([&] {
+        journal.push_back("first");
+        if (!std::exchange(added, true)) {
+            // Added while polling: first called next frame.
+            second = Runtime::AddPoller([&] {
+                journal.push_back("second");
+                second.Dispose();  // disposing itself while it runs
+            });
+        }
+    });
+    Rx::Disposable failing = Runtime::AddPoller([] { throw std::runtime_error("poll failed"); });
+    Steps(3);
+    EXPECT_THAT(journal, ElementsAre("first", "first", "second", "first"));
+    EXPECT_EQ(log.Count(LogType::Exception), 3u);
+    first.Dispose();
+    failing.Dispose();
+    Step();
+    EXPECT_EQ(journal.size(), 4u);
+}
+
+TEST_F(Frames, ShutdownDestroysEveryObjectWithItsCallbacks) {
+    auto kept = GameObject::Create("Kept");
+    kept->AddComponent<CoreTest::Recorder>(journal, "kept");
+    Object::DontDestroyOnLoad(kept);
+    GameObject::Create("Plain")->AddComponent<CoreTest::Recorder>(journal, "plain");
+    Step();
+    journal.clear();
+    m_runtime.reset();
+    EXPECT_THAT(journal, ElementsAre("plain.OnDisable", "plain.OnDestroy", "kept.OnDisable", "kept.OnDestroy"));
+    EXPECT_EQ(Runtime::LiveObjectCount(), 0u);
+}
+
+} // namespace
