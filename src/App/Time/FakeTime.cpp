@@ -2,6 +2,7 @@
 
 #include "src/App/Time/DateTime.h"
 #include "src/App/Time/ParseUtil.h"
+#include "src/Domain/UserModel/User.h"
 
 #include <utility>
 
@@ -22,7 +23,7 @@ void FakeTime::SetTextSource(TextSource source) {
 
 std::string FakeTime::Text() {
     const TextSource& source = Source();
-    return source ? source() : std::string();
+    return source ? source() : Quarn::Domain::UserModel::User::Instance().FakeTime;
 }
 
 std::optional<Engine::DateTime> FakeTime::Parsed() {

@@ -2,10 +2,9 @@
 // The developer clock: accounts that the server gives a fixed test time see that
 // instant from every clock, and it does not advance.
 //
-// The fake-time text is the account's (empty for ordinary accounts). It is read
-// through a source installed by whoever owns the account record, at every reading,
-// so a change of account takes effect at once; developer tools may install their
-// own. With no source installed there is no fake time.
+// The fake-time text is the account model's FakeTime (empty for ordinary accounts),
+// read at every reading, so a change of account takes effect at once. Developer
+// tools and tests may read it from a source of their own instead.
 
 #include "src/App/Time/IDateTime.h"
 
@@ -23,9 +22,10 @@ public:
     // server-synchronised time of App::DateTime.
     Engine::DateTime Now() const override;
 
-    // Installs where the fake-time text comes from; an empty source removes it.
+    // Replaces where the fake-time text comes from; an empty source restores the
+    // account model's.
     static void SetTextSource(TextSource source);
-    // The current fake-time text; empty without a source.
+    // The current fake-time text.
     static std::string Text();
     // The current fake time, when the text parses as a date-time.
     static std::optional<Engine::DateTime> Parsed();

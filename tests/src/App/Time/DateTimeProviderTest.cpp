@@ -2,6 +2,7 @@
 #include "src/App/Time/DateTimeProvider.h"
 #include "src/App/Time/FakeTime.h"
 #include "src/App/Time/ServerTime.h"
+#include "src/Domain/UserModel/User.h"
 #include "tests/src/App/Time/ManualRuntime.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,17 @@ TEST_F(DateTimeProviderTest, WithoutFakeTimeEveryClockIsTheServerClock) {
         EXPECT_EQ(clock->Now(), DateTime(2024, 1, 1, 12, 0, 0)) << text;
         EXPECT_EQ(App::FakeTime().Now(), DateTime(2024, 1, 1, 12, 0, 0)) << text;
     }
+}
+
+// Without a source of its own the fake time is the account model's text.
+TEST_F(DateTimeProviderTest, TheAccountModelHoldsTheFakeTimeText) {
     App::FakeTime::SetTextSource({});
+    auto& user = Quarn::Domain::UserModel::User::Instance();
+    EXPECT_EQ(App::DateTimeProvider().Get()->Now(), DateTime(2024, 1, 1, 12, 0, 0));
+
+    user.FakeTime = "2022-02-02 02:02:02";
+    EXPECT_EQ(App::DateTimeProvider().Get()->Now(), DateTime(2022, 2, 2, 2, 2, 2));
+    user.FakeTime.clear();
     EXPECT_EQ(App::DateTimeProvider().Get()->Now(), DateTime(2024, 1, 1, 12, 0, 0));
 }
 
