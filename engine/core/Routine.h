@@ -291,14 +291,16 @@ public:
 
     // True when the routine has ended, was stopped, or was never started.
     bool IsDone() const noexcept;
-    explicit operator bool() const noexcept { return !m_record.expired(); }
+    // False for the empty handle of a routine that could not be started.
+    explicit operator bool() const noexcept { return m_started; }
 
 private:
     friend class Component;
     friend class Runtime;
     friend struct Detail::World;
-    explicit Coroutine(std::weak_ptr<Detail::RoutineRecord> record) : m_record(std::move(record)) {}
+    explicit Coroutine(std::weak_ptr<Detail::RoutineRecord> record) : m_record(std::move(record)), m_started(true) {}
     std::weak_ptr<Detail::RoutineRecord> m_record;
+    bool m_started = false;
 };
 
 namespace Detail {

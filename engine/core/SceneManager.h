@@ -7,12 +7,14 @@
 // Runtime::Tick, in the order they were asked for; never inside the call.
 //
 // Completing a load of scene S:
-//   Single:   every loaded scene except "DontDestroyOnLoad" is unloaded, in
-//             load order: its objects get OnDisable and OnDestroy and are
-//             deleted, then SceneUnloaded(scene) is published for it.
-//   Both:     S is built; for Single it becomes the active scene right away,
-//             so code waking in S sees it as active. Then S's components wake
-//             (Awake, OnEnable), in creation order.
+//   Single:   S becomes the active scene at once (objects made from here on,
+//             also by the callbacks below, land in S), then every other
+//             loaded scene except "DontDestroyOnLoad" is unloaded, in load
+//             order: its objects get OnDisable and OnDestroy and are deleted,
+//             then SceneUnloaded(scene) is published for it. So a service
+//             bound to the old scene has let go before S wakes.
+//   Both:     S is built; then S's components wake (Awake, OnEnable), in
+//             creation order, seeing S as the active scene for Single.
 //   Single:   ActiveSceneChanged{previous active scene (now unloaded), S}.
 //   Both:     SceneLoaded{S, mode}; then the operation is done.
 //   Start and Update of S's components begin with the next frame.

@@ -218,6 +218,7 @@ TEST_F(Routines, NotStartedOnAnInactiveObject) {
     TestSupport::LogCapture log;
     host->gameObject()->SetActive(false);
     auto handle = host->StartCoroutine(Ticker("t", 1));
+    EXPECT_FALSE(handle);
     EXPECT_TRUE(handle.IsDone());
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(frames, 0);

@@ -1,0 +1,111 @@
+// The frame loop: one Runtime::Tick over many live components that do
+// nothing, and the heap allocations a steady frame makes (goal: none).
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+
+// Kept out of line so that the compiler does not pair the inlined operator
+// new with free and warn about it.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+} // namespace
+
+// Every allocation of the program goes through here, so the benchmark can
+// count what a frame allocates.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace {
+
+class Idle : public Engine::Component {};
+
+// Waits a frame, for ever: a routine that is resumed every frame.
+class Waiter : public Engine::Component {
+public:
+    static Engine::Routine Loop() {
+        for (;;) {
+            co_await Engine::NextFrame{};
+        }
+    }
+
+protected:
+    void Start() override { StartCoroutine(Loop()); }
+};
+
+struct World {
+    explicit World(int components, int routines) {
+        auto clock = std::make_unique<Engine::ManualClock>();
+        this->clock = clock.get();
+        runtime = std::make_unique<Engine::Runtime>(std::move(clock));
+        for (int i = 0; i < components; ++i) {
+            // Ten components per object, as screens have.
+            if (i % 10 == 0) {
+                current = Engine::GameObject::Create("Object");
+            }
+            current->AddComponent<Idle>();
+        }
+        for (int i = 0; i < routines; ++i) {
+            Engine::GameObject::Create("Waiter")->AddComponent<Waiter>();
+        }
+        // Start everything and let the buffers settle.
+        for (int i = 0; i < 4; ++i) {
+            Tick();
+        }
+    }
+    void Tick() {
+        clock->Advance(1.0 / 60.0);
+        runtime->Tick();
+    }
+
+    Engine::ManualClock* clock = nullptr;
+    std::unique_ptr<Engine::Runtime> runtime;
+    Engine::Handle<Engine::GameObject> current;
+};
+
+void BM_TickIdleComponents(benchmark::State& state) {
+    World world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const long before = g_allocations.load();
+    long ticks = 0;
+    for (auto _ : state) {
+        world.Tick();
+        ++ticks;
+    }
+    state.counters["allocs_per_tick"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(ticks));
+    state.counters["components"] = static_cast<double>(state.range(0));
+    state.counters["routines"] = static_cast<double>(state.range(1));
+}
+
+BENCHMARK(BM_TickIdleComponents)
+    ->ArgNames({"components", "routines"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1000})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
