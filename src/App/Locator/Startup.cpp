@@ -1,0 +1,14 @@
+#include "src/App/Locator/Startup.h"
+
+#include "src/App/Locator/Locator.h"
+#include "src/Application/Common/DebugLog/DebugLogEnableSwitcher.h"
+
+namespace App::Startup {
+
+void RunBeforeFirstScene() {
+    // The switch first, so that a release build logs nothing from here on.
+    Quarn::Application::Common::DebugLogEnableSwitcher::Initialize();
+    Locator::Install();
+}
+
+} // namespace App::Startup
