@@ -2,8 +2,12 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "src/App/Utility/NumericCast.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -82,6 +86,34 @@ Engine::Vector3 MathUtil::Bezier3D(Engine::Vector3 iPoint1, Engine::Vector3 iPoi
     return {a * iPoint1.x + b * iPoint2.x + c * iPoint3.x + d * iPoint4.x,
             a * iPoint1.y + b * iPoint2.y + c * iPoint3.y + d * iPoint4.y,
             a * iPoint1.z + b * iPoint2.z + c * iPoint3.z + d * iPoint4.z};
+}
+
+Engine::Routine MathUtil::RoutineBezier3D(Engine::Handle<Engine::Transform> iMoveTransform,
+                                          Engine::Vector3 iStartPosition, Engine::Vector3 iEndPosition,
+                                          Engine::Vector3 iPoint2AddPosition, float iMoveSecond) {
+    const Engine::Vector3 point2 = iStartPosition + iPoint2AddPosition;
+    float elapsed = 0.0f;
+    while (elapsed < iMoveSecond) {
+        elapsed += Engine::Time::DeltaTime();
+        const float rate = std::min(elapsed / iMoveSecond, 1.0f);
+        iMoveTransform->SetPosition(Bezier3D(iStartPosition, point2, iEndPosition, rate));
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine MathUtil::RoutineBezier3D(Engine::Handle<Engine::Transform> iMoveTransform,
+                                          Engine::Vector3 iStartPosition, Engine::Vector3 iEndPosition,
+                                          Engine::Vector3 iPoint2AddPosition, Engine::Vector3 iPoint3AddPosition,
+                                          float iMoveSecond) {
+    const Engine::Vector3 point2 = iStartPosition + iPoint2AddPosition;
+    const Engine::Vector3 point3 = iEndPosition + iPoint3AddPosition;
+    float elapsed = 0.0f;
+    while (elapsed < iMoveSecond) {
+        elapsed += Engine::Time::DeltaTime();
+        const float rate = std::min(elapsed / iMoveSecond, 1.0f);
+        iMoveTransform->SetPosition(Bezier3D(iStartPosition, point2, point3, iEndPosition, rate));
+        co_await Engine::NextFrame{};
+    }
 }
 
 Engine::Vector2 MathUtil::GetNormalizedVectorToDegree(float iDegree) {

@@ -7,13 +7,13 @@
 // sortie-point charge and limits and training effects go through Multiply.
 // Main thread only for the routines; the rest are pure functions.
 
+#include "engine/core/Handle.h"
 #include "engine/core/Vector.h"
 
 #include <cstdint>
 
 namespace Engine {
 class Routine;
-class RectTransform;
 class Transform;
 } // namespace Engine
 
@@ -32,6 +32,22 @@ public:
                                     Engine::Vector2 iPoint4, float iRate);
     static Engine::Vector3 Bezier3D(Engine::Vector3 iPoint1, Engine::Vector3 iPoint2, Engine::Vector3 iPoint3,
                                     Engine::Vector3 iPoint4, float iRate);
+
+    // Routines that move a scene object's world position along a curve from start to
+    // end over iMoveSecond seconds of frame time: each step adds the frame time,
+    // writes the point at min(elapsed / duration, 1) and waits a frame, so the last
+    // point written is exactly the end. The control points are relative: quadratic
+    // P2 = start + iPoint2AddPosition; cubic P2 = start + iPoint2AddPosition and
+    // P3 = end + iPoint3AddPosition. A duration of 0 or less ends at once without
+    // writing. The target's own position is never read: something else moving it
+    // in between is overwritten on the next frame.
+    static Engine::Routine RoutineBezier3D(Engine::Handle<Engine::Transform> iMoveTransform,
+                                           Engine::Vector3 iStartPosition, Engine::Vector3 iEndPosition,
+                                           Engine::Vector3 iPoint2AddPosition, float iMoveSecond);
+    static Engine::Routine RoutineBezier3D(Engine::Handle<Engine::Transform> iMoveTransform,
+                                           Engine::Vector3 iStartPosition, Engine::Vector3 iEndPosition,
+                                           Engine::Vector3 iPoint2AddPosition, Engine::Vector3 iPoint3AddPosition,
+                                           float iMoveSecond);
 
     // The unit direction (cos a, sin a) of an angle in degrees, a = degrees × 0.017453292.
     static Engine::Vector2 GetNormalizedVectorToDegree(float iDegree);

@@ -1,4 +1,8 @@
 #include "src/App/Utility/MathUtil.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "tests/src/App/Time/ManualRuntime.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +127,58 @@ TEST(MathUtilTest, BezierPointsMeetTheEndsAndExtrapolate) {
     EXPECT_EQ(MathUtil::Bezier3D(p, q, r, 0.5f), (Vector3{1, 2, 2}));
     EXPECT_EQ(MathUtil::Bezier3D(p, q, r, s, 1.0f), s);
     EXPECT_EQ(MathUtil::Bezier3D(p, q, r, s, 0.5f), (Vector3{2.5f, 2.5f, 3.25f}));
+}
+
+class CurveRoutineTest : public ::testing::Test {
+protected:
+    class Runner : public Engine::Component {};
+
+    AppTest::ManualRuntime runtime;
+    Engine::Handle<Engine::GameObject> parent = Engine::GameObject::Create("Parent");
+    Engine::Handle<Engine::GameObject> mover = Engine::GameObject::Create("Mover", parent->transform());
+    Engine::Handle<Runner> runner = Engine::GameObject::Create("Runner")->AddComponent<Runner>();
+};
+
+// Quarter-second frames over a one-second curve: four points, the last the end itself.
+TEST_F(CurveRoutineTest, MovesTheWorldPositionAlongTheCurveToTheEnd) {
+    parent->GetTransform().SetLocalPosition({100, 0, 0});
+    const Vector3 start{0, 0, 0}, end{4, 0, 0}, add2{0, 4, 0}, add3{0, -4, 0};
+    runtime.Step(0.25);
+    const Engine::Coroutine quadratic = runner->StartCoroutine(
+        MathUtil::RoutineBezier3D(mover->transform(), start, end, add2, 1.0f));
+    EXPECT_EQ(mover->GetTransform().position(), MathUtil::Bezier3D(start, start + add2, end, 0.25f));
+
+    for (float rate : {0.5f, 0.75f, 1.0f}) {
+        runtime.Step(0.25);
+        EXPECT_EQ(mover->GetTransform().position(), MathUtil::Bezier3D(start, start + add2, end, rate)) << rate;
+    }
+    EXPECT_EQ(mover->GetTransform().position(), end);
+    EXPECT_FALSE(quadratic.IsDone());
+    runtime.Step(0.25);
+    EXPECT_TRUE(quadratic.IsDone());
+
+    // A frame longer than the rest of the curve still ends exactly at the end.
+    const Engine::Coroutine cubic = runner->StartCoroutine(
+        MathUtil::RoutineBezier3D(mover->transform(), start, end, add2, add3, 0.3f));
+    // Through the parent's offset the world position reads back within rounding.
+    const Vector3 first = MathUtil::Bezier3D(start, start + add2, end + add3, end, 0.25f / 0.3f);
+    EXPECT_NEAR(mover->GetTransform().position().x, first.x, 1e-4f);
+    EXPECT_NEAR(mover->GetTransform().position().y, first.y, 1e-4f);
+    runtime.Step(0.25);
+    EXPECT_EQ(mover->GetTransform().position(), end);
+    runtime.Step(0.25);
+    EXPECT_TRUE(cubic.IsDone());
+}
+
+TEST_F(CurveRoutineTest, ANonPositiveDurationEndsWithoutMoving) {
+    mover->GetTransform().SetPosition({7, 8, 9});
+    runtime.Step(0.25);
+    for (float duration : {0.0f, -1.0f}) {
+        const Engine::Coroutine routine =
+            runner->StartCoroutine(MathUtil::RoutineBezier3D(mover->transform(), {0, 0, 0}, {4, 0, 0}, {0, 4, 0}, duration));
+        EXPECT_TRUE(routine.IsDone()) << duration;
+        EXPECT_EQ(mover->GetTransform().position(), (Vector3{7, 8, 9})) << duration;
+    }
 }
 
 } // namespace
