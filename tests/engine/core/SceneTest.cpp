@@ -142,6 +142,30 @@ TEST_F(Scenes, RefusedRequestsFailOnTheNextFrameWithAnError) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Home");
 }
 
+TEST_F(Scenes, LoadSceneCompletesBeforeTheNextUpdatesAndLoadSceneAsyncAfterThem) {
+    SceneManager::LoadScene("Home");
+    Step();
+    EXPECT_THAT(journal, ::testing::IsSupersetOf({"Home.Awake", "Home.Start", "Home.Update"}));
+    journal.clear();
+    SceneManager::LoadSceneAsync("Title");
+    Step();
+    EXPECT_THAT(journal, ::testing::Contains("Title.Awake"));
+    EXPECT_THAT(journal, ::testing::Not(::testing::Contains("Title.Update")));
+}
+
+TEST_F(Scenes, NewObjectsGoToTheActiveScene) {
+    SceneManager::LoadScene("Home");
+    SceneManager::LoadScene("Story", LoadSceneMode::Additive);
+    Step();
+    Scene story = SceneManager::GetSceneByName("Story");
+    EXPECT_EQ(story.buildIndex(), 2);
+    EXPECT_TRUE(SceneManager::SetActiveScene(story));
+    EXPECT_EQ(journal.back(), "active Home -> Story");
+    EXPECT_EQ(GameObject::Create("New")->scene(), story);
+    EXPECT_FALSE(SceneManager::SetActiveScene(Scene()));
+    EXPECT_FALSE(SceneManager::GetSceneByName("Title").IsValid());
+}
+
 TEST_F(Scenes, RegisteringANameTwiceThrows) {
     EXPECT_THROW(SceneManager::RegisterScene("Home", [](Scene) {}), DuplicateKeyException);
 }
