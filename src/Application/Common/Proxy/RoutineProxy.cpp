@@ -1,8 +1,10 @@
 #include "src/Application/Common/Proxy/RoutineProxy.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
+#include <exception>
 #include <utility>
 
 namespace Quarn::Application::Common::Proxy {
@@ -18,10 +20,12 @@ Engine::Routine RoutineProxy::Advance(Engine::Routine routine) {
         bool more = false;
         try {
             more = routine.MoveNext();
+        } catch (const std::exception& error) {
+            // Logged here: destroying the proxy stops this routine, so nothing
+            // would be left to pass the error on to the engine.
+            Engine::Log::Exception(error);
         } catch (...) {
-            // The routine is over: do not leave its proxy behind.
-            Engine::Object::Destroy(gameObject());
-            throw;
+            Engine::Log::Error("A routine run through the routine proxy ended with an exception that is not a std::exception.");
         }
         if (!more) {
             break;

@@ -6,7 +6,7 @@
 // suspension counts as one frame. A wait for seconds, a condition or an
 // operation is not honoured; an awaited routine runs inside the stepped one and
 // each of its suspensions counts as one frame too. When the routine has no
-// further step (or ends with an exception, which the engine logs) the proxy
+// further step (or ends with an exception, which is logged) the proxy
 // object is destroyed. The object is not kept across scene loads, so a scene
 // change ends the routine and destroys its frames.
 //
