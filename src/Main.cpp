@@ -11,6 +11,7 @@
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "src/App/Locator/Startup.h"
 #include "src/App/Settings/Settings.h"
 
 #include <atomic>
@@ -139,6 +140,9 @@ int Run(const Options& options) {
 
     Engine::RealClock clock;
     Engine::Runtime runtime(clock, Engine::RuntimeOptions{options.resourcesDir});
+
+    // What runs before the first scene: the log switch and the app-wide services.
+    App::Startup::RunBeforeFirstScene();
 
     // The client's flow begins in the title scene; its screens come with the title flow.
     Engine::SceneManager::RegisterScene("Title", [](Engine::Scene) {});
