@@ -76,8 +76,9 @@ public:
     // the loaded scenes, scene by scene in load order with the
     // "DontDestroyOnLoad" scene last, each scene's roots in order, every tree
     // depth first, components in the order they were added. Without
-    // includeInactive only components of active objects (and, for components
-    // with an enabled switch, enabled ones) are listed.
+    // includeInactive only components of objects active in the hierarchy are
+    // listed; a disabled component of an active object is listed, as the
+    // original engine's search lists it.
     template <class T>
     static std::vector<Handle<T>> FindObjectsOfType(bool includeInactive = false);
     template <class T>

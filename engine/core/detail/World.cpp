@@ -663,13 +663,10 @@ void World::Resume(RoutineRecord& record, RoutineHandle target) {
     target.resume();
     --owner.m_callDepth;
     record.running = false;
-    if (record.finished) {
-        // Stopped while it ran: its frames go now that they are off the stack.
-        record.routine.Reset();
-        return;
-    }
     RoutineHandle root = record.routine.Handle();
-    if (root.done()) {
+    const bool ended = root.done();
+    if (ended) {
+        // Reported even when the routine's owner was destroyed while it ran.
         if (std::exception_ptr error = std::exchange(root.promise().error, nullptr)) {
             try {
                 std::rethrow_exception(error);
@@ -677,6 +674,13 @@ void World::Resume(RoutineRecord& record, RoutineHandle target) {
                 LogCurrentException("a routine");
             }
         }
+    }
+    if (record.finished) {
+        // Stopped while it ran: its frames go now that they are off the stack.
+        record.routine.Reset();
+        return;
+    }
+    if (ended) {
         StopRoutine(record);
     }
 }

@@ -193,6 +193,20 @@ TEST_F(Routines, ARoutineMayStopOrDestroyItsOwnerWhileRunning) {
     EXPECT_FALSE(other);
 }
 
+TEST_F(Routines, AnErrorAfterTheRoutineDestroyedItsOwnerIsStillLogged) {
+    TestSupport::LogCapture log;
+    auto destroyThenThrow = [](Handle<Host> owner) -> Routine {
+        co_await NextFrame{};
+        Object::Destroy(owner->gameObject());
+        throw std::runtime_error("failed after destroying its owner");
+    };
+    auto owner = GameObject::Create("Owner")->AddComponent<Host>();
+    owner->StartCoroutine(destroyThenThrow(owner));
+    Steps(2);
+    EXPECT_FALSE(owner);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "failed after destroying its owner"));
+}
+
 TEST_F(Routines, StopCoroutineStopsOnlyThatRoutine) {
     auto first = host->StartCoroutine(Ticker("a", 3));
     host->StartCoroutine(Ticker("b", 3));
