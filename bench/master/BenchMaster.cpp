@@ -1,0 +1,159 @@
+// Importing a 50,000-row master table from its JSON text, beside a plain parse of
+// the same text into a JSON document, in one run. The typed import's budget is
+// twice the plain parse. Also the table's text written back, and the merge of a
+// 2,000-row table (quadratic by design).
+
+#include "src/Data/Master/Base/AbstractMasterJson.h"
+#include "src/Data/Master/Base/TupleKey.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace {
+
+enum class VictoryCondition : int { Annihilation = 1, Survive = 2, Boss = 3 };
+
+// The shape of a stage row: a tuple key, integers, texts, flags and an
+// enumeration.
+struct StageRow final : App::IHavePrimaryKey<App::TupleKey<int, int, int>> {
+    using Key = App::TupleKey<int, int, int>;
+    int Id = 0;
+    int ChapterId = 0;
+    int StageId = 0;
+    int StageMode = 0;
+    int MaxWave = 0;
+    int WaveGroupId = 0;
+    VictoryCondition Victory = VictoryCondition::Annihilation;
+    int OverLineDistance = 0;
+    int StageCost = 0;
+    int FirstRewardGroupId = 0;
+    int MainRewardSettingId = 0;
+    int SubRewardSettingId = 0;
+    std::string BattleBgName;
+    std::string BattleBgmName;
+    std::string BossBattleBgmName;
+    int LimitTime = 0;
+    int ChallengeLimit = 0;
+    bool IsBoss = false;
+    std::int64_t Point = 0;
+
+    const Key& GetPrimaryKey() const override {
+        return _uniqueKey.Get([this] { return Key(ChapterId, StageId, StageMode); });
+    }
+
+    static constexpr auto Fields() {
+        return App::FieldList(
+            App::Field{"Id", &StageRow::Id}, App::Field{"ChapterId", &StageRow::ChapterId},
+            App::Field{"StageId", &StageRow::StageId}, App::Field{"StageMode", &StageRow::StageMode},
+            App::Field{"MaxWave", &StageRow::MaxWave}, App::Field{"WaveGroupId", &StageRow::WaveGroupId},
+            App::Field{"VictoryCondition", &StageRow::Victory},
+            App::Field{"OverLineDistance", &StageRow::OverLineDistance}, App::Field{"StageCost", &StageRow::StageCost},
+            App::Field{"FirstRewardGroupId", &StageRow::FirstRewardGroupId},
+            App::Field{"MainRewardSettingId", &StageRow::MainRewardSettingId},
+            App::Field{"SubRewardSettingId", &StageRow::SubRewardSettingId},
+            App::Field{"BattleBgName", &StageRow::BattleBgName}, App::Field{"BattleBgmName", &StageRow::BattleBgmName},
+            App::Field{"BossBattleBgmName", &StageRow::BossBattleBgmName}, App::Field{"LimitTime", &StageRow::LimitTime},
+            App::Field{"ChallengeLimit", &StageRow::ChallengeLimit}, App::Field{"IsBoss", &StageRow::IsBoss},
+            App::Field{"Point", &StageRow::Point});
+    }
+
+private:
+    App::KeptKey<int, int, int> _uniqueKey;
+};
+
+class StageTable final : public App::AbstractMaster<StageTable, StageRow, StageRow::Key> {
+public:
+    std::string GetTableName() const override { return "Stages"; }
+};
+
+StageTable::Rows MakeRows(int count) {
+    StageTable::Rows rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        auto row = std::make_shared<StageRow>();
+        row->Id = i + 1;
+        row->ChapterId = i / 300 + 1;
+        row->StageId = i % 100 + 1;
+        row->StageMode = (i / 100) % 3 + 1;
+        row->MaxWave = 3 + i % 4;
+        row->WaveGroupId = 1000 + i;
+        row->Victory = static_cast<VictoryCondition>(i % 3 + 1);
+        row->OverLineDistance = 1200;
+        row->StageCost = 10 + i % 20;
+        row->FirstRewardGroupId = 50'000 + i;
+        row->MainRewardSettingId = 60'000 + i;
+        row->SubRewardSettingId = 70'000 + i;
+        row->BattleBgName = "bg_" + std::to_string(i % 40);
+        row->BattleBgmName = "bgm_battle_" + std::to_string(i % 12);
+        row->BossBattleBgmName = "bgm_boss_" + std::to_string(i % 5);
+        row->LimitTime = 180;
+        row->ChallengeLimit = i % 7 == 0 ? 3 : 0;
+        row->IsBoss = i % 10 == 0;
+        row->Point = 1'000'000'000'000LL + i;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+const std::string& TableText() {
+    static const std::string text = [] {
+        StageTable table;
+        table.Import(MakeRows(50'000));
+        return table.GetListJson();
+    }();
+    return text;
+}
+
+void BM_PlainParse(benchmark::State& state) {
+    const std::string& text = TableText();
+    for (auto _ : state) {
+        nlohmann::json document = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_PlainParse)->Unit(benchmark::kMillisecond);
+
+void BM_TypedImport(benchmark::State& state) {
+    const std::string& text = TableText();
+    StageTable table;
+    for (auto _ : state) {
+        if (!table.LoadLocalData(text)) {
+            state.SkipWithError("the table text did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(table.GetList().size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_TypedImport)->Unit(benchmark::kMillisecond);
+
+void BM_ListJson(benchmark::State& state) {
+    StageTable table;
+    table.Import(MakeRows(50'000));
+    for (auto _ : state) {
+        std::string text = table.GetListJson();
+        benchmark::DoNotOptimize(text);
+    }
+}
+BENCHMARK(BM_ListJson)->Unit(benchmark::kMillisecond);
+
+void BM_MergeImport(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    StageTable table;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.Import(MakeRows(count));
+        StageTable::Rows incoming = MakeRows(count);
+        state.ResumeTiming();
+        table.Import(std::move(incoming), /*force=*/false);
+        benchmark::DoNotOptimize(table.GetList().size());
+    }
+}
+BENCHMARK(BM_MergeImport)->Arg(2'000)->Unit(benchmark::kMillisecond);
+
+} // namespace
