@@ -42,6 +42,13 @@ inline constexpr std::string_view CheckSalt = "CheckSalt";
 // with the same pair.
 inline constexpr std::string_view EncryptedPlayerPrefsKey = "EncryptedPlayerPrefsKey";
 inline constexpr std::string_view EncryptedPlayerPrefsIv = "EncryptedPlayerPrefsIv";
+// The servers the client talks to, each a secure address made of "https://" and a
+// host (and port), without a trailing "/": the game API server, the content server
+// of the asset bundles, and the outside help-form service. Checked where they are
+// read (Const::Global), so a build without servers still starts its offline parts.
+inline constexpr std::string_view ApiBaseUrl = "ApiBaseUrl";
+inline constexpr std::string_view AssetServerUrl = "AssetServerUrl";
+inline constexpr std::string_view ContactServerUrl = "ContactServerUrl";
 } // namespace SettingNames
 
 class Settings {
