@@ -1,0 +1,276 @@
+#include "engine/net/WebRequest.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/Runtime.h"
+#include "engine/net/detail/Transfer.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace Engine {
+
+namespace {
+
+// The extra trust roots with the system's own, for requests sent from now on;
+// none while only the system's roots count (libcurl then reads its default
+// bundle itself).
+std::shared_ptr<const std::string>& CaBundle() {
+    static std::shared_ptr<const std::string> bundle;
+    return bundle;
+}
+
+std::optional<std::string> ReadWholeFile(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The characters of an HTTP token (a header name).
+bool IsTokenChar(char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+        return true;
+    }
+    return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool IsUnreserved(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+} // namespace
+
+WebRequest::WebRequest(std::unique_ptr<Detail::Transfer> transfer) : m_transfer(std::move(transfer)) {}
+
+WebRequest::WebRequest(WebRequest&& other) noexcept = default;
+WebRequest& WebRequest::operator=(WebRequest&& other) noexcept = default;
+WebRequest::~WebRequest() = default;
+
+WebRequest WebRequest::Get(std::string url) {
+    return WebRequest(std::make_unique<Detail::Transfer>(Method::Get, std::move(url), std::string()));
+}
+
+WebRequest WebRequest::Get(std::string url, const WebFields& query) {
+    if (!query.empty()) {
+        const std::size_t mark = url.find('?');
+        if (mark == std::string::npos) {
+            url += '?';
+        } else if (url.back() != '?' && url.back() != '&') {
+            url += '&';
+        }
+        url += EncodeFields(query);
+    }
+    return Get(std::move(url));
+}
+
+WebRequest WebRequest::Post(std::string url, const WebFields& form) {
+    return WebRequest(std::make_unique<Detail::Transfer>(Method::Post, std::move(url), EncodeFields(form)));
+}
+
+Detail::Transfer& WebRequest::Require() const {
+    if (!m_transfer) {
+        throw InvalidOperationException("The web request was moved from");
+    }
+    return *m_transfer;
+}
+
+Detail::Transfer& WebRequest::RequireUnsent(const char* what) const {
+    Detail::Transfer& transfer = Require();
+    if (transfer.phase != Detail::Transfer::Phase::Created) {
+        throw InvalidOperationException(std::string(what) + ": the web request was already sent");
+    }
+    return transfer;
+}
+
+void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
+    Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeader");
+    if (name.empty()) {
+        throw ArgumentException("A header name cannot be empty");
+    }
+    for (char c : name) {
+        if (!IsTokenChar(c)) {
+            throw ArgumentException("The header name \"" + std::string(name) + "\" holds a character not allowed in it");
+        }
+    }
+    for (char c : value) {
+        if (c == '\r' || c == '\n' || c == '\0') {
+            throw ArgumentException("The value of header \"" + std::string(name) + "\" holds a line break or NUL");
+        }
+    }
+    for (auto& [existing, existingValue] : transfer.headers) {
+        if (SameName(existing, name)) {
+            existingValue.assign(value);
+            return;
+        }
+    }
+    transfer.headers.emplace_back(std::string(name), std::string(value));
+}
+
+std::optional<std::string> WebRequest::GetRequestHeader(std::string_view name) const {
+    for (const auto& [existing, value] : Require().headers) {
+        if (SameName(existing, name)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+void WebRequest::SetTimeout(double seconds) {
+    Detail::Transfer& transfer = RequireUnsent("WebRequest::SetTimeout");
+    if (!std::isfinite(seconds) || seconds < 0.0) {
+        throw ArgumentOutOfRangeException("A web request time-out must be 0 or a positive number of seconds");
+    }
+    transfer.timeout = seconds;
+}
+
+double WebRequest::Timeout() const { return Require().timeout; }
+
+void WebRequest::SetMaxResponseBytes(std::uint64_t bytes) {
+    Detail::Transfer& transfer = RequireUnsent("WebRequest::SetMaxResponseBytes");
+    if (bytes == 0) {
+        throw ArgumentOutOfRangeException("The answer size limit must be positive");
+    }
+    transfer.maxResponseBytes = bytes;
+}
+
+std::uint64_t WebRequest::MaxResponseBytes() const { return Require().maxResponseBytes; }
+
+WebRequest& WebRequest::Send() {
+    Detail::Transfer& transfer = RequireUnsent("WebRequest::Send");
+    Runtime* runtime = Runtime::TryCurrent();
+    if (!runtime) {
+        throw InvalidOperationException("WebRequest::Send needs a live runtime to drive the transfer");
+    }
+    transfer.Start(runtime->Clock().Now(), CaBundle());
+    return *this;
+}
+
+void WebRequest::Abort() {
+    Detail::Transfer& transfer = Require();
+    if (transfer.phase == Detail::Transfer::Phase::Created) {
+        transfer.phase = Detail::Transfer::Phase::InFlight;
+    }
+    transfer.Fail(WebRequestError::Aborted, "Request aborted");
+}
+
+bool WebRequest::IsDone() const noexcept {
+    return !m_transfer || m_transfer->phase == Detail::Transfer::Phase::Done;
+}
+
+bool WebRequest::IsNetworkError() const { return Require().error != WebRequestError::None; }
+
+bool WebRequest::IsHttpError() const {
+    const Detail::Transfer& transfer = Require();
+    return transfer.phase == Detail::Transfer::Phase::Done && transfer.error == WebRequestError::None &&
+           transfer.responseCode >= 400;
+}
+
+WebRequestError WebRequest::ErrorKind() const { return Require().error; }
+
+const std::string& WebRequest::Error() const { return Require().errorText; }
+
+std::int64_t WebRequest::ResponseCode() const { return Require().responseCode; }
+
+float WebRequest::DownloadProgress() const {
+    const Detail::Transfer& transfer = Require();
+    if (transfer.phase == Detail::Transfer::Phase::Done && transfer.error == WebRequestError::None) {
+        return 1.0f;
+    }
+    if (transfer.expectedBytes == 0) {
+        return 0.0f;
+    }
+    const double fraction = static_cast<double>(transfer.data.size()) / static_cast<double>(transfer.expectedBytes);
+    return static_cast<float>(std::min(fraction, 1.0));
+}
+
+std::uint64_t WebRequest::DownloadedBytes() const { return Require().data.size(); }
+
+const std::vector<std::uint8_t>& WebRequest::Data() const { return Require().data; }
+
+std::string WebRequest::Text() const {
+    const auto& data = Require().data;
+    return std::string(data.begin(), data.end());
+}
+
+WebRequest::Method WebRequest::GetMethod() const { return Require().method; }
+
+const std::string& WebRequest::Url() const { return Require().url; }
+
+void WebRequest::SetExtraCaFile(const std::string& path) {
+    if (path.empty()) {
+        CaBundle().reset();
+        return;
+    }
+    std::optional<std::string> extra = ReadWholeFile(path.c_str());
+    if (!extra) {
+        throw ArgumentException("Cannot read the CA file " + path);
+    }
+    if (extra->find("-----BEGIN CERTIFICATE-----") == std::string::npos) {
+        throw ArgumentException("The CA file " + path + " holds no PEM certificate");
+    }
+    // The bundle replaces libcurl's default file, so the system's roots go in
+    // first; its default folder of roots stays in use as well.
+    std::string bundle;
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (info && info->cainfo) {
+        if (std::optional<std::string> system = ReadWholeFile(info->cainfo)) {
+            bundle = std::move(*system);
+            bundle += '\n';
+        }
+    }
+    bundle += *extra;
+    CaBundle() = std::make_shared<const std::string>(std::move(bundle));
+}
+
+std::string WebRequest::EscapeUrl(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (IsUnreserved(byte)) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        }
+    }
+    return escaped;
+}
+
+std::string WebRequest::EncodeFields(const WebFields& fields) {
+    std::string encoded;
+    for (const auto& [key, value] : fields) {
+        if (!encoded.empty()) {
+            encoded += '&';
+        }
+        encoded += EscapeUrl(key);
+        encoded += '=';
+        encoded += EscapeUrl(value);
+    }
+    return encoded;
+}
+
+} // namespace Engine

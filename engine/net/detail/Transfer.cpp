@@ -1,0 +1,328 @@
+#include "engine/net/detail/Transfer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <string_view>
+
+namespace Engine::Detail {
+
+namespace {
+
+// Redirects a GET follows before it gives up.
+constexpr long kMaxRedirects = 10;
+// The most memory set aside up front for an announced body length; a longer
+// body grows the buffer as it arrives, so a false length costs little.
+constexpr std::uint64_t kMaxReserve = 64ull * 1024 * 1024;
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i];
+        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        if (lower != prefix[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EqualsNoCase(std::string_view text, std::string_view lowerCase) {
+    return text.size() == lowerCase.size() && StartsWithNoCase(text, lowerCase);
+}
+
+std::string_view TrimLineEnd(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+} // namespace
+
+Transfer::Transfer(WebRequest::Method method_, std::string url_, std::string body_)
+    : method(method_), url(std::move(url_)), body(std::move(body_)) {}
+
+Transfer::~Transfer() { Release(); }
+
+void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
+    m_startTime = now;
+    m_caBundle = std::move(caBundle);
+    phase = Phase::InFlight;
+
+    // Only absolute http and https addresses, without spaces or control
+    // characters, which would change the request line or add headers.
+    const bool schemeAllowed = StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+    const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F;
+    });
+    if (!schemeAllowed || !clean) {
+        Fail(WebRequestError::InvalidUrl,
+             schemeAllowed ? "Invalid URL: it holds spaces or control characters"
+                           : "Invalid URL: only http:// and https:// addresses are fetched");
+        return;
+    }
+
+    m_easy = curl_easy_init();
+    if (!m_easy) {
+        Fail(WebRequestError::ConnectionFailed, "Cannot create a transfer");
+        return;
+    }
+    const CURLcode configured = Configure();
+    if (configured != CURLE_OK) {
+        Fail(WebRequestError::ConnectionFailed, std::string("Cannot set up the transfer: ") + curl_easy_strerror(configured));
+        return;
+    }
+    if (!TransferHub::Instance().Add(*this, m_easy)) {
+        Fail(WebRequestError::ConnectionFailed, "Cannot start the transfer");
+    }
+}
+
+CURLcode Transfer::Configure() {
+    CURLcode result = CURLE_OK;
+    const auto set = [&](CURLoption option, auto value) {
+        if (result == CURLE_OK) {
+            result = curl_easy_setopt(m_easy, option, value);
+        }
+    };
+    const bool secure = StartsWithNoCase(url, "https://");
+
+    set(CURLOPT_URL, url.c_str());
+    set(CURLOPT_PRIVATE, static_cast<void*>(this));
+    set(CURLOPT_ERRORBUFFER, m_errorBuffer);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_NOPROGRESS, 1L);
+    set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+    set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    set(CURLOPT_HEADERDATA, static_cast<void*>(this));
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves https: it would send what the caller meant to
+    // protect in the clear.
+    set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    set(CURLOPT_SSL_VERIFYPEER, 1L);
+    set(CURLOPT_SSL_VERIFYHOST, 2L);
+    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(maxResponseBytes, INT64_MAX)));
+    if (m_caBundle) {
+        curl_blob blob{const_cast<char*>(m_caBundle->data()), m_caBundle->size(), CURL_BLOB_NOCOPY};
+        set(CURLOPT_CAINFO_BLOB, &blob);
+    }
+
+    bool hasContentType = false;
+    bool hasExpect = false;
+    for (const auto& [name, value] : headers) {
+        hasContentType = hasContentType || EqualsNoCase(name, "content-type");
+        hasExpect = hasExpect || EqualsNoCase(name, "expect");
+        // libcurl drops a header written as "Name:"; "Name;" sends it empty.
+        const std::string line = value.empty() ? name + ";" : name + ": " + value;
+        curl_slist* extended = curl_slist_append(m_headerList, line.c_str());
+        if (!extended) {
+            return CURLE_OUT_OF_MEMORY;
+        }
+        m_headerList = extended;
+    }
+
+    if (method == WebRequest::Method::Post) {
+        if (!hasContentType) {
+            m_headerList = curl_slist_append(m_headerList, "Content-Type: application/x-www-form-urlencoded");
+        }
+        if (!hasExpect && m_headerList) {
+            // No "100-continue" round trip before the form body.
+            m_headerList = curl_slist_append(m_headerList, "Expect:");
+        }
+        if (!m_headerList) {
+            return CURLE_OUT_OF_MEMORY;
+        }
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        set(CURLOPT_POSTFIELDS, body.c_str());
+        // A redirected POST would go on as a GET without its form: the
+        // caller gets the redirect answer instead.
+        set(CURLOPT_FOLLOWLOCATION, 0L);
+    } else {
+        set(CURLOPT_HTTPGET, 1L);
+        set(CURLOPT_FOLLOWLOCATION, 1L);
+        set(CURLOPT_MAXREDIRS, kMaxRedirects);
+    }
+    if (m_headerList) {
+        set(CURLOPT_HTTPHEADER, m_headerList);
+    }
+    return result;
+}
+
+std::size_t Transfer::OnBody(char* bytes, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    const std::size_t length = size * count;
+    if (transfer.data.size() + length > transfer.maxResponseBytes) {
+        transfer.m_tooLarge = true;
+        return 0;  // a short count makes libcurl end the transfer
+    }
+    try {
+        if (transfer.data.empty()) {
+            curl_off_t announced = -1;
+            if (curl_easy_getinfo(transfer.m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+                announced > 0) {
+                transfer.expectedBytes = static_cast<std::uint64_t>(announced);
+                transfer.data.reserve(static_cast<std::size_t>(
+                    std::min({transfer.expectedBytes, transfer.maxResponseBytes, kMaxReserve})));
+            }
+        }
+        transfer.data.insert(transfer.data.end(), bytes, bytes + length);
+    } catch (const std::bad_alloc&) {
+        transfer.m_outOfMemory = true;
+        return 0;
+    }
+    return length;
+}
+
+std::size_t Transfer::OnHeader(char* bytes, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    const std::size_t length = size * count;
+    const std::string_view line(bytes, length);
+    // Every answer (a redirect's, a proxy's, the final one) starts with its
+    // status line; the last one describes the answer delivered.
+    if (line.size() > 5 && line.substr(0, 5) == "HTTP/") {
+        try {
+            transfer.m_statusLine.assign(TrimLineEnd(line));
+        } catch (const std::bad_alloc&) {
+            transfer.m_outOfMemory = true;
+            return 0;
+        }
+    }
+    return length;
+}
+
+void Transfer::Complete(CURLcode code) {
+    if (phase != Phase::InFlight) {
+        return;
+    }
+    long status = 0;
+    if (m_easy && curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK) {
+        responseCode = status;
+    }
+    if (code == CURLE_OK) {
+        if (responseCode >= 400) {
+            errorText = m_statusLine.empty() ? "HTTP " + std::to_string(responseCode) : m_statusLine;
+        }
+        Release();
+        phase = Phase::Done;
+        return;
+    }
+
+    const std::string detail = m_errorBuffer[0] != '\0' ? std::string(m_errorBuffer) : curl_easy_strerror(code);
+    long osErrno = 0;
+    if (m_easy) {
+        curl_easy_getinfo(m_easy, CURLINFO_OS_ERRNO, &osErrno);
+    }
+    WebRequestError kind = WebRequestError::ConnectionFailed;
+    std::string text = "Connection failed";
+    switch (code) {
+    case CURLE_URL_MALFORMAT:
+        kind = WebRequestError::InvalidUrl;
+        text = "Invalid URL";
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        kind = WebRequestError::HostNotFound;
+        text = "Cannot resolve destination host";
+        break;
+    case CURLE_COULDNT_CONNECT:
+        if (osErrno == ECONNREFUSED) {
+            kind = WebRequestError::ConnectionRefused;
+            text = "Connection refused";
+        } else {
+            text = "Cannot connect to destination host";
+        }
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        kind = WebRequestError::TimedOut;
+        text = "Request timeout";
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_USE_SSL_FAILED:
+        kind = WebRequestError::TlsFailure;
+        text = "TLS handshake or certificate check failed";
+        break;
+    case CURLE_TOO_MANY_REDIRECTS:
+        kind = WebRequestError::RedirectRefused;
+        text = "Too many redirects";
+        break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        // The address itself was checked before sending, so this is where a
+        // redirect pointed.
+        kind = WebRequestError::RedirectRefused;
+        text = "Redirect to a refused scheme";
+        break;
+    case CURLE_FILESIZE_EXCEEDED:
+        kind = WebRequestError::ResponseTooLarge;
+        break;
+    case CURLE_WRITE_ERROR:
+        if (m_tooLarge) {
+            kind = WebRequestError::ResponseTooLarge;
+        } else if (m_outOfMemory) {
+            text = "Not enough memory for the answer";
+        }
+        break;
+    default:
+        break;
+    }
+    if (kind == WebRequestError::ResponseTooLarge) {
+        Fail(kind, "Answer larger than the limit of " + std::to_string(maxResponseBytes) + " bytes");
+        return;
+    }
+    Fail(kind, text + ": " + detail);
+}
+
+void Transfer::Fail(WebRequestError kind, std::string message) {
+    if (phase == Phase::Done) {
+        return;
+    }
+    Release();
+    error = kind;
+    errorText = std::move(message);
+    phase = Phase::Done;
+}
+
+void Transfer::Detach() noexcept {
+    FreeHandles();
+    if (phase == Phase::InFlight) {
+        phase = Phase::Done;
+        error = WebRequestError::Aborted;
+        errorText = "Request aborted";
+    }
+}
+
+void Transfer::Release() noexcept {
+    if (m_easy) {
+        TransferHub::Instance().Remove(*this, m_easy);
+    }
+    FreeHandles();
+}
+
+void Transfer::FreeHandles() noexcept {
+    if (m_easy) {
+        curl_easy_cleanup(m_easy);
+        m_easy = nullptr;
+    }
+    if (m_headerList) {
+        curl_slist_free_all(m_headerList);
+        m_headerList = nullptr;
+    }
+    m_caBundle.reset();
+}
+
+} // namespace Engine::Detail

@@ -1,0 +1,111 @@
+#pragma once
+// The state behind one WebRequest and the driver shared by all transfers in
+// flight. Internal to engine/net: only its sources include this (and libcurl).
+
+#include "engine/net/WebRequest.h"
+#include "engine/rx/Disposable.h"
+
+#include <curl/curl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine::Detail {
+
+class Transfer {
+public:
+    enum class Phase : std::uint8_t { Created, InFlight, Done };
+
+    Transfer(WebRequest::Method method, std::string url, std::string body);
+    ~Transfer();
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    // Sets up the transfer and hands it to the driver; ends at once with
+    // InvalidUrl or ConnectionFailed when it cannot start. `now` is the
+    // runtime's clock reading, from which the time-out counts.
+    void Start(double now, std::shared_ptr<const std::string> caBundle);
+    // Ends the transfer with `error` and releases it (no-op once done).
+    void Fail(WebRequestError error, std::string message);
+    // Called by the driver when libcurl has finished the transfer.
+    void Complete(CURLcode code);
+    // Frees the transfer, which the driver has already let go, and ends it
+    // as Aborted; for the driver's own end at process exit.
+    void Detach() noexcept;
+
+    bool TimeoutReached(double now) const noexcept { return timeout > 0.0 && now - m_startTime >= timeout; }
+
+    // -- configuration
+    WebRequest::Method method;
+    std::string url;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    double timeout = 0.0;
+    std::uint64_t maxResponseBytes = WebRequest::DefaultMaxResponseBytes;
+
+    // -- outcome
+    Phase phase = Phase::Created;
+    WebRequestError error = WebRequestError::None;
+    std::string errorText;
+    std::int64_t responseCode = 0;
+    std::vector<std::uint8_t> data;
+    std::uint64_t expectedBytes = 0;  // announced body length; 0 while unknown
+
+private:
+    static std::size_t OnBody(char* bytes, std::size_t size, std::size_t count, void* self);
+    static std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* self);
+    CURLcode Configure();
+    // Takes the transfer out of the driver and frees it; the outcome stays.
+    void Release() noexcept;
+    void FreeHandles() noexcept;
+
+    CURL* m_easy = nullptr;
+    curl_slist* m_headerList = nullptr;
+    std::shared_ptr<const std::string> m_caBundle;
+    double m_startTime = 0.0;
+    std::string m_statusLine;
+    bool m_tooLarge = false;
+    bool m_outOfMemory = false;
+    char m_errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+// The one libcurl multi handle of the process, with every transfer in
+// flight. Created on the first Send, which also registers its frame poller
+// with the live runtime (again with the next runtime once that one is gone).
+// Once a frame the poller drives all transfers (curl_multi_perform never
+// waits on the network), then ends those that finished or ran out of time.
+//
+// Keeping the multi handle for the whole process keeps its connection cache:
+// the next request to the same server reuses the open connection instead of
+// a new TCP and TLS handshake. It ends at process exit, before the TLS
+// library's own clean-up, since that library registers its exit handler
+// while the driver is being built.
+class TransferHub {
+public:
+    static TransferHub& Instance();
+
+    // Adds a configured easy handle and makes sure the live runtime polls;
+    // false when libcurl refuses the handle.
+    bool Add(Transfer& transfer, CURL* easy);
+    void Remove(Transfer& transfer, CURL* easy) noexcept;
+
+    TransferHub(const TransferHub&) = delete;
+    TransferHub& operator=(const TransferHub&) = delete;
+
+private:
+    TransferHub();
+    ~TransferHub();
+    void Poll();
+
+    CURLM* m_multi = nullptr;
+    std::vector<Transfer*> m_active;
+    std::vector<Transfer*> m_scratch;  // reused each frame, so a steady frame allocates nothing here
+    // The poller lives as long as its runtime; the token expires when the
+    // runtime drops the poller, which tells the next Add to register anew.
+    Rx::Disposable m_poller;
+    std::weak_ptr<void> m_pollerToken;
+};
+
+} // namespace Engine::Detail

@@ -1,0 +1,360 @@
+// Requests against a real loopback server: the wire form of GET queries and
+// POST forms, headers, status codes, transport failures, time-outs, aborts,
+// progress, and waiting in a routine.
+
+#include "NetTestSupport.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace NetTest {
+namespace {
+
+using Engine::WebFields;
+using Engine::WebRequest;
+using Engine::WebRequestError;
+using TestSupport::LoopbackReply;
+using TestSupport::LoopbackRequest;
+
+TEST(WebRequestEncodingTest, EscapesEverythingButUnreservedCharacters) {
+    struct Case {
+        std::string text;
+        std::string escaped;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"AZaz09-._~", "AZaz09-._~"},
+        {"a b", "a%20b"},
+        {"&=?+#/%", "%26%3D%3F%2B%23%2F%25"},
+        {"\xE6\x97\xA5", "%E6%97%A5"},  // a CJK character in UTF-8
+        {std::string("\0\r\n", 3), "%00%0D%0A"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WebRequest::EscapeUrl(c.text), c.escaped) << c.text;
+    }
+}
+
+TEST(WebRequestEncodingTest, EncodesFieldsInTheirOrder) {
+    EXPECT_EQ(WebRequest::EncodeFields({}), "");
+    EXPECT_EQ(WebRequest::EncodeFields({{"b", "2"}, {"a", "1"}}), "b=2&a=1");
+    EXPECT_EQ(WebRequest::EncodeFields({{"", ""}, {"k", ""}}), "=&k=");
+    EXPECT_EQ(WebRequest::EncodeFields({{"a b", "x&y=z"}}), "a%20b=x%26y%3Dz");
+}
+
+class WebRequestTest : public NetTest {
+protected:
+    WebRequestTest() {
+        // Answers with the request target as the server saw it.
+        server.Handle("GET", "/echo", [](const LoopbackRequest& request) { return LoopbackReply{200, request.target}; });
+        server.Handle("GET", "/slow", [](const LoopbackRequest&) { return LoopbackReply{200, "late"}; });
+    }
+};
+
+TEST_F(WebRequestTest, GetWritesTheQueryAfterTheAddress) {
+    struct Case {
+        std::string path;
+        WebFields query;
+        std::string target;
+    };
+    const std::vector<Case> cases = {
+        {"/echo", {{"Page", "2"}, {"ListType", "0"}}, "/echo?Page=2&ListType=0"},
+        {"/echo", {}, "/echo"},
+        {"/echo?Name=unit", {}, "/echo?Name=unit"},
+        {"/echo?Name=unit", {{"q", "a&b"}}, "/echo?Name=unit&q=a%26b"},
+        {"/echo", {{"k", "\xE6\x97\xA5 x"}}, "/echo?k=%E6%97%A5%20x"},
+    };
+    for (const Case& c : cases) {
+        WebRequest request = Fetch(WebRequest::Get(server.Url(c.path), c.query));
+        EXPECT_EQ(request.Url(), server.Url(c.target));
+        EXPECT_EQ(request.GetMethod(), WebRequest::Method::Get);
+        EXPECT_EQ(request.ResponseCode(), 200);
+        EXPECT_EQ(request.Text(), c.target);
+    }
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(WebRequestTest, PostSendsTheFormAndEveryHeaderOnce) {
+    TestSupport::RawHttpPeer peer;
+    // Long enough that a client asking "Expect: 100-continue" would do so.
+    const std::string longName(3000, 'n');
+
+    WebRequest request = WebRequest::Post(peer.Url("/form"), {{"user_id", "42"}, {"name", "a b&c=d"}, {"long", longName}});
+    request.SetRequestHeader("User-id", "");
+    request.SetRequestHeader("Debug-key", "");
+    request.SetRequestHeader("nonce", "first");
+    // The same headers once more, as a caller that sets them twice does.
+    request.SetRequestHeader("user-id", "42");
+    request.SetRequestHeader("nonce", "second");
+    EXPECT_EQ(request.GetRequestHeader("USER-ID"), "42");
+    request = Fetch(std::move(request));
+
+    ASSERT_EQ(request.ResponseCode(), 200) << request.Error();
+    EXPECT_EQ(request.Text(), "ok");
+    ASSERT_EQ(peer.Requests().size(), 1u);
+    const std::string raw = peer.Requests().front();
+    const std::string head = raw.substr(0, raw.find("\r\n\r\n") + 2);
+    const std::string body = raw.substr(head.size() + 2);
+    EXPECT_EQ(head.rfind("POST /form HTTP/1.1\r\n", 0), 0u) << head;
+    EXPECT_EQ(body, "user_id=42&name=a%20b%26c%3Dd&long=" + longName);
+    EXPECT_EQ(CountOf(head, "\r\nContent-Type: application/x-www-form-urlencoded\r\n"), 1u) << head;
+    EXPECT_EQ(CountOf(head, "\r\nUser-id: 42\r\n"), 1u) << head;
+    EXPECT_EQ(CountOf(head, "\r\nnonce: second\r\n"), 1u) << head;
+    EXPECT_EQ(CountOf(head, "\r\nDebug-key:\r\n"), 1u) << "an empty header is still sent\n" << head;
+    EXPECT_EQ(CountOf(head, "first"), 0u) << head;
+    EXPECT_EQ(CountOf(head, "Expect"), 0u) << head;
+}
+
+TEST_F(WebRequestTest, PostWithoutFieldsSendsAnEmptyForm) {
+    server.Handle("POST", "/form", [](const LoopbackRequest&) { return LoopbackReply{200, "ok"}; });
+    WebRequest request = Fetch(WebRequest::Post(server.Url("/form"), {}));
+
+    EXPECT_EQ(request.ResponseCode(), 200);
+    const LoopbackRequest seen = server.Requests().back();
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.body, "");
+    EXPECT_EQ(seen.Header("Content-Length"), "0");
+    EXPECT_EQ(seen.Header("Content-Type"), "application/x-www-form-urlencoded");
+}
+
+TEST_F(WebRequestTest, StatusCodesComeWithTheirBodies) {
+    struct Case {
+        int status;
+        std::string body;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {200, "{\"Code\":0}", ""},
+        {404, "missing", "HTTP/1.1 404 Not Found"},
+        {500, "{\"Code\":100500}", "HTTP/1.1 500 Internal Server Error"},
+    };
+    for (const Case& c : cases) {
+        server.Handle("GET", "/status", [c](const LoopbackRequest&) { return LoopbackReply{c.status, c.body}; });
+        WebRequest request = Fetch(WebRequest::Get(server.Url("/status")));
+
+        EXPECT_EQ(request.ResponseCode(), c.status);
+        EXPECT_EQ(request.IsHttpError(), c.status >= 400) << c.status;
+        EXPECT_FALSE(request.IsNetworkError());
+        EXPECT_EQ(request.ErrorKind(), WebRequestError::None);
+        EXPECT_EQ(request.Error(), c.error);
+        EXPECT_EQ(request.Text(), c.body);
+        EXPECT_EQ(request.DownloadedBytes(), c.body.size());
+        EXPECT_EQ(request.DownloadProgress(), 1.0f);
+    }
+}
+
+TEST_F(WebRequestTest, AClosedPortIsARefusedConnection) {
+    TestSupport::ClosedPort closed;
+    WebRequest request = Fetch(WebRequest::Get("http://127.0.0.1:" + std::to_string(closed.Port()) + "/x"));
+
+    EXPECT_TRUE(request.IsNetworkError());
+    EXPECT_FALSE(request.IsHttpError());
+    EXPECT_EQ(request.ErrorKind(), WebRequestError::ConnectionRefused);
+    EXPECT_EQ(request.Error().rfind("Connection refused", 0), 0u) << request.Error();
+    EXPECT_EQ(request.ResponseCode(), 0);
+    EXPECT_TRUE(request.Data().empty());
+}
+
+TEST_F(WebRequestTest, AddressesThatCannotBeFetchedEndAtOnce) {
+    const std::vector<std::string> urls = {
+        "ftp://127.0.0.1/file",
+        "file:///etc/passwd",
+        "127.0.0.1/echo",
+        "",
+        server.Url("/echo?a=b c"),
+        server.Url("/echo\r\nX-Injected: 1"),
+    };
+    for (const std::string& url : urls) {
+        WebRequest request = WebRequest::Get(url);
+        request.Send();
+        EXPECT_TRUE(request.IsDone()) << url;
+        EXPECT_EQ(request.ErrorKind(), WebRequestError::InvalidUrl) << url;
+        EXPECT_FALSE(request.Error().empty());
+    }
+    PumpUntil([] { return false; }, 0.0, 10);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(WebRequestTest, TheTimeOutCountsOnTheRuntimeClock) {
+    server.Hold();
+    WebRequest timed = WebRequest::Get(server.Url("/slow"));
+    timed.SetTimeout(5.0);
+    timed.Send();
+    WebRequest patient = WebRequest::Get(server.Url("/slow"));  // no time-out
+    patient.Send();
+    ASSERT_TRUE(PumpUntil([&] { return server.HeldCount() == 2; }));
+
+    for (int second = 1; second < 5; ++second) {
+        Step(1.0);
+        ASSERT_FALSE(timed.IsDone()) << "after " << second << " s";
+    }
+    Step(1.0);
+    ASSERT_TRUE(timed.IsDone());
+    EXPECT_EQ(timed.ErrorKind(), WebRequestError::TimedOut);
+    EXPECT_TRUE(timed.IsNetworkError());
+    EXPECT_EQ(timed.Error().rfind("Request timeout", 0), 0u) << timed.Error();
+
+    Step(3600.0);
+    EXPECT_FALSE(patient.IsDone()) << "a request without a time-out waits";
+    server.Release();
+    ASSERT_TRUE(Finish(patient));
+    EXPECT_EQ(patient.Text(), "late");
+}
+
+TEST_F(WebRequestTest, AbortEndsARequestInFlightAndLeavesTheOthersRunning) {
+    server.Hold();
+    WebRequest aborted = WebRequest::Get(server.Url("/slow"));
+    aborted.Send();
+    std::optional<WebRequest> dropped = WebRequest::Get(server.Url("/slow"));
+    dropped->Send();
+    WebRequest kept = WebRequest::Get(server.Url("/slow"));
+    kept.Send();
+    ASSERT_TRUE(PumpUntil([&] { return server.HeldCount() == 3; }));
+
+    aborted.Abort();
+    EXPECT_TRUE(aborted.IsDone());
+    EXPECT_EQ(aborted.ErrorKind(), WebRequestError::Aborted);
+    EXPECT_EQ(aborted.Error(), "Request aborted");
+    dropped.reset();  // destroyed in flight, as an owner that goes away does
+    aborted.Abort();  // a second abort changes nothing
+    EXPECT_EQ(aborted.ErrorKind(), WebRequestError::Aborted);
+
+    server.Release();
+    ASSERT_TRUE(Finish(kept));
+    EXPECT_EQ(kept.Text(), "late");
+    EXPECT_EQ(Fetch(WebRequest::Get(server.Url("/echo"))).ResponseCode(), 200);
+}
+
+TEST_F(WebRequestTest, ProgressFollowsTheReceivedBytes) {
+    std::string body(1 << 20, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        body[i] = static_cast<char>(i * 7 + i / 256);
+    }
+    const std::size_t quarter = body.size() / 4;
+    server.Handle("GET", "/bundle", [&](const LoopbackRequest&) {
+        LoopbackReply reply{200, body};
+        reply.contentType = "application/octet-stream";
+        reply.holdAfter = quarter;
+        return reply;
+    });
+    WebRequest request = WebRequest::Get(server.Url("/bundle"));
+    request.Send();
+    EXPECT_EQ(request.DownloadProgress(), 0.0f);
+
+    ASSERT_TRUE(PumpUntil([&] { return request.DownloadedBytes() == quarter; }));
+    EXPECT_FALSE(request.IsDone());
+    EXPECT_EQ(request.DownloadProgress(), 0.25f);
+
+    server.Release();
+    float last = 0.25f;
+    ASSERT_TRUE(PumpUntil([&] {
+        EXPECT_GE(request.DownloadProgress(), last);
+        last = request.DownloadProgress();
+        return request.IsDone();
+    }));
+    EXPECT_EQ(request.ResponseCode(), 200);
+    EXPECT_EQ(request.DownloadProgress(), 1.0f);
+    EXPECT_EQ(request.DownloadedBytes(), body.size());
+    EXPECT_EQ(request.Text(), body);
+}
+
+// Waits for its request in a routine, as the client's download routines do.
+class Fetcher : public Engine::Component {
+public:
+    std::string url;
+    std::optional<WebRequest> request;
+    std::optional<std::string> text;
+
+    void Start() override { (void)StartCoroutine(Run()); }
+
+private:
+    Engine::Routine Run() {
+        request.emplace(WebRequest::Get(url));
+        request->Send();
+        co_await *request;
+        text = request->Text();
+    }
+};
+
+TEST_F(WebRequestTest, ARoutineWaitsForTheRequestAndItsOwnerMayGoFirst) {
+    auto finishing = Engine::GameObject::Create("Finishing")->AddComponent<Fetcher>();
+    finishing->url = server.Url("/echo?x=1");
+    ASSERT_TRUE(PumpUntil([&] { return finishing->text.has_value(); }));
+    EXPECT_EQ(*finishing->text, "/echo?x=1");
+
+    server.Hold();
+    auto owner = Engine::GameObject::Create("Leaving");
+    owner->AddComponent<Fetcher>()->url = server.Url("/slow");
+    ASSERT_TRUE(PumpUntil([&] { return server.HeldCount() == 1; }));
+    Engine::Object::Destroy(owner);
+    Step(0.0);
+    EXPECT_FALSE(owner);
+    server.Release();
+    EXPECT_EQ(Fetch(WebRequest::Get(server.Url("/echo"))).ResponseCode(), 200);
+}
+
+TEST_F(WebRequestTest, ARequestMayOutliveItsRuntime) {
+    server.Hold();
+    WebRequest orphan = WebRequest::Get(server.Url("/slow"));
+    orphan.Send();
+    ASSERT_TRUE(PumpUntil([&] { return server.HeldCount() == 1; }));
+
+    runtime.reset();
+    EXPECT_FALSE(orphan.IsDone());
+    EXPECT_THROW(WebRequest::Get(server.Url("/echo")).Send(), Engine::InvalidOperationException);
+
+    runtime = std::make_unique<Engine::Runtime>(clock);
+    server.Release();
+    WebRequest fresh = Fetch(WebRequest::Get(server.Url("/echo")));
+    EXPECT_EQ(fresh.ResponseCode(), 200) << "the next runtime drives the requests";
+    ASSERT_TRUE(Finish(orphan));
+    EXPECT_EQ(orphan.Text(), "late");
+}
+
+TEST_F(WebRequestTest, MisuseIsRefused) {
+    WebRequest request = WebRequest::Get(server.Url("/echo"));
+    const std::vector<std::pair<std::string, std::string>> badHeaders = {
+        {"", "x"},
+        {"Bad Name", "x"},
+        {"X:Y", "x"},
+        {"X-Line", "a\r\nX-Injected: 1"},
+        {"X-Line", "a\nb"},
+        {"X-Nul", std::string("a\0b", 3)},
+    };
+    for (const auto& [name, value] : badHeaders) {
+        EXPECT_THROW(request.SetRequestHeader(name, value), Engine::ArgumentException) << name;
+    }
+    EXPECT_FALSE(request.GetRequestHeader("X-Line"));
+    EXPECT_THROW(request.SetTimeout(-1.0), Engine::ArgumentOutOfRangeException);
+    EXPECT_THROW(request.SetMaxResponseBytes(0), Engine::ArgumentOutOfRangeException);
+
+    request = Fetch(std::move(request));
+    EXPECT_THROW(request.Send(), Engine::InvalidOperationException);
+    EXPECT_THROW(request.SetRequestHeader("X-Late", "1"), Engine::InvalidOperationException);
+
+    WebRequest unsent = WebRequest::Get(server.Url("/echo"));
+    unsent.Abort();
+    EXPECT_TRUE(unsent.IsDone());
+    EXPECT_EQ(unsent.ErrorKind(), WebRequestError::Aborted);
+    EXPECT_THROW(unsent.Send(), Engine::InvalidOperationException);
+
+    WebRequest moved = std::move(unsent);
+    EXPECT_TRUE(unsent.IsDone());  // NOLINT(bugprone-use-after-move): reading a moved-from request is defined
+    EXPECT_THROW((void)unsent.ResponseCode(), Engine::InvalidOperationException);
+}
+
+} // namespace
+} // namespace NetTest
