@@ -13,8 +13,8 @@
 //     becomes empty on null); members the record does not declare are ignored;
 //   - a member of the wrong form fails the whole record, with a message naming
 //     its path ("[3].ClearRank: expected a 32-bit integer, found a text"),
-//     unless the field is marked DropIfInvalid: then the field keeps its default
-//     and the path is reported among the dropped members;
+//     unless the field is marked DropIfInvalid: then the field keeps its default,
+//     and the path is logged as a warning and reported among the dropped members;
 //   - integers must be whole numbers inside the field's range (1e3 and 7.0 are
 //     accepted, 7.5 and 2^31 for a 32-bit field are not); flags must be true or
 //     false; texts must be strings;
@@ -25,6 +25,8 @@
 // No shared state: any thread may read and write records.
 
 #include "src/Data/Master/Base/RecordFields.h"
+
+#include "engine/base/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -165,6 +167,7 @@ bool ReadRecord(const nlohmann::json& json, T& out, Context& context) {
         const std::string step = "." + std::string(field.name);
         if (field.flags == FieldFlags::DropIfInvalid) {
             context.report.dropped.push_back(WithPath(step + context.path, context.report.error));
+            Engine::Log::Warning("A JSON member of the wrong form was ignored: " + context.report.dropped.back());
             context.report.error.clear();
             context.path.clear();
             target = Member{};

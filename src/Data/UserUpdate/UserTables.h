@@ -1,0 +1,184 @@
+#pragma once
+// The three shapes of user table, so that each table is declared once: its row
+// (or record) class, its name, its key and its own lookups.
+//
+// List table (a list of rows of one row class, payload: a vector of wire rows):
+//
+//     class Stage final : public AbstractUserData<StageData> {   // a row
+//     public:
+//         Stage() = default;
+//         explicit Stage(const Wire::Stage& row) { Reflection(row); }
+//         void Reflection(const Wire::Stage& row);                // copies every member
+//         ...read-only getters...
+//     };
+//     class StageList final : public UserListTable<StageList, Stage, Wire::Stage> {
+//     public:
+//         std::string GetTableName() const override { return "Stages"; }
+//         static bool IsSameRow(const Stage& row, const Wire::Stage& wire);   // the key
+//     };
+//
+// Single-record table (the record is the table, payload: one wire record) and
+// counter table (payload: a std::int32_t):
+//
+//     class StageBattle final : public UserRecordTable<StageBattle, StageBattleData, Wire::StageBattle> {
+//     public:
+//         std::string GetTableName() const override { return "StageBattle"; }
+//         void Reflection(const Wire::StageBattle& record);      // copies every member
+//     };
+//
+// and in the table's .cpp, its place in the registry (UserTableRegistry.h):
+//
+//     const UserTableRegistration<StageList> s_Registration{"Stages"};
+//
+// Clear() installs a new empty table as the instance; a table that is reset in
+// place instead (its values are watched) overrides Clear().
+//
+// Main thread only.
+
+#include "src/Data/UserUpdate/AbstractUserData.h"
+#include "src/Data/UserUpdate/IUserReflectionData.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Quarn::Domain::Usecase {
+
+// "渡されたデータがIEnumerable<Stage>型ではありません" for a list of wire rows Stage.
+std::string WrongListPayloadMessage(std::string_view wireTypeName);
+// "渡されたデータがStageBattle型ではありません", "渡されたデータがint型ではありません".
+std::string WrongRecordPayloadMessage(std::string_view wireTypeName);
+
+template <class WIRE>
+constexpr std::string_view WireTypeName() {
+    if constexpr (std::is_same_v<WIRE, std::int32_t>) {
+        return "int";
+    } else {
+        return WIRE::TypeName;
+    }
+}
+
+// The process-wide instance of a user table, created empty on first use; Clear
+// may install a new one. Whoever keeps an instance across a Clear keeps reading
+// the old table, so features ask Instance() each time.
+template <class TABLE>
+class UserTableInstance {
+public:
+    static std::shared_ptr<TABLE> Instance() {
+        std::shared_ptr<TABLE>& slot = Slot();
+        if (!slot) {
+            slot = std::make_shared<TABLE>();
+        }
+        return slot;
+    }
+
+protected:
+    static void ReplaceInstance(std::shared_ptr<TABLE> table) { Slot() = std::move(table); }
+
+private:
+    static std::shared_ptr<TABLE>& Slot() {
+        static std::shared_ptr<TABLE> s_Instance;
+        return s_Instance;
+    }
+};
+
+template <class TABLE, class ROW, class WIRE>
+class UserListTable : public IUserReflectionData, public UserTableInstance<TABLE> {
+public:
+    using Row = ROW;
+    using WireType = WIRE;
+    using Rows = std::vector<std::shared_ptr<ROW>>;
+
+    UserListTable() : m_Rows(std::make_shared<Rows>()) {}
+
+    // For each wire row in order: the first row with the same key takes its
+    // values (staying the same object), or a new row is appended and takes
+    // them. Rows the payload does not mention stay; nothing is removed.
+    void Update(const std::any& data) override {
+        const auto* wires = std::any_cast<std::vector<WIRE>>(&data);
+        if (wires == nullptr) {
+            Engine::Log::Error(WrongListPayloadMessage(WireTypeName<WIRE>()));
+            return;
+        }
+        for (const WIRE& wire : *wires) {
+            const auto found = std::find_if(m_Rows->begin(), m_Rows->end(),
+                                            [&](const std::shared_ptr<ROW>& row) { return TABLE::IsSameRow(*row, wire); });
+            ROW* row = nullptr;
+            if (found != m_Rows->end()) {
+                row = found->get();
+            } else {
+                row = m_Rows->emplace_back(std::make_shared<ROW>()).get();
+            }
+            row->Reflection(wire);
+        }
+    }
+
+    // The list becomes a new list of one new row per wire row, in payload order
+    // (repeated keys included). The old row objects and the old list stay as they
+    // were for whoever holds them.
+    void Refresh(const std::any& data) override {
+        const auto* wires = std::any_cast<std::vector<WIRE>>(&data);
+        if (wires == nullptr) {
+            Engine::Log::Error(WrongListPayloadMessage(WireTypeName<WIRE>()));
+            return;
+        }
+        auto rows = std::make_shared<Rows>();
+        rows->reserve(wires->size());
+        for (const WIRE& wire : *wires) {
+            rows->push_back(std::make_shared<ROW>(wire));
+        }
+        m_Rows = std::move(rows);
+    }
+
+    void Clear() override { this->ReplaceInstance(std::make_shared<TABLE>()); }
+
+    // The table's own row list: merges change it, a Refresh installs a new one.
+    std::shared_ptr<const Rows> GetList() const { return m_Rows; }
+
+protected:
+    // The first row for which the predicate holds, or null.
+    template <class Predicate>
+    std::shared_ptr<ROW> FindRow(Predicate&& predicate) const {
+        for (const auto& row : *m_Rows) {
+            if (predicate(*row)) {
+                return row;
+            }
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<Rows> m_Rows;
+};
+
+template <class TABLE, class DATA, class WIRE>
+class UserRecordTable : public AbstractUserData<DATA>, public IUserReflectionData, public UserTableInstance<TABLE> {
+public:
+    using WireType = WIRE;
+
+    // Both copy the payload into the current instance (the one Instance()
+    // returns now, whichever object they are called on).
+    void Update(const std::any& data) override { Apply(data); }
+    void Refresh(const std::any& data) override { Apply(data); }
+
+    void Clear() override { this->ReplaceInstance(std::make_shared<TABLE>()); }
+
+protected:
+    void Apply(const std::any& data) {
+        const auto* wire = std::any_cast<WIRE>(&data);
+        if (wire == nullptr) {
+            Engine::Log::Error(WrongRecordPayloadMessage(WireTypeName<WIRE>()));
+            return;
+        }
+        TABLE::Instance()->Reflection(*wire);
+    }
+};
+
+} // namespace Quarn::Domain::Usecase
