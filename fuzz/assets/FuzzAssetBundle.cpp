@@ -1,0 +1,64 @@
+// Opens arbitrary bytes as a bundle and loads every asset of every kind from
+// what opens. Each input is tried twice: as it stands, and with the header's
+// checksum made to fit, so that the fuzzer reaches the index and the assets
+// instead of stopping at the checksum. Beyond not crashing and not reading out
+// of bounds, an opened bundle must answer for each of its own names.
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/BundleFormat.h"
+#include "engine/base/Log.h"
+#include "engine/crypto/Crc32.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace {
+
+void Exercise(std::vector<std::uint8_t> bytes) {
+    auto bundle = Engine::AssetBundle::LoadFromMemory(std::move(bytes));
+    if (!bundle) {
+        return;
+    }
+    bundle->GetAllScenePaths();
+    for (const std::string& name : bundle->GetAllAssetNames()) {
+        if (!bundle->Contains(name)) {
+            __builtin_trap();
+        }
+        bundle->LoadText(name);
+        bundle->LoadSound(name);
+        for (const auto& sprite : bundle->LoadSpriteWithSubAssets(name)) {
+            sprite->CopyPixels();
+        }
+        bundle->LoadTexture(name);
+        if (auto manifest = bundle->LoadManifest(name)) {
+            for (const std::string& listed : manifest->GetAllAssetBundles()) {
+                manifest->GetAllDependencies(listed);
+            }
+        }
+        bundle->LoadTemplate(name);  // no runtime: an empty template
+    }
+    bundle->Unload(true);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool quiet = [] {
+        Engine::Log::SetSink([](Engine::LogType, std::string_view) {});
+        return true;
+    }();
+    (void)quiet;
+
+    std::vector<std::uint8_t> bytes(data, data + size);
+    Exercise(bytes);
+    if (bytes.size() >= Engine::BundleFormat::kHeaderSize) {
+        const std::uint32_t crc = Engine::Crypto::Crc32(std::span<const std::uint8_t>(bytes).subspan(Engine::BundleFormat::kHeaderSize));
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[Engine::BundleFormat::kCrcOffset + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+        }
+        Exercise(std::move(bytes));
+    }
+    return 0;
+}
