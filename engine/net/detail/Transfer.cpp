@@ -95,6 +95,11 @@ CURLcode Transfer::Configure() {
     set(CURLOPT_ERRORBUFFER, m_errorBuffer);
     set(CURLOPT_NOSIGNAL, 1L);
     set(CURLOPT_NOPROGRESS, 1L);
+    // Ending a transfer whose host name is still being resolved must not
+    // wait for the resolver, since the frame never blocks on the network:
+    // the resolver thread is left to finish on its own, holding its few
+    // resources until then.
+    set(CURLOPT_QUICK_EXIT, 1L);
     set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
@@ -111,29 +116,31 @@ CURLcode Transfer::Configure() {
         set(CURLOPT_CAINFO_BLOB, &blob);
     }
 
+    const auto append = [this](const std::string& line) {
+        curl_slist* extended = curl_slist_append(m_headerList, line.c_str());
+        if (!extended) {
+            return false;  // the list is left as it was
+        }
+        m_headerList = extended;
+        return true;
+    };
     bool hasContentType = false;
     bool hasExpect = false;
     for (const auto& [name, value] : headers) {
         hasContentType = hasContentType || EqualsNoCase(name, "content-type");
         hasExpect = hasExpect || EqualsNoCase(name, "expect");
         // libcurl drops a header written as "Name:"; "Name;" sends it empty.
-        const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        curl_slist* extended = curl_slist_append(m_headerList, line.c_str());
-        if (!extended) {
+        if (!append(value.empty() ? name + ";" : name + ": " + value)) {
             return CURLE_OUT_OF_MEMORY;
         }
-        m_headerList = extended;
     }
 
     if (method == WebRequest::Method::Post) {
-        if (!hasContentType) {
-            m_headerList = curl_slist_append(m_headerList, "Content-Type: application/x-www-form-urlencoded");
+        if (!hasContentType && !append("Content-Type: application/x-www-form-urlencoded")) {
+            return CURLE_OUT_OF_MEMORY;
         }
-        if (!hasExpect && m_headerList) {
-            // No "100-continue" round trip before the form body.
-            m_headerList = curl_slist_append(m_headerList, "Expect:");
-        }
-        if (!m_headerList) {
+        // No "100-continue" round trip before the form body.
+        if (!hasExpect && !append("Expect:")) {
             return CURLE_OUT_OF_MEMORY;
         }
         set(CURLOPT_POST, 1L);

@@ -48,7 +48,7 @@ protected:
         runtime->Tick();
     }
 
-    // Declared before the runtime, which must go first.
+    // The clock is declared before the runtime, so it outlives it.
     Engine::ManualClock clock;
     std::unique_ptr<Engine::Runtime> runtime = std::make_unique<Engine::Runtime>(clock);
     TestSupport::LoopbackServer server;

@@ -352,7 +352,8 @@ TEST_F(WebRequestTest, MisuseIsRefused) {
     EXPECT_THROW(unsent.Send(), Engine::InvalidOperationException);
 
     WebRequest moved = std::move(unsent);
-    EXPECT_TRUE(unsent.IsDone());  // NOLINT(bugprone-use-after-move): reading a moved-from request is defined
+    // A moved-from request reads as done and refuses the rest.
+    EXPECT_TRUE(unsent.IsDone());
     EXPECT_THROW((void)unsent.ResponseCode(), Engine::InvalidOperationException);
 }
 
