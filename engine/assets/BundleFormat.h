@@ -93,11 +93,10 @@ inline constexpr std::size_t kHeaderSize = 32;
 inline constexpr std::size_t kCrcOffset = 24;
 
 enum class ImageEncoding : std::uint8_t { Png = 1, Rgba = 2 };
-inline constexpr std::size_t kImageHeaderSize = 16;  // encoding, reserved, width, height, sprite count
 
-// Larger images are refused before their pixels are allocated: the biggest
-// texture the client ships is far below this, while a forged PNG header could
-// otherwise claim gigabytes.
+// Larger images are refused before their pixels are allocated (at most 256 MiB
+// of RGBA): well above any texture a phone screen needs, while a forged PNG
+// header could otherwise claim gigabytes.
 inline constexpr std::uint32_t kMaxImageSide = 16384;
 inline constexpr std::uint64_t kMaxImagePixels = 8192ull * 8192ull;
 
