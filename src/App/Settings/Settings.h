@@ -42,6 +42,11 @@ inline constexpr std::string_view CheckSalt = "CheckSalt";
 // with the same pair.
 inline constexpr std::string_view EncryptedPlayerPrefsKey = "EncryptedPlayerPrefsKey";
 inline constexpr std::string_view EncryptedPlayerPrefsIv = "EncryptedPlayerPrefsIv";
+// The two halves (32 letters and digits each, key first) of the 64-byte pad the
+// content server scrambles its bundle files with; fixed by the server's files.
+// Checked where read (the asset manager), so a build without bundles still starts.
+inline constexpr std::string_view AssetBundlePadKey = "AssetBundlePadKey";
+inline constexpr std::string_view AssetBundlePadIv = "AssetBundlePadIv";
 // The servers the client talks to, each a secure address made of "https://" and a
 // host (and port), without a trailing "/": the game API server, the content server
 // of the asset bundles, and the outside help-form service. Checked where they are
