@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"ANegativeUnsigned", R"([{"TotalExp":-1}])", "[0].TotalExp: expected an unsigned 32-bit integer"},
         Rejected{"AFlagAsNumber", R"([{"IsBoss":1}])", "[0].IsBoss: expected true or false"},
         Rejected{"ATextAsNumber", R"([{},{"Pattern":5}])", "[1].Pattern: expected a text"},
-        Rejected{"AnEnumerationPastItsRange", R"([{"StageMode":4294967296}])", "[0].StageMode"}),
+        Rejected{"AnEnumerationPastItsRange", R"([{"StageMode":4294967296}])", "[0].StageMode"},
+        Rejected{"ANumberPastTheFloatRange", R"([{"Rate":1e39}])", "[0].Rate: expected a finite 32-bit number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MasterJson, LoadingTheEmptyTextDoesNothing) {

@@ -200,10 +200,13 @@ bool ReadValue(const nlohmann::json& json, T& out, Context& context) {
         out = static_cast<T>(value);
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!json.is_number()) {
-            return Fail(context, "a number", json);
+        // Finite and inside the field's range, so that what is read writes back.
+        const double value = json.is_number() ? json.get<double>() : 0.0;
+        if (!json.is_number() || !std::isfinite(value) ||
+            std::fabs(value) > static_cast<double>(std::numeric_limits<T>::max())) {
+            return Fail(context, sizeof(T) == sizeof(float) ? "a finite 32-bit number" : "a finite number", json);
         }
-        out = json.get<T>();
+        out = static_cast<T>(value);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!json.is_string()) {
