@@ -9,6 +9,11 @@
 // tables in the fixed order, creating those that do not exist yet; names no
 // table has registered yet are left out (a delta naming them is skipped).
 //
+// The client is a static library, so a table's object file is linked into a
+// program only when something there uses the table; a table no code of a program
+// reads is then not registered in it either, and its payloads are skipped, which
+// changes nothing anyone can see.
+//
 // Registration happens during static initialisation; everything else on the main
 // thread.
 

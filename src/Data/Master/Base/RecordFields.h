@@ -34,9 +34,10 @@ namespace App {
 
 enum class FieldFlags : std::uint8_t {
     None = 0,
-    // A value of the wrong form leaves this field at its default (and is
-    // reported) instead of failing the whole record. For records whose members
-    // are independent payloads, such as the user-data delta.
+    // A value of the wrong form empties this field (value-initialised: an empty
+    // optional, zero, the empty text) and is reported, instead of failing the
+    // whole record. For records whose members are independent payloads, such as
+    // the user-data delta, whose optional members then read as absent.
     DropIfInvalid = 1,
 };
 

@@ -13,8 +13,9 @@
 //     becomes empty on null); members the record does not declare are ignored;
 //   - a member of the wrong form fails the whole record, with a message naming
 //     its path ("[3].ClearRank: expected a 32-bit integer, found a text"),
-//     unless the field is marked DropIfInvalid: then the field keeps its default,
-//     and the path is logged as a warning and reported among the dropped members;
+//     unless the field is marked DropIfInvalid: then the field is emptied
+//     (value-initialised), and the path is logged as a warning and reported
+//     among the dropped members;
 //   - integers must be whole numbers inside the field's range (1e3 and 7.0 are
 //     accepted, 7.5 and 2^31 for a 32-bit field are not); flags must be true or
 //     false; texts must be strings;
