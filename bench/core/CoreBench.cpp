@@ -1,5 +1,6 @@
 // The frame loop: one Runtime::Tick over many live components that do
-// nothing, and the heap allocations a steady frame makes (goal: none).
+// nothing, and the heap allocations a steady frame makes (goal: none); the
+// same with components and routines that take part in the fixed steps.
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -57,8 +58,23 @@ protected:
     void Start() override { StartCoroutine(Loop()); }
 };
 
+// Counts its fixed steps, and runs a routine that waits for each of them.
+class FixedWorker : public Engine::Component {
+public:
+    static Engine::Routine Loop() {
+        for (;;) {
+            co_await Engine::WaitForFixedUpdate{};
+        }
+    }
+    long steps = 0;
+
+protected:
+    void Start() override { StartCoroutine(Loop()); }
+    void FixedUpdate() override { benchmark::DoNotOptimize(++steps); }
+};
+
 struct World {
-    explicit World(int components, int routines) {
+    explicit World(int components, int routines, int fixedWorkers = 0) {
         auto clock = std::make_unique<Engine::ManualClock>();
         this->clock = clock.get();
         runtime = std::make_unique<Engine::Runtime>(std::move(clock));
@@ -71,6 +87,9 @@ struct World {
         }
         for (int i = 0; i < routines; ++i) {
             Engine::GameObject::Create("Waiter")->AddComponent<Waiter>();
+        }
+        for (int i = 0; i < fixedWorkers; ++i) {
+            Engine::GameObject::Create("FixedWorker")->AddComponent<FixedWorker>();
         }
         // Start everything and let the buffers settle.
         for (int i = 0; i < 4; ++i) {
@@ -100,6 +119,26 @@ void BM_TickIdleComponents(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(state.range(0));
     state.counters["routines"] = static_cast<double>(state.range(1));
 }
+
+// 60 frames a second against 50 fixed steps: most frames run one step.
+void BM_TickFixedSteps(benchmark::State& state) {
+    World world(static_cast<int>(state.range(0)), 0, static_cast<int>(state.range(1)));
+    const long before = g_allocations.load();
+    long ticks = 0;
+    for (auto _ : state) {
+        world.Tick();
+        ++ticks;
+    }
+    state.counters["allocs_per_tick"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(ticks));
+    state.counters["fixed_workers"] = static_cast<double>(state.range(1));
+}
+
+BENCHMARK(BM_TickFixedSteps)
+    ->ArgNames({"components", "fixed_workers"})
+    ->Args({10000, 100})
+    ->Args({10000, 1000})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_TickIdleComponents)
     ->ArgNames({"components", "routines"})

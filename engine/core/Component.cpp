@@ -18,6 +18,10 @@ Component::~Component() {
             world->behaviours[m_updateIndex] = nullptr;
             world->behavioursDirty = true;
         }
+        if (m_fixedIndex < world->fixedBehaviours.size() && world->fixedBehaviours[m_fixedIndex] == this) {
+            world->fixedBehaviours[m_fixedIndex] = nullptr;
+            world->fixedBehavioursDirty = true;
+        }
         world->StopRoutines(*this);
     }
     // Anything still held (a component deleted without the flush) goes now.

@@ -10,6 +10,11 @@
 //   OnEnable   right after Awake, and each time it becomes enabled and active.
 //   Start      once, in the next frame, before its first Update (delayed
 //              until it is enabled and active).
+//   FixedUpdate once per fixed step: zero or more times a frame, after Start
+//              and before Update (see Runtime.h). Only classes that override
+//              it are called in steady state: the engine drops a component
+//              from the fixed steps the first time the base FixedUpdate runs
+//              for it, so an override must not call Component::FixedUpdate.
 //   Update     once a frame; LateUpdate once a frame after the routines and
 //              frame timers.
 //   OnDisable  each time it stops being enabled and active, and before it is
@@ -81,6 +86,7 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
+    virtual void FixedUpdate() { m_noFixedUpdate = true; }
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -101,8 +107,10 @@ private:
     bool m_startQueued = false;
     bool m_awakeQueued = false;
     bool m_isTransform = false;  // the engine's own; gets no callbacks
+    bool m_noFixedUpdate = false;  // the base FixedUpdate ran for it
     int m_callDepth = 0;
     std::size_t m_updateIndex = static_cast<std::size_t>(-1);
+    std::size_t m_fixedIndex = static_cast<std::size_t>(-1);
     std::vector<Rx::Disposable> m_disposables;
     std::vector<Detail::RoutineRecord*> m_routines;
 };

@@ -40,6 +40,16 @@ Handle<GameObject> GameObject::Create(std::string name, const Handle<Transform>&
     return Handle<GameObject>(world.CreateGameObject(std::move(name), parentObject));
 }
 
+Handle<GameObject> GameObject::CreateWithTransform(std::string name, const Handle<Transform>& parent,
+                                                   Transform* (*makeTransform)()) {
+    auto& world = Detail::World::Require("GameObject::Create");
+    GameObject* parentObject = nullptr;
+    if (parent != nullptr) {
+        parentObject = parent->m_gameObject;
+    }
+    return Handle<GameObject>(world.CreateGameObject(std::move(name), parentObject, makeTransform));
+}
+
 Handle<Transform> GameObject::transform() const noexcept {
     return Handle<Transform>(static_cast<Transform*>(m_components.front().get()));
 }

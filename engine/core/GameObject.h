@@ -38,6 +38,12 @@ public:
     // default local placement).
     static Handle<GameObject> Create(std::string name);
     static Handle<GameObject> Create(std::string name, const Handle<Transform>& parent);
+    // The same with a transform of class T, derived from Transform (a UI
+    // rectangle): `GameObject::Create<RectTransform>("Window", canvas)`. The
+    // transform places itself under the parent from its own default values.
+    template <class T>
+        requires std::is_base_of_v<Transform, T> && (!std::is_same_v<T, Transform>)
+    static Handle<GameObject> Create(std::string name, const Handle<Transform>& parent = nullptr);
 
     // The first active game object of that name in the loaded scenes (scene
     // order as for FindObjectsOfType, each tree depth first). A name with "/"
@@ -62,7 +68,9 @@ public:
 
     // Adds a component of class T, constructed with `args`. On an active object
     // (outside a scene or template build) its Awake and OnEnable run before
-    // this returns. Adding a Transform throws InvalidOperationException.
+    // this returns. A class derived from Transform replaces a plain Transform
+    // (see Transform.h); adding a Transform, or a derived one to an object whose
+    // transform is already derived, throws InvalidOperationException.
     template <class T, class... Args>
     Handle<T> AddComponent(Args&&... args);
 
@@ -97,6 +105,9 @@ private:
 
     explicit GameObject(std::string name);
 
+    static Handle<GameObject> CreateWithTransform(std::string name, const Handle<Transform>& parent,
+                                                  Transform* (*makeTransform)());
+
     Component* AttachComponent(std::unique_ptr<Component> component);
     template <class T>
     static bool Matches(Component* component) {
@@ -125,15 +136,26 @@ Handle<T> GameObject::AddComponent(Args&&... args) {
     GameObject* previous = std::exchange(owner, this);
     std::unique_ptr<T> component;
     try {
-        component = std::make_unique<T>(std::forward<Args>(args)...);
+        // Not make_unique: transform classes let only GameObject construct them.
+        component.reset(new T(std::forward<Args>(args)...));
     } catch (...) {
         owner = previous;
         throw;
     }
     owner = previous;
     Handle<T> handle(component.get());
-    AttachComponent(std::move(component));
+    Component* attached = AttachComponent(std::move(component));
+    if constexpr (std::is_base_of_v<Transform, T>) {
+        // A replacing transform takes over the identity of the one it replaces.
+        handle = Handle<T>(static_cast<T*>(attached));
+    }
     return handle;
+}
+
+template <class T>
+    requires std::is_base_of_v<Transform, T> && (!std::is_same_v<T, Transform>)
+Handle<GameObject> GameObject::Create(std::string name, const Handle<Transform>& parent) {
+    return CreateWithTransform(std::move(name), parent, []() -> Transform* { return new T(); });
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 //           co_await Engine::NextFrame{};
 //       }
 //       co_await Engine::WaitForSeconds(0.5);
+//       co_await Engine::WaitForFixedUpdate{};  // after the next fixed step
 //       co_await OtherRoutine();          // runs to its end before we go on
 //       co_await Engine::WaitUntil([&] { return ready; });
 //       co_await Engine::SceneManager::LoadSceneAsync("Home");
@@ -20,6 +21,9 @@
 // before the frame timers, when what it waits for has come: every wait ends
 // on a later frame than the one it began in, except WaitUntil / WaitWhile /
 // an awaited operation whose condition already holds, which go straight on.
+// WaitForFixedUpdate is the exception to the place: it resumes at the end of
+// the next fixed step that begins after the wait began (inside a fixed step,
+// the one after it), which may be in the same frame.
 // An awaited routine starts at once, in the same frame, and its caller goes
 // on in the frame the awaited routine ends. An exception that leaves a
 // routine passes to the routine awaiting it (where it can be caught); one
@@ -47,7 +51,7 @@ class Component;
 
 namespace Detail {
 
-enum class WaitKind : std::uint8_t { None, Frame, ScaledTime, RealTime, Condition, Nested };
+enum class WaitKind : std::uint8_t { None, Frame, ScaledTime, RealTime, Condition, Nested, FixedStep };
 
 struct RoutinePromise;
 using RoutineHandle = std::coroutine_handle<RoutinePromise>;
@@ -56,10 +60,15 @@ using RoutineHandle = std::coroutine_handle<RoutinePromise>;
 std::uint64_t CurrentFrame();
 double CurrentScaledTime();
 double CurrentRealtime();
+// Fixed steps run so far (the current one included, inside a fixed step).
+std::uint64_t CurrentFixedStep();
+// Tells the live runtime that a routine waits for a fixed step.
+void NoteFixedStepWait() noexcept;
 
 struct RoutinePromise {
     WaitKind wait = WaitKind::None;
     std::uint64_t suspendFrame = 0;
+    std::uint64_t suspendFixedStep = 0;
     double until = 0.0;
     bool (*condition)(const void*) = nullptr;
     const void* conditionContext = nullptr;
@@ -209,6 +218,19 @@ struct WaitForSecondsRealtime {
         auto& promise = self.promise();
         promise.until = Detail::CurrentRealtime() + seconds;
         promise.SuspendFor(Detail::WaitKind::RealTime);
+    }
+    void await_resume() const noexcept {}
+};
+
+// Waits for the end of the next fixed step (after its FixedUpdate calls); a
+// frame without a fixed step goes by without resuming it.
+struct WaitForFixedUpdate {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Detail::RoutineHandle self) const {
+        auto& promise = self.promise();
+        promise.suspendFixedStep = Detail::CurrentFixedStep();
+        promise.SuspendFor(Detail::WaitKind::FixedStep);
+        Detail::NoteFixedStepWait();
     }
     void await_resume() const noexcept {}
 };

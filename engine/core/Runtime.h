@@ -28,6 +28,12 @@
 //   2. tasks posted with Post, in posting order;
 //   3. scene loads asked for with LoadScene in an earlier frame;
 //   4. Start of the components that became enabled since the last frame;
+//   4a. the fixed steps, zero or more (see Time): the fixed clock advances by
+//      the fixed step for as long as it stays at or behind the frame's scaled
+//      time, and each step runs FixedUpdate of every enabled, active, started
+//      component in start order, then the routines waiting for
+//      WaitForFixedUpdate; Time::DeltaTime() and Time::GetTime() read the fixed
+//      step and the fixed clock meanwhile;
 //   5. Update of every enabled, active, started component, in start order;
 //   6. the routines, in the order they were started, each resumed when what
 //      it waits for has come;
@@ -64,6 +70,8 @@ struct RuntimeOptions {
     std::string resourcesRoot;
     // The longest scaled frame step, in seconds.
     float maximumDeltaTime = 1.0f / 3.0f;
+    // The fixed step of FixedUpdate, in scaled seconds; at least 0.0001.
+    float fixedDeltaTime = 0.02f;
 };
 
 class Runtime {

@@ -12,7 +12,13 @@ namespace {
 Detail::World* Live() noexcept { return Detail::World::Current(); }
 } // namespace
 
-float Time::DeltaTime() { return Live() ? Live()->deltaTime : 0.0f; }
+float Time::DeltaTime() {
+    Detail::World* world = Live();
+    if (!world) {
+        return 0.0f;
+    }
+    return world->inFixedStep ? world->fixedDeltaTime : world->deltaTime;
+}
 float Time::UnscaledDeltaTime() { return Live() ? Live()->unscaledDeltaTime : 0.0f; }
 float Time::TimeScale() { return Live() ? Live()->timeScale : 1.0f; }
 
@@ -32,7 +38,13 @@ double Time::RealtimeSinceStartup() {
     return world ? world->clock.Now() - world->startReading : 0.0;
 }
 
-double Time::GetTime() { return Live() ? Live()->time : 0.0; }
+double Time::GetTime() {
+    Detail::World* world = Live();
+    if (!world) {
+        return 0.0;
+    }
+    return world->inFixedStep ? world->fixedTime : world->time;
+}
 double Time::UnscaledTime() { return Live() ? Live()->unscaledTime : 0.0; }
 float Time::MaximumDeltaTime() { return Live() ? Live()->maximumDeltaTime : 1.0f / 3.0f; }
 
@@ -45,7 +57,28 @@ void Time::SetMaximumDeltaTime(float seconds) {
     }
 }
 
+float Time::FixedDeltaTime() { return Live() ? Live()->fixedDeltaTime : 0.02f; }
+
+void Time::SetFixedDeltaTime(float seconds) {
+    if (!(seconds >= Detail::kMinimumFixedDeltaTime) || !std::isfinite(seconds)) {
+        throw ArgumentOutOfRangeException("The fixed step must be a finite number of at least 0.0001 seconds.");
+    }
+    if (Detail::World* world = Live()) {
+        world->fixedDeltaTime = seconds;
+    }
+}
+
+double Time::FixedTime() { return Live() ? Live()->fixedTime : 0.0; }
+
 namespace Detail {
+std::uint64_t CurrentFixedStep() { return Live() ? Live()->fixedStepCount : 0; }
+
+void NoteFixedStepWait() noexcept {
+    if (World* world = Live()) {
+        world->fixedWaitPending = true;
+    }
+}
+
 std::uint64_t CurrentFrame() { return static_cast<std::uint64_t>(Time::FrameCount()); }
 double CurrentScaledTime() { return Time::GetTime(); }
 double CurrentRealtime() { return Time::RealtimeSinceStartup(); }

@@ -8,6 +8,16 @@
 // not make the game jump) times TimeScale. The unscaled delta is not clamped.
 // GetTime() and UnscaledTime() add up the frames' deltas;
 // RealtimeSinceStartup() reads the clock at the moment of the call.
+//
+// Fixed steps: a second clock, FixedTime(), follows the scaled time in steps
+// of FixedDeltaTime() (0.02 s unless changed). Each frame, after Start, the
+// runtime runs one fixed step (FixedUpdate, then the routines waiting for
+// WaitForFixedUpdate) for as long as the fixed clock plus one step stays at
+// or behind GetTime(): none when the frame is shorter than what the fixed
+// clock lags, several to catch up after a long one. The scaled delta is
+// bounded by MaximumDeltaTime, and so is the catching up; a time scale of 0
+// runs none. During a fixed step DeltaTime() reads the fixed step and
+// GetTime() the fixed clock.
 // Outside a live runtime every reading is 0 and the setters do nothing.
 
 #include <cstdint>
@@ -30,6 +40,13 @@ public:
     static float MaximumDeltaTime();
     // Throws ArgumentOutOfRangeException unless positive.
     static void SetMaximumDeltaTime(float seconds);
+    // The fixed step in scaled seconds; 0.02 outside a live runtime.
+    static float FixedDeltaTime();
+    // Takes effect from the next fixed step. Throws ArgumentOutOfRangeException
+    // below 0.0001 s or for a non-finite value.
+    static void SetFixedDeltaTime(float seconds);
+    // Scaled time of the latest fixed step.
+    static double FixedTime();
 };
 
 } // namespace Engine

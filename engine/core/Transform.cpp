@@ -126,6 +126,7 @@ Vector3 Transform::position() const noexcept {
 void Transform::SetPosition(Vector3 world) noexcept {
     GameObject* parentObject = m_gameObject->m_parent;
     m_localPosition = parentObject ? parentObject->GetTransform().InverseTransformPoint(world) : world;
+    OnLocalPositionWritten();
 }
 
 Vector3 Transform::eulerAngles() const noexcept { return WorldRotation(this).ToEuler(); }
@@ -210,7 +211,7 @@ void Transform::SetParent(const Handle<Transform>& newParent, bool worldPosition
     }
 
     if (worldPositionStays) {
-        SetPosition(worldPosition);
+        m_localPosition = target ? target->GetTransform().InverseTransformPoint(worldPosition) : worldPosition;
         if (target) {
             const Rotation parentRotation = WorldRotation(&target->GetTransform());
             m_localEulerAngles = (parentRotation.Transposed() * worldRotation).ToEuler();
@@ -222,6 +223,7 @@ void Transform::SetParent(const Handle<Transform>& newParent, bool worldPosition
             m_localScale = worldScale;
         }
     }
+    OnParentChanged(worldPositionStays);
     const bool parentActive = target ? target->m_activeInHierarchy : true;
     if ((parentActive && self.m_activeSelf) != self.m_activeInHierarchy) {
         world.SyncTree(self);
@@ -277,6 +279,9 @@ void Transform::DetachChildren() {
         child->m_parent = nullptr;
         moved.emplace_back(child.get());
         self.m_scene->roots.push_back(std::move(child));
+    }
+    for (const auto& handle : moved) {
+        handle->GetTransform().OnParentChanged(false);
     }
     for (const auto& handle : moved) {
         GameObject* child = handle.Get();

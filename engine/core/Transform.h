@@ -8,6 +8,13 @@
 //
 // The children of a transform are in sibling order; that order is the order
 // of GetChild, of Find and of every depth-first walk of the tree.
+//
+// A game object's transform may be of a class derived from Transform (the UI
+// rectangle is one): GameObject::Create<T> makes an object with one, and
+// AddComponent<T> on an object that has a plain Transform puts a T in its
+// place, keeping the local values and every handle to the old transform,
+// which then reads the new one. GetComponent<T>() and HandleCast<T>() of the
+// transform find it.
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
@@ -16,10 +23,13 @@
 
 namespace Engine {
 
-class Transform final : public Component {
+class Transform : public Component {
 public:
     Vector3 localPosition() const noexcept { return m_localPosition; }
-    void SetLocalPosition(Vector3 value) noexcept { m_localPosition = value; }
+    void SetLocalPosition(Vector3 value) noexcept {
+        m_localPosition = value;
+        OnLocalPositionWritten();
+    }
     Vector3 localEulerAngles() const noexcept { return m_localEulerAngles; }
     void SetLocalEulerAngles(Vector3 degrees) noexcept { m_localEulerAngles = degrees; }
     Vector3 localScale() const noexcept { return m_localScale; }
@@ -58,7 +68,8 @@ public:
     void SetSiblingIndex(std::size_t index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
-    // Makes every child a root of this object's scene (sibling order kept).
+    // Makes every child a root of this object's scene (sibling order kept,
+    // local values kept as by SetParent(nullptr, false)).
     void DetachChildren();
 
     // A direct child by name, or a path of names below this transform
@@ -66,10 +77,29 @@ public:
     Handle<Transform> Find(std::string_view path) const;
     bool IsChildOf(const Handle<Transform>& ancestor) const noexcept;
 
+protected:
+    Transform() = default;
+
+    // For transforms that keep values of their own beside the local position
+    // (the UI rectangle). Called after the change, on the main thread.
+    //
+    // The local position was written through this class: SetLocalPosition or
+    // SetPosition.
+    virtual void OnLocalPositionWritten() noexcept {}
+    // The object has a new parent (or became a root), or this transform has
+    // just been put in place. With positionWritten the engine has set the
+    // local position for the new place (SetParent keeping the world
+    // placement, or the values taken over from the plain transform replaced);
+    // otherwise the local values were carried over unchanged and a derived
+    // transform may place itself from its own values.
+    virtual void OnParentChanged(bool positionWritten) noexcept { static_cast<void>(positionWritten); }
+
+    // Writes the local position without calling OnLocalPositionWritten.
+    void StoreLocalPosition(Vector3 value) noexcept { m_localPosition = value; }
+
 private:
     friend class GameObject;
     friend struct Detail::World;
-    Transform() = default;
 
     Vector3 m_localPosition{};
     Vector3 m_localEulerAngles{};

@@ -6,7 +6,9 @@
 #include "engine/rx/FrameClock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <typeinfo>
 #include <string>
 #include <utility>
 
@@ -69,10 +71,15 @@ World::World(Runtime& runtime_, std::unique_ptr<IClock> ownedClock_, IClock& clo
     if (!(options.maximumDeltaTime > 0.0f)) {
         throw ArgumentOutOfRangeException("RuntimeOptions::maximumDeltaTime must be positive.");
     }
+    if (!(options.fixedDeltaTime >= kMinimumFixedDeltaTime) || !std::isfinite(options.fixedDeltaTime)) {
+        throw ArgumentOutOfRangeException("RuntimeOptions::fixedDeltaTime must be a finite number of at least 0.0001 seconds.");
+    }
     serial = g_nextSerial++;
     maximumDeltaTime = options.maximumDeltaTime;
+    fixedDeltaTime = options.fixedDeltaTime;
     startReading = lastReading = clock.Now();
     behaviours.reserve(256);
+    fixedBehaviours.reserve(256);
     startQueue.reserve(64);
     startBuffer.reserve(64);
     routines.reserve(64);
@@ -156,6 +163,7 @@ void World::Tick() {
     RunPostedTasks();
     RunSceneRequests(true);
     RunStarts();
+    RunFixedSteps();
     RunUpdates(&Component::Update);
     RunRoutines();
     Rx::FrameClock::Pump(deltaTime, unscaledDeltaTime);
@@ -209,6 +217,8 @@ void World::RunStarts() {
         component->m_started = true;
         component->m_updateIndex = behaviours.size();
         behaviours.push_back(component);
+        component->m_fixedIndex = fixedBehaviours.size();
+        fixedBehaviours.push_back(component);
         Invoke(*component, &Component::Start);
     }
     startBuffer.clear();
@@ -223,6 +233,72 @@ void World::RunUpdates(void (Component::*callback)()) {
         if (component && component->m_live && !component->m_destroying) {
             Invoke(*component, callback);
         }
+    }
+}
+
+// The fixed steps due this frame: each advances the fixed clock by the fixed
+// step for as long as it stays at or behind the frame's scaled time. The
+// scaled time grows by at most maximumDeltaTime times the time scale a frame,
+// which bounds the catching up after a long frame; a time scale of 0 runs none.
+void World::RunFixedSteps() {
+    while (fixedTime + static_cast<double>(fixedDeltaTime) <= time) {
+        fixedTime += static_cast<double>(fixedDeltaTime);
+        ++fixedStepCount;
+        inFixedStep = true;
+        RunFixedUpdates();
+        RunFixedRoutines();
+        inFixedStep = false;
+    }
+}
+
+void World::RunFixedUpdates() {
+    // As RunUpdates: only the start phase adds to the list.
+    const std::size_t count = fixedBehaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = fixedBehaviours[i];
+        if (!component || !component->m_live || component->m_destroying) {
+            continue;
+        }
+        Invoke(*component, &Component::FixedUpdate);
+        // The base FixedUpdate ran: the class has none of its own, so it
+        // leaves the list for good.
+        if (fixedBehaviours[i] == component && component->m_noFixedUpdate) {
+            fixedBehaviours[i] = nullptr;
+            component->m_fixedIndex = static_cast<std::size_t>(-1);
+            fixedBehavioursDirty = true;
+        }
+    }
+}
+
+void World::RunFixedRoutines() {
+    if (!fixedWaitPending) {
+        return;
+    }
+    // A routine that waits again while it runs here sets the flag anew.
+    fixedWaitPending = false;
+    bool stillWaiting = false;
+    const std::size_t count = routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineRecord* record = routines[i].get();
+        if (record->finished || record->running) {
+            continue;
+        }
+        RoutineHandle leaf = record->routine.Handle();
+        while (leaf.promise().child) {
+            leaf = leaf.promise().child;
+        }
+        const RoutinePromise& promise = leaf.promise();
+        if (promise.wait != WaitKind::FixedStep) {
+            continue;
+        }
+        if (promise.suspendFixedStep < fixedStepCount) {
+            Resume(*record, leaf);
+        } else {
+            stillWaiting = true;  // began waiting during this very step
+        }
+    }
+    if (stillWaiting) {
+        fixedWaitPending = true;
     }
 }
 
@@ -265,6 +341,7 @@ bool World::IsReady(const RoutinePromise& promise) const {
     case WaitKind::Condition:
         return frame > promise.suspendFrame && promise.condition(promise.conditionContext);
     case WaitKind::Nested:
+    case WaitKind::FixedStep:  // resumed by the fixed steps only
         return false;
     }
     return false;
@@ -297,6 +374,17 @@ void World::Compact() {
         behaviours.resize(kept);
         behavioursDirty = false;
     }
+    if (fixedBehavioursDirty) {
+        std::size_t kept = 0;
+        for (Component* component : fixedBehaviours) {
+            if (component) {
+                component->m_fixedIndex = kept;
+                fixedBehaviours[kept++] = component;
+            }
+        }
+        fixedBehaviours.resize(kept);
+        fixedBehavioursDirty = false;
+    }
     if (routinesDirty) {
         std::erase_if(routines, [](const std::shared_ptr<RoutineRecord>& record) { return record->finished && !record->running; });
         routinesDirty = false;
@@ -321,13 +409,21 @@ SceneData& World::BuildTarget() {
     return DontDestroyOnLoadScene();
 }
 
-GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+GameObject* World::CreateGameObject(std::string name, GameObject* parent, Transform* (*makeTransform)()) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* object = owned.get();
+    Transform* made = nullptr;
     {
         GameObject*& constructing = ConstructingOwner();
         GameObject* previous = std::exchange(constructing, object);
-        std::unique_ptr<Component> transform(new Transform());
+        std::unique_ptr<Component> transform;
+        try {
+            made = makeTransform ? makeTransform() : new Transform();
+            transform.reset(made);
+        } catch (...) {
+            constructing = previous;
+            throw;
+        }
         constructing = previous;
         transform->m_isTransform = true;
         transform->m_awoken = true;
@@ -348,18 +444,60 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
         object->m_activeInHierarchy = true;
         scene.roots.push_back(std::move(owned));
     }
+    if (makeTransform) {
+        made->OnParentChanged(false);
+    }
     return object;
 }
 
 void World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
-    if (dynamic_cast<Transform*>(component.get())) {
-        throw InvalidOperationException("'" + owner.name() + "' already has its Transform; a game object has exactly one.");
+    if (auto* incoming = dynamic_cast<Transform*>(component.get())) {
+        if (typeid(*incoming) == typeid(Transform) || typeid(owner.GetTransform()) != typeid(Transform)) {
+            throw InvalidOperationException("'" + owner.name() + "' already has its Transform; a game object has exactly one.");
+        }
+        ReplaceTransform(owner, std::unique_ptr<Transform>(static_cast<Transform*>(component.release())));
+        return;
     }
     Component& added = *component;
     added.m_gameObject = &owner;
     added.m_destroying = owner.m_destroying;
     owner.m_components.push_back(std::move(component));
     Sync(added);
+}
+
+void World::ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incoming) {
+    Transform& old = owner.GetTransform();
+    if (old.m_callDepth > 0) {
+        throw InvalidOperationException("The Transform of '" + owner.name() +
+                                        "' cannot be replaced while one of its own routines is running.");
+    }
+    incoming->m_gameObject = &owner;
+    incoming->m_isTransform = true;
+    incoming->m_awoken = true;
+    incoming->m_started = true;
+    incoming->m_destroying = owner.m_destroying;
+    incoming->m_localPosition = old.m_localPosition;
+    incoming->m_localEulerAngles = old.m_localEulerAngles;
+    incoming->m_localScale = old.m_localScale;
+    // Every handle to the old transform now reads the new one; the old one
+    // leaves with the new one's fresh slot.
+    std::swap(old.m_id, incoming->m_id);
+    std::swap(old.m_instanceId, incoming->m_instanceId);
+    auto& slots = ObjectTable::Slots();
+    slots[incoming->m_id.index].object = incoming.get();
+    slots[old.m_id.index].object = &old;
+    // What was tied to the old transform goes with the new one.
+    incoming->m_disposables = std::move(old.m_disposables);
+    old.m_disposables.clear();
+    incoming->m_routines = std::move(old.m_routines);
+    old.m_routines.clear();
+    for (RoutineRecord* record : incoming->m_routines) {
+        record->owner = incoming.get();
+    }
+    Transform& placed = *incoming;
+    std::unique_ptr<Component> previous = std::exchange(owner.m_components.front(), std::move(incoming));
+    previous.reset();
+    placed.OnParentChanged(true);
 }
 
 std::vector<std::unique_ptr<GameObject>>& World::Siblings(GameObject& object) {

@@ -21,6 +21,9 @@
 
 namespace Engine::Detail {
 
+// The shortest fixed step the runtime takes, in seconds.
+inline constexpr float kMinimumFixedDeltaTime = 0.0001f;
+
 enum class SceneState { Loading, Loaded, Unloaded };
 
 struct SceneData {
@@ -79,6 +82,9 @@ struct World {
     void RunPostedTasks();
     void RunStarts();
     void RunUpdates(void (Component::*callback)());
+    void RunFixedSteps();
+    void RunFixedUpdates();
+    void RunFixedRoutines();
     void RunRoutines();
     void RunPollers();
     void RunSceneRequests(bool syncOnly);
@@ -87,8 +93,12 @@ struct World {
 
     // -- objects ----------------------------------------------------------------
     SceneData& BuildTarget();
-    GameObject* CreateGameObject(std::string name, GameObject* parent);
+    // makeTransform, when given, makes the object's transform (a derived one).
+    GameObject* CreateGameObject(std::string name, GameObject* parent, Transform* (*makeTransform)() = nullptr);
     void Attach(GameObject& owner, std::unique_ptr<Component> component);
+    // Puts `incoming` (a class derived from Transform) in place of the owner's
+    // plain Transform, under the old one's identity.
+    void ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incoming);
     std::vector<std::unique_ptr<GameObject>>& Siblings(GameObject& object);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void SetScene(GameObject& object, SceneData* scene);
@@ -153,6 +163,10 @@ struct World {
     std::int64_t frameCount = 0;
     double time = 0.0;
     double unscaledTime = 0.0;
+    float fixedDeltaTime = 0.02f;
+    double fixedTime = 0.0;            // scaled time of the latest fixed step
+    std::uint64_t fixedStepCount = 0;  // fixed steps run so far
+    bool inFixedStep = false;
 
     // scenes
     std::vector<std::shared_ptr<SceneData>> scenes;  // load order, "DontDestroyOnLoad" apart
@@ -174,12 +188,17 @@ struct World {
     std::vector<Handle<Component>> startBuffer;
     std::vector<Component*> behaviours;  // started components, in start order
     bool behavioursDirty = false;
+    // Started components, in start order, less those found to have no
+    // FixedUpdate of their own.
+    std::vector<Component*> fixedBehaviours;
+    bool fixedBehavioursDirty = false;
     std::vector<Handle<Object>> destroyQueue;
     bool shuttingDown = false;
 
     // routines
     std::vector<std::shared_ptr<RoutineRecord>> routines;
     bool routinesDirty = false;
+    bool fixedWaitPending = false;  // some routine may wait for WaitForFixedUpdate
 
     // posted tasks (any thread)
     std::vector<std::function<void()>> tasks;

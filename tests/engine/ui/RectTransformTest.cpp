@@ -1,0 +1,265 @@
+#include "engine/base/Exceptions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/rx/Subject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace Engine;
+
+namespace {
+
+class UiTest : public ::testing::Test {
+public:
+    UiTest() {
+        auto clock = std::make_unique<ManualClock>();
+        m_clock = clock.get();
+        m_runtime = std::make_unique<Runtime>(std::move(clock));
+    }
+
+    void Step() {
+        m_clock->Advance(1.0 / 60.0);
+        m_runtime->Tick();
+    }
+
+    // A UI object under `parent` with the given anchors, pivot and sizes.
+    static Handle<RectTransform> MakeRect(const std::string& name, const Handle<Transform>& parent, Vector2 anchorMin,
+                                          Vector2 anchorMax, Vector2 pivot, Vector2 anchored, Vector2 sizeDelta) {
+        auto rect = HandleCast<RectTransform>(GameObject::Create<RectTransform>(name, parent)->transform());
+        rect->SetAnchorMin(anchorMin);
+        rect->SetAnchorMax(anchorMax);
+        rect->SetPivot(pivot);
+        rect->SetAnchoredPosition(anchored);
+        rect->SetSizeDelta(sizeDelta);
+        return rect;
+    }
+
+    // A root rectangle of 200 × 100 with the given pivot, at the origin.
+    static Handle<RectTransform> MakePanel(Vector2 pivot = {0.5f, 0.5f}) {
+        return MakeRect("Panel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, pivot, {0, 0}, {200, 100});
+    }
+
+    ManualClock* m_clock = nullptr;
+    std::unique_ptr<Runtime> m_runtime;
+};
+
+void ExpectNear(Vector2 actual, Vector2 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4) << what;
+}
+void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4) << what;
+}
+void ExpectNear(Rect actual, Rect expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4) << what;
+    EXPECT_NEAR(actual.width, expected.width, 1e-4) << what;
+    EXPECT_NEAR(actual.height, expected.height, 1e-4) << what;
+}
+
+TEST_F(UiTest, RectAndPlacementFollowTheAnchorsInsideTheParent) {
+    struct Case {
+        const char* name;
+        Vector2 parentPivot;
+        Vector2 anchorMin, anchorMax, pivot, anchored, sizeDelta;
+        Rect rect;
+        Vector2 local;  // x and y of the local position
+        Vector2 offsetMin, offsetMax;
+    };
+    // The parent is 200 × 100; with a centred pivot it spans (-100, -50) to (100, 50).
+    const Case cases[] = {
+        {"centre point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50},
+         {-50, -25, 100, 50}, {10, 20}, {-40, -5}, {60, 45}},
+        {"lower-left point", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40},
+         {0, 0, 30, 40}, {-90, -30}, {10, 20}, {40, 60}},
+        {"upper-right point", {0.5f, 0.5f}, {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {20, 10},
+         {-20, -10, 20, 10}, {95, 45}, {-25, -15}, {-5, -5}},
+        {"stretched over the parent", {0.5f, 0.5f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
+         {-100, -50, 200, 100}, {0, 0}, {0, 0}, {0, 0}},
+        {"stretched with an inset, pivot top left", {0.5f, 0.5f}, {0, 0}, {1, 1}, {0, 1}, {10, -5}, {-20, -10},
+         {0, -90, 180, 90}, {-90, 45}, {10, 5}, {-10, -5}},
+        {"stretched across only", {0.5f, 0.5f}, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 8}, {-40, 30},
+         {-80, -15, 160, 30}, {0, 8}, {20, -7}, {-20, 23}},
+        {"parent pivot top left", {0, 1}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10},
+         {-5, -5, 10, 10}, {100, -50}, {-5, -5}, {5, 5}},
+        {"parent pivot top left, stretched", {0, 1}, {0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0},
+         {0, -100, 200, 100}, {0, 0}, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto panel = MakePanel(c.parentPivot);
+        auto child = MakeRect("Child", panel, c.anchorMin, c.anchorMax, c.pivot, c.anchored, c.sizeDelta);
+        ExpectNear(child->rect(), c.rect, std::string(c.name) + ": rect");
+        ExpectNear(child->localPosition().xy(), c.local, std::string(c.name) + ": local position");
+        ExpectNear(child->offsetMin(), c.offsetMin, std::string(c.name) + ": offsetMin");
+        ExpectNear(child->offsetMax(), c.offsetMax, std::string(c.name) + ": offsetMax");
+        // The corners seen from the parent are the anchor box plus the offsets.
+        const auto corners = child->GetLocalCorners();
+        const Rect parentRect = panel->rect();
+        const Vector2 anchorLow = parentRect.min() + Vector2{parentRect.width * c.anchorMin.x, parentRect.height * c.anchorMin.y};
+        const Vector2 anchorHigh = parentRect.min() + Vector2{parentRect.width * c.anchorMax.x, parentRect.height * c.anchorMax.y};
+        ExpectNear(child->localPosition().xy() + corners[0].xy(), anchorLow + c.offsetMin, std::string(c.name) + ": lower left");
+        ExpectNear(child->localPosition().xy() + corners[2].xy(), anchorHigh + c.offsetMax, std::string(c.name) + ": upper right");
+        Object::DestroyImmediate(panel->gameObject());
+    }
+}
+
+TEST_F(UiTest, ARectangleWithoutAParentRectangleIsItsSizeDeltaAroundItsPivot) {
+    auto plain = GameObject::Create("Plain");
+    auto rect = MakeRect("Rect", plain->transform(), {0, 0}, {1, 1}, {0.25f, 0.5f}, {7, 8}, {40, 20});
+    ExpectNear(rect->rect(), {-10, -10, 40, 20}, "rect");
+    ExpectNear(rect->localPosition(), {7, 8, 0}, "local position is the anchored position");
+}
+
+TEST_F(UiTest, ChildrenFollowTheirParentsRectangle) {
+    auto panel = MakePanel();
+    auto stretched = MakeRect("Stretched", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    auto corner = MakeRect("Corner", stretched, {1, 1}, {1, 1}, {1, 1}, {-2, -2}, {10, 10});
+    ExpectNear(corner->localPosition().xy(), {88, 38}, "before");
+
+    panel->SetSizeDelta({400, 300});
+    ExpectNear(stretched->rect(), {-190, -140, 380, 280}, "stretched child grows with its parent");
+    ExpectNear(corner->localPosition().xy(), {188, 138}, "grandchild stays in its corner");
+    EXPECT_EQ(corner->anchoredPosition(), (Vector2{-2, -2}));
+
+    // A pivot change moves the parent's rectangle around its anchored position;
+    // the children keep their place in that rectangle.
+    const Vector3 cornerWorld = corner->position();
+    panel->SetPivot({0, 0});
+    ExpectNear(corner->position(), cornerWorld + Vector3{200, 150, 0}, "grandchild moves with the rectangle");
+
+    // Stretching the parent's own anchors inside a plain root has no parent size to use.
+    panel->SetAnchorMin({0, 0});
+    panel->SetAnchorMax({1, 1});
+    ExpectNear(panel->rect(), {0, 0, 400, 300}, "no parent rectangle: the size delta");
+}
+
+TEST_F(UiTest, MovingToAnotherParent) {
+    auto left = MakePanel();
+    auto right = MakeRect("Right", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 0}, {100, 100});
+    auto item = MakeRect("Item", left, {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {20, 20});
+
+    // Keeping the world placement: the anchored position changes, the anchors stay.
+    const Vector3 world = item->position();
+    item->SetParent(right, true);
+    ExpectNear(item->position(), world, "world position kept");
+    EXPECT_EQ(item->anchorMin(), (Vector2{1, 1}));
+    ExpectNear(item->anchoredPosition(), {-510, -60}, "anchored from the new parent's corner");
+
+    // Keeping the local values: the anchored values stay and the position follows
+    // the new parent's corner.
+    item->SetParent(left, false);
+    item->SetAnchoredPosition({-10, -10});
+    item->SetParent(right, false);
+    ExpectNear(item->anchoredPosition(), {-10, -10}, "anchored kept");
+    ExpectNear(item->localPosition().xy(), {90, 90}, "placed in the new parent's corner");
+
+    // Becoming a root: no parent rectangle, the anchored position is the local one.
+    item->SetParent(nullptr, false);
+    ExpectNear(item->localPosition().xy(), {-10, -10}, "root");
+}
+
+TEST_F(UiTest, WritingTheLocalPositionSetsTheAnchoredPosition) {
+    auto panel = MakePanel();
+    auto item = MakeRect("Item", panel, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    item->SetLocalPosition({0, 0, 3});
+    ExpectNear(item->anchoredPosition3D(), {100, 50, 3}, "from the local position");
+    item->SetPosition({-50, 0, 3});
+    ExpectNear(item->anchoredPosition(), {50, 50}, "from the world position");
+    item->SetAnchoredPosition3D({1, 2, 4});
+    ExpectNear(item->localPosition(), {-99, -48, 4}, "back to the local position");
+}
+
+TEST_F(UiTest, OffsetsMoveOneCornerOnly) {
+    auto panel = MakePanel();
+    auto item = MakeRect("Item", panel, {0, 0}, {1, 1}, {0.25f, 0.75f}, {3, 4}, {-20, -10});
+    const Vector2 otherMax = item->offsetMax();
+    item->SetOffsetMin({5, 6});
+    ExpectNear(item->offsetMin(), {5, 6}, "min set");
+    ExpectNear(item->offsetMax(), otherMax, "max kept");
+    const Vector2 otherMin = item->offsetMin();
+    item->SetOffsetMax({-7, -8});
+    ExpectNear(item->offsetMax(), {-7, -8}, "max set");
+    ExpectNear(item->offsetMin(), otherMin, "min kept");
+    ExpectNear(item->rect().size(), {200 - 5 - 7, 100 - 6 - 8}, "size between the corners");
+
+    item->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 50);
+    EXPECT_FLOAT_EQ(item->rect().width, 50);
+    EXPECT_FLOAT_EQ(item->sizeDelta().x, -150);
+}
+
+TEST_F(UiTest, WorldCornersGoThroughTheParentsScaleAndPosition) {
+    auto panel = MakePanel();
+    panel->SetLocalScale({2, 2, 1});
+    panel->SetLocalPosition({1000, 0, 0});
+    auto item = MakeRect("Item", panel, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 20});
+    const auto corners = item->GetWorldCorners();
+    ExpectNear(corners[0], {800, -100, 0}, "lower left");
+    ExpectNear(corners[1], {800, -60, 0}, "upper left");
+    ExpectNear(corners[2], {820, -60, 0}, "upper right");
+    ExpectNear(corners[3], {820, -100, 0}, "lower right");
+}
+
+TEST_F(UiTest, TheTransformOfAUiObjectIsItsRectangle) {
+    auto ui = GameObject::Create<RectTransform>("Window");
+    const Handle<Transform> transform = ui->transform();
+    EXPECT_TRUE(HandleCast<RectTransform>(transform));
+    EXPECT_EQ(ui->GetComponent<Transform>(), transform);
+    EXPECT_EQ(ui->GetComponent<RectTransform>(), HandleCast<RectTransform>(transform));
+    EXPECT_EQ(ui->ComponentCount(), 1u);
+    EXPECT_FALSE(HandleCast<RectTransform>(GameObject::Create("Plain")->transform()));
+    EXPECT_THROW(ui->AddComponent<RectTransform>(), InvalidOperationException);
+    EXPECT_THROW(ui->AddComponent<Transform>(), InvalidOperationException);
+}
+
+TEST_F(UiTest, AddingARectangleReplacesThePlainTransformInPlace) {
+    auto panel = MakePanel();
+    auto object = GameObject::Create("Object", panel);
+    auto child = GameObject::Create("Child", object->transform());
+    const Handle<Transform> before = object->transform();
+    before->SetLocalPosition({30, 40, 5});
+    before->SetLocalScale({2, 2, 2});
+    int disposed = 0;
+    Rx::Subject<int> subject;
+    subject.Subscribe([](int) {}).AddTo(*before);
+    Rx::Disposable([&disposed] { ++disposed; }).AddTo(*before);
+
+    const Handle<RectTransform> rect = object->AddComponent<RectTransform>();
+    ASSERT_TRUE(rect);
+    // The old handles read the rectangle, which kept the placement.
+    EXPECT_EQ(Handle<Transform>(rect), before);
+    EXPECT_TRUE(HandleCast<RectTransform>(before));
+    EXPECT_EQ(object->ComponentCount(), 1u);
+    ExpectNear(rect->localPosition(), {30, 40, 5}, "local position kept");
+    EXPECT_EQ(rect->localScale(), (Vector3{2, 2, 2}));
+    ExpectNear(rect->anchoredPosition(), {30, 40}, "anchored from the kept position");
+    EXPECT_EQ(child->transform()->parent(), before);
+    // What was tied to the old transform lives on with the rectangle.
+    EXPECT_EQ(disposed, 0);
+    Object::DestroyImmediate(object);
+    EXPECT_EQ(disposed, 1);
+    EXPECT_FALSE(before);
+}
+
+TEST_F(UiTest, ACanvasMakesItsObjectAUiObject) {
+    auto root = GameObject::Create("Canvas");
+    auto canvas = root->AddComponent<Canvas>();
+    EXPECT_TRUE(HandleCast<RectTransform>(root->transform()));
+    EXPECT_EQ(canvas->scaleFactor(), 1.0f);
+    EXPECT_EQ(canvas->sortingOrder(), 0);
+    // The canvas sizes the tree: a stretched child takes its size.
+    auto canvasRect = HandleCast<RectTransform>(root->transform());
+    canvasRect->SetSizeDelta({1334, 750});
+    auto full = MakeRect("Full", canvasRect, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    EXPECT_EQ(full->rect().size(), (Vector2{1334, 750}));
+    EXPECT_EQ(full->GetComponentInParent<Canvas>(), canvas);
+}
+
+} // namespace
