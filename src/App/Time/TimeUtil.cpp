@@ -1,6 +1,5 @@
 #include "src/App/Time/TimeUtil.h"
 
-#include "engine/base/Exceptions.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "src/App/Time/DateTimeProvider.h"
@@ -14,7 +13,7 @@ float TimeUtil::GetDeltaTime(DeltaTimeType type) {
     case DeltaTimeType::DELTA_TIME:
         return Engine::Time::DeltaTime();
     case DeltaTimeType::FIXED_DELTA_TIME:
-        throw Engine::NotSupportedException("TimeUtil: the engine runs no fixed-step loop");
+        return Engine::Time::FixedDeltaTime();
     case DeltaTimeType::UNSCALED_DELTA_TIME:
         return Engine::Time::UnscaledDeltaTime();
     }
@@ -26,6 +25,14 @@ Engine::Routine TimeUtil::WaitForUnscaledSeconds(float seconds) {
     while (remaining > 0.0f) {
         remaining -= Engine::Time::UnscaledDeltaTime();
         co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine TimeUtil::WaitForFixedSeconds(float seconds) {
+    float remaining = seconds;
+    while (remaining > 0.0f) {
+        remaining -= GetDeltaTime(DeltaTimeType::FIXED_DELTA_TIME);
+        co_await Engine::WaitForFixedUpdate{};
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Time helpers shared by many features: frame times, tick and Unix-second
-// conversions, period tests and frame-spanning waits in unscaled time.
+// conversions, period tests and frame-spanning waits in unscaled and fixed time.
 //
 // Unix seconds are signed 64-bit counts of seconds since 1970-01-01 00:00:00 on the
 // zone-less wall clock: no time-zone conversion is ever applied.
@@ -23,9 +23,8 @@ public:
         UNSCALED_DELTA_TIME = 2,  // frame time, unscaled
     };
 
-    // The frame time of the kind; any other value gives the engine's maximum frame
-    // time. The engine runs no fixed-step loop yet, so FIXED_DELTA_TIME throws
-    // Engine::NotSupportedException (nothing in the game asks for it).
+    // The engine's frame time, fixed step or unscaled frame time for the kind; any
+    // other value gives the engine's maximum frame time.
     static float GetDeltaTime(DeltaTimeType type);
 
     // Integer divisions truncating toward zero.
@@ -44,6 +43,9 @@ public:
     // time and waits one frame. The first subtraction happens in the step that
     // starts it, so 0 seconds ends at once without waiting a frame.
     static Engine::Routine WaitForUnscaledSeconds(float seconds);
+    // The same in fixed steps: each step while time remains subtracts the fixed step
+    // and waits for the end of the next fixed step. 0 seconds ends at once.
+    static Engine::Routine WaitForFixedSeconds(float seconds);
 
     // to − from in seconds, clamped to 0 at the bottom and the largest float at the top.
     static float SecondsElapsed(Engine::DateTime from, Engine::DateTime to);

@@ -1,6 +1,7 @@
 #include "src/App/Utility/ExtensionMethodUtil.h"
 
 #include "engine/base/Text.h"
+#include "engine/ui/Canvas.h"
 
 #include <array>
 #include <charconv>
@@ -141,6 +142,21 @@ Engine::Handle<Engine::Transform> ExtensionMethodUtil::FindTransform(const Engin
         if (Engine::Handle<Engine::Transform> found = FindTransform(*child, iChildName)) return found;
     }
     return nullptr;
+}
+
+Engine::Vector3 ExtensionMethodUtil::GetRootLocalPosition(const Engine::GameObject& self) {
+    return GetRootLocalPosition(self.GetTransform());
+}
+
+Engine::Vector3 ExtensionMethodUtil::GetRootLocalPosition(const Engine::Transform& self) {
+    Engine::Vector3 position = self.localPosition();
+    for (Engine::Handle<Engine::Transform> ancestor = self.parent(); ancestor; ancestor = ancestor->parent()) {
+        if (!ancestor->GetComponent<Engine::Canvas>()) {
+            position = Engine::Vector3::Scale(position, ancestor->localScale());
+        }
+        position += ancestor->localPosition();
+    }
+    return position;
 }
 
 std::string ExtensionMethodUtil::SnakeToUpperCamel(std::string_view self) {

@@ -82,6 +82,13 @@ public:
     // same way, depth first. Null when nothing matches.
     static Engine::Handle<Engine::Transform> FindTransform(const Engine::Transform& iSelf, std::string_view iChildName);
 
+    // The position relative to the root, rotations ignored: the local position,
+    // then for each ancestor from the parent up to the root its local scale
+    // applied (except on objects that carry a canvas, whose scale only maps the
+    // interface to the screen) and its local position added.
+    static Engine::Vector3 GetRootLocalPosition(const Engine::GameObject& self);
+    static Engine::Vector3 GetRootLocalPosition(const Engine::Transform& self);
+
     // The sub-list from `index` of min(count, size − index) elements, or a new empty
     // list when index is at or past the end. Only the upper end is guarded: a negative
     // index, or a negative count from an index inside the list, throws

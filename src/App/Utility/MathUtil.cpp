@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "src/App/Utility/NumericCast.h"
 
 #include <algorithm>
@@ -86,6 +87,34 @@ Engine::Vector3 MathUtil::Bezier3D(Engine::Vector3 iPoint1, Engine::Vector3 iPoi
     return {a * iPoint1.x + b * iPoint2.x + c * iPoint3.x + d * iPoint4.x,
             a * iPoint1.y + b * iPoint2.y + c * iPoint3.y + d * iPoint4.y,
             a * iPoint1.z + b * iPoint2.z + c * iPoint3.z + d * iPoint4.z};
+}
+
+Engine::Routine MathUtil::RoutineBezier2D(Engine::Handle<Engine::RectTransform> iMoveTransform,
+                                          Engine::Vector2 iStartPosition, Engine::Vector2 iEndPosition,
+                                          Engine::Vector2 iPoint2AddPosition, float iMoveSecond) {
+    const Engine::Vector2 point2 = iStartPosition + iPoint2AddPosition;
+    float elapsed = 0.0f;
+    while (elapsed < iMoveSecond) {
+        elapsed += Engine::Time::DeltaTime();
+        const float rate = std::min(elapsed / iMoveSecond, 1.0f);
+        iMoveTransform->SetAnchoredPosition(Bezier2D(iStartPosition, point2, iEndPosition, rate));
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine MathUtil::RoutineBezier2D(Engine::Handle<Engine::RectTransform> iMoveTransform,
+                                          Engine::Vector2 iStartPosition, Engine::Vector2 iEndPosition,
+                                          Engine::Vector2 iPoint2AddPosition, Engine::Vector2 iPoint3AddPosition,
+                                          float iMoveSecond) {
+    const Engine::Vector2 point2 = iStartPosition + iPoint2AddPosition;
+    const Engine::Vector2 point3 = iEndPosition + iPoint3AddPosition;
+    float elapsed = 0.0f;
+    while (elapsed < iMoveSecond) {
+        elapsed += Engine::Time::DeltaTime();
+        const float rate = std::min(elapsed / iMoveSecond, 1.0f);
+        iMoveTransform->SetAnchoredPosition(Bezier2D(iStartPosition, point2, point3, iEndPosition, rate));
+        co_await Engine::NextFrame{};
+    }
 }
 
 Engine::Routine MathUtil::RoutineBezier3D(Engine::Handle<Engine::Transform> iMoveTransform,

@@ -15,6 +15,7 @@
 namespace Engine {
 class Routine;
 class Transform;
+class RectTransform;
 } // namespace Engine
 
 class MathUtil {
@@ -33,14 +34,22 @@ public:
     static Engine::Vector3 Bezier3D(Engine::Vector3 iPoint1, Engine::Vector3 iPoint2, Engine::Vector3 iPoint3,
                                     Engine::Vector3 iPoint4, float iRate);
 
-    // Routines that move a scene object's world position along a curve from start to
-    // end over iMoveSecond seconds of frame time: each step adds the frame time,
+    // Routines that move a UI rectangle's anchored position (2-D) or a scene
+    // object's world position (3-D) along a curve from start to end over
+    // iMoveSecond seconds of frame time: each step adds the frame time,
     // writes the point at min(elapsed / duration, 1) and waits a frame, so the last
     // point written is exactly the end. The control points are relative: quadratic
     // P2 = start + iPoint2AddPosition; cubic P2 = start + iPoint2AddPosition and
     // P3 = end + iPoint3AddPosition. A duration of 0 or less ends at once without
     // writing. The target's own position is never read: something else moving it
     // in between is overwritten on the next frame.
+    static Engine::Routine RoutineBezier2D(Engine::Handle<Engine::RectTransform> iMoveTransform,
+                                           Engine::Vector2 iStartPosition, Engine::Vector2 iEndPosition,
+                                           Engine::Vector2 iPoint2AddPosition, float iMoveSecond);
+    static Engine::Routine RoutineBezier2D(Engine::Handle<Engine::RectTransform> iMoveTransform,
+                                           Engine::Vector2 iStartPosition, Engine::Vector2 iEndPosition,
+                                           Engine::Vector2 iPoint2AddPosition, Engine::Vector2 iPoint3AddPosition,
+                                           float iMoveSecond);
     static Engine::Routine RoutineBezier3D(Engine::Handle<Engine::Transform> iMoveTransform,
                                            Engine::Vector3 iStartPosition, Engine::Vector3 iEndPosition,
                                            Engine::Vector3 iPoint2AddPosition, float iMoveSecond);

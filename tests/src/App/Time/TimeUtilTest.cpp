@@ -125,12 +125,40 @@ TEST_F(TimeUtilFrameTest, DeltaTimeKinds) {
     EXPECT_FLOAT_EQ(TimeUtil::GetDeltaTime(TimeUtil::DeltaTimeType::DELTA_TIME), 0.125f);
     EXPECT_FLOAT_EQ(TimeUtil::GetDeltaTime(TimeUtil::DeltaTimeType::UNSCALED_DELTA_TIME), 0.25f);
     EXPECT_FLOAT_EQ(TimeUtil::GetDeltaTime(static_cast<TimeUtil::DeltaTimeType>(7)), Engine::Time::MaximumDeltaTime());
-    EXPECT_THROW(TimeUtil::GetDeltaTime(TimeUtil::DeltaTimeType::FIXED_DELTA_TIME), Engine::NotSupportedException);
+    EXPECT_FLOAT_EQ(TimeUtil::GetDeltaTime(TimeUtil::DeltaTimeType::FIXED_DELTA_TIME), 0.02f);
+    Engine::Time::SetFixedDeltaTime(0.05f);
+    EXPECT_FLOAT_EQ(TimeUtil::GetDeltaTime(TimeUtil::DeltaTimeType::FIXED_DELTA_TIME), 0.05f);
 }
 
-TEST_F(TimeUtilFrameTest, AnUnscaledWaitOfZeroEndsAtItsFirstStep) {
-    const Engine::Coroutine wait = runner->StartCoroutine(TimeUtil::WaitForUnscaledSeconds(0.0f));
-    EXPECT_TRUE(wait.IsDone());
+TEST_F(TimeUtilFrameTest, WaitsOfZeroEndAtTheirFirstStep) {
+    EXPECT_TRUE(runner->StartCoroutine(TimeUtil::WaitForUnscaledSeconds(0.0f)).IsDone());
+    EXPECT_TRUE(runner->StartCoroutine(TimeUtil::WaitForFixedSeconds(0.0f)).IsDone());
+    EXPECT_TRUE(runner->StartCoroutine(TimeUtil::WaitForFixedSeconds(-1.0f)).IsDone());
+}
+
+// A fixed wait counts fixed steps, which follow the scaled time: two steps of
+// 0.125 s per quarter-second frame at full speed.
+TEST_F(TimeUtilFrameTest, AFixedWaitCountsFixedSteps) {
+    struct Case {
+        float timeScale;
+        int frames;  // until the wait ends; 0 for never
+    };
+    const Case cases[] = {{1.0f, 2}, {0.5f, 4}, {2.0f, 1}, {0.0f, 0}};
+    Engine::Time::SetFixedDeltaTime(0.125f);
+    for (const Case& c : cases) {
+        Engine::Time::SetTimeScale(c.timeScale);
+        // Started between fixed steps; the first step is subtracted at once, and the
+        // wait ends after the fourth step.
+        const Engine::Coroutine wait = runner->StartCoroutine(TimeUtil::WaitForFixedSeconds(0.5f));
+        int frames = 0;
+        while (!wait.IsDone() && frames < 10) {
+            runtime.Step(0.25);
+            ++frames;
+        }
+        EXPECT_EQ(wait.IsDone() ? frames : 0, c.frames) << "time scale " << c.timeScale;
+        runner->StopAllCoroutines();
+    }
+    Engine::Time::SetTimeScale(1.0f);
 }
 
 // Real-time waits ignore both the engine's time scale and the battle's game speed.
