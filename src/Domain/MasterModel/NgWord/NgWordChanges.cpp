@@ -27,11 +27,11 @@ namespace Quarn::Domain::MasterModel {
 //     "$" matches at the end or before a final "\n";
 //   - \uHHHH and \xHH escapes as in the original dialect;
 //   - \C (one byte of a character) is refused: it could cut a character apart.
-// Known differences, all rare in word lists: no balancing groups (?<a-b>), no
-// character-class subtraction [a-z-[aeiou]], Unicode block names \p{IsGreek}
-// are unknown (script names \p{Greek} work), look-behinds must be bounded, and
-// \w leaves out combining marks and connector punctuation other than "_".
-// A pattern that uses any of these fails to compile and its rule is left out.
+// Known differences, all rare in word lists: balancing groups (?<a-b>), Unicode
+// block names \p{IsGreek} (script names \p{Greek} work) and unbounded
+// look-behinds do not compile, and their rule is left out; a character-class
+// subtraction [a-z-[aeiou]] reads as a class followed by a literal "]"; \w
+// leaves out combining marks and connector punctuation other than "_".
 //
 // Replacement texts follow the original dialect: $n and ${n} (a group number
 // the pattern has, else the text stays literal), ${name}, $0 and $& (the whole

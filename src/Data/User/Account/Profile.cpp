@@ -1,0 +1,29 @@
+#include "src/Data/User/Account/Profile.h"
+
+#include "src/Data/UserUpdate/UserTableRegistry.h"
+
+namespace Quarn::Domain::User {
+
+namespace {
+
+const Usecase::UserTableRegistration<Profile> s_Registration{"Profile"};
+
+} // namespace
+
+std::string Profile::GetTableName() const {
+    return "Profile";
+}
+
+void Profile::Reflection(const Quarn::Api::Response::User::Profile& record) {
+    PrivateData.Name.SetValue(record.Name);
+    PrivateData.Comment.SetValue(record.Comment);
+    PrivateData.FavoriteUnitId.SetValue(record.FavoriteUnitId);
+}
+
+void Profile::Clear() {
+    PrivateData.Name.SetValue(std::string());
+    PrivateData.Comment.SetValue(std::string());
+    PrivateData.FavoriteUnitId.SetValue(0);
+}
+
+} // namespace Quarn::Domain::User
