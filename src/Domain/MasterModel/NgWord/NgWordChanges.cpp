@@ -5,9 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 
-// The server writes its patterns in the regular-expression dialect of the
-// platform the game was first made for (a backtracking engine with .NET-style
-// syntax and "$1" replacements). PCRE2 reads nearly all of that dialect and,
+// The server writes its patterns in the .NET regular-expression dialect (a
+// backtracking engine, "$1" replacements). PCRE2 reads nearly all of it and,
 // unlike std::regex, bounds the work of every match (match, depth and heap
 // limits), so a pattern that backtracks catastrophically ends with an error
 // instead of freezing the client. It stays private to this file.
@@ -23,9 +22,9 @@ namespace Quarn::Domain::MasterModel {
 
 // How the patterns are read:
 //   - UTF-8 text, Unicode classes (\w, \d, \s, \b and case folding follow
-//     Unicode, as in the original dialect), newline LF: "." stops at "\n", and
+//     Unicode, as in the server's dialect), newline LF: "." stops at "\n", and
 //     "$" matches at the end or before a final "\n";
-//   - \uHHHH and \xHH escapes as in the original dialect;
+//   - \uHHHH and \xHH escapes as in the server's dialect;
 //   - \C (one byte of a character) is refused: it could cut a character apart.
 // Known differences, all rare in word lists: balancing groups (?<a-b>), Unicode
 // block names \p{IsGreek} (script names \p{Greek} work) and unbounded
@@ -33,7 +32,7 @@ namespace Quarn::Domain::MasterModel {
 // subtraction [a-z-[aeiou]] reads as a class followed by a literal "]"; \w
 // leaves out combining marks and connector punctuation other than "_".
 //
-// Replacement texts follow the original dialect: $n and ${n} (a group number
+// Replacement texts follow the server's dialect: $n and ${n} (a group number
 // the pattern has, else the text stays literal), ${name}, $0 and $& (the whole
 // match), $` (the text before the match), $' (after it), $+ (the last group),
 // $_ (the whole input) and $$ (a dollar); any other "$" is literal. A group that
@@ -46,7 +45,9 @@ namespace {
 
 // Bounds of one match attempt. A rule over a typed name needs a few hundred
 // steps per position; these leave room for long word lists while a pattern that
-// backtracks exponentially stops within milliseconds.
+// backtracks exponentially stops within milliseconds. A rule makes at most one
+// attempt per character of the text and one more, so its whole run is bounded
+// by the text's length times these.
 constexpr std::uint32_t kMatchLimit = 200'000;
 constexpr std::uint32_t kDepthLimit = 10'000;
 constexpr std::uint32_t kHeapLimitKiB = 8 * 1024;
