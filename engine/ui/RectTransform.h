@@ -4,7 +4,8 @@
 //
 // Make a UI object with `GameObject::Create<RectTransform>(name, parent)`, or
 // turn an object's plain transform into a rectangle with
-// `AddComponent<RectTransform>()` (it keeps its place; see Transform.h).
+// `AddComponent<RectTransform>()` (it keeps its place; see Transform.h), as a
+// template's builder does for the root it is given.
 // `transform()` of a UI object is this rectangle, found with
 // `HandleCast<RectTransform>(transform)` or `GetComponent<RectTransform>()`.
 //

@@ -452,7 +452,8 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent, Transf
 
 void World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
     if (auto* incoming = dynamic_cast<Transform*>(component.get())) {
-        if (typeid(*incoming) == typeid(Transform) || typeid(owner.GetTransform()) != typeid(Transform)) {
+        const Transform& current = owner.GetTransform();
+        if (typeid(*incoming) == typeid(Transform) || typeid(current) != typeid(Transform)) {
             throw InvalidOperationException("'" + owner.name() + "' already has its Transform; a game object has exactly one.");
         }
         ReplaceTransform(owner, std::unique_ptr<Transform>(static_cast<Transform*>(component.release())));
