@@ -1,0 +1,15 @@
+#pragma once
+// The guided tutorial, as the rest of the client asks about it. Registered in the
+// tutorial locator (Quarn::Application::Tutorial::Locator::Locator).
+
+namespace Quarn::Application::Tutorial {
+
+class ITutorialSystem {
+public:
+    virtual ~ITutorialSystem() = default;
+
+    // True once the guided tutorial has ended (the server's record says so).
+    virtual bool IsEnded() = 0;
+};
+
+} // namespace Quarn::Application::Tutorial

@@ -1,0 +1,30 @@
+#pragma once
+// A system dialog of the modal system; its views and buttons belong to its object
+// template "Templates/Common/Modal/ModalMessage". It may always close.
+
+#include "src/Common/Modal/ModalBase.h"
+#include "src/Common/Modal/Parameters.h"
+
+#include <functional>
+#include <string>
+
+namespace Quarn::Common::Modal {
+
+// A message with one close button; OnClose runs once it has closed.
+class ModalMessage : public ModalBase {
+public:
+    class Parameters final : public Modal::Parameters {
+    public:
+        Parameters(std::string iTitle, std::string iMessage, std::function<void()> iOnClose);
+
+        std::function<void()> OnClose;
+        std::string Title;
+        std::string Message;
+
+        std::string TemplateName() const override { return "Templates/Common/Modal/ModalMessage"; }
+        ModalCanvas::Layer CanvasLayer() const override { return ModalCanvas::Layer::Normal; }
+        bool CanClose() const override { return true; }
+    };
+};
+
+} // namespace Quarn::Common::Modal
