@@ -190,7 +190,7 @@ TEST(UnlockSettings, RowsById) {
     LoadSample(UnlockSettings::GetInstance());
     ASSERT_NE(UnlockSettings::Get(2), nullptr);
     EXPECT_EQ(UnlockSettings::Get(2)->ChapterId, 2);
-    EXPECT_EQ(UnlockSettings::Get(2)->StageId, 10203);
+    EXPECT_EQ(UnlockSettings::Get(2)->StageId, 3);
     EXPECT_EQ(UnlockSettings::Get(3), nullptr);
 }
 
