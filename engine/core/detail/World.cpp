@@ -129,7 +129,13 @@ World::~World() {
         record->routine.Reset();
     }
     routines.clear();
-    pollers.clear();
+    {
+        // A poller's function may own the handle of another poller, whose disposal
+        // walks this list: empty the list before the functions are destroyed.
+        auto doomed = std::move(pollers);
+        pollers.clear();
+        doomed.clear();
+    }
     sceneRequests.clear();
     Rx::FrameClock::Reset();
     std::lock_guard lock(g_postMutex);
