@@ -1,0 +1,71 @@
+#include "src/Data/AssetBundle/BundleNames.h"
+
+#include <array>
+
+namespace BundleNames {
+
+namespace {
+
+// Longest file name the file systems we run on accept.
+constexpr std::size_t kMaxFileNameBytes = 255;
+
+constexpr std::array<std::string_view, 7> kOnDemandFamilies = {
+    "templates/charamotion",      "sounds/voices",
+    "02_update/battle/battle_bg", "02_update/chara/chara_big",
+    "02_update/chara/chara_cutin", "02_update/chara/chara_icon",
+    "02_update/gacha",
+};
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.';
+}
+
+} // namespace
+
+bool IsSafe(std::string_view name) {
+    if (name.empty() || name == CrcListFileName) return false;
+    std::size_t segmentStart = 0;
+    std::size_t fileNameBytes = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '/') {
+            if (i == segmentStart || name[segmentStart] == '.') return false;
+            segmentStart = i + 1;
+            fileNameBytes += (i == name.size()) ? 0 : 3;
+            continue;
+        }
+        if (!IsNameCharacter(name[i])) return false;
+        ++fileNameBytes;
+    }
+    return fileNameBytes <= kMaxFileNameBytes;
+}
+
+std::string LocalFileName(std::string_view name) {
+    std::string file;
+    file.reserve(name.size() + 16);
+    for (char c : name) {
+        if (c == '/') {
+            file += "___";
+        } else {
+            file += c;
+        }
+    }
+    return file;
+}
+
+std::string ToLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+bool IsOnDemand(std::string_view name) {
+    for (std::string_view family : kOnDemandFamilies) {
+        if (name.find(family) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+} // namespace BundleNames
