@@ -13,6 +13,17 @@
 #include "src/Domain/MasterModel/Store/ShopPrizeItemCostSettings.h"
 #include "src/Domain/MasterModel/Store/StoreItems.h"
 #include "src/Domain/MasterModel/Unlock/UnlockSettings.h"
+#include "src/Domain/MasterModel/Battle/BattleBaseTables.h"
+#include "src/Domain/MasterModel/Skill/SkillTables.h"
+#include "src/Domain/MasterModel/Stage/EventStageTables.h"
+#include "src/Domain/MasterModel/Stage/SpecialStageTables.h"
+#include "src/Domain/MasterModel/Stage/StoryStageTables.h"
+#include "src/Domain/MasterModel/Stage/SurvivalStageTables.h"
+#include "src/Domain/MasterModel/Unit/AlignmentTables.h"
+#include "src/Domain/MasterModel/Unit/EquipmentTables.h"
+#include "src/Domain/MasterModel/Unit/UnitGrowthTables.h"
+#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Domain/MasterModel/Unit/VoiceTables.h"
 
 namespace App {
 
@@ -28,6 +39,28 @@ const std::vector<MasterTableRegistry::Entry>& MasterTableRegistry::Entries() {
         Loaded<StoreItems>(),
         Loaded<UnlockSettings>(),
         NotLoaded<ShopPrizeItemCostSettings>(),
+        // Units, equipment, alignments and voices.
+        Loaded<Units>(), Loaded<UnitGroups>(), Loaded<UnitRarityStatuses>(), Loaded<UnitEnemies>(),
+        Loaded<UnitLevelExpSettings>(), Loaded<UnitRankCostSettings>(), Loaded<UnitRarityCostSettings>(),
+        Loaded<UnitExchangeSettings>(), Loaded<UnitIntroductions>(), Loaded<Equipments>(), Loaded<EquipmentRanks>(),
+        Loaded<Alignments>(), Loaded<AlignmentGroups>(), Loaded<AlignmentUpStatuses>(), Loaded<VoiceActors>(),
+        Loaded<VoiceBattleSettings>(), Loaded<UnitHomeVoiceSettings>(), Loaded<UnitBattleWinAnimations>(),
+        Loaded<CutInVoiceGroups>(), Loaded<CutInVoices>(),
+        // Skills and effects.
+        Loaded<Skills>(), Loaded<EnemySkills>(), Loaded<SkillGroups>(), Loaded<EnemySkillGroups>(),
+        Loaded<EffectGroups>(), Loaded<EnemyEffectGroups>(), Loaded<Effects>(), Loaded<SkillUnlockRankSettings>(),
+        Loaded<SkillLevelCostSettings>(),
+        // Stages. The event lineup fills the event tables (the two with master table
+        // operations are listed; EventStages and EventBossStages have none).
+        Loaded<Chapters>(), Loaded<Stages>(), Loaded<StageEnemies>(), Loaded<StageFirstRewardGroups>(),
+        Loaded<StageMainRewardSettings>(), Loaded<StageMainRewards>(), Loaded<StageSubRewardGroups>(),
+        Loaded<StageScenarioSettings>(), Loaded<WaveSettings>(), Loaded<SpecialStages>(), Loaded<SpecialStageEnemies>(),
+        Loaded<SpecialStageResetSettings>(), Loaded<SurvivalStages>(), Loaded<SurvivalStageEnemies>(),
+        Loaded<SurvivalLineups>(), Loaded<EventStageScenarioSettings>(), NotLoaded<EventStageEnemies>(),
+        NotLoaded<EventBossStageEnemies>(),
+        // The bastion.
+        Loaded<BattleBases>(), Loaded<BattleBaseChargePointRates>(), Loaded<BattleBaseMaxPointRates>(),
+        Loaded<BattleStrategyAttack>(), Loaded<BattleStrategyCharge>(),
     };
     return s_Entries;
 }
