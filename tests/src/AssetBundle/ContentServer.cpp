@@ -38,10 +38,9 @@ std::string ReadFixture(const std::string& relative) {
 
 } // namespace
 
-std::vector<PackedFile> SpriteSheet(const std::string& name, const std::vector<std::string>& sprites) {
-    // The fixture picture is 4 x 2 pixels; every sprite takes its left square.
+std::vector<PackedFile> SpriteSheet(const std::string& name, const std::vector<std::string>& sprites, int x) {
     std::string cuts;
-    for (const std::string& sprite : sprites) cuts += sprite + " 0 0 2 2\n";
+    for (const std::string& sprite : sprites) cuts += sprite + " " + std::to_string(x) + " 0 2 2\n";
     return {PackedFile{name + ".png", ReadFixture("assets/pack/icons/itemicon.png")},
             PackedFile{name + ".sprites", cuts}};
 }

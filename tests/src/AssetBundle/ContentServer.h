@@ -31,8 +31,9 @@ struct PackedFile {
     std::string bytes;
 };
 
-// A packed texture named `name` (2 x 2 pixel sprites side by side, one per sprite name).
-std::vector<PackedFile> SpriteSheet(const std::string& name, const std::vector<std::string>& sprites);
+// A packed texture named `name` with one 2 x 2 pixel sprite per sprite name, each
+// cut at column `x` (0 or 2) of the 4 x 2 fixture picture, so tests can tell sheets apart.
+std::vector<PackedFile> SpriteSheet(const std::string& name, const std::vector<std::string>& sprites, int x = 0);
 // A template entry named `name` that names the registered template `registeredPath`.
 PackedFile TemplateEntry(const std::string& name, const std::string& registeredPath);
 PackedFile TextEntry(const std::string& name, const std::string& text);
