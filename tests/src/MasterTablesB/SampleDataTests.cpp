@@ -153,6 +153,12 @@ TEST(MasterTableReading, MissingMembersKeepDefaultsUnknownOnesAreIgnoredAndBadTe
     EXPECT_EQ(log.Count(Engine::LogType::Error), 3u);
     ASSERT_EQ(units.GetList().size(), 1u);
     EXPECT_TRUE(units.Contains(1001));
+
+    // The loader empties a table before it loads the cached text: a damaged text
+    // leaves it empty, and the loader is told so to download it again.
+    units.DeleteData();
+    EXPECT_FALSE(units.LoadLocalData(R"([{"UnitId":1002,)"));
+    EXPECT_TRUE(units.GetList().empty());
 }
 
 TEST(MasterTableReading, UnsignedAmountsKeepTheir64BitsAndANegativeOneIsRefused) {

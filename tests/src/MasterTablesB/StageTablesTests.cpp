@@ -7,6 +7,7 @@
 #include "src/Domain/MasterModel/Stage/SpecialStageTables.h"
 #include "src/Domain/MasterModel/Stage/StoryStageTables.h"
 #include "src/Domain/MasterModel/Stage/SurvivalStageTables.h"
+#include "src/Domain/MasterModel/Unlock/UnlockSettings.h"
 
 #include "src/Data/Master/Base/RecordJson.h"
 
@@ -216,6 +217,22 @@ TEST_F(OtherStages, SurvivalStagesCostNothingAndOfferNoChapterOrName) {
     EXPECT_EQ(SurvivalStageEnemies::GetDataList(3, 1).size(), 2u);
     EXPECT_EQ(SurvivalLineups::Get(3)->Name, "ベリーハード");
     EXPECT_FALSE(SurvivalLineups::Get(4));
+}
+
+TEST_F(OtherStages, SurvivalLineupsNameTheStoryStageThatUnlocksThem) {
+    ASSERT_TRUE(UnlockSettings::GetInstance().LoadLocalData(
+        R"([{"UnlockSettingId":1,"ChapterId":1,"StageId":3},{"UnlockSettingId":2,"ChapterId":2,"StageId":3}])"));
+    ASSERT_TRUE(SurvivalLineups::GetInstance().LoadLocalData(
+        R"([{"StageMode":1,"UnlockSettingId":1},{"StageMode":3,"UnlockSettingId":2},)"
+        R"({"StageMode":2,"UnlockSettingId":9}])"));
+    struct Case {
+        int mode;
+        const char* text;
+    };
+    for (const Case& c : {Case{1, "第1章 その3クリアで解放"}, Case{3, "第2章 その3クリアで解放"},
+                          Case{2, "第0章 その0クリアで解放"}}) {
+        EXPECT_EQ(SurvivalLineups::Get(c.mode)->GetUnlockText(), c.text) << c.mode;
+    }
 }
 
 TEST_F(OtherStages, EventStagesNextStageStaysInTheEventAndMode) {

@@ -3,6 +3,7 @@
 #include "src/Domain/MasterModel/Stage/EventStageTables.h"
 #include "src/Domain/MasterModel/Stage/SpecialStageTables.h"
 #include "src/Domain/MasterModel/Stage/SurvivalStageTables.h"
+#include "src/Domain/MasterModel/Unlock/UnlockSettings.h"
 
 #include "src/Data/Master/Base/AbstractMasterJson.h"
 
@@ -76,6 +77,13 @@ RowLookup::RowPtr<SurvivalStages::Data> SurvivalStages::Get(int stageId, int sta
 RowLookup::RowPtrList<SurvivalStageEnemies::Data> SurvivalStageEnemies::GetDataList(int iStageId, int iStageMode) {
     return RowLookup::All(GetInstance().GetList(),
                           [&](const Data& row) { return row.StageId == iStageId && row.StageMode == iStageMode; });
+}
+
+std::string SurvivalLineupsData::GetUnlockText() const {
+    const auto unlock = UnlockSettings::Get(UnlockSettingId);
+    const int chapterId = unlock ? unlock->ChapterId : 0;
+    const int stageId = unlock ? unlock->StageId : 0;
+    return Engine::Format("第{0}章 その{1}クリアで解放", chapterId, stageId);
 }
 
 RowLookup::RowPtr<SurvivalLineups::Data> SurvivalLineups::Get(int iStageMode) {

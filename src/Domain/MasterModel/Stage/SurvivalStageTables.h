@@ -124,6 +124,12 @@ struct SurvivalLineupsData final : App::IHavePrimaryKey<int> {
     int UnlockSettingId = 0;  // the UnlockSettings row that unlocks the lineup
 
     int GetPrimaryKey() const override { return StageMode; }
+
+    // What the lineup's button says while it is locked:
+    // "第{ChapterId}章 その{StageId}クリアで解放" of its UnlockSettings row (0 and 0
+    // when that row is missing).
+    std::string GetUnlockText() const;
+
     static constexpr auto Fields() {
         using D = SurvivalLineupsData;
         return App::FieldList(App::Field{"StageMode", &D::StageMode}, App::Field{"Name", &D::Name},
