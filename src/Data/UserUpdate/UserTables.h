@@ -66,6 +66,18 @@ constexpr std::string_view WireTypeName() {
     }
 }
 
+// The payload type a table names in its error sentence: its own
+// `PayloadTypeName` where it declares one (some tables name the wire type with
+// its namespace, "Api.Response.User.SurvivalStage"), else the wire type's name.
+template <class TABLE, class WIRE>
+constexpr std::string_view PayloadTypeName() {
+    if constexpr (requires { TABLE::PayloadTypeName; }) {
+        return TABLE::PayloadTypeName;
+    } else {
+        return WireTypeName<WIRE>();
+    }
+}
+
 // The process-wide instance of a user table, created empty on first use; Clear
 // may install a new one. Whoever keeps an instance across a Clear keeps reading
 // the old table, so features ask Instance() each time.
@@ -105,7 +117,7 @@ public:
     void Update(const std::any& data) override {
         const auto* wires = std::any_cast<std::vector<WIRE>>(&data);
         if (wires == nullptr) {
-            Engine::Log::Error(WrongListPayloadMessage(WireTypeName<WIRE>()));
+            Engine::Log::Error(WrongListPayloadMessage(PayloadTypeName<TABLE, WIRE>()));
             return;
         }
         for (const WIRE& wire : *wires) {
@@ -127,7 +139,7 @@ public:
     void Refresh(const std::any& data) override {
         const auto* wires = std::any_cast<std::vector<WIRE>>(&data);
         if (wires == nullptr) {
-            Engine::Log::Error(WrongListPayloadMessage(WireTypeName<WIRE>()));
+            Engine::Log::Error(WrongListPayloadMessage(PayloadTypeName<TABLE, WIRE>()));
             return;
         }
         auto rows = std::make_shared<Rows>();
@@ -174,7 +186,7 @@ protected:
     void Apply(const std::any& data) {
         const auto* wire = std::any_cast<WIRE>(&data);
         if (wire == nullptr) {
-            Engine::Log::Error(WrongRecordPayloadMessage(WireTypeName<WIRE>()));
+            Engine::Log::Error(WrongRecordPayloadMessage(PayloadTypeName<TABLE, WIRE>()));
             return;
         }
         TABLE::Instance()->Reflection(*wire);

@@ -1,0 +1,57 @@
+#pragma once
+// The bastion's training levels: how fast and how high its sortie points charge
+// (BattleBase) and how strong and how quickly charged its strategy attack is
+// (BattleStrategyAttack). Each level keys a battle-base master table. A new
+// table, and the one Clear installs, has both levels at 0. Main thread only.
+
+#include "src/Data/UserUpdate/UserTables.h"
+#include "src/Data/UserUpdate/UserWireRows.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Quarn::Domain::User {
+
+struct BattleBaseData {
+    // Row of the sortie-point charge-rate table.
+    std::int32_t ChargePointRateLevel = 0;
+    // Row of the sortie-point maximum-rate table.
+    std::int32_t MaxPointRateLevel = 0;
+};
+
+class BattleBase final
+    : public Usecase::UserRecordTable<BattleBase, BattleBaseData, Quarn::Api::Response::User::BattleBase> {
+public:
+    // A new table with both levels 0.
+    static std::shared_ptr<BattleBase> GetData() { return std::make_shared<BattleBase>(); }
+
+    std::string GetTableName() const override;
+    void Reflection(const Quarn::Api::Response::User::BattleBase& record);
+
+    std::int32_t ChargePointRateLevel() const { return PrivateData.ChargePointRateLevel; }
+    std::int32_t MaxPointRateLevel() const { return PrivateData.MaxPointRateLevel; }
+};
+
+struct BattleStrategyAttackData {
+    // Row of the strategy-attack power table.
+    std::int32_t AttackLevel = 0;
+    // Row of the strategy-attack charge-time table.
+    std::int32_t ChargeLevel = 0;
+};
+
+class BattleStrategyAttack final
+    : public Usecase::UserRecordTable<BattleStrategyAttack, BattleStrategyAttackData,
+                                      Quarn::Api::Response::User::BattleStrategyAttack> {
+public:
+    // A new table with both levels 0.
+    static std::shared_ptr<BattleStrategyAttack> GetData() { return std::make_shared<BattleStrategyAttack>(); }
+
+    std::string GetTableName() const override;
+    void Reflection(const Quarn::Api::Response::User::BattleStrategyAttack& record);
+
+    std::int32_t AttackLevel() const { return PrivateData.AttackLevel; }
+    std::int32_t ChargeLevel() const { return PrivateData.ChargeLevel; }
+};
+
+} // namespace Quarn::Domain::User

@@ -1,0 +1,155 @@
+#pragma once
+// The player's progress on the story chapters: the stages cleared with their best
+// rank (StageList), the challenge counters of limited stages (StageChallengeList)
+// and the deck of the story battle last started (StageBattle). A story stage is
+// (ChapterId, StageId, StageMode). Each Clear installs a new, empty table as the
+// instance; whoever kept the old one keeps its old content, so features ask
+// Instance() each time. Main thread only.
+
+#include "src/Data/User/Team/TeamSlot.h"
+
+#include "src/Data/UserUpdate/UserTables.h"
+#include "src/Data/UserUpdate/UserWireRows.h"
+
+#include "src/Domain/QuestSelect/Data/StageMode.h"
+#include "src/Domain/QuestSelect/Model/ITeamDeck.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Quarn::Domain::User {
+
+// ---- Stages -----------------------------------------------------------------
+
+struct StageData {
+    std::int32_t ChapterId = 0;
+    std::int32_t StageId = 0;
+    std::int32_t StageMode = 0;
+    // Best clear rank the server reported; 3 is the top rank.
+    std::int32_t ClearRank = 0;
+};
+
+class Stage final : public Usecase::AbstractUserData<StageData> {
+public:
+    Stage() = default;
+    explicit Stage(const Quarn::Api::Response::User::Stage& row) { Reflection(row); }
+
+    void Reflection(const Quarn::Api::Response::User::Stage& row);
+
+    std::int32_t ChapterId() const { return PrivateData.ChapterId; }
+    std::int32_t StageId() const { return PrivateData.StageId; }
+    std::int32_t StageMode() const { return PrivateData.StageMode; }
+    std::int32_t ClearRank() const { return PrivateData.ClearRank; }
+};
+
+// Rows stay in the order they first arrived (a merge appends new stages at the
+// end, a replacement takes the payload's order): the latest-stage lookups read
+// that order, not the stage numbers.
+class StageList final : public Usecase::UserListTable<StageList, Stage, Quarn::Api::Response::User::Stage> {
+public:
+    std::string GetTableName() const override;
+
+    static bool IsSameRow(const Stage& row, const Quarn::Api::Response::User::Stage& wire) {
+        return row.ChapterId() == wire.ChapterId && row.StageId() == wire.StageId && row.StageMode() == wire.StageMode;
+    }
+
+    // The first row of the stage, or null.
+    std::shared_ptr<const Stage> GetStage(std::int32_t chapterId, std::int32_t stageId,
+                                          QuestSelect::Data::StageMode stageMode) const;
+    std::shared_ptr<const Stage> GetStage(std::int32_t chapterId, std::int32_t stageId, std::int32_t stageMode) const;
+    // A new list of the chapter's rows of that mode, in list order.
+    std::vector<std::shared_ptr<const Stage>> GetsChapterStageList(std::int32_t chapterId,
+                                                                   std::int32_t stageMode) const;
+    // The table's own row list (not a copy).
+    std::shared_ptr<const Rows> GetAllClearedStages() const { return GetList(); }
+    // The last row in list order of that mode; null when there is none.
+    std::shared_ptr<const Stage> LatestStage(QuestSelect::Data::StageMode iStageMode) const;
+    // The StageId of the last row in list order of that chapter, any mode; 1 when
+    // the chapter has no row (an empty table included).
+    std::int32_t LatestStageId(std::int32_t iChapterId) const;
+};
+
+// ---- StageChallenges --------------------------------------------------------
+
+struct StageChallengeData {
+    std::int32_t ChapterId = 0;
+    std::int32_t StageId = 0;
+    std::int32_t StageMode = 0;
+    // How often the player reset this stage's counter.
+    std::int32_t ResetCount = 0;
+    // Challenges used, against the stage's ChallengeLimit (no row: none used).
+    std::int32_t ChallengeCount = 0;
+};
+
+class StageChallenge final : public Usecase::AbstractUserData<StageChallengeData> {
+public:
+    StageChallenge() = default;
+    explicit StageChallenge(const Quarn::Api::Response::User::StageChallenge& row) { Reflection(row); }
+
+    void Reflection(const Quarn::Api::Response::User::StageChallenge& row);
+
+    std::int32_t ChapterId() const { return PrivateData.ChapterId; }
+    std::int32_t StageId() const { return PrivateData.StageId; }
+    std::int32_t StageMode() const { return PrivateData.StageMode; }
+    std::int32_t ResetCount() const { return PrivateData.ResetCount; }
+    std::int32_t ChallengeCount() const { return PrivateData.ChallengeCount; }
+};
+
+class StageChallengeList final
+    : public Usecase::UserListTable<StageChallengeList, StageChallenge, Quarn::Api::Response::User::StageChallenge> {
+public:
+    std::string GetTableName() const override;
+
+    static bool IsSameRow(const StageChallenge& row, const Quarn::Api::Response::User::StageChallenge& wire) {
+        return row.ChapterId() == wire.ChapterId && row.StageId() == wire.StageId && row.StageMode() == wire.StageMode;
+    }
+
+    // The first row of the stage, or null.
+    std::shared_ptr<const StageChallenge> GetStage(std::int32_t chapterId, std::int32_t stageId,
+                                                   std::int32_t stageMode) const;
+};
+
+// ---- StageBattle ------------------------------------------------------------
+
+struct StageBattleData {
+    std::int32_t ChapterId = 0;
+    std::int32_t StageId = 0;
+    std::int32_t StageMode = 0;
+    std::int32_t Slot1 = 0;
+    std::int32_t Slot2 = 0;
+    std::int32_t Slot3 = 0;
+    std::int32_t Slot4 = 0;
+    std::int32_t Slot5 = 0;
+    std::int32_t Slot6 = 0;
+};
+
+// The story stage and deck of the last started story battle; no position map
+// until the first delta that carries it.
+class StageBattle final
+    : public Usecase::UserRecordTable<StageBattle, StageBattleData, Quarn::Api::Response::User::StageBattle>,
+      public QuestSelect::Model::ITeamDeck {
+public:
+    // A new, empty record.
+    static std::shared_ptr<StageBattle> GetData() { return std::make_shared<StageBattle>(); }
+
+    std::string GetTableName() const override;
+    void Reflection(const Quarn::Api::Response::User::StageBattle& record);
+
+    std::int32_t ChapterId() const { return PrivateData.ChapterId; }
+    std::int32_t StageId() const { return PrivateData.StageId; }
+    std::int32_t StageMode() const { return PrivateData.StageMode; }
+    std::int32_t Slot1() const { return PrivateData.Slot1; }
+    std::int32_t Slot2() const { return PrivateData.Slot2; }
+    std::int32_t Slot3() const { return PrivateData.Slot3; }
+    std::int32_t Slot4() const { return PrivateData.Slot4; }
+    std::int32_t Slot5() const { return PrivateData.Slot5; }
+    std::int32_t Slot6() const { return PrivateData.Slot6; }
+    std::shared_ptr<const SlotMap> Slot() const override { return m_Slot; }
+
+private:
+    std::shared_ptr<const SlotMap> m_Slot;
+};
+
+} // namespace Quarn::Domain::User
