@@ -4,6 +4,7 @@
 
 #include "tests/src/Api/ConnectorFixture.h"
 
+#include "src/Api/Connector/APIError.h"
 #include "src/App/Time/ServerTime.h"
 
 #include <algorithm>
@@ -286,6 +287,40 @@ TEST_F(ConnectorTest, ClearingDropsEveryRecordAndTellsItsRequester) {
     for (int frame = 0; frame < 500; ++frame) Frame();
     EXPECT_EQ(one.succeeded + two.succeeded, 0) << "the dropped request's answer is never processed";
     EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(ConnectorTest, ReConnectSendsTheHeadAgainWithTheSameNonce) {
+    Answer("/v1/slow", Envelope(0));
+    Outcome outcome;
+    server.Hold();
+    Queue("/v1/slow", outcome);
+    PumpUntilHeld(1);
+    connector->ReConnect();
+    PumpUntilHeld(2);
+    server.Release();
+    PumpUntilIdle();
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].Header("nonce"), requests[1].Header("nonce"));
+    EXPECT_EQ(outcome.succeeded, 1);
+}
+
+TEST_F(ConnectorTest, ReturnToTitleShowsTheMismatchAndClearsEverything) {
+    Answer("/v1/slow", Envelope(0));
+    Outcome outcome;
+    server.Hold();
+    Queue("/v1/slow", outcome);
+    PumpUntilHeld(1);
+    Quarn::Api::APIError::ReturnToTitle();
+    ASSERT_EQ(modal->Count(), 1u);
+    EXPECT_EQ(modal->LastTitle(), Text(Key::DataMismatchTitle));
+    EXPECT_EQ(modal->LastMessage(), Text(Key::DataMismatchMessage));
+    EXPECT_EQ(connector->WaitingConnectionCount(), 1) << "nothing happens before the player closes it";
+    modal->CloseLast();
+    EXPECT_EQ(neighbours->toTitleCount, 1);
+    EXPECT_EQ(connector->WaitingConnectionCount(), 0);
+    EXPECT_TRUE(outcome.WasTold(Quarn::Api::DroppedRequestCode::Cleared));
+    server.Release();
 }
 
 TEST_F(ConnectorTest, TheNonceIsRenewedOnlyWhenARequestCompletes) {

@@ -1,0 +1,224 @@
+// A batch of 1,000 small requests to a loopback server: through the request
+// connector (queue, identity headers, nonce, form body, the frame loop's
+// polling, answer parsing and the success steps), and the same requests made
+// with bare libcurl in the same run. The connector's added cost per request is
+// the difference of the two, per request; the goal is under 10 % on top of
+// libcurl. Bare libcurl runs twice: blocking (curl_easy_perform, which sleeps
+// until the answer) and on the multi interface driven by a busy loop, which
+// waits the way the frame loop does and is the baseline the connector is
+// compared with. Both sides send a POST with the nine identity headers and a two-field
+// form, read the same small JSON answer and keep their connection for the next
+// request. The engine's web request alone, polled by the same frame loop, is
+// measured too, so the connector's own share can be told from the frame-polled
+// transfer's. The log is off, as in a production build.
+
+#include "bench/api/BenchPeer.h"
+
+#include "src/Api/Connector/APIConnector.h"
+#include "src/Api/Request/FormFields.h"
+#include "src/Api/Response/JsonResponseBase.h"
+#include "src/App/GlobalData/GlobalData.h"
+#include "src/App/Settings/Settings.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
+#include "engine/net/WebRequest.h"
+#include "engine/storage/PlayerPrefs.h"
+#include "engine/storage/PreferenceStore.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBatch = 1000;
+constexpr char kAnswer[] = R"({"Code":0,"Message":"","ServerTime":"2024-01-01 00:00:00","MasterVersionSum":0})";
+
+// Connections stay open for the next request on both sides, as a game client
+// talking to its one server keeps them.
+ApiBench::BenchPeer& Server() {
+    static ApiBench::BenchPeer s_Server(kAnswer);
+    return s_Server;
+}
+
+void ServeAnswers() {
+    (void)Server();
+}
+
+std::string UrlOf(int index) {
+    return Server().Url("/v1/bench?i=" + std::to_string(index));
+}
+
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+void BM_BareLibcurl(benchmark::State& state) {
+    ServeAnswers();
+    curl_slist* headers = nullptr;
+    for (const char* header :
+         {"User-id: 1001", "User-uuid: 3f1c2d9e-8a7b-4c5d-9e0f-1a2b3c4d5e6f", "User-hash: 0123456789abcdef0123456789abcdef",
+          "Device-type: 2", "App-version: 1.0.0", "Master-version-sum: 0", "Assetbundle-version: 0", "Debug-key;",
+          "nonce: fedcba9876543210fedcba9876543210"}) {
+        headers = curl_slist_append(headers, header);
+    }
+    std::size_t received = 0;
+    // One handle for the batch, so its connection is kept for the next request.
+    CURL* easy = curl_easy_init();
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) {
+            std::string body;
+            const std::string url = UrlOf(i);
+            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "Page=1&Kind=2");
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+            if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("a bare request failed");
+            received += body.size();
+        }
+    }
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+    benchmark::DoNotOptimize(received);
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["us_per_request"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+// The same requests on libcurl's multi interface, driven by a loop that calls it
+// over and over as the frame loop does: the bare baseline of the same waiting.
+void BM_BareLibcurlMulti(benchmark::State& state) {
+    ServeAnswers();
+    curl_slist* headers = nullptr;
+    for (const char* header :
+         {"User-id: 1001", "User-uuid: 3f1c2d9e-8a7b-4c5d-9e0f-1a2b3c4d5e6f", "User-hash: 0123456789abcdef0123456789abcdef",
+          "Device-type: 2", "App-version: 1.0.0", "Master-version-sum: 0", "Assetbundle-version: 0", "Debug-key;",
+          "nonce: fedcba9876543210fedcba9876543210"}) {
+        headers = curl_slist_append(headers, header);
+    }
+    CURLM* multi = curl_multi_init();
+    std::size_t received = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) {
+            std::string body;
+            CURL* easy = curl_easy_init();
+            const std::string url = UrlOf(i);
+            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "Page=1&Kind=2");
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl_multi_add_handle(multi, easy);
+            int running = 1;
+            while (running) curl_multi_perform(multi, &running);
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+            received += body.size();
+        }
+    }
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
+    benchmark::DoNotOptimize(received);
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["us_per_request"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+class ConnectorSetup {
+public:
+    ConnectorSetup() {
+        Engine::Log::SetEnabled(false);
+        m_Folder = std::filesystem::temp_directory_path() / ("quarn-bench-api-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_Folder);
+        App::Settings::Install(App::Settings::FromFile(App::Settings::DefaultPath(QUARN_RESOURCES_DIR)));
+        m_Store = std::make_unique<Engine::PreferenceStore>((m_Folder / "preferences.db").string());
+        Engine::PlayerPrefs::Bind(m_Store.get());
+        m_Runtime = std::make_unique<Engine::Runtime>(m_Clock, Engine::RuntimeOptions{QUARN_RESOURCES_DIR});
+        GlobalData::Get().localUserData.set_user_id("1001");
+        GlobalData::Get().localUserData.set_uuid("3f1c2d9e-8a7b-4c5d-9e0f-1a2b3c4d5e6f");
+        GlobalData::Get().localUserData.set_uuid_check("0123456789abcdef0123456789abcdef");
+        m_Connector = Quarn::Api::APIConnector::Instance();
+        m_Runtime->Tick();
+    }
+    ~ConnectorSetup() {
+        m_Runtime.reset();
+        Engine::PlayerPrefs::Bind(nullptr);
+        m_Store.reset();
+        std::filesystem::remove_all(m_Folder);
+        Engine::Log::SetEnabled(true);
+    }
+
+    Quarn::Api::APIConnector& Connector() { return *m_Connector; }
+    void Tick() { m_Runtime->Tick(); }
+
+private:
+    std::filesystem::path m_Folder;
+    std::unique_ptr<Engine::PreferenceStore> m_Store;
+    Engine::ManualClock m_Clock;
+    std::unique_ptr<Engine::Runtime> m_Runtime;
+    Engine::Handle<Quarn::Api::APIConnector> m_Connector;
+};
+
+void BM_Connector(benchmark::State& state) {
+    ServeAnswers();
+    ConnectorSetup setup;
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        int answered = 0;
+        for (int i = 0; i < kBatch; ++i) {
+            setup.Connector().WWW(UrlOf(i), Quarn::Api::FormFields{{"Page", "1"}, {"Kind", "2"}},
+                                  Quarn::ApiBase::Response::JsonResponseBase::Parse,
+                                  [&answered](const Quarn::Api::ResponsePointer&) { ++answered; });
+        }
+        while (answered < kBatch) {
+            setup.Tick();
+            ++frames;
+            if (setup.Connector().IsPause()) {
+                state.SkipWithError("a request through the connector failed");
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["us_per_request"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["frames_per_request"] =
+        static_cast<double>(frames) / (static_cast<double>(state.iterations()) * kBatch);
+}
+
+// The engine's web request alone, polled by the frame loop, without the connector.
+void BM_WebRequest(benchmark::State& state) {
+    ServeAnswers();
+    ConnectorSetup setup;
+    for (auto _ : state) {
+        for (int i = 0; i < kBatch; ++i) {
+            Engine::WebRequest request = Engine::WebRequest::Post(UrlOf(i), {{"Page", "1"}, {"Kind", "2"}});
+            request.Send();
+            while (!request.IsDone()) setup.Tick();
+            benchmark::DoNotOptimize(request.Text());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["us_per_request"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
+} // namespace
+
+BENCHMARK(BM_BareLibcurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_WebRequest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareLibcurl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Connector)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
