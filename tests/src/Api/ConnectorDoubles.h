@@ -1,8 +1,7 @@
 #pragma once
 // Recording doubles of what the request connector reaches: the modal system
 // (dialogs become real dialog components that a test closes or answers), the
-// components around the connector, the tutorial, the mission progress updater,
-// and a user table that notes when the delta reaches it.
+// components around the connector, the tutorial and the mission progress updater.
 
 #include "src/Api/Connector/IAPIConnectorNeighbours.h"
 #include "src/Api/Response/JsonResponseBase.h"
@@ -12,13 +11,11 @@
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Common/Modal/ModalErrorYesNo.h"
 #include "src/Common/Modal/ModalMaintenance.h"
-#include "src/Data/UserUpdate/IUserReflectionData.h"
 #include "src/Domain/Mission/UseCase/IMissionProgressUpdater.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
-#include <any>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -188,27 +185,6 @@ public:
 
 private:
     EventLog& m_Events;
-};
-
-// A counter table that records each merge it receives.
-class ProbeCounterTable final : public Quarn::Domain::Usecase::IUserReflectionData {
-public:
-    std::string GetTableName() const override { return "DayShopSurvivalMedalResetsCount"; }
-    void Update(const std::any& data) override { Apply(data); }
-    void Refresh(const std::any& data) override { Apply(data); }
-    void Clear() override { value = 0; }
-
-    void Attach(EventLog* events) { m_Events = events; }
-    std::int32_t value = 0;
-
-private:
-    void Apply(const std::any& data) {
-        if (const auto* count = std::any_cast<std::int32_t>(&data)) {
-            value = *count;
-            if (m_Events) m_Events->push_back("delta");
-        }
-    }
-    EventLog* m_Events = nullptr;
 };
 
 } // namespace ApiTests

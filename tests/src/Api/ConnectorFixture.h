@@ -18,7 +18,6 @@
 #include "src/App/Text/GameStrings.h"
 #include "src/Application/Tutorial/Locator/Locator.h"
 #include "src/Data/ServerAddress/ReplacedApiBaseUrl.h"
-#include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "src/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/core/Clock.h"
@@ -47,23 +46,6 @@ using Key = GameStrings::Key;
 inline TestSupport::LoopbackCertificate& Certificate() {
     static TestSupport::LoopbackCertificate s_Certificate;
     return s_Certificate;
-}
-
-// The probe table behind the delta name "DayShopSurvivalMedalResetsCount",
-// registered once with the run's table registry; null when a real table has
-// that name already.
-inline std::shared_ptr<ProbeCounterTable> Probe() {
-    static const std::shared_ptr<ProbeCounterTable> s_Probe = [] {
-        auto probe = std::make_shared<ProbeCounterTable>();
-        try {
-            Quarn::Domain::Usecase::UserTableRegistry::Global().Register("DayShopSurvivalMedalResetsCount",
-                                                                        [probe] { return probe; });
-        } catch (const std::exception&) {
-            return std::shared_ptr<ProbeCounterTable>();
-        }
-        return probe;
-    }();
-    return s_Probe;
 }
 
 // What a requester saw of its request.
@@ -134,17 +116,12 @@ protected:
         global.localUserData.need_redownload_master = false;
         global.localUserData.need_redownload_assetbundle = false;
         global.takeOver.takeover_new_user = 0;
-        if (auto probe = Probe()) {
-            probe->value = 0;
-            probe->Attach(&events);
-        }
 
         connector = APIConnector::Instance();
         Frame();
     }
 
     void TearDown() override {
-        if (auto probe = Probe()) probe->Attach(nullptr);
         APIConnector::SetNeighbours(nullptr);
         runtime.reset();
         tutorialLocator->Dispose();

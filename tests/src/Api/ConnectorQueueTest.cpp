@@ -6,6 +6,7 @@
 
 #include "src/Api/Connector/APIError.h"
 #include "src/App/Time/ServerTime.h"
+#include "src/Data/User/Account/StaminaRecovery.h"
 
 #include <algorithm>
 #include <sstream>
@@ -153,11 +154,12 @@ TEST_F(ConnectorTest, OneRequestAtATimeInTheOrderQueued) {
 }
 
 TEST_F(ConnectorTest, TheSuccessStepsRunInOrderAndTheCallbackSeesTheirResults) {
-    ASSERT_TRUE(Probe()) << "another table already answers to the probe's delta name";
+    using Quarn::Domain::User::StaminaRecovery;
+    StaminaRecovery::Instance()->Reflection(0);
     Answer("/v1/Home", Envelope(200, "",
                                 R"("ServerTime":"2030-01-02 03:04:05",)"
-                                R"("UserUpdate":{"UpdateNames":["DayShopSurvivalMedalResetsCount"],)"
-                                R"("User":{"DayShopSurvivalMedalResetsCount":3}},)"
+                                R"("UserUpdate":{"UpdateNames":["DayStaminaRecoveryCount"],)"
+                                R"("User":{"DayStaminaRecoveryCount":3}},)"
                                 R"("Telop":{"Maintenance":{"Message":"maintenance at 4"}},)"
                                 R"("UserMissionUpdate":{"MissionProgress":[{"MissionName":"win","Goal":3,"Progress":1}]})"));
     Engine::DateTime clockAtCallback;
@@ -165,10 +167,10 @@ TEST_F(ConnectorTest, TheSuccessStepsRunInOrderAndTheCallbackSeesTheirResults) {
     connector->WWW(Url("/v1/Home"), std::nullopt, JsonResponseBase::Parse, [&](const ResponsePointer&) {
         events.push_back("callback");
         clockAtCallback = App::ServerTime::Instance().ServerDateTime();
-        tableAtCallback = Probe()->value;
+        tableAtCallback = StaminaRecovery::Instance()->Step();
     });
     PumpUntilIdle();
-    EXPECT_EQ(events, (EventLog{"delta", "callback", "telop", "mission"}));
+    EXPECT_EQ(events, (EventLog{"callback", "telop", "mission"}));
     EXPECT_EQ(tableAtCallback, 3);
     EXPECT_EQ(clockAtCallback, Engine::DateTime(2030, 1, 2, 3, 4, 5));
     ASSERT_TRUE(neighbours->telop && neighbours->telop->Maintenance);
