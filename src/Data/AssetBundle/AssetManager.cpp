@@ -5,6 +5,7 @@
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Data/AssetBundle/AssetBundleList.h"
+#include "src/Data/AssetBundle/AssetBundleLoad.h"
 #include "src/Data/AssetBundle/BundleDescrambler.h"
 #include "src/Data/AssetBundle/BundleNames.h"
 #include "src/Data/AssetBundle/IAssetBundleNeighbours.h"
@@ -106,6 +107,29 @@ void AssetManager::Awake() {
     s_instance = Engine::Handle<AssetManager>(this);
     Engine::Object::DontDestroyOnLoad(gameObject());
     mDownloadSuccessBundles.clear();
+}
+
+void AssetManager::Start() {
+    if (s_instance.Get() == this) StartCoroutine(ForwardBundleCheckEvents());
+}
+
+Engine::Routine AssetManager::ForwardBundleCheckEvents() {
+    co_await Engine::WaitUntil([] { return static_cast<bool>(AssetBundleLoad::Instance()); });
+    const Engine::Handle<AssetBundleLoad> load = AssetBundleLoad::Instance();
+    load->OnLoadStart().Subscribe([this](const Rx::Unit&) { loadStartSubject.OnNext(Rx::Unit{}); }).AddTo(*this);
+    load->OnLoadEnd().Subscribe([this](const Rx::Unit&) { loadEndSubject.OnNext(Rx::Unit{}); }).AddTo(*this);
+    load->OnLoadProgress()
+        .Subscribe([this](const WaitingBoard::DownloadProgress& progress) { loadProgressSubject.OnNext(progress); })
+        .AddTo(*this);
+}
+
+Engine::Routine AssetManager::DownloadAssetBundleCsv() {
+    const Engine::Handle<AssetBundleLoad> load = AssetBundleLoad::Instance();
+    if (!load) {
+        Engine::Log::Error("AssetManager: no bundle list component to request the list with");
+        co_return;
+    }
+    co_await load->DownloadAssetBundleCsv();
 }
 
 void AssetManager::OnDestroy() {

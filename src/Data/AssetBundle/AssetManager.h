@@ -135,6 +135,8 @@ public:
 
     // Clears the network error flag and starts the manifest load.
     void LoadManifestToCall();
+    // Runs the bundle list component's list request and waits for it.
+    Engine::Routine DownloadAssetBundleCsv();
     // The "connection unstable" dialog; its closing loads the title scene.
     void OpenConnectionErrorModalMessage();
 
@@ -261,10 +263,14 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
     Engine::Routine LoadManifest();
+    // Waits until the bundle list component exists, then re-publishes its events
+    // for as long as this component lives.
+    Engine::Routine ForwardBundleCheckEvents();
     void FinishDownload(const std::string& name, const std::shared_ptr<BundleDownloadStatus>& status,
                         bool succeeded, bool errorBreak, bool errorRetry);
     BundleCrcMap& LocalCRCList();

@@ -6,6 +6,7 @@
 
 #include "tests/src/AssetBundle/ContentServer.h"
 
+#include "src/Api/Url/UrlDefine.h"
 #include "src/App/Locator/Locator.h"
 #include "src/App/Settings/Settings.h"
 #include "src/Common/Modal/IModalSystem.h"
@@ -144,7 +145,10 @@ protected:
         }
         m_root = std::filesystem::temp_directory_path() / ("quarn-bundles-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root / "resources");
+        std::filesystem::create_directories(m_root / "resources" / "Text");
+        // The interface texts, from the build's resources.
+        std::filesystem::copy_file(std::string(QUARN_RESOURCES_DIR) + "/Text/GameStrings.txt",
+                                   m_root / "resources" / "Text" / "GameStrings.txt");
         Engine::DataPaths::SetPersistentDataPath((m_root / "persistent").string());
         std::filesystem::create_directories(std::filesystem::path(Engine::DataPaths::PreferencesFile()).parent_path());
         m_store = std::make_unique<Engine::PreferenceStore>(Engine::DataPaths::PreferencesFile());
@@ -152,6 +156,7 @@ protected:
         App::Settings::Install(BuildSettingsWith({{"AssetServerUrl", content.Host()}}));
         Engine::WebRequest::SetExtraCaFile(content.Certificate().CaFile());
 
+        UrlDefine::ClearUrlDic();
         runtime = std::make_unique<Engine::Runtime>(clock, Engine::RuntimeOptions{(m_root / "resources").string()});
         App::Locator::Install();
         appLocator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
@@ -164,6 +169,7 @@ protected:
         AssetManager::ClearAllTemporaryAssetBundles();
         AssetManager::SetNeighbours(nullptr);
         runtime.reset();
+        UrlDefine::ClearUrlDic();
         while (auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>()) locator->Dispose();
         Engine::WebRequest::SetExtraCaFile(std::string());
         Engine::PlayerPrefs::Bind(nullptr);
@@ -199,10 +205,11 @@ protected:
     }
     // Frames without game time until the condition holds (the loopback server
     // answers on its own threads).
-    void PumpUntil(const std::function<bool()>& done, const char* what = "the condition") {
+    // `seconds` per frame lets waits on game time pass as well.
+    void PumpUntil(const std::function<bool()>& done, const char* what = "the condition", double seconds = 0.0) {
         for (int frame = 0; frame < 2'000'000; ++frame) {
             if (done()) return;
-            Frame();
+            Frame(seconds);
         }
         FAIL() << "gave up waiting for " << what;
     }

@@ -77,6 +77,10 @@ ContentServer::ContentServer()
     });
     m_server->Handle("GET", folder + "assetbundles.csv", [this](const TestSupport::LoopbackRequest&) {
         std::lock_guard lock(m_mutex);
+        if (m_listFailures > 0) {
+            --m_listFailures;
+            return TestSupport::LoopbackReply{500, "list unavailable"};
+        }
         return TestSupport::LoopbackReply{200, m_listBody};
     });
 }
@@ -209,6 +213,11 @@ TestSupport::LoopbackReply ContentServer::ServeBundle(const std::string& name) {
     TestSupport::LoopbackReply reply{200, std::move(body)};
     reply.contentType = "application/octet-stream";
     return reply;
+}
+
+void ContentServer::FailList(int times) {
+    std::lock_guard lock(m_mutex);
+    m_listFailures = times;
 }
 
 int ContentServer::BundleRequests(const std::string& name) const {

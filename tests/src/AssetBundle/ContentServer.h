@@ -78,8 +78,9 @@ public:
     void FailNext(const std::string& name, Fault fault, int times = 1);
     // Every request of the bundle meets the fault.
     void FailAlways(const std::string& name, Fault fault);
-    // The manifest request answers 500 the next `times` times.
+    // The manifest (or the list) request answers 500 the next `times` times.
     void FailManifest(int times);
+    void FailList(int times);
 
     // Requests received for a bundle (by name), for the manifest, and for the list.
     int BundleRequests(const std::string& name) const;
@@ -116,6 +117,7 @@ private:
     std::string m_manifestBody;
     std::string m_listBody;
     int m_manifestFailures = 0;
+    int m_listFailures = 0;
 };
 
 } // namespace BundleTests
