@@ -447,20 +447,20 @@ struct Standard {
 };
 
 // A letter followed by up to two digits; anything else is a custom format.
-bool ParseStandard(std::string_view spec, Standard& standard) {
-    if (spec.empty() || spec.size() > 3) {
+bool ParseStandard(std::string_view specifier, Standard& standard) {
+    if (specifier.empty() || specifier.size() > 3) {
         return false;
     }
-    const char letter = spec[0];
+    const char letter = specifier[0];
     if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) {
         return false;
     }
     int precision = -1;
-    for (std::size_t i = 1; i < spec.size(); ++i) {
-        if (spec[i] < '0' || spec[i] > '9') {
+    for (std::size_t i = 1; i < specifier.size(); ++i) {
+        if (specifier[i] < '0' || specifier[i] > '9') {
             return false;
         }
-        precision = (precision < 0 ? 0 : precision * 10) + (spec[i] - '0');
+        precision = (precision < 0 ? 0 : precision * 10) + (specifier[i] - '0');
     }
     standard.letter = letter;
     standard.precision = precision;
@@ -515,7 +515,7 @@ void AppendRoundTrip(std::string& out, T value, int shortDigits, int longDigits)
     out += text;
 }
 
-void AppendNumber(std::string& out, const FormatArg& arg, std::string_view spec) {
+void AppendNumber(std::string& out, const FormatArg& arg, std::string_view specifier) {
     const bool isFloat = arg.GetKind() == FormatArg::Kind::Float;
     const bool integer = IsInteger(arg);
     if (!integer) {
@@ -529,12 +529,12 @@ void AppendNumber(std::string& out, const FormatArg& arg, std::string_view spec)
             return;
         }
     }
-    if (spec.empty()) {
-        spec = "G";
+    if (specifier.empty()) {
+        specifier = "G";
     }
     Standard standard;
-    if (!ParseStandard(spec, standard)) {
-        AppendCustom(out, integer ? IntegerNumber(arg) : FloatingNumber(arg, 7, 15), spec);
+    if (!ParseStandard(specifier, standard)) {
+        AppendCustom(out, integer ? IntegerNumber(arg) : FloatingNumber(arg, 7, 15), specifier);
         return;
     }
     const int precision = standard.precision;
@@ -632,7 +632,7 @@ void AppendNumber(std::string& out, const FormatArg& arg, std::string_view spec)
     }
 }
 
-void AppendValue(std::string& out, const FormatArg& arg, std::string_view spec) {
+void AppendValue(std::string& out, const FormatArg& arg, std::string_view specifier) {
     switch (arg.GetKind()) {
     case FormatArg::Kind::Bool:
         out += arg.BoolValue() ? "True" : "False";
@@ -644,13 +644,13 @@ void AppendValue(std::string& out, const FormatArg& arg, std::string_view spec) 
         out += arg.TextValue();
         return;
     case FormatArg::Kind::DateTime:
-        out += DateTime(arg.Ticks()).ToString(spec);
+        out += DateTime(arg.Ticks()).ToString(specifier);
         return;
     case FormatArg::Kind::TimeSpan:
-        out += TimeSpan(arg.Ticks()).ToString(spec);
+        out += TimeSpan(arg.Ticks()).ToString(specifier);
         return;
     default:
-        AppendNumber(out, arg, spec);
+        AppendNumber(out, arg, specifier);
         return;
     }
 }
@@ -662,7 +662,7 @@ constexpr int MaxIndexOrWidth = 1'000'000;
 void AppendFormatArgs(std::string& result, std::string_view format, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(format.size() + 16 * args.size());
-    std::string spec;
+    std::string specifier;
     std::string piece;
     const std::size_t size = format.size();
     std::size_t i = 0;
@@ -736,7 +736,7 @@ void AppendFormatArgs(std::string& result, std::string_view format, std::span<co
                 ++i;
             }
         }
-        spec.clear();
+        specifier.clear();
         if (i < size && format[i] == ':') {
             ++i;
             while (true) {
@@ -758,7 +758,7 @@ void AppendFormatArgs(std::string& result, std::string_view format, std::span<co
                         break;
                     }
                 }
-                spec.push_back(c);
+                specifier.push_back(c);
             }
         }
         if (i >= size || format[i] != '}') {
@@ -766,7 +766,7 @@ void AppendFormatArgs(std::string& result, std::string_view format, std::span<co
         }
         ++i;
         piece.clear();
-        AppendValue(piece, args[static_cast<std::size_t>(index)], spec);
+        AppendValue(piece, args[static_cast<std::size_t>(index)], specifier);
         const std::size_t length = width > 0 ? Utf16::Length(piece) : 0;
         const std::size_t pad = static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) - length : 0;
         if (!leftAlign) {
