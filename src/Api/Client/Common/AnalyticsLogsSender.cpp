@@ -32,18 +32,23 @@ std::string Describe(std::string_view report, std::initializer_list<std::int32_t
 // Hands the report to the sender; without one, or when it throws, the report is
 // logged as lost.
 template <class Send>
-void Report(std::string_view report, std::initializer_list<std::int32_t> values, Send&& send) {
+void Report(const std::string& described, Send&& send) {
     const std::shared_ptr<IAnalyticsLogsSender> sender = Installed();
     if (!sender) {
-        Engine::Log::Error("AnalyticsLogsSender: the analytics client is not available; " +
-                           Describe(report, values) + " was not sent");
+        Engine::Log::Error("AnalyticsLogsSender: the analytics client is not available; " + described +
+                           " was not sent");
         return;
     }
     try {
         send(*sender);
     } catch (const std::exception& error) {
-        Engine::Log::Error("AnalyticsLogsSender: " + Describe(report, values) + " failed: " + error.what());
+        Engine::Log::Error("AnalyticsLogsSender: " + described + " failed: " + error.what());
     }
+}
+
+template <class Send>
+void Report(std::string_view report, std::initializer_list<std::int32_t> values, Send&& send) {
+    Report(Describe(report, values), std::forward<Send>(send));
 }
 
 } // namespace
@@ -99,9 +104,10 @@ void AnalyticsLogsSender::Gacha(std::int32_t gachaLineupId, std::int32_t gachaSe
            [&](IAnalyticsLogsSender& s) { s.Gacha(gachaLineupId, gachaSettingId); });
 }
 
-void AnalyticsLogsSender::ExchangeShop(std::int32_t paymentType, std::int32_t shopLineupId, std::int32_t amount) {
-    Report("ExchangeShop", {paymentType, shopLineupId, amount},
-           [&](IAnalyticsLogsSender& s) { s.ExchangeShop(paymentType, shopLineupId, amount); });
+void AnalyticsLogsSender::ExchangeShop(std::int32_t paymentType, std::int32_t shopLineupId, std::uint64_t amount) {
+    std::string described = Describe("ExchangeShop", {paymentType, shopLineupId});
+    described.insert(described.size() - 1, ", " + std::to_string(amount));
+    Report(described, [&](IAnalyticsLogsSender& s) { s.ExchangeShop(paymentType, shopLineupId, amount); });
 }
 
 void AnalyticsLogsSender::ComebackUser() {

@@ -33,7 +33,8 @@ public:
     virtual void NewGetUnit(std::int32_t unitId) = 0;
     virtual void FavoriteUnit(std::int32_t unitId) = 0;
     virtual void Gacha(std::int32_t gachaLineupId, std::int32_t gachaSettingId) = 0;
-    virtual void ExchangeShop(std::int32_t paymentType, std::int32_t shopLineupId, std::int32_t amount) = 0;
+    // `amount` is the number of exchanges bought, an unsigned 64-bit count.
+    virtual void ExchangeShop(std::int32_t paymentType, std::int32_t shopLineupId, std::uint64_t amount) = 0;
     virtual void ComebackUser() = 0;
 };
 
@@ -58,6 +59,6 @@ public:
     static void NewGetUnit(std::int32_t unitId);
     static void FavoriteUnit(std::int32_t unitId);
     static void Gacha(std::int32_t gachaLineupId, std::int32_t gachaSettingId);
-    static void ExchangeShop(std::int32_t paymentType, std::int32_t shopLineupId, std::int32_t amount);
+    static void ExchangeShop(std::int32_t paymentType, std::int32_t shopLineupId, std::uint64_t amount);
     static void ComebackUser();
 };
