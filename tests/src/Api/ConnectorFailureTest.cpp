@@ -28,7 +28,7 @@ TEST_F(ConnectorTest, ATimeOutWithoutChoiceKeepsWaitingForTheSameRequest) {
     Outcome outcome;
     server.Hold();
     Queue("/v1/slow", outcome);
-    PumpUntilHeld(1);
+    PumpUntilReceived(1);
     Step(59.75);
     EXPECT_EQ(modal->Count(), 0u);
     Step(0.25);
@@ -72,7 +72,7 @@ TEST_F(ConnectorTest, ATimeOutWithChoiceResendsOrReturnsToTheTitle) {
         const std::size_t dialogs = modal->Count();
         server.Hold();
         connector->WWW(record);
-        PumpUntilHeld(1);
+        PumpUntilReceived(before + 1);
         Step(60);
         ASSERT_EQ(modal->Count(), dialogs + 1);
         EXPECT_EQ(modal->Last().kind, DialogKind::ErrorYesNo);
@@ -80,7 +80,7 @@ TEST_F(ConnectorTest, ATimeOutWithChoiceResendsOrReturnsToTheTitle) {
         EXPECT_EQ(modal->LastMessage(), Text(Key::ConfirmRetryYesNoMessage));
         modal->AnswerLast(resend);
         if (resend) {
-            PumpUntilHeld(2);
+            PumpUntilReceived(before + 2);
             server.Release();
             PumpUntilIdle();
             const auto requests = server.Requests();
@@ -106,7 +106,7 @@ TEST_F(ConnectorTest, AClaimedTimeOutKeepsTheRequestInFlight) {
     outcome.claims = [](int code) { return code == kTimeout; };
     server.Hold();
     Queue("/v1/slow", outcome);
-    PumpUntilHeld(1);
+    PumpUntilReceived(1);
     Step(60);
     EXPECT_EQ(modal->Count(), 0u);
     EXPECT_TRUE(outcome.WasTold(kTimeout));
@@ -122,7 +122,7 @@ TEST_F(ConnectorTest, NoTimeOutWhileTheGameTimeStandsStill) {
     Outcome outcome;
     server.Hold();
     Queue("/v1/slow", outcome);
-    PumpUntilHeld(1);
+    PumpUntilReceived(1);
     Engine::Time::SetTimeScale(0.0f);
     Step(600);
     EXPECT_EQ(modal->Count(), 0u);

@@ -158,9 +158,10 @@ protected:
     void PumpUntilServerGot(std::size_t requests) {
         PumpUntil([this, requests] { return server.Requests().size() >= requests; }, "the server");
     }
-    void PumpUntilHeld(std::size_t held) {
-        PumpUntil([this, held] { return server.HeldCount() >= held; }, "a held request");
-    }
+    // Until the server has received this many requests in all (while it holds
+    // them, the last one waits there). Counted by arrivals rather than by what is
+    // held: a request that an earlier hold kept may be held again.
+    void PumpUntilReceived(std::size_t requests) { PumpUntilServerGot(requests); }
 
     // An HTTPS server with the test certificate becomes the configured API
     // server; the URL table then points at it.

@@ -141,7 +141,7 @@ TEST_F(ConnectorTest, OneRequestAtATimeInTheOrderQueued) {
         });
     }
     EXPECT_EQ(connector->WaitingConnectionCount(), 3);
-    PumpUntilHeld(1);
+    PumpUntilReceived(1);
     for (int frame = 0; frame < 200; ++frame) Frame();
     EXPECT_EQ(server.Requests().size(), 1u) << "only the head is on the wire";
     EXPECT_TRUE(connector->IsConnecting());
@@ -253,9 +253,10 @@ TEST_F(ConnectorTest, TheLoadingScreenShowsAfterOneSecondOfWaiting) {
         if (c.withWaitingBoard) board = Engine::GameObject::Create("WaitingBoard");
         Answer("/v1/slow", Envelope(0));
         Outcome outcome;
+        const std::size_t before = server.Requests().size();
         server.Hold();
         Queue("/v1/slow", outcome);
-        PumpUntilHeld(1);
+        PumpUntilReceived(before + 1);
         Step(c.answeredAfter);
         EXPECT_EQ(neighbours->loadingShowing, c.shown);
         server.Release();
@@ -277,7 +278,7 @@ TEST_F(ConnectorTest, ClearingDropsEveryRecordAndTellsItsRequester) {
     server.Hold();
     Queue("/v1/one", one);
     Queue("/v1/two", two);
-    PumpUntilHeld(1);
+    PumpUntilReceived(1);
     const std::string nonce = connector->Nonce();
     connector->ClearConnectAll(true);
     EXPECT_FALSE(connector->IsConnecting());
@@ -296,9 +297,9 @@ TEST_F(ConnectorTest, ReConnectSendsTheHeadAgainWithTheSameNonce) {
     Outcome outcome;
     server.Hold();
     Queue("/v1/slow", outcome);
-    PumpUntilHeld(1);
+    PumpUntilReceived(1);
     connector->ReConnect();
-    PumpUntilHeld(2);
+    PumpUntilReceived(2);
     server.Release();
     PumpUntilIdle();
     const auto requests = server.Requests();
@@ -312,7 +313,7 @@ TEST_F(ConnectorTest, ReturnToTitleShowsTheMismatchAndClearsEverything) {
     Outcome outcome;
     server.Hold();
     Queue("/v1/slow", outcome);
-    PumpUntilHeld(1);
+    PumpUntilReceived(1);
     Quarn::Api::APIError::ReturnToTitle();
     ASSERT_EQ(modal->Count(), 1u);
     EXPECT_EQ(modal->LastTitle(), Text(Key::DataMismatchTitle));
