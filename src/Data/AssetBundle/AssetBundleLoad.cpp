@@ -223,7 +223,7 @@ Engine::Routine AssetBundleLoad::AssetBundlesCheck(std::string str) {
     std::vector<std::string> download;
     SetWaitingBoard(0, 1);
     co_await manager->GetDownloadUrlsAsync(server, download, [this](int examined, int total) {
-        if (total > 0) SetWaitingBoardProgress(static_cast<float>(examined) / static_cast<float>(total), examined, total);
+        SetWaitingBoardProgress(static_cast<float>(examined) / static_cast<float>(total), examined, total);
     });
     const std::unordered_set<std::string> toDownload(download.begin(), download.end());
 

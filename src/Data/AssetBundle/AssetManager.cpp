@@ -463,7 +463,6 @@ void AssetManager::ReloadCRCList() {
 
 Engine::Routine AssetManager::GetDownloadUrlsAsync(const BundleCrcMap& iBundleCRCPairs, std::vector<std::string>& oUrls,
                                                    std::function<void(int examined, int total)> onProgress) {
-    if (onProgress) onProgress(0, 0);
     int i = 0;
     const int total = static_cast<int>(iBundleCRCPairs.size());
     double noted = Engine::Time::RealtimeSinceStartup();

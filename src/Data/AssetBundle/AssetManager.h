@@ -179,7 +179,7 @@ public:
     // The names of the server's bundles whose local copy is missing or outdated, in
     // the server list's order; deletes the local files of bundles the server no
     // longer lists. Works in slices of a second of real time. onProgress hears
-    // (0, 0) first, then (examined, total) for each bundle that needs a download.
+    // (count so far, total server entries) for each bundle that needs a download.
     // The caller keeps the map and the list alive until the routine ends.
     Engine::Routine GetDownloadUrlsAsync(const BundleCrcMap& iBundleCRCPairs, std::vector<std::string>& oUrls,
                                          std::function<void(int examined, int total)> onProgress = {});

@@ -42,22 +42,38 @@ BundleDescrambler BundleDescrambler::FromSettings() {
                              PadHalf(App::SettingNames::AssetBundlePadIv));
 }
 
+namespace {
+
+// Sixteen bytes as one value: the compiler keeps it in a vector register (SSE2 on
+// x86-64, NEON on ARM) and XORs it in one instruction.
+using Lane = std::uint64_t __attribute__((vector_size(16)));
+constexpr std::size_t kLanes = BundleDescrambler::PadSize / sizeof(Lane);
+// Blocks handled per step; several independent loads and stores in flight keep
+// the loop at memory speed.
+constexpr std::size_t kBlocksPerStep = 4;
+
+} // namespace
+
 void BundleDescrambler::Apply(std::span<std::uint8_t> data) const noexcept {
-    // Eight 64-bit words per block; the loads and stores go through memcpy so the
-    // buffer needs no alignment, and the compiler turns each block into a few
-    // vector operations.
-    std::uint64_t pad[PadSize / 8];
+    Lane pad[kLanes];
     std::memcpy(pad, m_pad.data(), PadSize);
 
+    // Loads and stores go through memcpy, so the buffer needs no alignment.
     std::uint8_t* p = data.data();
-    const std::size_t blocks = data.size() / PadSize;
-    for (std::size_t b = 0; b < blocks; ++b, p += PadSize) {
-        std::uint64_t words[PadSize / 8];
-        std::memcpy(words, p, PadSize);
-        for (std::size_t w = 0; w < PadSize / 8; ++w) {
-            words[w] ^= pad[w];
-        }
-        std::memcpy(p, words, PadSize);
+    std::size_t blocks = data.size() / PadSize;
+    for (; blocks >= kBlocksPerStep; blocks -= kBlocksPerStep) {
+        Lane lanes[kBlocksPerStep * kLanes];
+        std::memcpy(lanes, p, sizeof(lanes));
+        for (std::size_t i = 0; i < kBlocksPerStep * kLanes; ++i) lanes[i] ^= pad[i % kLanes];
+        std::memcpy(p, lanes, sizeof(lanes));
+        p += sizeof(lanes);
+    }
+    for (; blocks > 0; --blocks) {
+        Lane lanes[kLanes];
+        std::memcpy(lanes, p, sizeof(lanes));
+        for (std::size_t i = 0; i < kLanes; ++i) lanes[i] ^= pad[i];
+        std::memcpy(p, lanes, sizeof(lanes));
+        p += sizeof(lanes);
     }
     const std::size_t tail = data.size() % PadSize;
     for (std::size_t i = 0; i < tail; ++i) {
