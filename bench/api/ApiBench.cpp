@@ -15,6 +15,7 @@
 #include "bench/api/BenchPeer.h"
 
 #include "src/Api/Connector/APIConnector.h"
+#include "src/Api/Request/ApiConnection.h"
 #include "src/Api/Request/FormFields.h"
 #include "src/Api/Response/JsonResponseBase.h"
 #include "src/App/GlobalData/GlobalData.h"
@@ -216,8 +217,34 @@ void BM_WebRequest(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
+// The connector's own work for one request, without the transfer: the record,
+// the identity headers and a new nonce, the web request built with its form
+// and headers (not sent), and the answer read. What the connector adds to a
+// request's CPU time whatever the network does.
+void BM_ConnectorOwnWork(benchmark::State& state) {
+    ConnectorSetup setup;
+    GlobalData& global = GlobalData::Get();
+    std::uint64_t renewal = 0;
+    const std::string url = UrlOf(0);
+    for (auto _ : state) {
+        auto record = std::make_shared<Quarn::Api::ConnectOne>();
+        record->SetUrl(url);
+        record->SetParameters(Quarn::Api::FormFields{{"Page", "1"}, {"Kind", "2"}});
+        record->SetParser(Quarn::ApiBase::Response::JsonResponseBase::Parse);
+        const std::string nonce = Quarn::Api::ApiNonce::Create(1.5, ++renewal, LocalUserDataController::CHECK_SALT());
+        const Quarn::Api::RequestHeaders headers =
+            Quarn::Api::ApiRequestHeaders::Build(global.localUserData, global.takeOver, nonce, false);
+        Engine::WebRequest request = Quarn::Api::ApiPostConnection::Request(url, record->Parameters(), headers);
+        Quarn::Api::SetRequestHeaders(request, headers);
+        const auto answer = record->Parser()(kAnswer);
+        benchmark::DoNotOptimize(answer->Code);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(BM_ConnectorOwnWork)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareLibcurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WebRequest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BareLibcurl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
