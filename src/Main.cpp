@@ -13,6 +13,8 @@
 #include "engine/storage/PreferenceStore.h"
 #include "src/App/Locator/Startup.h"
 #include "src/App/Settings/Settings.h"
+#include "src/Data/Master/Registry/MasterTableRegistry.h"
+#include "src/Data/UserUpdate/UserTableRegistry.h"
 
 #include <atomic>
 #include <chrono>
@@ -140,6 +142,20 @@ int Run(const Options& options) {
 
     Engine::RealClock clock;
     Engine::Runtime runtime(clock, Engine::RuntimeOptions{options.resourcesDir});
+
+    // The game data the client mirrors: every table must be known by name, or a
+    // download or a server delta for it would be dropped unnoticed.
+    const auto unregisteredUserTables = Quarn::Domain::Usecase::UserTableRegistry::Global().UnregisteredTableNames();
+    const auto missingMasterTables = App::MasterTableRegistry::MissingLoadListNames();
+    Engine::Log::InfoFormat("quarn: {0} master tables and {1} user tables known",
+                            App::MasterTableRegistry::Entries().size(),
+                            Quarn::Domain::Usecase::UserTableRegistry::TableCount - unregisteredUserTables.size());
+    for (const auto name : missingMasterTables) {
+        Engine::Log::WarningFormat("quarn: master table {0} has no table yet", name);
+    }
+    for (const auto name : unregisteredUserTables) {
+        Engine::Log::WarningFormat("quarn: user table {0} has no table yet", name);
+    }
 
     // What runs before the first scene: the log switch and the app-wide services.
     App::Startup::RunBeforeFirstScene();
