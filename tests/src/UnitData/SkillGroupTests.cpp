@@ -4,6 +4,7 @@
 
 #include "tests/src/UnitData/SampleWorld.h"
 
+#include "src/Api/Client/BattleSupport/BattleSupporterApiResponse.h"
 #include "src/Battle/Engine/Skill/AllySkillGroup.h"
 #include "src/Battle/Engine/Skill/EnemySkillGroup.h"
 #include "src/Battle/Engine/Skill/SupporterSkillGroup.h"
@@ -150,23 +151,11 @@ TEST_F(SkillGroupTest, AnEnemyTakesSlotsOneToThreeInSlotOrderAlwaysReleased) {
     EXPECT_TRUE(EnemySkillGroup(12345, 1, 1, 1).Skills().empty());
 }
 
-// The shape of a supporter record of the rentable-supporter list.
-struct RecordSkill {
-    int SkillNumber;
-    int SkillId;
-    int SkillLevel;
-};
-struct RecordDetail {
-    int UnitId;
-    int Rank;
-    std::vector<RecordSkill> UnitSkills;
-};
-struct SupporterRecord {
-    RecordDetail UnitDetail;
-};
-
 TEST_F(SkillGroupTest, ALentUnitHasTheSlotsItsRecordListsAtTheRecordsLevels) {
-    const SupporterRecord record{{1001, 3, {{2, 1012, 6}, {1, 1011, 5}, {1, 1011, 9}}}};
+    Quarn::Api::Response::BattleSupporterUnitApiResponse::Supporter record;
+    record.UnitDetail.UnitId = 1001;
+    record.UnitDetail.Rank = 3;
+    record.UnitDetail.UnitSkills = {{2, 1012, 6}, {1, 1011, 5}, {1, 1011, 9}};
     // Slot 3 is not listed and is left out; the first entry of slot 1 counts; rank 3 releases slots 1 and 2.
     EXPECT_EQ(Shapes(SupporterSkillGroup(record)),
               (std::vector<SkillShape>{{1011, 1, 5, true}, {1012, 2, 6, true}}));
