@@ -1,0 +1,401 @@
+#include "src/Data/Master/Loader/MasterData.h"
+
+#include "src/Api/Connector/APIConnector.h"
+#include "src/Api/Response/Account/MasterApiResponse.h"
+#include "src/Api/Response/Account/MasterVersionApiResponse.h"
+#include "src/Api/Url/UrlDefine.h"
+#include "src/App/GlobalData/GlobalData.h"
+#include "src/App/LocalFileSystem/LocalFileSystem.h"
+#include "src/App/Locator/Locator.h"
+#include "src/App/Text/GameStrings.h"
+#include "src/Common/Modal/IModalSystem.h"
+#include "src/Common/Modal/ModalErrorMessage.h"
+#include "src/Data/Master/Registry/MasterTableRegistry.h"
+#include "src/Domain/MasterModel/Stage/StoryStageTables.h"
+#include "src/ServiceLocator/ServiceLocatorProvider.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Time.h"
+#include "engine/net/WebRequest.h"
+#include "engine/threading/Countdown.h"
+#include "engine/threading/ResultQueue.h"
+#include "engine/threading/ThreadPool.h"
+
+#include <algorithm>
+#include <deque>
+#include <exception>
+#include <unordered_set>
+#include <utility>
+
+namespace App {
+
+namespace {
+
+using Quarn::Api::APIConnector;
+using Quarn::Api::ConnectOne;
+using Quarn::Api::ResponsePointer;
+using Quarn::Api::Response::MasterApiResponse;
+using Quarn::Api::Response::MasterVersionApiResponse;
+
+constexpr std::string_view kUnstableMessage = "通信が不安定です\n時間をおいてお試し下さい。";
+
+Engine::ThreadPool*& PoolSlot() {
+    static Engine::ThreadPool* s_Pool = nullptr;
+    return s_Pool;
+}
+
+MasterData::TableListSource& TableSource() {
+    static MasterData::TableListSource s_Source;
+    return s_Source;
+}
+
+Engine::ThreadPool& Pool() {
+    Engine::ThreadPool* pool = PoolSlot();
+    return pool != nullptr ? *pool : Engine::ThreadPool::Default();
+}
+
+// A cached table whose worker could not fill it.
+struct FailedParse {
+    IMasterTable* table = nullptr;
+    std::string reason;
+};
+
+// The state of one run. Shared by the routine, the request callbacks and the
+// work items, so that whichever ends last lets it go.
+struct LoadRun {
+    bool isWait = false;
+    int retryCount = 0;
+    // Cached tables whose parse has not finished.
+    Engine::Countdown localLoadCount;
+    Engine::ResultQueue<FailedParse> failedParses;
+    std::unordered_map<std::string, int> mOldVersions;
+    std::unordered_map<std::string, int> mNewVersions;
+    // Tables whose rows in memory and local file are those of the server's
+    // version: the ones the kept version list may name.
+    std::unordered_set<std::string> current;
+};
+
+// The last run: a new one waits for the workers of a run that was cut short.
+std::weak_ptr<LoadRun>& PreviousRun() {
+    static std::weak_ptr<LoadRun> s_Run;
+    return s_Run;
+}
+
+// The pool's maximum lowered for the run and restored when the run ends, also
+// when it is cut short (the routine's frame is destroyed with this guard).
+class PoolLimit {
+public:
+    explicit PoolLimit(Engine::ThreadPool& pool) : m_Pool(pool), m_Saved(pool.MaxThreads()) {
+        m_Pool.SetMaxThreads(std::max(m_Pool.MinThreads(), m_Pool.ProcessorCount() - 2));
+    }
+    ~PoolLimit() { Restore(); }
+    PoolLimit(const PoolLimit&) = delete;
+    PoolLimit& operator=(const PoolLimit&) = delete;
+
+    void Restore() {
+        if (m_Restored) return;
+        m_Restored = true;
+        m_Pool.SetMaxThreads(m_Saved);
+    }
+
+private:
+    Engine::ThreadPool& m_Pool;
+    int m_Saved;
+    bool m_Restored = false;
+};
+
+// The local file's text; "" when there is no usable copy (missing, unreadable,
+// not decryptable, or the file store could not be reached).
+std::string ReadLocal(std::string_view name) {
+    try {
+        return LocalFileSystem::LoadLocalMasterData(name);
+    } catch (const std::exception& error) {
+        Engine::Log::Warning("Master data " + std::string(name) + ": the local copy cannot be read (" + error.what() +
+                             "); it counts as missing");
+        return {};
+    }
+}
+
+// The worker's body: fills the table from its text. A table it could not fill
+// is handed back to the main thread; the count drops whatever happens.
+void ThreadStarter(const std::shared_ptr<LoadRun>& run, IMasterTable* table, const std::string& text) {
+    Engine::Countdown::Guard done(run->localLoadCount);
+    std::string reason;
+    try {
+        if (table->LoadLocalData(text)) return;
+        reason = "the stored text is not a readable row list";
+    } catch (const std::exception& error) {
+        reason = error.what();
+    } catch (...) {
+        reason = "an unknown failure";
+    }
+    run->failedParses.Push(FailedParse{table, std::move(reason)});
+}
+
+void SendTableRequest(const std::shared_ptr<LoadRun>& run, IMasterTable* table, bool resend);
+
+// Imports one downloaded table or sends its request again; true when the table
+// was imported.
+bool RetryLoadMasterData(const std::shared_ptr<LoadRun>& run, IMasterTable* iMasterData,
+                         const std::shared_ptr<MasterApiResponse>& iMasterApiResponse) {
+    const std::string name = iMasterData->GetTableName();
+    if (iMasterApiResponse && iMasterData->Import(iMasterApiResponse->Result)) {
+        bool saved = false;
+        try {
+            saved = iMasterData->SaveLocalData();
+        } catch (const std::exception& error) {
+            Engine::Log::Error("Master data " + name + ": the local copy cannot be written (" + error.what() + ")");
+        }
+        if (saved) {
+            run->current.insert(name);
+        } else {
+            Engine::Log::Warning("Master data " + name + " is not kept on the device; the next start downloads it again");
+        }
+        run->retryCount = 0;
+        return true;
+    }
+    if (run->retryCount < MasterData::RetryLimit) {
+        ++run->retryCount;
+        SendTableRequest(run, iMasterData, true);
+        return false;
+    }
+    MasterData::OpenShutDownModal(std::string(), std::string(kUnstableMessage));
+    return false;
+}
+
+void OnTableAnswer(const std::shared_ptr<LoadRun>& run, IMasterTable* table, const ResponsePointer& response) {
+    if (!response) {
+        // Nothing came: the table stays empty and is not counted as current.
+        Engine::Log::Info("中身が入ってないよ");
+        run->isWait = false;
+        return;
+    }
+    run->isWait = !RetryLoadMasterData(run, table, std::dynamic_pointer_cast<MasterApiResponse>(response));
+}
+
+void SendTableRequest(const std::shared_ptr<LoadRun>& run, IMasterTable* table, bool resend) {
+    const auto data = UrlDefine::GetData(UrlDefine::Kind::GetMasterData);
+    auto record = std::make_shared<ConnectOne>();
+    record->SetConnectType(Quarn::Api::ConnectType::Get);
+    record->SetUrl(data->GetUrl() + "?Name=" + Engine::WebRequest::EscapeUrl(table->GetTableName()));
+    record->SetParameters(std::nullopt);
+    // A re-send is queued from the callback of the request it replaces, which is
+    // still at the head of the queue: it must not be taken for a duplicate.
+    record->SetIsMultiRegist(resend);
+    record->SetCheckMasterVersion(true);
+    record->SetParser(MasterApiResponse::Parse);
+    record->SetSucceeded([run, table](const ResponsePointer& response) { OnTableAnswer(run, table, response); });
+    APIConnector::Instance()->WWW(std::move(record));
+}
+
+float Share(int part, int whole) {
+    return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 1.0f;
+}
+
+// The answer with only the entries the next start may trust: the first entry of
+// each name, and of the loader's tables only those that are current.
+MasterVersionApiResponse KeptVersions(const MasterVersionApiResponse& answer, const LoadRun& run,
+                                      const std::unordered_set<std::string>& handled) {
+    MasterVersionApiResponse kept = answer;
+    if (!kept.Result) return kept;
+    std::unordered_set<std::string> seen;
+    auto& list = kept.Result->VersionList;
+    std::erase_if(list, [&](const Quarn::Api::Response::MasterVersionApiResponseVersion& entry) {
+        if (!seen.insert(entry.Name).second) return true;
+        return handled.contains(entry.Name) && !run.current.contains(entry.Name);
+    });
+    return kept;
+}
+
+Engine::Routine WaitThreadLoader(std::shared_ptr<LoadRun> run, MasterData::DownloadProgressCallback report,
+                                 std::unordered_set<std::string>* handled) {
+    WaitingBoard::DownloadProgress progress;
+    progress.GaugeValue = 0.0f;
+    progress.GaugeMax = 1.0f;
+    progress.DetailsText = GameStrings::GetString(GameStrings::Key::DownloadChecks);
+    const auto Report = [&] {
+        if (report) report(progress);
+    };
+
+    std::vector<IMasterTable*> tables = TableSource() ? TableSource()() : MasterData::GetMasterTableList();
+    std::erase_if(tables, [&](IMasterTable* table) { return !run->mNewVersions.contains(table->GetTableName()); });
+    const int N = static_cast<int>(tables.size());
+    std::deque<IMasterTable*> downloads;
+    progress.LoadCount = 0;
+    progress.LoadMax = N;
+    Report();
+    double paceMark = Engine::Time::RealtimeSinceStartup();
+
+    Engine::ThreadPool& pool = Pool();
+    for (int i = 0; i < N; ++i) {
+        IMasterTable* table = tables[static_cast<std::size_t>(i)];
+        const std::string name = table->GetTableName();
+        handled->insert(name);
+        std::string text = ReadLocal(name);
+        const auto old = run->mOldVersions.find(name);
+        table->DeleteData();
+        if (!text.empty() && old != run->mOldVersions.end() && old->second == run->mNewVersions.at(name)) {
+            run->current.insert(name);
+            run->localLoadCount.Increment();
+            const bool queued = pool.QueueUserWorkItem(
+                [run, table, text = std::move(text)] { ThreadStarter(run, table, text); });
+            if (!queued) {
+                run->localLoadCount.Decrement();
+                run->current.erase(name);
+                downloads.push_back(table);
+            }
+        } else {
+            downloads.push_back(table);
+        }
+        progress.GaugeValue = Share(i, N);
+        progress.LoadCount = i;
+        Report();
+        co_await Engine::NextFrame{};
+    }
+
+    int finished = 0;
+    for (;;) {
+        while (!downloads.empty()) {
+            IMasterTable* table = downloads.front();
+            downloads.pop_front();
+            run->isWait = true;
+            SendTableRequest(run, table, false);
+            // Predicates of an awaited wait capture plain pointers: the routine's
+            // own references keep what they point to alive.
+            co_await Engine::WaitWhile([state = run.get()] { return state->isWait; });
+            ++finished;
+            progress.GaugeValue = Share(finished, N);
+            progress.LoadCount = finished;
+            Report();
+            const double now = Engine::Time::RealtimeSinceStartup();
+            if (now - paceMark > MasterData::PaceSeconds) {
+                co_await Engine::NextFrame{};
+                paceMark = Engine::Time::RealtimeSinceStartup();
+            }
+        }
+        // Read the count before taking the failures: a worker hands its failure
+        // over before its count drops, so at 0 every failure is in the queue.
+        const bool workersDone = run->localLoadCount.IsDone();
+        for (FailedParse& failed : run->failedParses.Drain()) {
+            const std::string name = failed.table->GetTableName();
+            Engine::Log::Warning("Master data " + name + ": the local copy cannot be loaded (" + failed.reason +
+                                 "); downloading it again");
+            run->current.erase(name);
+            failed.table->DeleteData();
+            downloads.push_back(failed.table);
+        }
+        if (!downloads.empty()) continue;
+        if (workersDone) break;
+        progress.GaugeValue = Share(N - run->localLoadCount.Count(), N);
+        progress.LoadCount = finished;
+        Report();
+        co_await Engine::NextFrame{};
+    }
+}
+
+std::shared_ptr<Quarn::Common::Modal::IModalSystem> ModalSystem() {
+    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<Locator>();
+    if (!locator) return nullptr;
+    try {
+        return locator->Resolve<Quarn::Common::Modal::IModalSystem>();
+    } catch (const Engine::KeyNotFoundException&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Engine::Routine MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProgress,
+                                                   std::shared_ptr<const VersionResponse> iVersionResponse,
+                                                   ConnectCallback connectCallback) {
+    // Workers of a run that was cut short may still be filling tables.
+    std::shared_ptr<LoadRun> previous = PreviousRun().lock();
+    if (previous) {
+        co_await Engine::WaitUntil([state = previous.get()] { return state->localLoadCount.IsDone(); });
+        previous.reset();
+    }
+    const auto run = std::make_shared<LoadRun>();
+    PreviousRun() = run;
+
+    run->mOldVersions = GetMasterDataVersions();
+    if (iVersionResponse && iVersionResponse->Result) {
+        for (const auto& entry : iVersionResponse->Result->VersionList) {
+            if (!run->mNewVersions.emplace(entry.Name, entry.Version).second) {
+                Engine::Log::Warning("Master data " + entry.Name + " is listed twice; its first version counts");
+            }
+        }
+    }
+
+    PoolLimit limit(Pool());
+    std::unordered_set<std::string> handled;
+    co_await WaitThreadLoader(run, OnUpdateDownloadProgress, &handled);
+
+    GlobalData::Get().localUserData.GameDataLoad();
+    if (!run->isWait && iVersionResponse) {
+        SaveMasterDataVersions(KeptVersions(*iVersionResponse, *run, handled));
+    }
+    if (connectCallback) connectCallback(true);
+    limit.Restore();
+}
+
+bool MasterData::IsMastarDataNull() {
+    return Quarn::Domain::MasterModel::Stages::Get(1, 1, 1) == nullptr;
+}
+
+std::vector<IMasterTable*> MasterData::GetMasterTableList() {
+    return MasterTableRegistry::GetMasterTableList();
+}
+
+std::unordered_map<std::string, int> MasterData::GetMasterDataVersions() {
+    std::unordered_map<std::string, int> versions;
+    const std::string text = ReadLocal(OldVersionListName);
+    if (text.empty()) return versions;
+    const std::optional<VersionResponse> kept = VersionResponse::FromJson(text);
+    if (!kept || !kept->Result) return versions;
+    for (const auto& entry : kept->Result->VersionList) {
+        versions.emplace(entry.Name, entry.Version);
+    }
+    return versions;
+}
+
+bool MasterData::SaveMasterDataVersions(const VersionResponse& iVersionResponse) {
+    try {
+        if (LocalFileSystem::SaveLocalMasterData(iVersionResponse.ToJson(), OldVersionListName)) return true;
+    } catch (const std::exception& error) {
+        Engine::Log::Error(std::string("The master version list cannot be written: ") + error.what());
+        return false;
+    }
+    Engine::Log::Error("The master version list cannot be written");
+    return false;
+}
+
+void MasterData::OpenShutDownModal(const std::string& iTitle, const std::string& iMessage) {
+    const auto modalSystem = ModalSystem();
+    if (!modalSystem) {
+        Engine::Log::Error("MasterData: no modal system to show \"" + iMessage + "\" with");
+        return;
+    }
+    modalSystem->Open(std::make_shared<Quarn::Common::Modal::ModalErrorMessage::Parameters>(iTitle, iMessage), true);
+    const auto dialog = modalSystem->GetModal<Quarn::Common::Modal::ModalErrorMessage>();
+    if (!dialog) return;
+    dialog->OnClosed()
+        .Subscribe([](const Rx::Unit&) {
+            if (Quarn::Api::IAPIConnectorNeighbours* neighbours = APIConnector::Neighbours()) {
+                neighbours->Quit();
+            } else {
+                Engine::Log::Error("MasterData: the application should quit, but nothing is installed to end it");
+            }
+        })
+        .AddTo(*dialog);
+}
+
+void MasterData::SetThreadPool(Engine::ThreadPool* pool) {
+    PoolSlot() = pool;
+}
+
+void MasterData::SetTableListSource(TableListSource source) {
+    TableSource() = std::move(source);
+}
+
+} // namespace App
