@@ -58,7 +58,8 @@ SupporterData::SupporterData(std::shared_ptr<const MasterModel::UnitsData> unitD
     m_Rank = ValueObject::Rank(rank);
 
     if (!mUnitRarityStatuses) {
-        Engine::Log::Error(Engine::Format("レアリティデータがNull UnitID :{0}, Rarity :{1}", mUnitData->UnitId, rarity));
+        Engine::Log::Error(
+            Engine::Format("レアリティデータがNull UnitID :{0}, Rarity :{1}", mUnitData->UnitId, rarity));
         return;
     }
 
