@@ -1,17 +1,24 @@
 #include "src/Data/Unit/UnitDataFactory.h"
 
+#include "src/Data/Supporter/EnemyData.h"
 #include "src/Data/Unit/UnitData.h"
 #include "src/Data/Unit/UnitDefine.h"
 #include "src/Domain/MasterModel/Unit/EquipmentTables.h"
 #include "src/Domain/MasterModel/Unit/UnitTables.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Quarn::Domain::Chara {
 
 using MasterModel::Units;
 
 std::shared_ptr<IUnitData> UnitDataFactory::GetDefault() { return std::make_shared<UnitData>(); }
+
+std::shared_ptr<IUnitData> UnitDataFactory::GetEnemyUnit(std::shared_ptr<const MasterModel::UnitEnemiesData> row,
+                                                         std::int32_t level) {
+    return std::make_shared<EnemyData>(std::move(row), level);
+}
 
 std::shared_ptr<IUnitData> UnitDataFactory::GetFriend(std::int32_t unitId, std::int32_t level, std::int32_t rarity,
                                                       std::int32_t rank) {
