@@ -9,7 +9,6 @@ namespace ClientsATests {
 namespace {
 
 using namespace Quarn::Api::Post;
-using Quarn::Api::FormFields;
 using Quarn::Api::Connector::BattleApi;
 using Quarn::Api::Response::BattleApiResponse;
 using Quarn::Domain::QuestSelect::Data::QuestGroupType;

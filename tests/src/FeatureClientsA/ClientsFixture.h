@@ -1,6 +1,6 @@
 #pragma once
 // The feature clients against a real loopback HTTPS server configured as the API
-// server, on the connector's test bed (a live runtime with a manual clock, the
+// server (one for the whole run), on the connector's test bed (a live runtime with a manual clock, the
 // recording dialogs and neighbours), with a recording analytics sender. A test
 // answers an endpoint with a fixture body, calls a client, steps frames until the
 // queue is idle and then looks at what the server got and what the caller saw.
@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +25,7 @@
 namespace ClientsATests {
 
 using ApiTests::EventLog;
+using Quarn::Api::FormFields;
 using TestSupport::LoopbackRequest;
 
 // Field names and values in the order they travelled.
@@ -133,25 +135,46 @@ inline std::string Fixture(const std::string& name) {
 
 class ClientsTest : public ApiTests::ConnectorTest {
 protected:
+    // One HTTPS server for the whole run, configured as the API server of every
+    // test (each test registers the answers it uses), so that the connections
+    // the web requests keep open always lead to a live server.
+    static TestSupport::LoopbackServer& SharedApiServer() {
+        static TestSupport::LoopbackServer s_Server(ApiTests::Certificate());
+        return s_Server;
+    }
+
     void SetUp() override {
         ConnectorTest::SetUp();
-        api = &UseSecureApiServer();
+        api = &SharedApiServer();
+        m_FirstRequest = api->Requests().size();
+        App::Settings::Install(ApiTests::BuildSettingsWith({{"ApiBaseUrl", api->Url("")}}));
+        UrlDefine::ClearUrlDic();
         analytics = std::make_shared<RecordingAnalytics>(events);
         AnalyticsLogsSender::SetSender(analytics);
     }
     void TearDown() override {
+        if (HasFailure()) {
+            // What the connector saw, for the failure's report.
+            for (const auto& entry : log.Entries()) std::cout << "log: " << entry.message << "\n";
+        }
+        api->Release();  // nothing held carries over to the next test
         AnalyticsLogsSender::SetSender(nullptr);
         ConnectorTest::TearDown();
     }
 
     // The endpoint below "/v1/" answers every GET and POST with the body.
     void AnswerApi(const std::string& path, const std::string& body) { Answer(*api, "/v1/" + path, body); }
-    std::vector<LoopbackRequest> ApiRequests() const { return api->Requests(); }
+    // The requests the API server got during this test.
+    std::vector<LoopbackRequest> ApiRequests() const {
+        std::vector<LoopbackRequest> all = api->Requests();
+        all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(m_FirstRequest));
+        return all;
+    }
     void PumpUntilHeldOnApi(std::size_t held = 1) {
         PumpUntil([this, held] { return api->HeldCount() >= held; }, "a held request");
     }
     void PumpUntilApiGot(std::size_t count) {
-        PumpUntil([this, count] { return api->Requests().size() >= count; }, "the API server");
+        PumpUntil([this, count] { return ApiRequests().size() >= count; }, "the API server");
     }
 
     // The identity headers every request carries (the empty debug key is not
@@ -184,6 +207,9 @@ protected:
 
     TestSupport::LoopbackServer* api = nullptr;
     std::shared_ptr<RecordingAnalytics> analytics;
+
+private:
+    std::size_t m_FirstRequest = 0;
 };
 
 } // namespace ClientsATests
