@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -141,7 +142,9 @@ int Run(const Options& options) {
     Engine::PlayerPrefs::Bind(&preferences);
 
     Engine::RealClock clock;
-    Engine::Runtime runtime(clock, Engine::RuntimeOptions{options.resourcesDir});
+    // Destroyed before the preferences are saved, so what the objects write in their
+    // last callbacks is saved too.
+    auto runtime = std::make_unique<Engine::Runtime>(clock, Engine::RuntimeOptions{options.resourcesDir});
 
     // The game data the client mirrors: every table must be known by name, or a
     // download or a server delta for it would be dropped unnoticed.
@@ -170,7 +173,7 @@ int Run(const Options& options) {
     auto nextFrame = std::chrono::steady_clock::now();
     bool titleReported = false;
     while (!g_stopRequested.load()) {
-        runtime.Tick();
+        runtime->Tick();
         if (!titleReported && Engine::SceneManager::GetActiveScene().name() == "Title") {
             titleReported = true;
             Engine::Log::InfoFormat("quarn: title scene active at frame {0}", Engine::Time::FrameCount());
@@ -191,7 +194,12 @@ int Run(const Options& options) {
 
     Engine::Log::InfoFormat("quarn: stopping after {0} frames and {1:F1} s{2}", Engine::Time::FrameCount(),
                             clock.Now() - startedAt, g_stopRequested.load() ? " (signal)" : "");
-    preferences.Save();
+    runtime.reset();
+    if (!preferences.Save()) {
+        Engine::Log::Error("quarn: the preferences could not be saved");
+        Engine::PlayerPrefs::Bind(nullptr);
+        return 1;
+    }
     Engine::PlayerPrefs::Bind(nullptr);
     return 0;
 }
