@@ -129,6 +129,17 @@ TEST(NgWordChanges, ABacktrackingPatternStopsAtTheBoundAndLeavesTheTextToTheNext
     EXPECT_FALSE(log.Contains(Engine::LogType::Error, "rule 3"));
 }
 
+// "$_" copies the whole text at every match: a rule may not blow a long name up
+// without bound; it stops, and the next rule still applies.
+TEST(NgWordChanges, AReplacementThatGrowsTheTextWithoutBoundStops) {
+    TestSupport::LogCapture log;
+    auto& table = WithRules({{"a", "$_"}, {"!", "?"}});
+    EXPECT_EQ(table.ReplaceNgWords("aa!"), "aa?aa??");
+    const std::string typed = std::string(2000, 'a') + "!";
+    EXPECT_EQ(table.ReplaceNgWords(typed), std::string(2000, 'a') + "?");
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "rule 1 stopped"));
+}
+
 TEST(NgWordChanges, InvalidUtf8InTheTypedTextReadsAsReplacementCharacters) {
     auto& table = WithRules({{"\\uFFFD", "?"}, {"a", "b"}});
     EXPECT_EQ(table.ReplaceNgWords("a\xFF" "a\xC3"), "b?b?");

@@ -11,6 +11,7 @@
 // limits), so a pattern that backtracks catastrophically ends with an error
 // instead of freezing the client. It stays private to this file.
 #define PCRE2_CODE_UNIT_WIDTH 8
+#include <algorithm>
 #include <pcre2.h>
 
 #include <optional>
@@ -51,6 +52,11 @@ namespace {
 constexpr std::uint32_t kMatchLimit = 200'000;
 constexpr std::uint32_t kDepthLimit = 10'000;
 constexpr std::uint32_t kHeapLimitKiB = 8 * 1024;
+
+// A rule's result may not outgrow the typed text by more than this: "$_" and its
+// kin copy the whole text at every match, which would square its length per rule.
+constexpr std::size_t kMaxGrowth = 16;
+constexpr std::size_t kMinResultLimit = 64 * 1024;
 
 constexpr std::uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_BSUX | PCRE2_NEVER_BACKSLASH_C;
 
@@ -241,6 +247,7 @@ struct NgWordChanges::CompiledRules {
             return false;
         }
         const auto subject = reinterpret_cast<PCRE2_SPTR>(text.data());
+        const std::size_t resultLimit = std::max(kMinResultLimit, text.size() * kMaxGrowth);
         std::size_t offset = 0;
         std::size_t copied = 0;
         out.clear();
@@ -290,6 +297,10 @@ struct NgWordChanges::CompiledRules {
                         out.append(text);
                         break;
                     }
+                }
+                if (out.size() > resultLimit) {
+                    error = PCRE2_ERROR_NOMEMORY;
+                    return false;
                 }
             }
             copied = end;
