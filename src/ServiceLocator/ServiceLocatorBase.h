@@ -13,9 +13,11 @@
 // Locators are made with ServiceLocator::Create<L>(args...), which builds the
 // locator, enters it into the provider and then runs its OnCreated() hook (where a
 // scene locator checks that it was made in its own scene). Registering a type
-// twice, resolving a type never registered and mixing plain and keyed
-// registrations of one type throw (Engine::DuplicateKeyException,
-// KeyNotFoundException, InvalidCastException). A locator owns its registry
+// twice throws Engine::DuplicateKeyException, resolving a type never registered
+// KeyNotFoundException. Plain and keyed registrations of one type do not mix: a
+// keyed registration or lookup of a plain one throws InvalidCastException, a
+// plain registration after a keyed one DuplicateKeyException, a plain lookup of a
+// keyed one InvalidCastException. A locator owns its registry
 // tables, not the services: a service may be registered in several locators or
 // under several interfaces.
 
