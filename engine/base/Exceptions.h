@@ -1,6 +1,6 @@
 #pragma once
-// The exception kinds the client throws where the original threw. Each carries the
-// original's message where one is known; callers catch by kind.
+// The exception kinds the client throws. Each carries the message its callers and
+// logs expect; callers catch by kind.
 
 #include <stdexcept>
 #include <string>

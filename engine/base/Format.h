@@ -86,8 +86,8 @@ public:
     FormatArg(Engine::DateTime value) : m_kind(Kind::DateTime) { m_value.ticks = value.Ticks(); }
     FormatArg(Engine::TimeSpan value) : m_kind(Kind::TimeSpan) { m_value.ticks = value.Ticks(); }
 
-    // Enumerations print as their names in the original; pass the name or the
-    // number explicitly instead.
+    // An enumeration's text is its member name, which the formatter cannot know:
+    // pass the name or the number explicitly instead.
     template <typename T>
         requires std::is_enum_v<T>
     FormatArg(T) = delete;

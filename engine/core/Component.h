@@ -6,7 +6,7 @@
 //   Awake      once, when it is added (or when its object first becomes
 //              active); for objects built by a scene or a template, once the
 //              whole build has finished, so that the builder's wiring is in
-//              place, as the original's loaded fields are.
+//              place.
 //   OnEnable   right after Awake, and each time it becomes enabled and active.
 //   Start      once, in the next frame, before its first Update (delayed
 //              until it is enabled and active).
@@ -69,8 +69,7 @@ public:
 
     // Starts a routine owned by this component, running it at once up to its
     // first suspension. On an inactive game object (or one being destroyed) the
-    // routine is not started: an error is logged and an empty handle returned,
-    // as in the original.
+    // routine is not started: an error is logged and an empty handle returned.
     Coroutine StartCoroutine(Routine routine);
     // Stops a routine that this component started; anything else is ignored.
     void StopCoroutine(const Coroutine& coroutine);

@@ -6,8 +6,8 @@
 // into the process-wide object table and the generation the slot had when the
 // object took it. Deleting an object bumps its slot's generation, so every
 // handle to it reads as null from then on, also after the slot is reused by a
-// new object. Like the original's destroyed objects, an object marked with
-// Destroy stays reachable until it is deleted at the end of the frame.
+// new object. An object marked with Destroy stays reachable until it is deleted
+// at the end of the frame.
 //
 // T may be an engine object type (GameObject, Transform, a component class) or
 // an interface that some component implements (Handle<ISceneInitializer>).
@@ -111,7 +111,7 @@ public:
     // Handles compare by identity (the slot and its generation), so they hash
     // consistently as keys even after their objects are gone. Compare with
     // nullptr to ask whether the object is still there: a handle to a deleted
-    // object equals nullptr, as the original's destroyed objects equal null.
+    // object equals nullptr.
     template <class U>
     bool operator==(const Handle<U>& other) const noexcept {
         return m_index == other.m_index && m_generation == other.m_generation;

@@ -11,8 +11,8 @@
 // first OnDisable of every enabled component of the object and its
 // descendants, parent before children, then OnDestroy of every component that
 // woke, in the same order, then the components' subscriptions are disposed and
-// the tree is freed. Handles to it stay valid until then, as in the original,
-// where a destroyed object compares equal to null only after the frame.
+// the tree is freed. Handles to it stay valid until then: a destroyed object
+// compares equal to null only after the frame.
 // DestroyImmediate does the same at once.
 
 #include "engine/core/Handle.h"
@@ -64,8 +64,7 @@ public:
 
     // Keeps a root game object (or the game object of a component) across
     // single-mode scene loads by moving it to the "DontDestroyOnLoad" scene.
-    // Objects that are not roots are left where they are, with a warning, as
-    // in the original.
+    // Objects that are not roots are left where they are, with a warning.
     static void DontDestroyOnLoad(Object* object);
     template <class T>
     static void DontDestroyOnLoad(const Handle<T>& handle) {
@@ -77,8 +76,7 @@ public:
     // "DontDestroyOnLoad" scene last, each scene's roots in order, every tree
     // depth first, components in the order they were added. Without
     // includeInactive only components of objects active in the hierarchy are
-    // listed; a disabled component of an active object is listed, as the
-    // original engine's search lists it.
+    // listed; a disabled component of an active object is listed too.
     template <class T>
     static std::vector<Handle<T>> FindObjectsOfType(bool includeInactive = false);
     template <class T>

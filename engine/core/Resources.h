@@ -42,7 +42,7 @@ public:
 
     // Loaded resources are reference counted and go when their last user
     // drops them, so there is nothing to collect; the operation completes in
-    // the next frame, as the original's does.
+    // the next frame, as every asynchronous operation does.
     static std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
 };
 

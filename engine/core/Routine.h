@@ -35,7 +35,7 @@
 //
 // A started routine ends with its component: when the component is destroyed
 // or its game object is deactivated (disabling only the component does not
-// stop it, as in the original), its frames are destroyed.
+// stop it), its frames are destroyed.
 
 #include <coroutine>
 #include <cstdint>
@@ -186,7 +186,7 @@ public:
     Detail::RoutineHandle Handle() const noexcept { return m_handle; }
 };
 
-// The original's `yield return null`: go on in the next frame.
+// Go on in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Detail::RoutineHandle self) const noexcept { self.promise().SuspendFor(Detail::WaitKind::Frame); }

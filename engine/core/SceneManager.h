@@ -23,8 +23,8 @@
 // becomes active and ActiveSceneChanged{S, it} follows.
 //
 // LoadScene (not async) completes at the start of the next frame, before
-// that frame's Start and Update, as the original loads its scene "in the next
-// frame"; LoadSceneAsync completes in the scene phase of the next frame.
+// that frame's Start and Update; LoadSceneAsync completes in the scene phase
+// of the next frame.
 //
 // The runtime starts with one empty, unregistered scene named "" as the
 // active scene, so that objects made before the first load have a home; the

@@ -3,7 +3,7 @@
 //
 // Every game object has exactly one Transform, its first component. Local
 // values are relative to the parent: position, rotation as Euler angles in
-// degrees (applied about z, then x, then y, as the original does), and scale.
+// degrees (applied about z, then x, then y), and scale.
 // World values combine the chain of parents.
 //
 // The children of a transform are in sibling order; that order is the order
