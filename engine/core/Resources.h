@@ -6,8 +6,8 @@
 //   Resources::Load<TextAsset>(path)   the file <resources root>/<path>.<ext>,
 //                                      with the first extension that exists of
 //                                      .txt, .bytes, .json, .csv, .xml, .yaml,
-//                                      .html, .htm, .fnt (the text kinds the
-//                                      original accepts).
+//                                      .html, .htm, .fnt (the text kinds a
+//                                      resource may be stored as).
 // A missing resource is no failure of the program: the result is empty (an
 // empty Template, a null pointer) and a warning is logged. Paths are relative
 // names inside the resources folder, "/"-separated; a path that is absolute
