@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -161,13 +162,16 @@ protected:
         clock.Advance(seconds);
         runtime->Tick();
     }
-    // Frames without game time until the condition holds.
+    // Frames without game time until the condition holds. The wall clock only
+    // bounds how long a broken test spins; it plays no part in what is tested.
     void PumpUntil(const std::function<bool()>& done, const char* what = "the condition") {
-        for (int frame = 0; frame < 2'000'000; ++frame) {
-            if (done()) return;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) {
+                FAIL() << "gave up waiting for " << what;
+            }
             Frame();
         }
-        FAIL() << "gave up waiting for " << what;
     }
     void PumpUntilIdle() {
         PumpUntil([this] { return !connector->IsConnecting() && connector->WaitingConnectionCount() == 0; },

@@ -140,7 +140,7 @@ bool TakeOverApi::RequestRun(const std::string& iUserId, const std::string& iPas
                 Engine::Log::Warning("TakeOverApi: no crash reporter to give the new user id to");
             }
         },
-        FailureOf(std::move(onFailed)));
+        FailureOf(onFailed));
 }
 
 void TakeOverApi::OnTakeOverSucceed() {

@@ -7,17 +7,20 @@
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/LocalFileSystem/LocalFileSystem.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/Settings/Settings.h"
 #include "src/App/Text/GameStrings.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Domain/MasterModel/Stage/StoryStageTables.h"
 #include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/ZR/Encrypt.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
+#include "engine/storage/Files.h"
 #include "engine/threading/Countdown.h"
 #include "engine/threading/ResultQueue.h"
 #include "engine/threading/ThreadPool.h"
@@ -64,6 +67,9 @@ struct FailedParse {
 // The state of one run. Shared by the routine, the request callbacks and the
 // work items, so that whichever ends last lets it go.
 struct LoadRun {
+    // The cipher of the local files, for the workers that decrypt them.
+    std::string key;
+    std::string iv;
     bool isWait = false;
     int retryCount = 0;
     // Cached tables whose parse has not finished.
@@ -105,8 +111,8 @@ private:
     bool m_Restored = false;
 };
 
-// The local file's text; "" when there is no usable copy (missing, unreadable,
-// not decryptable, or the file store could not be reached).
+// The decrypted text of a local file; "" when there is no usable copy
+// (missing, unreadable, not decryptable, or the file store could not be reached).
 std::string ReadLocal(std::string_view name) {
     try {
         return LocalFileSystem::LoadLocalMasterData(name);
@@ -117,14 +123,53 @@ std::string ReadLocal(std::string_view name) {
     }
 }
 
-// The worker's body: fills the table from its text. A table it could not fill
-// is handed back to the main thread; the count drops whatever happens.
-void ThreadStarter(const std::shared_ptr<LoadRun>& run, IMasterTable* table, const std::string& text) {
+// The stored (still encrypted) text of a table's local file; "" when there is
+// none or it cannot be read. The worker that parses the table decrypts it.
+std::string ReadStored(std::string_view name) {
+    try {
+        const std::string path = LocalFileSystem::GetLocalMasterDataFileFullPath(name);
+        if (!Engine::Files::Exists(path)) return {};
+        std::optional<std::string> stored = Engine::Files::ReadAllText(path);
+        return stored ? std::move(*stored) : std::string();
+    } catch (const std::exception& error) {
+        Engine::Log::Warning("Master data " + std::string(name) + ": the local copy cannot be read (" + error.what() +
+                             "); it counts as missing");
+        return {};
+    }
+}
+
+// The cipher settings of the local files; empty (every local copy then fails to
+// decrypt and is downloaded) when the build has none.
+void ReadCipher(LoadRun& run) {
+    try {
+        const Settings& settings = Settings::Current();
+        run.key = settings.GetString(LocalFileSystem::KeySettingName);
+        run.iv = settings.GetString(LocalFileSystem::IvSettingName);
+    } catch (const std::exception& error) {
+        Engine::Log::Error(std::string("Master data: the local copies cannot be decrypted: ") + error.what());
+        run.key.clear();
+        run.iv.clear();
+    }
+}
+
+// The worker's body: decrypts the table's stored text and fills the table from
+// it. A table it could not fill is handed back to the main thread; the count
+// drops whatever happens.
+void ThreadStarter(const std::shared_ptr<LoadRun>& run, IMasterTable* table, const std::string& stored) {
     Engine::Countdown::Guard done(run->localLoadCount);
     std::string reason;
     try {
-        if (table->LoadLocalData(text)) return;
-        reason = "the stored text is not a readable row list";
+        std::optional<std::string> text;
+        try {
+            text = ZR::Encrypt::decryptData(stored, run->key, run->iv);
+        } catch (const Engine::FormatException&) {
+            reason = "it is not a cipher text";
+        }
+        if (reason.empty() && !text) reason = "it does not decrypt";
+        if (reason.empty()) {
+            if (table->LoadLocalData(*text)) return;
+            reason = "its text is not a readable row list";
+        }
     } catch (const std::exception& error) {
         reason = error.what();
     } catch (...) {
@@ -232,7 +277,9 @@ Engine::Routine WaitThreadLoader(std::shared_ptr<LoadRun> run, MasterData::Downl
         IMasterTable* table = tables[static_cast<std::size_t>(i)];
         const std::string name = table->GetTableName();
         handled->insert(name);
-        std::string text = ReadLocal(name);
+        // Reading the file stays on the main thread, one file a frame; decrypting
+        // and parsing it is the worker's.
+        std::string text = ReadStored(name);
         const auto old = run->mOldVersions.find(name);
         table->DeleteData();
         if (!text.empty() && old != run->mOldVersions.end() && old->second == run->mNewVersions.at(name)) {
@@ -317,6 +364,7 @@ Engine::Routine MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUp
     }
     const auto run = std::make_shared<LoadRun>();
     PreviousRun() = run;
+    ReadCipher(*run);
 
     run->mOldVersions = GetMasterDataVersions();
     if (iVersionResponse && iVersionResponse->Result) {

@@ -4,19 +4,20 @@
 // The title flow asks the server for the master version list and hands the
 // answer to CheckMasterDataVersion, a routine it runs on its scene component.
 // For each table the server lists (in the loader's table order), one per frame:
-// the main thread reads and decrypts the table's local file; a table whose file
-// is there and whose version equals the one kept from the previous run
-// ("OldVersionList") is parsed from that text on a thread-pool worker; every
+// the main thread reads the table's local file; a table whose file is there and
+// whose version equals the one kept from the previous run ("OldVersionList") is
+// decrypted and parsed from that file's text on a thread-pool worker; every
 // other table is downloaded, one request at a time through the connector, and
-// its file rewritten. Progress goes to the title's download panel after every
+// its file rewritten. (Decrypting on the workers keeps a large table's
+// decryption out of the frame that reads it, and lets the workers overlap it.) Progress goes to the title's download panel after every
 // change. At the end the local user data is written, the version list kept as
 // the new reference, and connectCallback(true) called.
 //
 // What may go wrong with a table, and what becomes of it:
-//   - its local file is missing, cannot be read or does not decrypt, or its text
-//     is not a readable row list (found by the worker), or the worker fails: the
-//     table is downloaded instead; the count of running workers drops in every
-//     case, so the loader never waits for ever;
+//   - its local file is missing or cannot be read, or (found by the worker) does
+//     not decrypt or holds no readable row list, or the worker fails otherwise:
+//     the table is downloaded instead; the count of running workers drops in
+//     every case, so the loader never waits for ever;
 //   - its download answer holds no readable rows for it: the request is sent
 //     again, up to 5 times in a row; the sixth failure in a row opens an error
 //     dialog ("通信が不安定です" ...) whose closing quits the application;
@@ -30,8 +31,8 @@
 // title scene reloaded) keeps the previous version list; the next run first
 // waits for the workers of the cut run, which may still be filling tables.
 //
-// Threads: everything runs on the main thread except the parses of cached
-// tables, one work item per table, each touching only its own table, which the
+// Threads: everything runs on the main thread except the decryption and parse
+// of cached tables, one work item per table, each touching only its own table, which the
 // main thread emptied before queueing and does not touch again until the end of
 // the run. Nothing may read the tables while a run is under way. During the run
 // the pool's maximum thread count is lowered to max(minimum, processors - 2) and
