@@ -19,29 +19,41 @@ constexpr std::size_t kMinimumEntryBytes = 2 + 16 + 4;
 
 } // namespace
 
-AssetBundleManifest::AssetBundleManifest(std::vector<Bundle> bundles)
-    : Asset(std::string(kAssetName)), m_bundles(std::move(bundles)) {
-    if (m_bundles.size() > std::numeric_limits<std::uint32_t>::max()) {
+AssetBundleManifest::AssetBundleManifest(std::vector<Bundle> bundles) : Asset(std::string(kAssetName)) {
+    if (bundles.size() > std::numeric_limits<std::uint32_t>::max()) {
         throw ArgumentException("A manifest holds at most 2^32-1 bundles.");
     }
-    for (std::size_t i = 0; i < m_bundles.size(); ++i) {
-        const std::string& name = m_bundles[i].name;
+    m_entries.reserve(bundles.size());
+    for (Bundle& bundle : bundles) {
+        m_entries.push_back(Entry{std::move(bundle.name), bundle.hash, {}});
+    }
+    IndexNames();
+    for (std::size_t i = 0; i < bundles.size(); ++i) {
+        for (const std::string& dependency : bundles[i].dependencies) {
+            auto it = m_byName.find(dependency);
+            if (it == m_byName.end()) {
+                throw ArgumentException("The bundle '" + m_entries[i].name + "' needs '" + dependency +
+                                        "', which the manifest does not list.");
+            }
+            m_entries[i].dependencies.push_back(it->second);
+        }
+    }
+}
+
+AssetBundleManifest::AssetBundleManifest(FromEntries, std::vector<Entry> entries)
+    : Asset(std::string(kAssetName)), m_entries(std::move(entries)) {
+    IndexNames();
+}
+
+void AssetBundleManifest::IndexNames() {
+    m_byName.reserve(m_entries.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const std::string& name = m_entries[i].name;
         if (!BundleFormat::IsValidName(name)) {
             throw ArgumentException("'" + name + "' is not a valid bundle name.");
         }
         if (!m_byName.emplace(name, static_cast<std::uint32_t>(i)).second) {
             throw ArgumentException("The bundle '" + name + "' is listed twice in the manifest.");
-        }
-    }
-    m_dependencyIndices.resize(m_bundles.size());
-    for (std::size_t i = 0; i < m_bundles.size(); ++i) {
-        for (const std::string& dependency : m_bundles[i].dependencies) {
-            auto it = m_byName.find(dependency);
-            if (it == m_byName.end()) {
-                throw ArgumentException("The bundle '" + m_bundles[i].name + "' needs '" + dependency +
-                                        "', which the manifest does not list.");
-            }
-            m_dependencyIndices[i].push_back(it->second);
         }
     }
 }
@@ -65,11 +77,12 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::span<const 
         return refuse("it claims " + std::to_string(count) + " bundles but has only " +
                       std::to_string(reader.remaining()) + " bytes for them");
     }
-    std::vector<Bundle> bundles(count);
-    std::vector<std::vector<std::uint32_t>> indices(count);
+    // Dependencies stay indices: the work and the memory are bounded by the
+    // bytes read, however often a long name is pointed to.
+    std::vector<Entry> entries(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::string entry = "bundle entry " + std::to_string(i);
-        Bundle& bundle = bundles[i];
+        Entry& bundle = entries[i];
         std::span<const std::uint8_t> hash;
         std::uint32_t dependencyCount = 0;
         if (!reader.String16(bundle.name) || !reader.Bytes(16, hash) || !reader.U32(dependencyCount)) {
@@ -81,8 +94,8 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::span<const 
         if (dependencyCount > reader.remaining() / 4) {
             return refuse(entry + " ('" + bundle.name + "') claims more dependencies than there are bytes");
         }
-        indices[i].resize(dependencyCount);
-        for (std::uint32_t& index : indices[i]) {
+        bundle.dependencies.resize(dependencyCount);
+        for (std::uint32_t& index : bundle.dependencies) {
             reader.U32(index);  // fits: checked above
             if (index >= count) {
                 return refuse(entry + " ('" + bundle.name + "') names dependency " + std::to_string(index) +
@@ -93,14 +106,9 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::span<const 
     if (!reader.AtEnd()) {
         return refuse(std::to_string(reader.remaining()) + " bytes follow the last bundle entry");
     }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        for (const std::uint32_t index : indices[i]) {
-            bundles[i].dependencies.push_back(bundles[index].name);
-        }
-    }
     try {
-        // The constructor checks the names: the rule, and each listed once.
-        return std::make_shared<AssetBundleManifest>(std::move(bundles));
+        // The names are checked here: the rule, and each listed once.
+        return std::shared_ptr<AssetBundleManifest>(new AssetBundleManifest(FromEntries{}, std::move(entries)));
     } catch (const ArgumentException& error) {
         return refuse(error.what());
     }
@@ -113,12 +121,12 @@ std::vector<std::uint8_t> AssetBundleManifest::Serialize(const std::vector<Bundl
 std::vector<std::uint8_t> AssetBundleManifest::Serialize() const {
     std::vector<std::uint8_t> out;
     Detail::ByteWriter writer(out);
-    writer.U32(static_cast<std::uint32_t>(m_bundles.size()));
-    for (std::size_t i = 0; i < m_bundles.size(); ++i) {
-        writer.String16(m_bundles[i].name);
-        writer.Bytes(m_bundles[i].hash.bytes());
-        writer.U32(static_cast<std::uint32_t>(m_dependencyIndices[i].size()));
-        for (const std::uint32_t index : m_dependencyIndices[i]) {
+    writer.U32(static_cast<std::uint32_t>(m_entries.size()));
+    for (const Entry& entry : m_entries) {
+        writer.String16(entry.name);
+        writer.Bytes(entry.hash.bytes());
+        writer.U32(static_cast<std::uint32_t>(entry.dependencies.size()));
+        for (const std::uint32_t index : entry.dependencies) {
             writer.U32(index);
         }
     }
@@ -127,21 +135,27 @@ std::vector<std::uint8_t> AssetBundleManifest::Serialize() const {
 
 std::vector<std::string> AssetBundleManifest::GetAllAssetBundles() const {
     std::vector<std::string> names;
-    names.reserve(m_bundles.size());
-    for (const Bundle& bundle : m_bundles) {
-        names.push_back(bundle.name);
+    names.reserve(m_entries.size());
+    for (const Entry& entry : m_entries) {
+        names.push_back(entry.name);
     }
     return names;
 }
 
 Hash128 AssetBundleManifest::GetAssetBundleHash(std::string_view name) const {
-    const Bundle* bundle = Find(name);
-    return bundle ? bundle->hash : Hash128();
+    const Entry* entry = Find(name);
+    return entry ? entry->hash : Hash128();
 }
 
 std::vector<std::string> AssetBundleManifest::GetDirectDependencies(std::string_view name) const {
-    const Bundle* bundle = Find(name);
-    return bundle ? bundle->dependencies : std::vector<std::string>();
+    std::vector<std::string> names;
+    if (const Entry* entry = Find(name)) {
+        names.reserve(entry->dependencies.size());
+        for (const std::uint32_t index : entry->dependencies) {
+            names.push_back(m_entries[index].name);
+        }
+    }
+    return names;
 }
 
 std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_view name) const {
@@ -151,7 +165,7 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_vie
         return out;
     }
     const std::uint32_t root = it->second;
-    std::vector<bool> visited(m_bundles.size(), false);
+    std::vector<bool> visited(m_entries.size(), false);
     visited[root] = true;
     // Post-order, so that a bundle comes before those that need it; an
     // explicit stack, since a forged manifest may chain any number of bundles.
@@ -162,7 +176,7 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_vie
     std::vector<Frame> stack{{root, 0}};
     while (!stack.empty()) {
         Frame& top = stack.back();
-        const auto& dependencies = m_dependencyIndices[top.bundle];
+        const auto& dependencies = m_entries[top.bundle].dependencies;
         if (top.next < dependencies.size()) {
             const std::uint32_t dependency = dependencies[top.next++];
             if (!visited[dependency]) {
@@ -172,7 +186,7 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_vie
             continue;
         }
         if (top.bundle != root) {
-            out.push_back(m_bundles[top.bundle].name);
+            out.push_back(m_entries[top.bundle].name);
         }
         stack.pop_back();
     }
@@ -180,14 +194,13 @@ std::vector<std::string> AssetBundleManifest::GetAllDependencies(std::string_vie
 }
 
 void AssetBundleManifest::OnDestroy() {
-    m_bundles.clear();
-    m_dependencyIndices.clear();
+    m_entries.clear();
     m_byName.clear();
 }
 
-const AssetBundleManifest::Bundle* AssetBundleManifest::Find(std::string_view name) const {
+const AssetBundleManifest::Entry* AssetBundleManifest::Find(std::string_view name) const {
     auto it = m_byName.find(std::string(name));
-    return it == m_byName.end() ? nullptr : &m_bundles[it->second];
+    return it == m_byName.end() ? nullptr : &m_entries[it->second];
 }
 
 } // namespace Engine

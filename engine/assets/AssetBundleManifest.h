@@ -63,15 +63,28 @@ public:
     // The bundle itself is never listed, even inside a cycle.
     std::vector<std::string> GetAllDependencies(std::string_view name) const;
 
-    // Empty once destroyed.
-    const std::vector<Bundle>& bundles() const noexcept { return m_bundles; }
+    // How many bundles it lists; 0 once destroyed.
+    std::size_t BundleCount() const noexcept { return m_entries.size(); }
 
 private:
-    void OnDestroy() override;
-    const Bundle* Find(std::string_view name) const;
+    // A bundle as stored: its dependencies are the indices of other entries,
+    // so that a dependency costs four bytes however long the name it points to.
+    struct Entry {
+        std::string name;
+        Hash128 hash;
+        std::vector<std::uint32_t> dependencies;
+    };
 
-    std::vector<Bundle> m_bundles;
-    std::vector<std::vector<std::uint32_t>> m_dependencyIndices;
+    struct FromEntries {};
+    AssetBundleManifest(FromEntries, std::vector<Entry> entries);
+
+    void OnDestroy() override;
+    // Fills the name index; throws ArgumentException for a name that breaks
+    // the name rule or is listed twice.
+    void IndexNames();
+    const Entry* Find(std::string_view name) const;
+
+    std::vector<Entry> m_entries;
     std::unordered_map<std::string, std::uint32_t> m_byName;
 };
 

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const std::string& name : manifest->GetAllAssetBundles()) {
         const auto all = manifest->GetAllDependencies(name);
-        if (all.size() >= manifest->bundles().size() || std::find(all.begin(), all.end(), name) != all.end()) {
+        if (all.size() >= manifest->BundleCount() || std::find(all.begin(), all.end(), name) != all.end()) {
             __builtin_trap();
         }
         manifest->GetAssetBundleHash(name).ToString();

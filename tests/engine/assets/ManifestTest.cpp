@@ -175,6 +175,22 @@ TEST(Manifest, MalformedManifestBytesAreRefusedWithALoggedError) {
     EXPECT_EQ(log.Count(LogType::Error), 1u);
 }
 
+TEST(Manifest, ALongNameNamedByManyDependenciesIsReadWithoutCopyingIt) {
+    // Each dependency is four bytes of input pointing to a name of 64 KiB: the
+    // manifest must cost what its bytes hold, not a copy of the name for each.
+    const std::string longName(65535, 'n');
+    constexpr std::uint32_t kDependencies = 4096;
+    const auto bytes = ManifestBytes(2, [&](auto& w) {
+        Entry(w, longName, {});
+        Entry(w, "b", std::vector<std::uint32_t>(kDependencies, 0));
+    });
+    const auto manifest = AssetBundleManifest::Parse(bytes);
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->BundleCount(), 2u);
+    EXPECT_THAT(manifest->GetAllDependencies("b"), ElementsAre(longName));
+    EXPECT_EQ(manifest->Serialize(), bytes);
+}
+
 TEST(Manifest, BuildingOneRefusesUnknownDependenciesAndRepeatedNames) {
     EXPECT_THROW(AssetBundleManifest(Bundles{{"a", {}, {"b"}}}), ArgumentException);
     EXPECT_THROW(AssetBundleManifest(Bundles{{"a", {}, {}}, {"a", {}, {}}}), ArgumentException);
