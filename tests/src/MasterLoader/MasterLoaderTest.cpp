@@ -28,7 +28,10 @@ TEST_F(LoaderTest, EveryTableOfTheLoadListIsThereWithItsSampleData) {
 
 TEST_F(LoaderTest, AFirstRunDownloadsEveryTableInOrderAndKeepsEncryptedCopies) {
     EXPECT_TRUE(MasterData::IsMastarDataNull());
-    const RunOutcome& run = Run(Versions());
+    const RunOutcome& run = Start(Versions());
+    Frame();
+    EXPECT_EQ(pool.MaxThreads(), 2) << "max(minimum, processors - 2) during the run";
+    Finish();
 
     EXPECT_EQ(run.finished, std::vector<bool>{true});
     EXPECT_EQ(Downloads(), names);
