@@ -1,5 +1,7 @@
 #include "engine/assets/BundleFormat.h"
 
+#include "engine/base/Text.h"
+
 namespace Engine {
 
 const char* AssetKindName(AssetKind kind) noexcept {
@@ -30,15 +32,7 @@ bool IsValidName(std::string_view name) noexcept {
     return previous != '/';
 }
 
-std::string ToLowerAscii(std::string_view name) {
-    std::string lower(name);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
+std::string ToLowerAscii(std::string_view name) { return Ascii::ToLower(name); }
 
 std::string_view LastPart(std::string_view name) noexcept {
     const auto slash = name.rfind('/');

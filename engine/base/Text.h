@@ -12,7 +12,9 @@
 // its own UTF-8 form wherever text is produced.
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -118,3 +120,26 @@ inline bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xD
 inline bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 } // namespace Engine::Utf16
+
+namespace Engine::Ascii {
+
+// ASCII case folding: only 'A'..'Z' change; every other byte, UTF-8 included,
+// is kept as it is.
+inline char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string ToLower(std::string_view text);
+
+// Equal after ASCII case folding.
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// `text` begins with `prefix`, after ASCII case folding.
+bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix);
+
+} // namespace Engine::Ascii
+
+namespace Engine {
+
+// A decimal 32-bit integer: ASCII white space around it (space, \t \n \v \f \r) and
+// one leading '+' or '-' allowed. Nothing for empty text, any other character, or
+// a value outside the int32 range.
+std::optional<std::int32_t> TryParseInt32(std::string_view text);
+
+} // namespace Engine

@@ -1,6 +1,7 @@
 #include "engine/net/WebRequest.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/Text.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/detail/Transfer.h"
 
@@ -30,20 +31,6 @@ std::optional<std::string> ReadWholeFile(const char* path) {
         return std::nullopt;
     }
     return text;
-}
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // The characters of an HTTP token (a header name).
@@ -119,7 +106,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
         }
     }
     for (auto& [existing, existingValue] : transfer.headers) {
-        if (SameName(existing, name)) {
+        if (Ascii::EqualsIgnoreCase(existing, name)) {
             existingValue.assign(value);
             return;
         }
@@ -129,7 +116,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
 
 std::optional<std::string> WebRequest::GetRequestHeader(std::string_view name) const {
     for (const auto& [existing, value] : Require().headers) {
-        if (SameName(existing, name)) {
+        if (Ascii::EqualsIgnoreCase(existing, name)) {
             return value;
         }
     }

@@ -5,11 +5,11 @@
 #include "src/ZR/Encrypt.h"
 
 #include "engine/base/Format.h"
+#include "engine/base/Text.h"
 
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <limits>
 
 namespace ZR {
 
@@ -27,36 +27,6 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool EqualsIgnoringCase(std::string_view text, std::string_view lowerWord) {
-    if (text.size() != lowerWord.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerWord[i]) return false;
-    }
-    return true;
-}
-
-// Decimal integer with an optional sign, surrounding white space allowed.
-std::optional<int> ParseInt(std::string_view text) {
-    text = Trim(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) return std::nullopt;
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > static_cast<long long>(std::numeric_limits<int>::max()) + 1) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(value);
-}
-
 // A float in the invariant number text ("0.5", "-1.25E-05"), surrounding white
 // space allowed; values beyond the float range do not parse.
 std::optional<float> ParseFloat(std::string_view text) {
@@ -71,8 +41,8 @@ std::optional<float> ParseFloat(std::string_view text) {
 
 std::optional<bool> ParseBool(std::string_view text) {
     text = Trim(text);
-    if (EqualsIgnoringCase(text, "true")) return true;
-    if (EqualsIgnoringCase(text, "false")) return false;
+    if (Engine::Ascii::EqualsIgnoreCase(text, "true")) return true;
+    if (Engine::Ascii::EqualsIgnoreCase(text, "false")) return false;
     return std::nullopt;
 }
 
@@ -115,7 +85,7 @@ std::optional<std::string> EncryptedPlayerPrefs::GetString(std::string_view iKey
 int EncryptedPlayerPrefs::GetInt(std::string_view iKey, int iDefault) {
     const std::optional<std::string> text = GetString(iKey, std::to_string(iDefault));
     if (!text) return iDefault;
-    return ParseInt(*text).value_or(iDefault);
+    return Engine::TryParseInt32(*text).value_or(iDefault);
 }
 
 float EncryptedPlayerPrefs::GetFloat(std::string_view iKey, float iDefault) {

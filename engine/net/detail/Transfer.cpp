@@ -1,5 +1,7 @@
 #include "engine/net/detail/Transfer.h"
 
+#include "engine/base/Text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -14,24 +16,6 @@ constexpr long kMaxRedirects = 10;
 // The most memory set aside up front for an announced body length; a longer
 // body grows the buffer as it arrives, so a false length costs little.
 constexpr std::uint64_t kMaxReserve = 64ull * 1024 * 1024;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const char c = text[i];
-        const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        if (lower != prefix[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool EqualsNoCase(std::string_view text, std::string_view lowerCase) {
-    return text.size() == lowerCase.size() && StartsWithNoCase(text, lowerCase);
-}
 
 std::string_view TrimLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) {
@@ -54,7 +38,8 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
 
     // Only absolute http and https addresses, without spaces or control
     // characters, which would change the request line or add headers.
-    const bool schemeAllowed = StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
+    const bool schemeAllowed =
+        Ascii::StartsWithIgnoreCase(url, "http://") || Ascii::StartsWithIgnoreCase(url, "https://");
     const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte <= 0x20 || byte == 0x7F;
@@ -88,7 +73,7 @@ CURLcode Transfer::Configure() {
             result = curl_easy_setopt(m_easy, option, value);
         }
     };
-    const bool secure = StartsWithNoCase(url, "https://");
+    const bool secure = Ascii::StartsWithIgnoreCase(url, "https://");
 
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(this));
@@ -127,8 +112,8 @@ CURLcode Transfer::Configure() {
     bool hasContentType = false;
     bool hasExpect = false;
     for (const auto& [name, value] : headers) {
-        hasContentType = hasContentType || EqualsNoCase(name, "content-type");
-        hasExpect = hasExpect || EqualsNoCase(name, "expect");
+        hasContentType = hasContentType || Ascii::EqualsIgnoreCase(name, "content-type");
+        hasExpect = hasExpect || Ascii::EqualsIgnoreCase(name, "expect");
         // libcurl drops a header written as "Name:"; "Name;" sends it empty.
         if (!append(value.empty() ? name + ";" : name + ": " + value)) {
             return CURLE_OUT_OF_MEMORY;

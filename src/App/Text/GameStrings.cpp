@@ -17,22 +17,13 @@ constexpr std::array<std::string_view, GameStrings::KeyCount> KeyNames = {
 #undef X
 };
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string AsciiLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = AsciiLower(c);
-    return lower;
-}
-
 // Key names by their lower-case form.
 const std::unordered_map<std::string, GameStrings::Key>& KeysByName() {
     static const auto* const keys = [] {
         auto* map = new std::unordered_map<std::string, GameStrings::Key>();
         for (int i = 0; i < GameStrings::KeyCount; ++i) {
-            map->emplace(AsciiLower(KeyNames[static_cast<std::size_t>(i)]), static_cast<GameStrings::Key>(i));
+            map->emplace(Engine::Ascii::ToLower(KeyNames[static_cast<std::size_t>(i)]),
+                         static_cast<GameStrings::Key>(i));
         }
         return map;
     }();
@@ -165,7 +156,7 @@ std::string_view GameStrings::KeyName(Key key) {
 
 std::optional<GameStrings::Key> GameStrings::ParseKey(std::string_view field) {
     const auto& keys = KeysByName();
-    const auto found = keys.find(AsciiLower(TrimWhiteSpace(field)));
+    const auto found = keys.find(Engine::Ascii::ToLower(TrimWhiteSpace(field)));
     if (found == keys.end()) return std::nullopt;
     return found->second;
 }

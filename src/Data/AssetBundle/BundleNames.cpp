@@ -1,5 +1,7 @@
 #include "src/Data/AssetBundle/BundleNames.h"
 
+#include "engine/base/Text.h"
+
 #include <array>
 
 namespace BundleNames {
@@ -53,13 +55,7 @@ std::string LocalFileName(std::string_view name) {
     return file;
 }
 
-std::string ToLower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
+std::string ToLower(std::string_view text) { return Engine::Ascii::ToLower(text); }
 
 bool IsOnDemand(std::string_view name) {
     for (std::string_view family : kOnDemandFamilies) {

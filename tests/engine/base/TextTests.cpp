@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,71 @@ TEST(TextTest, CodePointsAndValidity) {
     Utf8::Append(out, 0x110000);
     Utf8::Append(out, U'é');
     EXPECT_EQ(out, Replacement + Replacement + "\xC3\xA9");
+}
+
+TEST(TextTest, AsciiCaseFoldingLeavesOtherBytes) {
+    namespace Ascii = Engine::Ascii;
+    EXPECT_EQ(Ascii::ToLower(""), "");
+    EXPECT_EQ(Ascii::ToLower("Sounds/BGM_01.Unity3D"), "sounds/bgm_01.unity3d");
+    EXPECT_EQ(Ascii::ToLower("@[`{AZ"), "@[`{az");
+    // Only ASCII letters fold: UTF-8 bytes and full-width letters stay.
+    EXPECT_EQ(Ascii::ToLower("\xC3\x89" "A" "\xEF\xBC\xA1"), "\xC3\x89" "a" "\xEF\xBC\xA1");
+
+    struct Row {
+        std::string_view a;
+        std::string_view b;
+        bool equal;
+        bool startsWith;
+    };
+    const std::vector<Row> rows = {
+        {"", "", true, true},
+        {"Content-Type", "content-type", true, true},
+        {"HTTPS://host", "https://", false, true},
+        {"http", "https://", false, false},
+        {"Expect", "Expectation", false, false},
+        {"a[", "A{", false, false}, // '[' and '{' are not a case pair
+        {"\xC3\xA9", "\xC3\x89", false, false},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Ascii::EqualsIgnoreCase(r.a, r.b), r.equal) << r.a << " / " << r.b;
+        EXPECT_EQ(Ascii::EqualsIgnoreCase(r.b, r.a), r.equal) << r.b << " / " << r.a;
+        EXPECT_EQ(Ascii::StartsWithIgnoreCase(r.a, r.b), r.startsWith) << r.a << " / " << r.b;
+    }
+}
+
+TEST(TextTest, TryParseInt32) {
+    struct Row {
+        std::string_view text;
+        std::optional<std::int32_t> value;
+    };
+    const std::vector<Row> rows = {
+        {"0", 0},
+        {"42", 42},
+        {"+7", 7},
+        {"-15", -15},
+        {" \t12\r\n", 12},
+        {"\v\f-3 ", -3},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"+", std::nullopt},
+        {"-", std::nullopt},
+        {"+-1", std::nullopt},
+        {"1 2", std::nullopt},
+        {"- 1", std::nullopt},
+        {"12a", std::nullopt},
+        {"1.0", std::nullopt},
+        {"0x10", std::nullopt},
+        {"\xEF\xBC\x91", std::nullopt}, // a full-width digit
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Engine::TryParseInt32(r.text), r.value) << '"' << r.text << '"';
+    }
 }
 
 } // namespace

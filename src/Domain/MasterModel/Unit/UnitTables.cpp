@@ -7,9 +7,9 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -17,48 +17,11 @@ namespace Quarn::Domain::MasterModel {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// A decimal 32-bit integer as the image-name columns hold it: blanks around it and
-// a leading sign allowed; none for anything else, empty text and values outside
-// the 32-bit range included.
-std::optional<int> ParseInt32(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-        if (value > static_cast<std::int64_t>(std::numeric_limits<int>::max()) + 1) {
-            return std::nullopt;
-        }
-    }
-    value = negative ? -value : value;
-    if (value > std::numeric_limits<int>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
-}
-
 // The image ids of a unit or enemy row, from their texts; `table` names the table
 // in the error of an image name that is not an integer.
 void DeriveImageIds(std::string_view table, int id, int unitId, const std::string& imageName, int& imageId,
                     const std::string& skeletonImageName, int& skeletonImageId) {
-    if (const auto parsed = ParseInt32(imageName)) {
+    if (const auto parsed = Engine::TryParseInt32(imageName)) {
         imageId = *parsed;
     } else {
         Engine::Log::Error(std::string(table) + ".ImageName に 数値以外が入っています\nId = " + std::to_string(id) +
@@ -68,7 +31,7 @@ void DeriveImageIds(std::string_view table, int id, int unitId, const std::strin
     if (imageId == 0) {
         imageId = unitId;
     }
-    skeletonImageId = ParseInt32(skeletonImageName).value_or(0);
+    skeletonImageId = Engine::TryParseInt32(skeletonImageName).value_or(0);
     if (skeletonImageId == 0) {
         skeletonImageId = imageId;
     }
