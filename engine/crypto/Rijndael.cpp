@@ -2,6 +2,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/crypto/RijndaelHardware.h"
+#include "engine/crypto/detail/BlockWords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,6 +12,8 @@
 namespace Engine::Crypto {
 
 namespace {
+
+using Detail::WithBlockWords;
 
 // --- Tables, computed at compile time from the field GF(2^8) with x^8+x^4+x^3+x+1.
 
@@ -255,23 +258,6 @@ struct Portable {
         ForEachColumn<Nb>([&](auto j) { Store32(chain + 4 * j, previous[j]); });
     }
 };
-
-// Calls f with the block width as a compile-time constant.
-template <class F>
-void WithBlockWords(int blockWords, F&& f)
-{
-    switch (blockWords) {
-    case 4:
-        f(std::integral_constant<int, 4>{});
-        break;
-    case 6:
-        f(std::integral_constant<int, 6>{});
-        break;
-    default:
-        f(std::integral_constant<int, 8>{});
-        break;
-    }
-}
 
 bool IsSupportedSize(std::size_t bytes)
 {

@@ -2,6 +2,8 @@
 
 #if ENGINE_CRYPTO_RIJNDAEL_HARDWARE
 
+#include "engine/crypto/detail/BlockWords.h"
+
 #include <array>
 #include <immintrin.h>
 
@@ -19,6 +21,8 @@
 namespace Engine::Crypto::RijndaelHardware {
 
 namespace {
+
+using Detail::WithBlockWords;
 
 constexpr int Shift(int blockWords, int row)
 {
@@ -279,22 +283,6 @@ ENGINE_CRYPTO_AES_TARGET void DecryptCbcT(const std::uint32_t* keys, int rounds,
         previous = cipher;
     }
     Store<Nb>(chain, previous);
-}
-
-template <class F>
-void WithBlockWords(int blockWords, F&& f)
-{
-    switch (blockWords) {
-    case 4:
-        f(std::integral_constant<int, 4>{});
-        break;
-    case 6:
-        f(std::integral_constant<int, 6>{});
-        break;
-    default:
-        f(std::integral_constant<int, 8>{});
-        break;
-    }
 }
 
 } // namespace
