@@ -89,17 +89,29 @@ Engine::Vector3 MathUtil::Bezier3D(Engine::Vector3 iPoint1, Engine::Vector3 iPoi
             a * iPoint1.z + b * iPoint2.z + c * iPoint3.z + d * iPoint4.z};
 }
 
+namespace {
+
+// Steps `place` once a frame with the rate along the curve, elapsed time over
+// `moveSecond` capped at 1, until the time has run out; the last step is at 1.
+template <class Place>
+Engine::Routine MoveAlongCurve(float moveSecond, Place place) {
+    float elapsed = 0.0f;
+    while (elapsed < moveSecond) {
+        elapsed += Engine::Time::DeltaTime();
+        place(std::min(elapsed / moveSecond, 1.0f));
+        co_await Engine::NextFrame{};
+    }
+}
+
+} // namespace
+
 Engine::Routine MathUtil::RoutineBezier2D(Engine::Handle<Engine::RectTransform> iMoveTransform,
                                           Engine::Vector2 iStartPosition, Engine::Vector2 iEndPosition,
                                           Engine::Vector2 iPoint2AddPosition, float iMoveSecond) {
     const Engine::Vector2 point2 = iStartPosition + iPoint2AddPosition;
-    float elapsed = 0.0f;
-    while (elapsed < iMoveSecond) {
-        elapsed += Engine::Time::DeltaTime();
-        const float rate = std::min(elapsed / iMoveSecond, 1.0f);
+    return MoveAlongCurve(iMoveSecond, [=](float rate) {
         iMoveTransform->SetAnchoredPosition(Bezier2D(iStartPosition, point2, iEndPosition, rate));
-        co_await Engine::NextFrame{};
-    }
+    });
 }
 
 Engine::Routine MathUtil::RoutineBezier2D(Engine::Handle<Engine::RectTransform> iMoveTransform,
@@ -108,26 +120,18 @@ Engine::Routine MathUtil::RoutineBezier2D(Engine::Handle<Engine::RectTransform> 
                                           float iMoveSecond) {
     const Engine::Vector2 point2 = iStartPosition + iPoint2AddPosition;
     const Engine::Vector2 point3 = iEndPosition + iPoint3AddPosition;
-    float elapsed = 0.0f;
-    while (elapsed < iMoveSecond) {
-        elapsed += Engine::Time::DeltaTime();
-        const float rate = std::min(elapsed / iMoveSecond, 1.0f);
+    return MoveAlongCurve(iMoveSecond, [=](float rate) {
         iMoveTransform->SetAnchoredPosition(Bezier2D(iStartPosition, point2, point3, iEndPosition, rate));
-        co_await Engine::NextFrame{};
-    }
+    });
 }
 
 Engine::Routine MathUtil::RoutineBezier3D(Engine::Handle<Engine::Transform> iMoveTransform,
                                           Engine::Vector3 iStartPosition, Engine::Vector3 iEndPosition,
                                           Engine::Vector3 iPoint2AddPosition, float iMoveSecond) {
     const Engine::Vector3 point2 = iStartPosition + iPoint2AddPosition;
-    float elapsed = 0.0f;
-    while (elapsed < iMoveSecond) {
-        elapsed += Engine::Time::DeltaTime();
-        const float rate = std::min(elapsed / iMoveSecond, 1.0f);
+    return MoveAlongCurve(iMoveSecond, [=](float rate) {
         iMoveTransform->SetPosition(Bezier3D(iStartPosition, point2, iEndPosition, rate));
-        co_await Engine::NextFrame{};
-    }
+    });
 }
 
 Engine::Routine MathUtil::RoutineBezier3D(Engine::Handle<Engine::Transform> iMoveTransform,
@@ -136,13 +140,9 @@ Engine::Routine MathUtil::RoutineBezier3D(Engine::Handle<Engine::Transform> iMov
                                           float iMoveSecond) {
     const Engine::Vector3 point2 = iStartPosition + iPoint2AddPosition;
     const Engine::Vector3 point3 = iEndPosition + iPoint3AddPosition;
-    float elapsed = 0.0f;
-    while (elapsed < iMoveSecond) {
-        elapsed += Engine::Time::DeltaTime();
-        const float rate = std::min(elapsed / iMoveSecond, 1.0f);
+    return MoveAlongCurve(iMoveSecond, [=](float rate) {
         iMoveTransform->SetPosition(Bezier3D(iStartPosition, point2, point3, iEndPosition, rate));
-        co_await Engine::NextFrame{};
-    }
+    });
 }
 
 Engine::Vector2 MathUtil::GetNormalizedVectorToDegree(float iDegree) {
