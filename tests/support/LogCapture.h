@@ -1,9 +1,11 @@
 #pragma once
 // Collects the log entries written while it lives and keeps them off standard error.
+// Entries may arrive from any thread; readers get copies taken under the lock.
 
 #include "engine/base/Log.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,7 +22,9 @@ public:
     LogCapture() {
         Engine::Log::SetSink([](Engine::LogType, std::string_view) {});
         m_id = Engine::Log::AddListener([this](Engine::LogType type, std::string_view message) {
-            m_entries.push_back({type, std::string(message)});
+            Entry entry{type, std::string(message)};
+            const std::lock_guard lock(m_mutex);
+            m_entries.push_back(std::move(entry));
         });
     }
     ~LogCapture() {
@@ -30,20 +34,29 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Entry>& Entries() const { return m_entries; }
-    void Clear() { m_entries.clear(); }
+    std::vector<Entry> Entries() const {
+        const std::lock_guard lock(m_mutex);
+        return m_entries;
+    }
+    void Clear() {
+        const std::lock_guard lock(m_mutex);
+        m_entries.clear();
+    }
 
     bool Contains(Engine::LogType type, const std::string& text) const {
+        const std::lock_guard lock(m_mutex);
         return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
             return e.type == type && e.message.find(text) != std::string::npos;
         });
     }
     std::size_t Count(Engine::LogType type) const {
+        const std::lock_guard lock(m_mutex);
         return static_cast<std::size_t>(std::count_if(
             m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.type == type; }));
     }
 
 private:
+    mutable std::mutex m_mutex;
     std::vector<Entry> m_entries;
     Engine::Log::ListenerId m_id = 0;
 };

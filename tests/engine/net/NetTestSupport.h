@@ -5,6 +5,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/WebRequest.h"
+#include "tests/support/FramePump.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,14 @@ class NetTest : public ::testing::Test {
 protected:
     // Far more frames than a loopback answer needs; reaching it fails the test
     // instead of hanging it.
-    static constexpr int kFrameCap = 2'000'000;
+    static constexpr int kFrameCap = TestSupport::kFrameCap;
 
     ~NetTest() override { Engine::WebRequest::SetExtraCaFile(""); }
 
     // Ticks frames until `done` holds, each frame moving the clock by `step`
     // seconds; false when the cap was reached first.
     bool PumpUntil(const std::function<bool()>& done, double step = 0.0, int cap = kFrameCap) {
-        for (int frame = 0; frame < cap; ++frame) {
-            if (done()) {
-                return true;
-            }
-            clock.Advance(step);
-            runtime->Tick();
-        }
-        return done();
+        return TestSupport::PumpUntil([&] { Step(step); }, done, cap);
     }
     bool Finish(Engine::WebRequest& request) {
         return PumpUntil([&] { return request.IsDone(); });

@@ -7,6 +7,7 @@
 
 #include "tests/src/Api/ApiTestEnvironment.h"
 #include "tests/src/Api/ConnectorDoubles.h"
+#include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -142,11 +143,7 @@ protected:
     }
     // Frames without game time until the condition holds.
     void PumpUntil(const std::function<bool()>& done, const char* what = "the condition") {
-        for (int frame = 0; frame < 2'000'000; ++frame) {
-            if (done()) return;
-            Frame();
-        }
-        FAIL() << "gave up waiting for " << what;
+        if (!TestSupport::PumpUntil([&] { Frame(); }, done)) FAIL() << "gave up waiting for " << what;
     }
     void PumpUntilIdle() {
         PumpUntil([this] { return !connector->IsConnecting() && connector->WaitingConnectionCount() == 0; },

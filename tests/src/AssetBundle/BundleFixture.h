@@ -26,6 +26,7 @@
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -207,11 +208,7 @@ protected:
     // answers on its own threads).
     // `seconds` per frame lets waits on game time pass as well.
     void PumpUntil(const std::function<bool()>& done, const char* what = "the condition", double seconds = 0.0) {
-        for (int frame = 0; frame < 2'000'000; ++frame) {
-            if (done()) return;
-            Frame(seconds);
-        }
-        FAIL() << "gave up waiting for " << what;
+        if (!TestSupport::PumpUntil([&] { Frame(seconds); }, done)) FAIL() << "gave up waiting for " << what;
     }
 
     std::string Persistent() const { return Engine::DataPaths::PersistentDataPath(); }

@@ -1,0 +1,34 @@
+#pragma once
+// Steps frames until a condition holds, with a cap on the frames so that a wait
+// that never ends fails its test instead of hanging it. Nothing here sleeps: the
+// caller's step moves its own clock.
+
+#include <type_traits>
+#include <utility>
+
+namespace TestSupport {
+
+// Far more frames than any wait on a loopback server or on stepped game time
+// needs.
+inline constexpr int kFrameCap = 2'000'000;
+
+// Checks `done` and, while it does not hold, steps one frame: `step` is either
+// something with Tick() (a runtime) or a callable that steps a frame itself (to
+// move a clock first). True as soon as `done` holds; false when it still does not
+// after `maxFrames` frames.
+template <class Step, class Done>
+bool PumpUntil(Step&& step, Done&& done, int maxFrames = kFrameCap) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (done()) {
+            return true;
+        }
+        if constexpr (std::is_invocable_v<Step&>) {
+            step();
+        } else {
+            step.Tick();
+        }
+    }
+    return static_cast<bool>(done());
+}
+
+} // namespace TestSupport
