@@ -1,5 +1,29 @@
 #include "src/Api/Url/UrlDefine.h"
 
+#include "src/Api/Client/BattleResult/BattleApiResponse.h"
+#include "src/Api/Client/BattleSkip/BattleSkipApiResponse.h"
+#include "src/Api/Client/BattleStart/BattleStartApiResponse.h"
+#include "src/Api/Client/BattleSupport/BattleSupporterApiResponse.h"
+#include "src/Api/Client/Friend/FriendApiResponse.h"
+#include "src/Api/Client/GachaShop/BoxGachaLineupApiResponse.h"
+#include "src/Api/Client/GachaShop/GachaApiResponse.h"
+#include "src/Api/Client/GachaShop/ShopLineupApiResponse.h"
+#include "src/Api/Client/GachaShop/ShopStoreApiResponse.h"
+#include "src/Api/Client/MissionPresent/MissionApiResponse.h"
+#include "src/Api/Client/MissionPresent/PresentApiResponse.h"
+#include "src/Api/Client/QuestStage/EventStageApiResponse.h"
+#include "src/Api/Client/QuestStage/StageResultEffectApiResponse.h"
+#include "src/Api/Client/QuestStage/SurvivalApiResponse.h"
+#include "src/Api/Response/Account/AppVersionApiResponse.h"
+#include "src/Api/Response/Account/DebugApiListApiResponse.h"
+#include "src/Api/Response/Account/HomeApiResponse.h"
+#include "src/Api/Response/Account/LoginApiResponse.h"
+#include "src/Api/Response/Account/MasterApiResponse.h"
+#include "src/Api/Response/Account/MasterVersionApiResponse.h"
+#include "src/Api/Response/Account/TakeOverApiResponses.h"
+#include "src/Api/Response/Account/UserApiResponse.h"
+#include "src/Api/Response/JsonResponseBase.h"
+
 #include "src/Data/ServerAddress/Global.h"
 
 #include "engine/base/Exceptions.h"
@@ -119,52 +143,49 @@ constexpr std::array<Row, UrlDefine::KindCount> kRows = {{
 constexpr std::string_view kVersionPrefix = "/v1/";
 
 // The parser of an answer class. The plain envelope parser and the unparsed body
-// are the envelope's own; every typed answer class is bound here to its own
-// parser. Until a class's records are part of the client, its answers are read as
-// the envelope alone: strictly (a body that is not a readable envelope is a parse
-// error, as for the typed classes), except for the two classes whose parsers fall
-// back to an empty answer.
+// are the envelope's own; every typed answer class is bound to its own parser, so
+// whoever sends through the table's entry gets the typed answer.
 JsonResponseParser ParserOf(std::string_view answerClass) {
-    if (answerClass == "JsonResponseBase") return JsonResponseBase::Parse;
+    if (answerClass == "JsonResponseBase") return Quarn::ApiBase::Response::JsonResponseBase::Parse;
     if (answerClass == "DontParse") return JsonResponseBase::DontParse;
-    if (answerClass == "AppVersionApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "BattleApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "BattleSkipApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "BattleStartApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "BattleSupporterApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "BattleSupporterUnSetApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "BattleSupporterUnitApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "BoxGachaLineupApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "DebugApiListApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "EventStageApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "FriendApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "FriendDetailApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "FriendSearchApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "GachaLineupApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "GachaRollApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "GachaUnitExchangeApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "HomeApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "LoginApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "MasterApiResponse") return JsonResponseBase::Parse;
-    if (answerClass == "MasterVersionApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "MissionApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "MissionEventApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "MissionReceiveDailyApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "MissionReceiveEventApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "MissionReceiveEventDailyApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "MissionReceiveNormalApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "PresentListApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "PresentReceiveApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "ShopLineupApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "ShopStoreLineupApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "ShopStorePurchaseResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "StageResultEffectApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "SurvivalApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "SurvivalBattleSupporterUnitApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "TakeOverApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "TakeOverCheckApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "TakeOverRunApiResponse") return JsonResponseBase::ParseStrict;
-    if (answerClass == "UserApiResponse") return JsonResponseBase::Parse;
+    if (answerClass == "AppVersionApiResponse") return Quarn::Api::Response::AppVersionApiResponse::Parse;
+    if (answerClass == "BattleApiResponse") return Quarn::Api::Response::BattleApiResponse::Parse;
+    if (answerClass == "BattleSkipApiResponse") return Quarn::Api::Response::BattleSkipApiResponse::Parse;
+    if (answerClass == "BattleStartApiResponse") return Quarn::Api::Response::BattleStartApiResponse::Parse;
+    if (answerClass == "BattleSupporterApiResponse") return Quarn::Api::Response::BattleSupporterApiResponse::Parse;
+    if (answerClass == "BattleSupporterUnSetApiResponse") return Quarn::Api::Response::BattleSupporterUnSetApiResponse::Parse;
+    if (answerClass == "BattleSupporterUnitApiResponse") return Quarn::Api::Response::BattleSupporterUnitApiResponse::Parse;
+    if (answerClass == "BoxGachaLineupApiResponse") return Quarn::Api::Response::BoxGachaLineupApiResponse::Parse;
+    if (answerClass == "DebugApiListApiResponse") return Quarn::Api::Response::DebugApiListApiResponse::Parse;
+    if (answerClass == "EventStageApiResponse") return Quarn::Api::Response::EventStageApiResponse::Parse;
+    if (answerClass == "FriendApiResponse") return Quarn::Api::Response::Friend::FriendApiResponse::Parse;
+    if (answerClass == "FriendDetailApiResponse") return Quarn::Api::Response::Friend::FriendDetailApiResponse::Parse;
+    if (answerClass == "FriendSearchApiResponse") return Quarn::Api::Response::Friend::FriendSearchApiResponse::Parse;
+    if (answerClass == "GachaLineupApiResponse") return Quarn::Api::Response::GachaLineupApiResponse::Parse;
+    if (answerClass == "GachaRollApiResponse") return Quarn::Api::Response::GachaRollApiResponse::Parse;
+    if (answerClass == "GachaUnitExchangeApiResponse") return Quarn::Api::Response::GachaUnitExchangeApiResponse::Parse;
+    if (answerClass == "HomeApiResponse") return Quarn::Api::Response::HomeApiResponse::Parse;
+    if (answerClass == "LoginApiResponse") return Quarn::Api::Response::LoginApiResponse::Parse;
+    if (answerClass == "MasterApiResponse") return Quarn::Api::Response::MasterApiResponse::Parse;
+    if (answerClass == "MasterVersionApiResponse") return Quarn::Api::Response::MasterVersionApiResponse::Parse;
+    if (answerClass == "MissionApiResponse") return Quarn::Api::Response::MissionApiResponse::Parse;
+    if (answerClass == "MissionEventApiResponse") return Quarn::Api::Response::MissionEventApiResponse::Parse;
+    if (answerClass == "MissionReceiveDailyApiResponse") return Quarn::Api::Response::MissionReceiveDailyApiResponse::Parse;
+    if (answerClass == "MissionReceiveEventApiResponse") return Quarn::Api::Response::MissionReceiveEventApiResponse::Parse;
+    if (answerClass == "MissionReceiveEventDailyApiResponse") return Quarn::Api::Response::MissionReceiveEventDailyApiResponse::Parse;
+    if (answerClass == "MissionReceiveNormalApiResponse") return Quarn::Api::Response::MissionReceiveNormalApiResponse::Parse;
+    if (answerClass == "PresentListApiResponse") return Quarn::Api::Response::PresentListApiResponse::Parse;
+    if (answerClass == "PresentReceiveApiResponse") return Quarn::Api::Response::PresentReceiveApiResponse::Parse;
+    if (answerClass == "ShopLineupApiResponse") return Quarn::Api::Response::ShopLineupApiResponse::Parse;
+    if (answerClass == "ShopStoreLineupApiResponse") return Quarn::Api::Response::Purchasing::ShopStoreLineupApiResponse::Parse;
+    if (answerClass == "ShopStorePurchaseResponse") return Quarn::Api::Response::Purchasing::ShopStorePurchaseResponse::Parse;
+    if (answerClass == "StageResultEffectApiResponse") return Quarn::Api::Response::StageResultEffectApiResponse::Parse;
+    if (answerClass == "SurvivalApiResponse") return Quarn::Api::Response::SurvivalApiResponse::Parse;
+    if (answerClass == "SurvivalBattleSupporterUnitApiResponse") return Quarn::Api::Response::SurvivalBattleSupporterUnitApiResponse::Parse;
+    if (answerClass == "TakeOverApiResponse") return Quarn::Api::Response::TakeOverApiResponse::Parse;
+    if (answerClass == "TakeOverCheckApiResponse") return Quarn::Api::Response::TakeOverCheckApiResponse::Parse;
+    if (answerClass == "TakeOverRunApiResponse") return Quarn::Api::Response::TakeOverRunApiResponse::Parse;
+    if (answerClass == "UserApiResponse") return Quarn::Api::Response::UserApiResponse::Parse;
     throw Engine::ArgumentException("no parser for the answer class " + std::string(answerClass));
 }
 
