@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 
 #include <charconv>
+#include <cstdint>
 
 void AsyncSpriteLoader::AsyncGetSprite(SpriteManager::Atlas atlas, std::string spriteName, std::string atlasSuffix,
                                        Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish,
@@ -112,7 +113,9 @@ std::string AsyncSpriteLoadHelper::GetSubstringName(std::string_view text, char 
 }
 
 int AsyncSpriteLoadHelper::HomeBannerBundleNumber(int bannerNumber) {
-    return (bannerNumber - 1) / HomeBannerNumPerAtlas + 1;
+    // In 64 bits: a number from a server file name may be the smallest int.
+    // Division truncating toward zero; the result always fits an int again.
+    return static_cast<int>((static_cast<std::int64_t>(bannerNumber) - 1) / HomeBannerNumPerAtlas + 1);
 }
 
 void AsyncSpriteLoadHelper::AsyncGetHomeBannerSprite(std::string_view iFileName, Engine::Handle<ISpriteImage> image,

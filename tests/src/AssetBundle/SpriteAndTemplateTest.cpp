@@ -14,6 +14,8 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 
+#include <limits>
+
 namespace BundleTests {
 namespace {
 
@@ -192,7 +194,10 @@ TEST_F(SpriteTest, NamesFromMasterDataNeverLeaveTheStore) {
 }
 
 TEST_F(SpriteTest, HomeBannersLieThirtyToABundle) {
-    const std::pair<int, int> banners[] = {{1, 1}, {30, 1}, {31, 2}, {60, 2}, {61, 3}};
+    const std::pair<int, int> banners[] = {{1, 1},   {30, 1}, {31, 2},  {60, 2},
+                                           {61, 3}, {0, 1},  {-30, 0},
+                                           {std::numeric_limits<int>::max(), 71582789},
+                                           {std::numeric_limits<int>::min(), -71582787}};
     for (const auto& [n, k] : banners) EXPECT_EQ(AsyncSpriteLoadHelper::HomeBannerBundleNumber(n), k) << n;
 
     const std::string bundle = "sprites/02_update/home/home_banner/home_banner_2/home_banner_2";
