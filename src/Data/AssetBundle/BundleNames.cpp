@@ -39,7 +39,13 @@ bool IsSafe(std::string_view name) {
         if (!IsNameCharacter(name[i])) return false;
         ++fileNameBytes;
     }
-    return fileNameBytes <= kMaxFileNameBytes;
+    if (fileNameBytes > kMaxFileNameBytes) return false;
+    // Each "/" is written as "___" in the local file name, so a name that holds
+    // "___" itself, or an "_" beside a "/", would share its file with another
+    // name ("a/b" and "a___b", "a_/b" and "a/_b"). Refusing them keeps one file
+    // per accepted name.
+    return name.find("___") == std::string_view::npos && name.find("_/") == std::string_view::npos &&
+           name.find("/_") == std::string_view::npos;
 }
 
 std::string LocalFileName(std::string_view name) {

@@ -8,7 +8,8 @@
 // name is checked before it touches a path: only a name made of segments of
 // letters, digits, "_", "-" and ".", none empty and none beginning with ".", no
 // longer than a file name may be, and not the name of the checksum list, is
-// taken. That keeps every local file inside the bundle store and every download
+// taken; so that no two names share a local file, neither is a name holding
+// "___" or an "_" next to a "/". That keeps every local file inside the bundle store and every download
 // address inside the content server's bundle folder.
 
 #include <string>

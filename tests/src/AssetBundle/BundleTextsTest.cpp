@@ -45,6 +45,14 @@ TEST(BundleNames, OnlyNamesThatStayInsideTheStoreAreSafe) {
         {"query?x=1", false},
         {"brace{0}", false},
         {"CRCList", false},
+        // One local file per name: "/" is stored as "___".
+        {"a/b", true},
+        {"a__b", true},
+        {"a___b", false},
+        {"a____b", false},
+        {"a_/b", false},
+        {"a/_b", false},
+        {"sprites/_x", false},
     };
     for (const Case& c : cases) EXPECT_EQ(BundleNames::IsSafe(c.name), c.safe) << c.name;
     EXPECT_FALSE(BundleNames::IsSafe(std::string_view("nul\0byte", 8)));
@@ -159,6 +167,19 @@ TEST(BundleList, LeavesOutUnsafeNamesAndCountsCarriageReturnsAsPartOfNames) {
     ASSERT_EQ(list->entries.size(), 1u);
     EXPECT_EQ(list->entries[0].name, "ok");
     EXPECT_EQ(log.Count(Engine::LogType::Error), 2u);
+}
+
+TEST(BundleList, TwoNamesForOneLocalFileKeepOnlyTheOneWithTheSeparator) {
+    TestSupport::LogCapture log;
+    std::string error;
+    const auto list = AssetBundleList::Parse("a/b,1,2,\na___b,3,4", error);
+    ASSERT_TRUE(list) << error;
+    ASSERT_EQ(list->entries.size(), 1u);
+    EXPECT_EQ(list->entries[0].name, "a/b");
+    ASSERT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_NE(log.Entries()[0].message.find("not a bundle name the client stores"), std::string::npos);
+    // The stored file keeps its name.
+    EXPECT_EQ(BundleNames::LocalFileName("a/b"), "a___b");
 }
 
 TEST(BundleList, ListTextIgnoresLineFeedsAndQuotes) {
