@@ -268,21 +268,26 @@ Engine::Routine AssetBundleLoad::AssetBundlesCheck(std::string str) {
     local.UserDataSave();
     co_await Engine::WaitForSeconds(0.1);
 
+    manager = AssetManager::instance();
+    if (!manager) co_return;
+    // Outdated stored copies of on-demand bundles go before the list names their
+    // new CRC, so that the list never calls an old copy current, even if the app
+    // stops in between; the next use downloads them. A copy that stays (it could
+    // not be deleted) keeps the bundle out of the list, to be checked again.
+    std::unordered_set<std::string> stale;
+    for (const std::string& name : download) {
+        if (!BundleNames::IsOnDemand(name) || manager->IsBundleDownloaded(name)) continue;
+        AssetManager::ClearOldBundle(name);
+        if (AssetManager::CheckExistBundle(name)) stale.insert(name);
+    }
     // Every listed bundle with its expected CRC, on-demand ones included, except the
     // ones whose download was dropped: they are not current.
     BundleCrcMap recorded;
     server.ForEach([&](const std::string& name, std::uint32_t crc) {
-        if (!m_dropped.count(name)) recorded.Set(name, crc);
+        if (!m_dropped.count(name) && !stale.count(name)) recorded.Set(name, crc);
     });
     AssetManager::CreateCRCList(recorded, false);
-    manager = AssetManager::instance();
-    if (!manager) co_return;
     manager->ReloadCRCList();
-    // Outdated stored copies of on-demand bundles go now that the list names their
-    // new CRC; the next use downloads them.
-    for (const std::string& name : download) {
-        if (BundleNames::IsOnDemand(name) && !manager->IsBundleDownloaded(name)) AssetManager::ClearOldBundle(name);
-    }
     manager->LoadSceneBundle(toDownload.count(std::string(AssetManager::SCENE_ASSET_NAME)) > 0);
 
     co_await Engine::WaitWhile([] { return ConnectorBusy(); });

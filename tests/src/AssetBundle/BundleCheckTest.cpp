@@ -11,6 +11,11 @@
 #include "src/Data/AssetBundle/AssetBundleLoad.h"
 #include "src/Data/AssetBundle/TitleResourceLoadChecker.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -200,6 +205,60 @@ TEST_F(BundleCheckTest, AChangedOnDemandBundleNeedsNoPromptAndGoesOnceTheListNam
     EXPECT_FALSE(Engine::Files::Exists(LocalFile(kIcon)));
     EXPECT_EQ(LocalList().Find(kIcon), content.Crc(kIcon));
     EXPECT_FALSE(LocalList().Contains(kSkills));
+}
+
+// Marks a file undeletable for as long as it lives (where the file system and
+// the rights allow it), to stand for a stored copy that cannot be removed.
+class Undeletable {
+public:
+    explicit Undeletable(const std::string& path) : m_path(path) { m_set = SetFlag(true); }
+    ~Undeletable() { Release(); }
+    void Release() {
+        if (m_set) SetFlag(false);
+        m_set = false;
+    }
+    bool IsSet() const { return m_set; }
+
+private:
+    bool SetFlag(bool on) const {
+        const int fd = ::open(m_path.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+    std::string m_path;
+    bool m_set = false;
+};
+
+TEST_F(BundleCheckTest, AnOutdatedOnDemandCopyThatStaysIsNeverListedAsCurrent) {
+    CheckAndAgree();
+    StoreLocally(kIcon);
+    const std::uint32_t old = content.Crc(kIcon);
+    content.ChangeBundle(kIcon);
+    content.Publish();
+    Undeletable stuck(LocalFile(kIcon));
+    if (!stuck.IsSet()) GTEST_SKIP() << "files cannot be made undeletable here";
+    CheckUntilSize();
+    load->AskForDownload();
+    PumpUntil([&] { return ends == 2; }, "the end", kFrame);
+    EXPECT_TRUE(Engine::Files::Exists(LocalFile(kIcon)));
+    EXPECT_FALSE(LocalList().Contains(kIcon)) << "the list would call the old copy current";
+    EXPECT_GE(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_NE(content.Crc(kIcon), old);
+
+    // Once it can go, the next check removes it and lists the new CRC.
+    stuck.Release();
+    CheckUntilSize();
+    load->AskForDownload();
+    PumpUntil([&] { return ends == 3; }, "the end", kFrame);
+    EXPECT_FALSE(Engine::Files::Exists(LocalFile(kIcon)));
+    EXPECT_EQ(LocalList().Find(kIcon), content.Crc(kIcon));
 }
 
 TEST_F(BundleCheckTest, FailedBundlesAreRetriedInRounds) {
