@@ -129,7 +129,18 @@ Engine::Routine AssetManager::DownloadAssetBundleCsv() {
         Engine::Log::Error("AssetManager: no bundle list component to request the list with");
         co_return;
     }
-    co_await load->DownloadAssetBundleCsv();
+    // Run on the list component itself, so that its routine ends with it; this
+    // one only waits for the handle.
+    const Engine::Coroutine request = load->StartCoroutine(load->DownloadAssetBundleCsv());
+    if (!request) {
+        Engine::Log::Error("AssetManager: the bundle list component could not start its list request");
+        co_return;
+    }
+    co_await request;
+    // A component being destroyed has had its routines stopped already.
+    if (!load || load->IsDestroying()) {
+        Engine::Log::Error("AssetManager: the bundle list component was destroyed before its list was requested");
+    }
 }
 
 void AssetManager::OnDestroy() {

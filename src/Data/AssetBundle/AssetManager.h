@@ -135,7 +135,8 @@ public:
 
     // Clears the network error flag and starts the manifest load.
     void LoadManifestToCall();
-    // Runs the bundle list component's list request and waits for it.
+    // Runs the bundle list component's list request on that component and waits
+    // for it; logs an error when the component is gone before it is done.
     Engine::Routine DownloadAssetBundleCsv();
     // The "connection unstable" dialog; its closing loads the title scene.
     void OpenConnectionErrorModalMessage();

@@ -385,6 +385,19 @@ TEST_F(BundleCheckTest, TheConfirmingListMustEqualTheOneChecked) {
     EXPECT_EQ(neighbours->quits, 1);
 }
 
+TEST_F(BundleCheckTest, TheListComponentDestroyedWhileItWaitsEndsTheManagersRequestWithAnError) {
+    load->ResetResourceDownload();
+    const Engine::Coroutine request = manager->StartCoroutine(manager->DownloadAssetBundleCsv());
+    Frame(kFrame);  // the list component now waits before it sends the request
+    ASSERT_FALSE(request.IsDone());
+    Engine::Object::Destroy(load);
+    PumpUntil([&] { return request.IsDone(); }, "the manager's routine", kFrame);
+    EXPECT_FALSE(load);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "destroyed before its list was requested"));
+    for (int i = 0; i < 200; ++i) Frame(kFrame);  // nothing of the list component runs on
+    EXPECT_EQ(content.ListRequests(), 0);
+}
+
 TEST_F(BundleCheckTest, AFailedListRequestIsSentAgain) {
     content.FailList(1);
     load->ResetResourceDownload();
