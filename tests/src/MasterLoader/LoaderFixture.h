@@ -90,7 +90,7 @@ protected:
 
     // Starts a run on a fresh host component; Finish() then steps frames until
     // it reports.
-    RunOutcome& Start(std::shared_ptr<const MasterVersionApiResponse> versions) {
+    RunOutcome& Start(std::shared_ptr<const Quarn::ApiBase::Response::JsonResponseBase> versions) {
         outcome = std::make_shared<RunOutcome>();
         auto recorded = outcome;
         host = Engine::GameObject::Create("TitleSceneManager")->AddComponent<Host>();
@@ -102,7 +102,7 @@ protected:
     void Finish() {
         PumpUntil([this] { return !outcome->finished.empty(); }, "the load to finish");
     }
-    RunOutcome& Run(std::shared_ptr<const MasterVersionApiResponse> versions) {
+    RunOutcome& Run(std::shared_ptr<const Quarn::ApiBase::Response::JsonResponseBase> versions) {
         RunOutcome& run = Start(std::move(versions));
         Finish();
         return run;

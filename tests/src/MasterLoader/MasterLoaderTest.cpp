@@ -277,6 +277,17 @@ TEST_F(LoaderTest, AVersionListNamingATableTwiceKeepsItsFirstVersion) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "Units is listed twice"));
 }
 
+TEST_F(LoaderTest, AnAnswerThatIsNoVersionListTouchesNoTable) {
+    SeedLocalCopies();
+    const std::map<std::string, int> kept = KeptVersions();
+    const RunOutcome& run = Run(std::make_shared<Quarn::ApiBase::Response::JsonResponseBase>());
+    EXPECT_EQ(run.finished, std::vector<bool>{true});
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(RowCount("Units"), 0u) << "neither read nor downloaded";
+    EXPECT_EQ(KeptVersions(), kept) << "the kept list stays";
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "not a master version list"));
+}
+
 // Tables of the test's own, for a worker that fails in ways the real tables do
 // not.
 class ThrowingTable final : public App::IMasterTable {

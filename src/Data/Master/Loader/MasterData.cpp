@@ -353,9 +353,10 @@ std::shared_ptr<Quarn::Common::Modal::IModalSystem> ModalSystem() {
 
 } // namespace
 
-Engine::Routine MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProgress,
-                                                   std::shared_ptr<const VersionResponse> iVersionResponse,
-                                                   ConnectCallback connectCallback) {
+Engine::Routine MasterData::CheckMasterDataVersion(
+    DownloadProgressCallback OnUpdateDownloadProgress,
+    std::shared_ptr<const Quarn::ApiBase::Response::JsonResponseBase> iVersionResponse,
+    ConnectCallback connectCallback) {
     // Workers of a run that was cut short may still be filling tables.
     std::shared_ptr<LoadRun> previous = PreviousRun().lock();
     if (previous) {
@@ -366,9 +367,13 @@ Engine::Routine MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUp
     PreviousRun() = run;
     ReadCipher(*run);
 
+    const auto versions = std::dynamic_pointer_cast<const VersionResponse>(iVersionResponse);
+    if (iVersionResponse && !versions) {
+        Engine::Log::Error("Master data: the answer handed over is not a master version list; no table is loaded");
+    }
     run->mOldVersions = GetMasterDataVersions();
-    if (iVersionResponse && iVersionResponse->Result) {
-        for (const auto& entry : iVersionResponse->Result->VersionList) {
+    if (versions && versions->Result) {
+        for (const auto& entry : versions->Result->VersionList) {
             if (!run->mNewVersions.emplace(entry.Name, entry.Version).second) {
                 Engine::Log::Warning("Master data " + entry.Name + " is listed twice; its first version counts");
             }
@@ -380,8 +385,8 @@ Engine::Routine MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUp
     co_await WaitThreadLoader(run, OnUpdateDownloadProgress, &handled);
 
     GlobalData::Get().localUserData.GameDataLoad();
-    if (!run->isWait && iVersionResponse) {
-        SaveMasterDataVersions(KeptVersions(*iVersionResponse, *run, handled));
+    if (!run->isWait && versions && versions->Result) {
+        SaveMasterDataVersions(KeptVersions(*versions, *run, handled));
     }
     if (connectCallback) connectCallback(true);
     limit.Restore();

@@ -56,6 +56,9 @@ class ThreadPool;
 namespace Quarn::Api::Response {
 class MasterVersionApiResponse;
 }
+namespace Quarn::ApiBase::Response {
+class JsonResponseBase;
+}
 
 namespace App {
 
@@ -75,12 +78,14 @@ public:
     // has passed since it last did, so small tables may share a frame.
     static constexpr double PaceSeconds = 0.03;
 
-    // The load (see above). connectCallback gets true once it has finished; it is
-    // never told false. A run given no answer, or an answer without its result,
-    // takes the server's list as empty: no table is touched.
-    static Engine::Routine CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProgress,
-                                                  std::shared_ptr<const VersionResponse> iVersionResponse,
-                                                  ConnectCallback connectCallback);
+    // The load (see above), given the version list answer as it came.
+    // connectCallback gets true once it has finished; it is never told false. An
+    // answer that is not a version list (logged), or one without its result,
+    // counts as an empty list: no table is touched and no list is kept.
+    static Engine::Routine CheckMasterDataVersion(
+        DownloadProgressCallback OnUpdateDownloadProgress,
+        std::shared_ptr<const Quarn::ApiBase::Response::JsonResponseBase> iVersionResponse,
+        ConnectCallback connectCallback);
 
     // Whether master data is missing from memory: the stage table has no stage 1
     // of chapter 1 in stage mode 1.
