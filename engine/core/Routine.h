@@ -235,9 +235,17 @@ struct WaitForFixedUpdate {
     void await_resume() const noexcept {}
 };
 
+// The predicate of a condition wait must be trivially destructible (capture
+// pointers, references or plain values): g++ 12 destroys a temporary written
+// inside a co_await expression twice, which would free a captured shared_ptr or
+// string twice.
+template <class F>
+inline constexpr bool IsSafeWaitPredicate = std::is_trivially_destructible_v<F>;
+
 // Waits until the predicate is true; asked at once, then once a frame.
 template <class F>
 struct WaitUntil : Detail::ConditionAwaiter<F, true> {
+    static_assert(IsSafeWaitPredicate<F>, "capture only trivially destructible values in a wait predicate");
     explicit WaitUntil(F f) : Detail::ConditionAwaiter<F, true>{std::move(f)} {}
 };
 template <class F>
@@ -246,6 +254,7 @@ WaitUntil(F) -> WaitUntil<F>;
 // Waits while the predicate is true; asked at once, then once a frame.
 template <class F>
 struct WaitWhile : Detail::ConditionAwaiter<F, false> {
+    static_assert(IsSafeWaitPredicate<F>, "capture only trivially destructible values in a wait predicate");
     explicit WaitWhile(F f) : Detail::ConditionAwaiter<F, false>{std::move(f)} {}
 };
 template <class F>
