@@ -20,8 +20,11 @@
 //
 // One runtime is live at a time (Runtime::Current()); the static facades
 // (SceneManager, Time, Resources, Templates, GameObject::Create) act on it.
+// The runtime owns the frame state of the streams (an Rx::FrameTimeline) and
+// binds it to Rx::FrameClock for its life, in place of any other.
 // Destroying the runtime destroys every object with its OnDisable / OnDestroy
-// callbacks, scene by scene, and resets the frame clock of the streams.
+// callbacks, scene by scene, then unbinds its frame timeline and drops the
+// pending frame subscriptions without calling them.
 //
 // Tick runs one frame, in this order:
 //   1. the frame time is read from the clock (see Time);
@@ -37,7 +40,7 @@
 //   5. Update of every enabled, active, started component, in start order;
 //   6. the routines, in the order they were started, each resumed when what
 //      it waits for has come;
-//   7. Rx::FrameClock::Pump(deltaTime, unscaledDeltaTime): timers and tweens;
+//   7. the frame timeline's Pump(deltaTime, unscaledDeltaTime): timers and tweens;
 //   8. LateUpdate, as Update;
 //   9. the pollers (AddPoller), then the scene loads and unloads asked for in
 //      an earlier frame;

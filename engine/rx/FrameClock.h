@@ -1,19 +1,27 @@
 #pragma once
-// The frame clock behind the frame-driven streams (timers, intervals, the
-// every-frame stream, value watches, throttling).
+// The static access to the frame timeline behind the frame-driven streams
+// (timers, intervals, the every-frame stream, value watches, throttling).
 //
-// The engine's frame loop calls Pump once per frame, after the updates and the
-// routines, with the frame's scaled and unscaled delta; a runtime that shuts
-// down calls Reset, which drops every pending frame subscription without
-// calling it and sets the clock back to zero. Tests drive the clock by calling
-// Pump by hand. Main thread only.
+// The state itself is a FrameTimeline, owned and pumped by someone else: the
+// engine runtime binds its own for its life, so the frame state lives and dies
+// with the runtime (see Engine::Runtime); a test of the streams binds one of
+// its own and pumps it by hand. Main thread only.
+//
+// With no timeline bound, Subscribe (and with it every frame source) throws
+// Engine::InvalidOperationException: a subscription would never be called.
+// The reads answer as a timeline that has never been pumped (FrameCount() 0,
+// CurrentFrame() 1, times and deltas 0), which is what is true of the frames
+// no runtime runs; so ThrottleFirst without a timeline passes its first value
+// and nothing after.
 //
 // The frame sources of Observable<> (Timer, Interval, TimerFrame, EveryUpdate,
 // ObserveEveryValueChanged) count the frames after the one they were made in:
 // made during frame N, before or inside the Pump that ends it, they first act
 // at the Pump of frame N + 1. So a timer measures from the current frame's
 // time, as a routine's wait does, and a one-frame timer fires in the next
-// frame, after that frame's Start and Update calls.
+// frame, after that frame's Start and Update calls. Each stays with the
+// timeline it was subscribed on, and ends, silently, when that one is
+// destroyed.
 
 #include "engine/rx/Disposable.h"
 
@@ -21,27 +29,28 @@
 
 namespace Rx {
 
+class FrameTimeline;
+
 class FrameClock {
 public:
-    static void Pump(float deltaTime, float unscaledDeltaTime);
-    static void Reset();
+    // Binds the timeline the static functions act on, in place of whatever was
+    // bound; nullptr unbinds. Not owned: a timeline unbinds itself when destroyed.
+    static void Bind(FrameTimeline* timeline) noexcept;
+    static FrameTimeline* Bound() noexcept;
+    // The bound timeline; throws Engine::InvalidOperationException naming
+    // `what` when none is bound.
+    static FrameTimeline& Require(const char* what);
 
-    // Pumps since start-up or the last Reset.
+    // The bound timeline's (see FrameTimeline), or a never-pumped one's.
     static long FrameCount();
-    // The frame in progress: during a Pump, the one it ends (FrameCount());
-    // between Pumps, the one the next Pump will end (FrameCount() + 1).
     static long CurrentFrame();
-    // Seconds pumped since start-up or the last Reset, scaled and unscaled.
     static double Time();
     static double UnscaledTime();
-    // The deltas of the latest Pump (0 before the first).
     static float DeltaTime();
     static float UnscaledDeltaTime();
 
-    // Calls onFrame once per Pump until the handle is disposed or the clock is
-    // Reset. A subscription made during a Pump is first called by the next one.
-    // A callback that throws is detached and its error logged; it never
-    // unwinds through the frame loop.
+    // FrameTimeline::Subscribe on the bound timeline; throws
+    // Engine::InvalidOperationException when none is bound.
     static Disposable Subscribe(std::function<void()> onFrame);
 };
 

@@ -1,6 +1,7 @@
 // The frame-driven stream factories of Observable<>.
 
 #include "engine/rx/Observable.h"
+#include "engine/rx/FrameTimeline.h"
 
 #include <cmath>
 #include <memory>
@@ -10,12 +11,17 @@ namespace Rx {
 
 namespace {
 
-// One subscriber of a frame source.
+// One subscriber of a frame source, on the timeline it subscribed on.
 struct FrameTask {
-    explicit FrameTask(Observer<long> o) : observer(std::move(o)) {}
+    FrameTask(Observer<long> o, const FrameTimeline& frames)
+        : observer(std::move(o)), timeline(&frames), madeInFrame(frames.CurrentFrame()) {}
 
     // False at the Pump that ends the frame the subscription was made in.
-    bool Due() const { return FrameClock::FrameCount() > madeInFrame; }
+    bool Due() const { return timeline->FrameCount() > madeInFrame; }
+
+    float Delta(bool ignoreTimeScale) const {
+        return ignoreTimeScale ? timeline->UnscaledDeltaTime() : timeline->DeltaTime();
+    }
 
     void Stop() {
         stopped = true;
@@ -40,8 +46,10 @@ struct FrameTask {
     }
 
     Observer<long> observer;
+    // Read only from the timeline's own Pump, so it is alive whenever it is read.
+    const FrameTimeline* timeline;
     Disposable frames;
-    long madeInFrame = FrameClock::CurrentFrame();
+    long madeInFrame;
     bool stopped = false;
 };
 
@@ -51,18 +59,15 @@ struct FrameTask {
 template <class Step>
 Observable<long> FrameSource(Step step) {
     return detail::MakeObservable<long>([step](const Observer<long>& observer) {
-        auto task = std::make_shared<FrameTask>(observer);
-        task->frames = FrameClock::Subscribe([task, step]() mutable {
+        FrameTimeline& timeline = FrameClock::Require("A frame source (Timer, Interval, TimerFrame, EveryUpdate)");
+        auto task = std::make_shared<FrameTask>(observer, timeline);
+        task->frames = timeline.Subscribe([task, step]() mutable {
             if (!task->stopped && task->Due()) {
                 step(*task);
             }
         });
         return Disposable([task] { task->Stop(); });
     });
-}
-
-float FrameDelta(bool ignoreTimeScale) {
-    return ignoreTimeScale ? FrameClock::UnscaledDeltaTime() : FrameClock::DeltaTime();
 }
 
 // Zero for a negative or missing duration: such a timer fires at the next Pump.
@@ -72,7 +77,7 @@ double Duration(double seconds) { return seconds > 0 ? seconds : 0; }
 
 Observable<long> Observable<void>::Timer(double seconds, bool ignoreTimeScale) {
     return FrameSource([elapsed = 0.0, due = Duration(seconds), ignoreTimeScale](FrameTask& task) mutable {
-        elapsed += FrameDelta(ignoreTimeScale);
+        elapsed += task.Delta(ignoreTimeScale);
         if (elapsed >= due - detail::kTimeTolerance) {
             task.EmitLast(0);
         }
@@ -82,7 +87,7 @@ Observable<long> Observable<void>::Timer(double seconds, bool ignoreTimeScale) {
 Observable<long> Observable<void>::Interval(double seconds, bool ignoreTimeScale) {
     return FrameSource(
         [elapsed = 0.0, count = 0L, period = Duration(seconds), ignoreTimeScale](FrameTask& task) mutable {
-            elapsed += FrameDelta(ignoreTimeScale);
+            elapsed += task.Delta(ignoreTimeScale);
             if (elapsed < period - detail::kTimeTolerance) {
                 return;
             }
@@ -106,7 +111,7 @@ Observable<long> Observable<void>::TimerFrame(int frames) {
 }
 
 Observable<long> Observable<void>::EveryUpdate() {
-    return FrameSource([](FrameTask& task) { task.Emit(FrameClock::FrameCount()); });
+    return FrameSource([](FrameTask& task) { task.Emit(task.timeline->FrameCount()); });
 }
 
 } // namespace Rx

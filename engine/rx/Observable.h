@@ -20,6 +20,7 @@
 #include "engine/base/TimeSpan.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/FrameClock.h"
+#include "engine/rx/FrameTimeline.h"
 #include "engine/rx/Observer.h"
 #include "engine/rx/Unit.h"
 
@@ -288,8 +289,8 @@ public:
             return;
         }
         const double now = m_ignoreTimeScale ? FrameClock::UnscaledTime() : FrameClock::Time();
-        // A clock that went back (a Reset) opens the gate rather than closing
-        // it for the time it had run.
+        // A clock that went back (another timeline bound, as a new runtime's)
+        // opens the gate rather than closing it for the time it had run.
         if (m_passed && now >= m_passedAt && now - m_passedAt < m_seconds - kTimeTolerance) {
             return;
         }
@@ -542,7 +543,8 @@ public:
     }
 
     // Frame sources. Each counts the frames after the one it was subscribed
-    // in (see FrameClock) and ends, silently, when the clock is Reset.
+    // in (see FrameClock) and ends, silently, when its timeline is destroyed.
+    // Subscribing with no timeline bound throws Engine::InvalidOperationException.
 
     // Value 0 and the end, at the first Pump by which `seconds` of scaled
     // (or, with ignoreTimeScale, unscaled) time have passed.
@@ -747,7 +749,7 @@ Observable<V> Observable<void>::ObserveEveryValueChanged(F getter) {
             std::function<V()> read;
             std::optional<V> last;
             Disposable frames;
-            long madeInFrame = FrameClock::CurrentFrame();
+            long madeInFrame = 0;
             bool stopped = false;
 
             // Reads and publishes a change; false once the watch has failed.
@@ -778,14 +780,18 @@ Observable<V> Observable<void>::ObserveEveryValueChanged(F getter) {
                 subscription.Dispose();
             }
         };
+        // Asked for first, so that nothing is read or published without a timeline.
+        FrameTimeline& timeline = FrameClock::Require("Observable<>::ObserveEveryValueChanged");
         auto watch = std::make_shared<Watch>();
         watch->observer = observer;
         watch->read = read;
+        watch->madeInFrame = timeline.CurrentFrame();
         if (!watch->Poll()) {
             return Disposable();
         }
-        watch->frames = FrameClock::Subscribe([watch] {
-            if (!watch->stopped && FrameClock::FrameCount() > watch->madeInFrame) {
+        // The callback runs only in this timeline's own Pump, so it is alive there.
+        watch->frames = timeline.Subscribe([watch, frames = &timeline] {
+            if (!watch->stopped && frames->FrameCount() > watch->madeInFrame) {
                 watch->Poll();
             }
         });

@@ -93,6 +93,7 @@ World::World(Runtime& runtime_, std::unique_ptr<IClock> ownedClock_, IClock& clo
     activeScene = NewScene("", -1);
     activeScene->state = SceneState::Loaded;
     scenes.push_back(activeScene);
+    Rx::FrameClock::Bind(&frames);
 }
 
 World::~World() {
@@ -137,7 +138,12 @@ World::~World() {
         doomed.clear();
     }
     sceneRequests.clear();
-    Rx::FrameClock::Reset();
+    // The frame state goes with the runtime: unbound now that the objects are
+    // gone, so that nothing subscribes to it any more; the pending frame
+    // subscriptions are dropped uncalled when the timeline is destroyed.
+    if (Rx::FrameClock::Bound() == &frames) {
+        Rx::FrameClock::Bind(nullptr);
+    }
     std::lock_guard lock(g_postMutex);
     g_current = nullptr;
     tasks.clear();
@@ -172,7 +178,7 @@ void World::Tick() {
     RunFixedSteps();
     RunUpdates(&Component::Update);
     RunRoutines();
-    Rx::FrameClock::Pump(deltaTime, unscaledDeltaTime);
+    frames.Pump(deltaTime, unscaledDeltaTime);
     RunUpdates(&Component::LateUpdate);
     RunPollers();
     RunSceneRequests(false);

@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/rx/FrameTimeline.h"
 #include "engine/rx/Subject.h"
 
 #include <cstdint>
@@ -167,6 +168,9 @@ struct World {
     double fixedTime = 0.0;            // scaled time of the latest fixed step
     std::uint64_t fixedStepCount = 0;  // fixed steps run so far
     bool inFixedStep = false;
+    // The streams' frame state, bound to Rx::FrameClock for the runtime's life
+    // and pumped once a frame.
+    Rx::FrameTimeline frames;
 
     // scenes
     std::vector<std::shared_ptr<SceneData>> scenes;  // load order, "DontDestroyOnLoad" apart

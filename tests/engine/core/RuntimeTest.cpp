@@ -1,5 +1,7 @@
 #include "CoreTestSupport.h"
 
+#include "engine/base/Exceptions.h"
+#include "engine/rx/FrameClock.h"
 #include "tests/support/LogCapture.h"
 
 #include <gmock/gmock.h>
@@ -65,6 +67,28 @@ TEST_F(Frames, PollersRunEachFrameUntilDisposed) {
     failing.Dispose();
     Step();
     EXPECT_EQ(journal.size(), 4u);
+}
+
+TEST_F(Frames, TheStreamsFrameStateLivesAndDiesWithItsRuntime) {
+    int calls = 0;
+    Rx::Disposable pending = Rx::FrameClock::Subscribe([&] { ++calls; });
+    Steps(2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(Rx::FrameClock::FrameCount(), 2);
+
+    m_runtime.reset();
+    EXPECT_EQ(Rx::FrameClock::Bound(), nullptr);
+    EXPECT_EQ(Rx::FrameClock::FrameCount(), 0);
+    EXPECT_THROW(auto late = Rx::FrameClock::Subscribe([] {}), InvalidOperationException);
+    pending.Dispose();  // the handle of a runtime that is gone does nothing
+
+    ManualClock clock;
+    Runtime next(clock);
+    EXPECT_EQ(Rx::FrameClock::FrameCount(), 0) << "a new runtime counts its own frames";
+    clock.Advance(1.0 / 60.0);
+    next.Tick();
+    EXPECT_EQ(Rx::FrameClock::FrameCount(), 1);
+    EXPECT_EQ(calls, 2) << "the old runtime's subscription was dropped, not carried over";
 }
 
 TEST_F(Frames, ShutdownDestroysEveryObjectWithItsCallbacks) {

@@ -1,9 +1,12 @@
+#include "engine/base/Exceptions.h"
 #include "engine/rx/FrameClock.h"
+#include "engine/rx/FrameTimeline.h"
 #include "engine/rx/Subject.h"
 
 #include "tests/engine/rx/Recorder.h"
 #include "tests/support/LogCapture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -12,13 +15,19 @@
 #include <vector>
 
 using RxTest::Recorder;
+using ::testing::HasSubstr;
 
 namespace {
 
+// Each test binds a timeline of its own and pumps it by hand; it unbinds
+// itself when the fixture ends.
 class FrameSources : public ::testing::Test {
 protected:
-    void SetUp() override { Rx::FrameClock::Reset(); }
-    void TearDown() override { Rx::FrameClock::Reset(); }
+    FrameSources() { Rx::FrameClock::Bind(&timeline); }
+
+    void Pump(float deltaTime, float unscaledDeltaTime) { timeline.Pump(deltaTime, unscaledDeltaTime); }
+
+    Rx::FrameTimeline timeline;
 };
 
 struct Frame {
@@ -40,11 +49,11 @@ TEST_P(TimerFires, AtTheFirstPumpThatReachesItsDuration) {
     const auto& c = GetParam();
     Recorder<long> recorder;
     auto r = recorder.SubscribeTo(Rx::Observable<>::Timer(c.seconds, c.ignoreTimeScale));
-    Rx::FrameClock::Pump(9.0f, 9.0f); // ends the frame of the subscription: not counted
+    Pump(9.0f, 9.0f); // ends the frame of the subscription: not counted
     ASSERT_TRUE(recorder.values.empty());
     int firedAt = 0;
     for (std::size_t i = 0; i < c.frames.size(); ++i) {
-        Rx::FrameClock::Pump(c.frames[i].delta, c.frames[i].unscaled);
+        Pump(c.frames[i].delta, c.frames[i].unscaled);
         if (firedAt == 0 && !recorder.values.empty()) {
             firedAt = static_cast<int>(i) + 1;
         }
@@ -77,19 +86,19 @@ TEST_F(FrameSources, SubscriptionMadeDuringAPumpCountsFromTheNextPump) {
             timer = recorder.SubscribeTo(Rx::Observable<>::Timer(1.0));
         }
     });
-    Rx::FrameClock::Pump(5.0f, 5.0f); // made during this Pump
-    Rx::FrameClock::Pump(0.5f, 0.5f);
+    Pump(5.0f, 5.0f); // made during this Pump
+    Pump(0.5f, 0.5f);
     EXPECT_TRUE(recorder.values.empty());
-    Rx::FrameClock::Pump(0.5f, 0.5f);
+    Pump(0.5f, 0.5f);
     EXPECT_EQ(recorder.values, std::vector<long>{0});
 }
 
 TEST_F(FrameSources, DisposedTimerNeverFires) {
     Recorder<long> recorder;
     auto r = recorder.SubscribeTo(Rx::Observable<>::Timer(1.0));
-    Rx::FrameClock::Pump(0.5f, 0.5f);
+    Pump(0.5f, 0.5f);
     r.Dispose();
-    Rx::FrameClock::Pump(1.0f, 1.0f);
+    Pump(1.0f, 1.0f);
     EXPECT_TRUE(recorder.values.empty());
     EXPECT_EQ(recorder.completions, 0);
 }
@@ -100,7 +109,7 @@ TEST_F(FrameSources, IntervalTicksOncePerPeriodAndALongFrameDoesNotBurst) {
     auto r = Rx::Observable<>::Interval(1.0).Subscribe([&](const long& v) { ticks.emplace_back(pump, v); });
     for (float delta : {7.0f, 0.5f, 0.5f, 3.5f, 0.5f, 0.5f}) {
         ++pump;
-        Rx::FrameClock::Pump(delta, delta);
+        Pump(delta, delta);
     }
     // After the 3.5 s frame the two skipped periods are dropped and the phase
     // kept: 0.5 s left over, so the next tick comes one 0.5 s frame later.
@@ -115,7 +124,7 @@ TEST_F(FrameSources, TimerFrameFiresInTheNthFrameAfterThisOne) {
         auto r = recorder.SubscribeTo(Rx::Observable<>::TimerFrame(frames));
         int firedAt = 0;
         for (int i = 1; i <= 5; ++i) {
-            Rx::FrameClock::Pump(0, 0);
+            Pump(0, 0);
             if (firedAt == 0 && !recorder.values.empty()) {
                 firedAt = i;
             }
@@ -139,7 +148,7 @@ TEST_F(FrameSources, EveryUpdatePublishesTheFrameCountFromTheNextFrameOn) {
     });
     EXPECT_EQ(Rx::FrameClock::CurrentFrame(), 1);
     for (int i = 0; i < 4; ++i) {
-        Rx::FrameClock::Pump(0.1f, 0.1f);
+        Pump(0.1f, 0.1f);
     }
     // `first` was made during frame 1, `second` during the Pump of frame 2.
     EXPECT_EQ(first, (std::vector<long>{2, 3, 4}));
@@ -157,10 +166,10 @@ TEST_F(FrameSources, ObserveEveryValueChangedPublishesAtOnceThenChangesAtPumps) 
     watched = 2;
     watched = 3;
     EXPECT_EQ(recorder.values, std::vector<int>{1}) << "read only once per frame";
-    Rx::FrameClock::Pump(0, 0);
-    Rx::FrameClock::Pump(0, 0);
+    Pump(0, 0);
+    Pump(0, 0);
     watched = 1;
-    Rx::FrameClock::Pump(0, 0);
+    Pump(0, 0);
     EXPECT_EQ(recorder.values, (std::vector<int>{1, 3, 1}));
 }
 
@@ -174,30 +183,74 @@ TEST_F(FrameSources, ThrowingGetterEndsTheWatchWithItsError) {
         return 1;
     }));
     fail = true;
-    EXPECT_NO_THROW(Rx::FrameClock::Pump(0, 0));
-    EXPECT_NO_THROW(Rx::FrameClock::Pump(0, 0));
+    EXPECT_NO_THROW(Pump(0, 0));
+    EXPECT_NO_THROW(Pump(0, 0));
     EXPECT_EQ(recorder.ErrorMessage(), "getter");
 }
 
-TEST_F(FrameSources, ResetDropsPendingSubscriptionsWithoutCallingThem) {
+TEST_F(FrameSources, DestroyedTimelineDropsItsPendingSubscriptionsWithoutCallingThem) {
     Recorder<long> timer;
     int frames = 0;
-    auto t = timer.SubscribeTo(Rx::Observable<>::Timer(1.0));
-    auto f = Rx::FrameClock::Subscribe([&] { ++frames; });
-    Rx::FrameClock::Pump(0.5f, 0.5f);
-    Rx::FrameClock::Reset();
-    EXPECT_EQ(Rx::FrameClock::FrameCount(), 0);
-    EXPECT_EQ(Rx::FrameClock::Time(), 0.0);
-    Rx::FrameClock::Pump(1.0f, 1.0f);
-    EXPECT_EQ(frames, 1);
+    Rx::Disposable t;
+    Rx::Disposable f;
+    {
+        Rx::FrameTimeline other;
+        Rx::FrameClock::Bind(&other);
+        t = timer.SubscribeTo(Rx::Observable<>::Timer(1.0));
+        f = Rx::FrameClock::Subscribe([&] { ++frames; });
+        other.Pump(0.5f, 0.5f);
+        EXPECT_EQ(frames, 1);
+    }
+    EXPECT_EQ(Rx::FrameClock::Bound(), nullptr) << "a destroyed timeline unbinds itself";
     EXPECT_TRUE(timer.values.empty());
     EXPECT_EQ(timer.completions, 0);
-    t.Dispose();
+    t.Dispose();  // the handles of a destroyed timeline do nothing
     f.Dispose();
 
+    Rx::FrameClock::Bind(&timeline);
     auto again = Rx::FrameClock::Subscribe([&] { ++frames; });
-    Rx::FrameClock::Pump(0, 0);
-    EXPECT_EQ(frames, 2) << "the clock works after a Reset";
+    Pump(1.0f, 1.0f);
+    EXPECT_EQ(frames, 2) << "only the new subscription, on the fixture's timeline";
+    EXPECT_EQ(Rx::FrameClock::FrameCount(), 1) << "the frames of a timeline are its own";
+}
+
+TEST_F(FrameSources, SourcesStayWithTheTimelineTheySubscribedOn) {
+    Recorder<long> frames;
+    auto r = frames.SubscribeTo(Rx::Observable<>::EveryUpdate());
+    Rx::FrameTimeline other;
+    Rx::FrameClock::Bind(&other);
+    other.Pump(0, 0);
+    other.Pump(0, 0);
+    Pump(0, 0);
+    Pump(0, 0);
+    EXPECT_EQ(frames.values, std::vector<long>{2}) << "pumped and counted by the fixture's timeline only";
+}
+
+// No fixture: nothing is bound.
+TEST(FrameClockUnbound, FrameSourcesThrowAndReadsAnswerAsANeverPumpedTimeline) {
+    ASSERT_EQ(Rx::FrameClock::Bound(), nullptr);
+    EXPECT_EQ(Rx::FrameClock::FrameCount(), 0);
+    EXPECT_EQ(Rx::FrameClock::CurrentFrame(), 1);
+    EXPECT_EQ(Rx::FrameClock::Time(), 0.0);
+    EXPECT_EQ(Rx::FrameClock::UnscaledTime(), 0.0);
+    EXPECT_EQ(Rx::FrameClock::DeltaTime(), 0.0f);
+    EXPECT_EQ(Rx::FrameClock::UnscaledDeltaTime(), 0.0f);
+    try {
+        auto never = Rx::FrameClock::Subscribe([] {});
+        FAIL() << "no exception";
+    } catch (const Engine::InvalidOperationException& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Rx::FrameClock::Subscribe needs a frame timeline, and none is bound"));
+    }
+    EXPECT_THROW(auto d = Rx::Observable<>::Timer(1.0).Subscribe(), Engine::InvalidOperationException);
+    EXPECT_THROW(auto d = Rx::Observable<>::Interval(1.0).Subscribe(), Engine::InvalidOperationException);
+    EXPECT_THROW(auto d = Rx::Observable<>::TimerFrame(1).Subscribe(), Engine::InvalidOperationException);
+    EXPECT_THROW(auto d = Rx::Observable<>::EveryUpdate().Subscribe(), Engine::InvalidOperationException);
+    int reads = 0;
+    Recorder<int> watch;
+    EXPECT_THROW(auto d = watch.SubscribeTo(Rx::Observable<>::ObserveEveryValueChanged([&] { return ++reads; })),
+                 Engine::InvalidOperationException);
+    EXPECT_EQ(reads, 0) << "nothing read or published without a timeline";
+    EXPECT_TRUE(watch.values.empty());
 }
 
 TEST_F(FrameSources, ThrowingFrameCallbacksNeverUnwindThroughPump) {
@@ -215,8 +268,8 @@ TEST_F(FrameSources, ThrowingFrameCallbacksNeverUnwindThroughPump) {
             throw std::runtime_error("stream handler");
         },
         [&](std::exception_ptr e) { error = e; });
-    EXPECT_NO_THROW(Rx::FrameClock::Pump(0, 0));
-    EXPECT_NO_THROW(Rx::FrameClock::Pump(0, 0));
+    EXPECT_NO_THROW(Pump(0, 0));
+    EXPECT_NO_THROW(Pump(0, 0));
     EXPECT_EQ(raw, 1);
     EXPECT_EQ(handled, 1);
     EXPECT_TRUE(error);
@@ -239,7 +292,7 @@ TEST_P(ThrottleFirstWindows, PassOneValuePerWindow) {
     Recorder<long> recorder;
     auto r = recorder.SubscribeTo(Rx::Observable<>::EveryUpdate().ThrottleFirst(1.0, c.ignoreTimeScale));
     for (int i = 0; i < 130; ++i) {
-        Rx::FrameClock::Pump(c.frame.delta, c.frame.unscaled);
+        Pump(c.frame.delta, c.frame.unscaled);
     }
     EXPECT_EQ(recorder.values, c.passedFrames);
 }
@@ -261,9 +314,9 @@ TEST_F(FrameSources, ThrottleFirstMeasuresFromThePassedValueNotTheDroppedOnes) {
     Recorder<int> recorder;
     auto r = recorder.SubscribeTo(subject.ThrottleFirst(1.0));
     subject.OnNext(1);           // t = 0: passes
-    Rx::FrameClock::Pump(0.9f, 0.9f);
+    Pump(0.9f, 0.9f);
     subject.OnNext(2);           // t = 0.9: dropped, does not restart the window
-    Rx::FrameClock::Pump(0.1f, 0.1f);
+    Pump(0.1f, 0.1f);
     subject.OnNext(3);           // t = 1.0: passes
     subject.OnNext(4);           // same instant: dropped
     EXPECT_EQ(recorder.values, (std::vector<int>{1, 3}));
@@ -283,7 +336,7 @@ TEST_F(FrameSources, DurationsAsTimeSpans) {
     auto th = throttled.SubscribeTo(subject.ThrottleFirst(Engine::TimeSpan::FromSeconds(1)));
     for (int pump = 0; pump < 5; ++pump) {
         subject.OnNext(pump);
-        Rx::FrameClock::Pump(0.5f, 0.5f);
+        Pump(0.5f, 0.5f);
     }
     EXPECT_EQ(timer.values, std::vector<long>{0});
     EXPECT_EQ(interval.values, (std::vector<long>{0, 1}));
