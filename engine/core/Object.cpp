@@ -42,16 +42,14 @@ void ObjectTable::Remove(Id id) {
     s_free.push_back(id.index);
 }
 
-namespace {
-std::string Demangle(const std::type_info& type) {
+std::string TypeName(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
-} // namespace
 
 void ThrowNullHandle(const std::type_info& type, bool everSet) {
-    const std::string name = Demangle(type);
+    const std::string name = TypeName(type);
     if (everSet) {
         throw NullReferenceException("The " + name + " this handle refers to has been destroyed, but it is still being used.");
     }

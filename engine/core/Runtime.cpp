@@ -3,6 +3,8 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/detail/World.h"
 
+#include <typeinfo>
+
 namespace Engine {
 
 Runtime::Runtime(std::unique_ptr<IClock> clock, RuntimeOptions options) {
@@ -70,6 +72,16 @@ std::size_t Runtime::LiveObjectCount() noexcept {
         }
     }
     return count;
+}
+
+std::vector<std::string> Runtime::LiveObjectTypes() {
+    std::vector<std::string> types;
+    for (const auto& slot : Detail::ObjectTable::Slots()) {
+        if (slot.object) {
+            types.push_back(Detail::TypeName(typeid(*slot.object)));
+        }
+    }
+    return types;
 }
 
 } // namespace Engine

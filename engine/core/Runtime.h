@@ -61,6 +61,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -107,6 +108,11 @@ public:
 
     // Objects alive in the object table, for tests and diagnostics.
     static std::size_t LiveObjectCount() noexcept;
+    // The type of each of those objects, in table order, named as the engine's
+    // messages name types ("Engine::GameObject", "Engine::Transform", ...); a
+    // type stands once for each of its live objects. For a test harness to
+    // name what a test left behind.
+    static std::vector<std::string> LiveObjectTypes();
 
 private:
     friend struct Detail::World;

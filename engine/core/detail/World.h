@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -218,5 +219,9 @@ struct World {
 };
 
 void LogCurrentException(const char* where);
+
+// A type as the engine's messages name it: demangled, with its namespaces
+// ("Engine::GameObject"); the raw name when it cannot be demangled.
+std::string TypeName(const std::type_info& type);
 
 } // namespace Engine::Detail

@@ -11,6 +11,8 @@
 
 using namespace Engine;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 namespace {
 
@@ -101,6 +103,17 @@ TEST_F(Frames, ShutdownDestroysEveryObjectWithItsCallbacks) {
     m_runtime.reset();
     EXPECT_THAT(journal, ElementsAre("plain.OnDisable", "plain.OnDestroy", "kept.OnDisable", "kept.OnDestroy"));
     EXPECT_EQ(Runtime::LiveObjectCount(), 0u);
+}
+
+TEST_F(Frames, LiveObjectTypesNameTheTypeOfEachLiveObject) {
+    auto actor = GameObject::Create("Actor");
+    actor->AddComponent<CoreTest::Recorder>(journal, "actor");
+    EXPECT_THAT(Runtime::LiveObjectTypes(),
+                UnorderedElementsAre("Engine::GameObject", "Engine::Transform", "CoreTest::Recorder"));
+    EXPECT_EQ(Runtime::LiveObjectTypes().size(), Runtime::LiveObjectCount());
+    Object::Destroy(actor);
+    Step();
+    EXPECT_THAT(Runtime::LiveObjectTypes(), IsEmpty());
 }
 
 } // namespace
