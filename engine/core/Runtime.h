@@ -92,6 +92,10 @@ public:
     static Runtime& Current();
     static Runtime* TryCurrent() noexcept;
 
+    // Runs one frame (see above). Throws InvalidOperationException, touching
+    // nothing, when called from inside a frame (a callback, routine, task or
+    // poller of this one; the runtime logs it there and the frame goes on) or
+    // from the shut-down.
     void Tick();
 
     // Queues a task for the start of the next frame. Safe from any thread;

@@ -171,6 +171,22 @@ World& World::Require(const char* what) {
 // frame
 
 void World::Tick() {
+    // Refused before anything is touched: a frame run from inside another
+    // would take the outer frame's time step, walk lists the outer one is
+    // walking and free objects whose callbacks are still on the stack.
+    if (inFrame) {
+        throw InvalidOperationException(
+            "Runtime::Tick was called from inside a frame (from a component callback, routine, task, poller or frame "
+            "subscription); frames do not nest: let this one end, and tick again from the loop that drives them.");
+    }
+    if (shuttingDown) {
+        throw InvalidOperationException("Runtime::Tick was called while the runtime shuts down; it runs no more frames.");
+    }
+    struct FrameScope {
+        explicit FrameScope(bool& flag) : inFrame(flag) { inFrame = true; }
+        ~FrameScope() { inFrame = false; }
+        bool& inFrame;
+    } scope(inFrame);
     BeginFrameTime();
     RunPostedTasks();
     RunSceneRequests(true);

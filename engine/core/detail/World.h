@@ -199,6 +199,7 @@ struct World {
     bool fixedBehavioursDirty = false;
     std::vector<Handle<Object>> destroyQueue;
     bool shuttingDown = false;
+    bool inFrame = false;  // Tick is running
 
     // routines
     std::vector<std::shared_ptr<RoutineRecord>> routines;

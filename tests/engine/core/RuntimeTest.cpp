@@ -1,6 +1,7 @@
 #include "CoreTestSupport.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/Time.h"
 #include "engine/rx/FrameClock.h"
 #include "tests/support/LogCapture.h"
 
@@ -69,6 +70,42 @@ TEST_F(Frames, PollersRunEachFrameUntilDisposed) {
     failing.Dispose();
     Step();
     EXPECT_EQ(journal.size(), 4u);
+}
+
+TEST_F(Frames, TickFromInsideAFrameIsRefusedAndTheFrameGoesOn) {
+    TestSupport::LogCapture log;
+    auto actor = GameObject::Create("Actor");
+    actor->AddComponent<CoreTest::Recorder>(journal, "actor")->onUpdate = [this](CoreTest::Recorder&) {
+        m_runtime->Tick();
+    };
+    Step(0.25);
+    EXPECT_THAT(journal, ElementsAre("actor.Awake", "actor.OnEnable", "actor.Start", "actor.Update", "actor.LateUpdate"));
+    EXPECT_EQ(Time::FrameCount(), 1);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.25f);
+    EXPECT_EQ(log.Count(LogType::Exception), 1u);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "Runtime::Tick was called from inside a frame"));
+
+    // From a posted task and a poller too; every phase after them still runs.
+    Runtime::Post([this] { m_runtime->Tick(); });
+    Rx::Disposable poller = Runtime::AddPoller([this] {
+        journal.push_back("poller");
+        m_runtime->Tick();
+    });
+    journal.clear();
+    Step(0.25);
+    EXPECT_THAT(journal, ElementsAre("actor.Update", "actor.LateUpdate", "poller"));
+    EXPECT_EQ(Time::FrameCount(), 2);
+    EXPECT_EQ(log.Count(LogType::Exception), 4u);
+}
+
+TEST_F(Frames, TickFromTheShutDownIsRefused) {
+    TestSupport::LogCapture log;
+    GameObject::Create("Last")->AddComponent<CoreTest::Recorder>(journal, "last")->onDestroy =
+        [](CoreTest::Recorder&) { Runtime::Current().Tick(); };
+    Step();
+    m_runtime.reset();
+    EXPECT_TRUE(log.Contains(LogType::Exception, "Runtime::Tick was called while the runtime shuts down"));
+    EXPECT_EQ(Runtime::LiveObjectCount(), 0u);
 }
 
 TEST_F(Frames, TheStreamsFrameStateLivesAndDiesWithItsRuntime) {
