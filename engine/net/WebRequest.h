@@ -34,6 +34,15 @@
 // https to http; an answer body larger than MaxResponseBytes() (512 MiB unless
 // changed) ends the request with ResponseTooLarge instead of filling memory.
 //
+// Sending again: requests to a server share its kept-alive connections, and
+// a server closes an idle one when it likes, so a request can go out on a
+// connection that the server has just closed and fail before any byte of an
+// answer came. Such a request is sent once more on another connection when
+// the server cannot have acted on it: a GET always (it changes nothing on the
+// server), any other request only when none of it was written. No request is
+// ever sent twice otherwise, so a purchase or a reward is never posted twice:
+// a POST that the server read and left unanswered ends as ConnectionFailed.
+//
 // Main thread only.
 
 #include <cstdint>

@@ -89,6 +89,15 @@ CURLcode Transfer::Configure() {
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
     set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(this));
+    // Each attempt passes OnAttempt before it is sent, which refuses a
+    // sending again that is not safe; the trace tells which bytes of an
+    // attempt were written. The trace function goes in before verbose mode,
+    // so libcurl's trace text never reaches stderr.
+    set(CURLOPT_PREREQFUNCTION, &Transfer::OnAttempt);
+    set(CURLOPT_PREREQDATA, static_cast<void*>(this));
+    set(CURLOPT_DEBUGFUNCTION, &Transfer::OnTrace);
+    set(CURLOPT_DEBUGDATA, static_cast<void*>(this));
+    set(CURLOPT_VERBOSE, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect never leaves https: it would send what the caller meant to
     // protect in the clear.
@@ -173,6 +182,7 @@ std::size_t Transfer::OnBody(char* bytes, std::size_t size, std::size_t count, v
 std::size_t Transfer::OnHeader(char* bytes, std::size_t size, std::size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     const std::size_t length = size * count;
+    transfer.m_attempt.answered = true;
     const std::string_view line(bytes, length);
     // Every answer (a redirect's, a proxy's, the final one) starts with its
     // status line; the last one describes the answer delivered.
@@ -185,6 +195,48 @@ std::size_t Transfer::OnHeader(char* bytes, std::size_t size, std::size_t count,
         }
     }
     return length;
+}
+
+int Transfer::OnAttempt(void* self, char*, char*, int, int) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    // A new connection for this attempt raises the count; an unchanged count
+    // means a kept-alive one. A count that cannot be read counts as new,
+    // which never allows a sending again.
+    long connections = -1;
+    curl_easy_getinfo(transfer.m_easy, CURLINFO_NUM_CONNECTS, &connections);
+    // An attempt after an answer is a redirect; one after none sends the
+    // same request again.
+    if (transfer.m_attempts > 0 && !transfer.m_attempt.answered) {
+        if (!transfer.MaySendAgain()) {
+            transfer.m_sendAgainRefused = true;
+            return CURL_PREREQFUNC_ABORT;
+        }
+        transfer.m_sentAgain = true;
+    }
+    ++transfer.m_attempts;
+    transfer.m_attempt = Attempt{.reused = connections >= 0 && connections == transfer.m_connections};
+    transfer.m_connections = connections;
+    return CURL_PREREQFUNC_OK;
+}
+
+bool Transfer::MaySendAgain() const noexcept {
+    // Once, and only for what failed on a kept-alive connection, which the
+    // server may have closed just before it went out: a GET asks for nothing
+    // to change, so it goes again even if the server read it; any other
+    // request only when none of it was written, so the server cannot have
+    // seen it (a purchase or a reward is never posted twice). libcurl has
+    // closed the dead connection and sends again on a new one, or on another
+    // kept-alive one to the server that still looks open.
+    return !m_sentAgain && m_attempt.reused && (method == WebRequest::Method::Get || !m_attempt.written);
+}
+
+int Transfer::OnTrace(CURL*, curl_infotype type, char*, std::size_t size, void* self) {
+    // libcurl reports the request's head and body as they are written, and
+    // only what was written; its text lines are not looked at.
+    if ((type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_OUT) && size > 0) {
+        static_cast<Transfer*>(self)->m_attempt.written = true;
+    }
+    return 0;
 }
 
 void Transfer::Complete(CURLcode code) {
@@ -271,6 +323,10 @@ void Transfer::Complete(CURLcode code) {
         break;
     default:
         break;
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK && m_sendAgainRefused) {
+        Fail(WebRequestError::ConnectionFailed, "Connection failed: the server closed the connection without answering");
+        return;
     }
     if (kind == WebRequestError::ResponseTooLarge) {
         Fail(kind, "Answer larger than the limit of " + std::to_string(maxResponseBytes) + " bytes");

@@ -54,8 +54,22 @@ public:
     std::uint64_t expectedBytes = 0;  // announced body length; 0 while unknown
 
 private:
+    // One sending of the request on a connection. libcurl starts a new
+    // attempt for a redirect, and sends again on its own a request that got
+    // no answer on a kept-alive connection (the server had closed it), any
+    // number of times and whether or not the server may have read it.
+    struct Attempt {
+        bool reused = false;    // went out on a kept-alive connection
+        bool written = false;   // a byte of it reached the connection
+        bool answered = false;  // a byte of an answer arrived for it
+    };
+
     static std::size_t OnBody(char* bytes, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* self);
+    static int OnAttempt(void* self, char* remoteIp, char* localIp, int remotePort, int localPort);
+    static int OnTrace(CURL* easy, curl_infotype type, char* bytes, std::size_t size, void* self);
+    // Whether the attempt that failed unanswered may be sent once more.
+    bool MaySendAgain() const noexcept;
     CURLcode Configure();
     // Takes the transfer out of the driver and frees it; the outcome stays.
     void Release() noexcept;
@@ -68,6 +82,11 @@ private:
     std::string m_statusLine;
     bool m_tooLarge = false;
     bool m_outOfMemory = false;
+    int m_attempts = 0;
+    Attempt m_attempt;          // the latest one
+    long m_connections = 0;     // connections made for the transfer up to the latest attempt
+    bool m_sentAgain = false;
+    bool m_sendAgainRefused = false;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
