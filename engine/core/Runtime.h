@@ -45,7 +45,8 @@
 //   9. the pollers (AddPoller), then the scene loads and unloads asked for in
 //      an earlier frame;
 //  10. the destroy flush: objects marked by Destroy get OnDisable, OnDestroy
-//      and are deleted.
+//      and are deleted, pass after pass while those callbacks destroy more
+//      (see kDestroyFlushPasses).
 // Every list is walked from a snapshot: what is added during a walk starts in
 // the next frame, what is removed is skipped. An exception escaping a
 // component callback, a routine, a task or a poller is logged with
@@ -80,6 +81,17 @@ struct RuntimeOptions {
 
 class Runtime {
 public:
+    // How many passes a destroy flush (the end of a frame, a scene unload, the
+    // shut-down) makes over what is left to destroy. Destroy callbacks that
+    // make or destroy objects add a pass for each link of the chain, and a
+    // teardown chain is a few links deep (an owner tearing down what it made,
+    // which tears down its own); a callback that makes and destroys objects
+    // whenever it runs would keep the flush going for ever. Eight leaves room
+    // for deeper chains and bounds that case: whatever is still left after the
+    // last pass is logged, one error naming each object's type (and a game
+    // object's name), and freed without its callbacks.
+    static constexpr int kDestroyFlushPasses = 8;
+
     // Throws InvalidOperationException when another runtime is live.
     explicit Runtime(std::unique_ptr<IClock> clock, RuntimeOptions options = {});
     // The caller keeps `clock` alive for the runtime's life.

@@ -99,24 +99,17 @@ World::World(Runtime& runtime_, std::unique_ptr<IClock> ownedClock_, IClock& clo
 World::~World() {
     shuttingDown = true;
     // Every object gets its OnDisable and OnDestroy, scene by scene, the kept
-    // objects last. Callbacks that make new objects get a few more passes;
-    // whatever is still left then is freed without callbacks.
-    for (int pass = 0; pass < 4; ++pass) {
-        std::vector<Handle<GameObject>> roots;
-        ForEachLoadedScene([&](SceneData& scene) {
-            for (const auto& root : scene.roots) {
-                roots.emplace_back(root.get());
-            }
-        });
-        if (roots.empty()) {
-            break;
-        }
-        for (const auto& root : roots) {
-            if (GameObject* object = root.Get()) {
-                FinalizeTree(*object);
-            }
-        }
-    }
+    // objects last, then what those callbacks made; what is left after the
+    // last pass is freed below without callbacks.
+    FinalizeRoots(
+        [&](std::vector<Handle<GameObject>>& roots) {
+            ForEachLoadedScene([&](SceneData& scene) {
+                for (const auto& root : scene.roots) {
+                    roots.emplace_back(root.get());
+                }
+            });
+        },
+        "The shut-down");
     for (const auto& scene : scenes) {
         scene->roots.clear();
         scene->state = SceneState::Unloaded;
@@ -729,8 +722,7 @@ void World::FinalizeTree(GameObject& object) {
     }
     // A callback may have freed the object itself (DestroyImmediate of it).
     if (GameObject* alive = self.Get()) {
-        std::unique_ptr<GameObject> owned = Detach(*alive);
-        owned.reset();
+        Free(*alive);
     }
 }
 
@@ -753,9 +745,18 @@ void World::FinalizeComponent(Component& component) {
         auto disposables = std::move(component.m_disposables);
         disposables.clear();
     }
-    if (!self.Get()) {
+    if (self.Get()) {
+        Free(component);
+    }
+}
+
+void World::Free(Object& object) {
+    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+        std::unique_ptr<GameObject> owned = Detach(*gameObject);
+        owned.reset();
         return;
     }
+    auto& component = static_cast<Component&>(object);
     auto& list = component.m_gameObject->m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) {
@@ -766,18 +767,78 @@ void World::FinalizeComponent(Component& component) {
 }
 
 void World::FlushDestroyed() {
-    for (std::size_t i = 0; i < destroyQueue.size(); ++i) {
-        Object* object = destroyQueue[i].Get();
-        if (!object) {
-            continue;
+    // Each pass finalizes what was marked before it began; what its callbacks
+    // mark waits for the next.
+    for (int pass = 0; pass < Runtime::kDestroyFlushPasses && !destroyQueue.empty(); ++pass) {
+        std::swap(destroyQueue, destroyBatch);
+        for (const auto& handle : destroyBatch) {
+            Object* object = handle.Get();
+            if (!object) {
+                continue;
+            }
+            if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+                FinalizeTree(*gameObject);
+            } else {
+                FinalizeComponent(static_cast<Component&>(*object));
+            }
         }
-        if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
-            FinalizeTree(*gameObject);
-        } else {
-            FinalizeComponent(static_cast<Component&>(*object));
+        destroyBatch.clear();
+    }
+    if (destroyQueue.empty()) {
+        return;
+    }
+    std::swap(destroyQueue, destroyBatch);
+    std::vector<Object*> leftovers;
+    for (const auto& handle : destroyBatch) {
+        if (Object* object = handle.Get()) {
+            leftovers.push_back(object);
         }
     }
-    destroyQueue.clear();
+    LogLeftovers("The destroy flush", leftovers);
+    // By handle: freeing a game object frees the marked objects of its tree.
+    for (const auto& handle : destroyBatch) {
+        if (Object* object = handle.Get()) {
+            Free(*object);
+        }
+    }
+    destroyBatch.clear();
+}
+
+void World::FinalizeRoots(const std::function<void(std::vector<Handle<GameObject>>&)>& collect,
+                          const std::string& what) {
+    std::vector<Handle<GameObject>> roots;
+    collect(roots);
+    for (int pass = 0; pass < Runtime::kDestroyFlushPasses && !roots.empty(); ++pass) {
+        for (const auto& root : roots) {
+            if (GameObject* object = root.Get()) {
+                FinalizeTree(*object);
+            }
+        }
+        roots.clear();
+        collect(roots);
+    }
+    if (roots.empty()) {
+        return;
+    }
+    std::vector<Object*> leftovers;
+    for (const auto& root : roots) {
+        leftovers.push_back(root.Get());
+    }
+    LogLeftovers(what, leftovers);
+}
+
+void World::LogLeftovers(const std::string& what, const std::vector<Object*>& leftovers) {
+    std::string names;
+    for (Object* object : leftovers) {
+        names += names.empty() ? "" : ", ";
+        names += TypeName(typeid(*object));
+        if (dynamic_cast<GameObject*>(object)) {
+            names += " '" + object->name() + "'";
+        }
+    }
+    Log::Error(what + " gave up after " + std::to_string(Runtime::kDestroyFlushPasses) +
+               " passes, its destroy callbacks still making or destroying objects; freed without their callbacks: " +
+               names + ".");
 }
 
 // ---------------------------------------------------------------------------
@@ -795,8 +856,7 @@ Handle<GameObject> World::Instantiate(const std::shared_ptr<const TemplateEntry>
     } catch (...) {
         // Nothing of the half-built tree has woken; free it without callbacks.
         if (GameObject* object = root.Get()) {
-            std::unique_ptr<GameObject> owned = Detach(*object);
-            owned.reset();
+            Free(*object);
         }
         EndBuild();
         throw;
@@ -1049,17 +1109,13 @@ void World::CompleteUnload(SceneRequest& request) {
 }
 
 void World::UnloadNow(const std::shared_ptr<SceneData>& scene) {
-    for (int pass = 0; pass < 4 && !scene->roots.empty(); ++pass) {
-        std::vector<Handle<GameObject>> roots;
-        for (const auto& root : scene->roots) {
-            roots.emplace_back(root.get());
-        }
-        for (const auto& root : roots) {
-            if (GameObject* object = root.Get()) {
-                FinalizeTree(*object);
+    FinalizeRoots(
+        [&](std::vector<Handle<GameObject>>& roots) {
+            for (const auto& root : scene->roots) {
+                roots.emplace_back(root.get());
             }
-        }
-    }
+        },
+        "The unload of scene '" + scene->name + "'");
     scene->roots.clear();
     scene->state = SceneState::Unloaded;
     std::erase(scenes, scene);

@@ -91,6 +91,13 @@ struct World {
     void RunPollers();
     void RunSceneRequests(bool syncOnly);
     void FlushDestroyed();
+    // Finalizes the roots that `collect` lists, again while the callbacks
+    // leave roots there (ones they made), for at most kDestroyFlushPasses
+    // passes; logs what is still there after the last one, for the caller to free.
+    void FinalizeRoots(const std::function<void(std::vector<Handle<GameObject>>&)>& collect, const std::string& what);
+    // One error naming the type (and a game object's name) of each object
+    // that `what` (a destroy flush) gave up on.
+    static void LogLeftovers(const std::string& what, const std::vector<Object*>& leftovers);
     void Compact();
 
     // -- objects ----------------------------------------------------------------
@@ -124,6 +131,8 @@ struct World {
     void DestroyNow(Object& object);
     void FinalizeTree(GameObject& object);
     void FinalizeComponent(Component& component);
+    // Deletes an object (a game object with its tree) without any callback.
+    void Free(Object& object);
     bool IsBusy(const GameObject& object) const;
 
     // -- templates ----------------------------------------------------------------
@@ -198,6 +207,7 @@ struct World {
     std::vector<Component*> fixedBehaviours;
     bool fixedBehavioursDirty = false;
     std::vector<Handle<Object>> destroyQueue;
+    std::vector<Handle<Object>> destroyBatch;  // the pass of the flush in progress
     bool shuttingDown = false;
     bool inFrame = false;  // Tick is running
 

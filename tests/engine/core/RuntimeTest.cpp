@@ -7,10 +7,13 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 using namespace Engine;
+using CoreTest::Journal;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
@@ -139,6 +142,89 @@ TEST_F(Frames, ShutdownDestroysEveryObjectWithItsCallbacks) {
     journal.clear();
     m_runtime.reset();
     EXPECT_THAT(journal, ElementsAre("plain.OnDisable", "plain.OnDestroy", "kept.OnDisable", "kept.OnDestroy"));
+    EXPECT_EQ(Runtime::LiveObjectCount(), 0u);
+}
+
+// A destroy callback that makes another object with the same callback and
+// destroys it, while `more()` says so: one more link in the chain per pass.
+std::function<void(CoreTest::Recorder&)> Respawn(Journal& journal, int& destroyed, std::function<bool()> more) {
+    return [&journal, &destroyed, more](CoreTest::Recorder&) {
+        ++destroyed;
+        if (more()) {
+            auto next = GameObject::Create("Respawned " + std::to_string(destroyed));
+            next->AddComponent<CoreTest::Recorder>(journal, "next")->onDestroy = Respawn(journal, destroyed, more);
+            Object::Destroy(next);
+        }
+    };
+}
+
+std::string Passes() { return std::to_string(Runtime::kDestroyFlushPasses) + " passes"; }
+
+TEST_F(Frames, DestroyFlushRepeatsWhileDestroyCallbacksDestroyMore) {
+    TestSupport::LogCapture log;
+    int destroyed = 0;
+    auto first = GameObject::Create("First");
+    first->AddComponent<CoreTest::Recorder>(journal, "first")->onDestroy =
+        Respawn(journal, destroyed, [&] { return destroyed < Runtime::kDestroyFlushPasses; });
+    Step();
+    Object::Destroy(first);
+    Step();
+    EXPECT_EQ(destroyed, Runtime::kDestroyFlushPasses) << "the whole chain, one link a pass";
+    EXPECT_EQ(log.Count(LogType::Error), 0u);
+    EXPECT_EQ(Runtime::LiveObjectCount(), 0u);
+}
+
+TEST_F(Frames, DestroyFlushLogsAndFreesWhatOutlivesItsLastPass) {
+    TestSupport::LogCapture log;
+    int destroyed = 0;
+    auto first = GameObject::Create("First");
+    first->AddComponent<CoreTest::Recorder>(journal, "first")->onDestroy =
+        Respawn(journal, destroyed, [] { return true; });
+    Step();
+    Object::Destroy(first);
+    Step();
+    EXPECT_EQ(destroyed, Runtime::kDestroyFlushPasses);
+    ASSERT_EQ(log.Count(LogType::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "The destroy flush gave up after " + Passes()));
+    EXPECT_TRUE(log.Contains(LogType::Error, "freed without their callbacks: Engine::GameObject 'Respawned " +
+                                                 std::to_string(Runtime::kDestroyFlushPasses) + "'."));
+    EXPECT_EQ(Runtime::LiveObjectCount(), 0u) << "the leftover was freed, without the OnDestroy that would respawn";
+    Step();
+    EXPECT_EQ(destroyed, Runtime::kDestroyFlushPasses);
+}
+
+TEST_F(Frames, DestroyFlushNamesALeftoverComponentByItsType) {
+    TestSupport::LogCapture log;
+    int destroyed = 0;
+    auto holder = GameObject::Create("Holder");
+    std::function<void(CoreTest::Recorder&)> again = [&](CoreTest::Recorder& dying) {
+        ++destroyed;
+        auto next = dying.gameObject()->AddComponent<CoreTest::Recorder>(journal, "again");
+        next->onDestroy = again;
+        Object::Destroy(next);
+    };
+    auto first = holder->AddComponent<CoreTest::Recorder>(journal, "first");
+    first->onDestroy = again;
+    Step();
+    Object::Destroy(first);
+    Step();
+    EXPECT_EQ(destroyed, Runtime::kDestroyFlushPasses);
+    EXPECT_TRUE(log.Contains(LogType::Error, "freed without their callbacks: CoreTest::Recorder."));
+    EXPECT_THAT(Runtime::LiveObjectTypes(), UnorderedElementsAre("Engine::GameObject", "Engine::Transform"));
+}
+
+TEST_F(Frames, ShutdownRepeatsWhileDestroyCallbacksMakeObjectsAndLogsWhatIsLeft) {
+    TestSupport::LogCapture log;
+    int destroyed = 0;
+    GameObject::Create("First")->AddComponent<CoreTest::Recorder>(journal, "first")->onDestroy =
+        Respawn(journal, destroyed, [] { return true; });
+    Step();
+    m_runtime.reset();
+    EXPECT_EQ(destroyed, Runtime::kDestroyFlushPasses);
+    EXPECT_TRUE(log.Contains(LogType::Error, "The shut-down gave up after " + Passes() +
+                                                 ", its destroy callbacks still making or destroying objects; freed "
+                                                 "without their callbacks: Engine::GameObject 'Respawned " +
+                                                 std::to_string(Runtime::kDestroyFlushPasses) + "'."));
     EXPECT_EQ(Runtime::LiveObjectCount(), 0u);
 }
 
