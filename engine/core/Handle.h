@@ -34,7 +34,8 @@ struct ObjectSlot {
 };
 
 // The table itself. Generation 0 never names a live object, so a
-// value-initialised handle is null.
+// value-initialised handle is null. Freed slots are kept on a stack: Add takes
+// the slot freed last, so a test can make a new object reuse a slot on purpose.
 class ObjectTable {
 public:
     struct Id {

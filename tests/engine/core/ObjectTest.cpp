@@ -33,20 +33,23 @@ class Plain : public Component {};
 
 TEST_F(Objects, HandleToADeletedObjectStaysNullAfterItsSlotIsReused) {
     auto first = GameObject::Create("First");
-    const auto slot = first.SlotIndex();
+    const Handle<Transform> firstTransform = first->transform();
     Object::Destroy(first);
     EXPECT_TRUE(first);  // until the end of the frame
     Step();
     EXPECT_FALSE(first);
     EXPECT_TRUE(first == nullptr);
 
-    // Both the game object and its Transform gave their slots back; new
-    // objects take them.
+    // The table takes the slot freed last first, and a game object gives its
+    // slot back after its Transform's: the next game object made takes the
+    // old one's slot, and its Transform the old Transform's.
     auto second = GameObject::Create("Second");
-    auto third = GameObject::Create("Third");
-    EXPECT_TRUE(second.SlotIndex() == slot || second->transform().SlotIndex() == slot ||
-                third.SlotIndex() == slot || third->transform().SlotIndex() == slot);
+    ASSERT_EQ(second.SlotIndex(), first.SlotIndex());
+    ASSERT_EQ(second->transform().SlotIndex(), firstTransform.SlotIndex());
+    EXPECT_NE(second.Generation(), first.Generation());
     EXPECT_FALSE(first);
+    EXPECT_TRUE(first == nullptr);
+    EXPECT_FALSE(firstTransform);
     EXPECT_FALSE(first == second);
     EXPECT_EQ(second->name(), "Second");
 }
