@@ -1,6 +1,7 @@
 #include "engine/storage/DataPaths.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/ProcessState.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/IOException.h"
 
@@ -25,6 +26,9 @@ void DataPaths::SetPersistentDataPath(const std::string& folder) {
     std::string text = absolute.string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
     Files::CreateDirectory(text);
+    if (!s_persistentDataPath) {
+        RegisterProcessStateReset("the persistent data folder", [] { s_persistentDataPath.reset(); });
+    }
     s_persistentDataPath = std::move(text);
 }
 

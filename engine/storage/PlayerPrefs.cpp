@@ -1,6 +1,7 @@
 #include "engine/storage/PlayerPrefs.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/ProcessState.h"
 #include "engine/storage/PreferenceStore.h"
 
 namespace Engine {
@@ -20,7 +21,14 @@ PreferenceStore& Store() {
 
 } // namespace
 
-void PlayerPrefs::Bind(PreferenceStore* store) { s_store = store; }
+void PlayerPrefs::Bind(PreferenceStore* store) {
+    // A store left bound past a process-state reset would dangle once its
+    // owner is gone.
+    if (store != nullptr && s_store == nullptr) {
+        RegisterProcessStateReset("the bound preference store", [] { s_store = nullptr; });
+    }
+    s_store = store;
+}
 PreferenceStore* PlayerPrefs::Bound() { return s_store; }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) { return Store().GetInt(key, defaultValue); }

@@ -1,6 +1,7 @@
 #include "src/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/ProcessState.h"
 #include "src/ServiceLocator/TypeName.h"
 
 #include <algorithm>
@@ -17,11 +18,29 @@ std::vector<std::shared_ptr<IServiceLocator>>& List() {
     return *list;
 }
 
+// A process-state reset empties the list; the locators still listed are let go
+// without being disposed, as at the end of the process.
+void ArmListReset() {
+    static bool s_Armed = false;
+    if (s_Armed) {
+        return;
+    }
+    s_Armed = true;
+    Engine::RegisterProcessStateReset("the service locator list", [] {
+        s_Armed = false;
+        const auto released = std::move(List());
+        List().clear();
+    });
+}
+
 } // namespace
 
 const std::vector<std::shared_ptr<IServiceLocator>>& ServiceLocatorProvider::serviceLocators() { return List(); }
 
-void ServiceLocatorProvider::Register(std::shared_ptr<IServiceLocator> locator) { List().push_back(std::move(locator)); }
+void ServiceLocatorProvider::Register(std::shared_ptr<IServiceLocator> locator) {
+    ArmListReset();
+    List().push_back(std::move(locator));
+}
 
 void ServiceLocatorProvider::UnRegister(const IServiceLocator& locator) {
     auto& list = List();

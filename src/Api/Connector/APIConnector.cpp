@@ -24,6 +24,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/base/ProcessState.h"
 
 #include <algorithm>
 #include <exception>
@@ -45,8 +46,8 @@ constexpr float kShowConnectingSeconds = 1.0f;
 constexpr std::string_view kWaitingBoard = "WaitingBoard";
 
 std::shared_ptr<IAPIConnectorNeighbours>& InstalledNeighbours() {
-    static std::shared_ptr<IAPIConnectorNeighbours> s_Neighbours;
-    return s_Neighbours;
+    static Engine::ProcessGlobal<std::shared_ptr<IAPIConnectorNeighbours>> s_Neighbours{"the connector neighbours"};
+    return s_Neighbours.Get();
 }
 
 void LogNetwork(const std::string& text) {

@@ -27,6 +27,7 @@
 #include "src/Data/ServerAddress/Global.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/ProcessState.h"
 
 #include <array>
 #include <memory>
@@ -190,8 +191,8 @@ JsonResponseParser ParserOf(std::string_view answerClass) {
 }
 
 std::unique_ptr<std::unordered_map<int, UrlDefine::UrlDataOne>>& Table() {
-    static std::unique_ptr<std::unordered_map<int, UrlDefine::UrlDataOne>> s_UrlDic;
-    return s_UrlDic;
+    static Engine::ProcessGlobal<std::unique_ptr<std::unordered_map<int, UrlDefine::UrlDataOne>>> s_UrlDic{"the URL table"};
+    return s_UrlDic.Get();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #if QUARN_DEVELOPMENT_BUILD
 #include "engine/core/Resources.h"
 #include "engine/core/TextAsset.h"
+#include "engine/base/ProcessState.h"
 #endif
 
 #include <algorithm>
@@ -177,8 +178,8 @@ void LocalFileSystem::CopyLocalDataAll(const std::string& iDirectoryPath, const 
 namespace {
 
 std::string& ApplicationDataPath() {
-    static std::string s_Path;
-    return s_Path;
+    static Engine::ProcessGlobal<std::string> s_Path{"the application data path"};
+    return s_Path.Get();
 }
 
 std::string DebugLocalMasterFolder() {

@@ -1,5 +1,7 @@
 #include "src/App/Settings/Settings.h"
 
+#include "engine/base/ProcessState.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -39,8 +41,8 @@ std::string Quoted(std::string_view text) {
 }
 
 std::unique_ptr<Settings>& Installed() {
-    static std::unique_ptr<Settings> s_Installed;
-    return s_Installed;
+    static Engine::ProcessGlobal<std::unique_ptr<Settings>> s_Installed{"the installed settings"};
+    return s_Installed.Get();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Text.h"
 #include "engine/core/Resources.h"
+#include "engine/base/ProcessState.h"
 
 #include <array>
 #include <memory>
@@ -83,8 +84,8 @@ struct Instance {
 };
 
 Instance& TheInstance() {
-    static Instance instance;
-    return instance;
+    static Engine::ProcessGlobal<Instance> instance{"the text table"};
+    return instance.Get();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "src/App/Time/FakeTime.h"
 
+#include "engine/base/ProcessState.h"
+
 #include "src/App/Time/DateTime.h"
 #include "src/App/Time/ParseUtil.h"
 #include "src/Domain/UserModel/User.h"
@@ -11,8 +13,8 @@ namespace App {
 namespace {
 
 FakeTime::TextSource& Source() {
-    static FakeTime::TextSource source;
-    return source;
+    static Engine::ProcessGlobal<FakeTime::TextSource> source{"the fake time source"};
+    return source.Get();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "src/App/Time/ServerTime.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/Time.h"
 #include "src/App/Time/TimeUtil.h"
 
@@ -27,10 +28,11 @@ Engine::DateTime DeviceLocalNow() {
 
 } // namespace
 
-ServerTime& ServerTime::Instance() {
-    static ServerTime instance;
-    return instance;
-}
+namespace {
+Engine::ProcessGlobal<ServerTime> s_Instance{"ServerTime"};
+} // namespace
+
+ServerTime& ServerTime::Instance() { return s_Instance.Get(); }
 
 ServerTime::ServerTime(DeviceClock deviceClock) {
     SetDeviceClock(std::move(deviceClock));

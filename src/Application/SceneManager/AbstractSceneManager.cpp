@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/base/ProcessState.h"
 
 #include <utility>
 
@@ -20,8 +21,8 @@ namespace CommonSceneManager {
 namespace {
 
 AbstractSceneManager::DebugInitializeProcessorFactory& Factory() {
-    static AbstractSceneManager::DebugInitializeProcessorFactory s_Factory;
-    return s_Factory;
+    static Engine::ProcessGlobal<AbstractSceneManager::DebugInitializeProcessorFactory> s_Factory{"the debug initialiser factory"};
+    return s_Factory.Get();
 }
 
 std::shared_ptr<Quarn::Common::IBackKeySceneActionManager> BackKeySceneAction() {

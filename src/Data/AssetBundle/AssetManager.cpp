@@ -25,6 +25,7 @@
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/IOException.h"
+#include "engine/base/ProcessState.h"
 
 #include <algorithm>
 #include <utility>
@@ -41,8 +42,8 @@ struct TemporaryCache {
 };
 
 TemporaryCache& Temporary() {
-    static TemporaryCache cache;
-    return cache;
+    static Engine::ProcessGlobal<TemporaryCache> cache{"the opened bundles"};
+    return cache.Get();
 }
 
 constexpr std::string_view kConnectionErrorTitle = "接続が不安定です";

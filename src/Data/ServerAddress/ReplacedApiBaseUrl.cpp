@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/PlayerPrefs.h"
+#include "engine/base/ProcessState.h"
 
 namespace Config::Debug {
 
@@ -20,8 +21,8 @@ struct State {
 };
 
 State& Current() {
-    static State s_State;
-    return s_State;
+    static Engine::ProcessGlobal<State> s_State{"the API address override"};
+    return s_State.Get();
 }
 
 } // namespace

@@ -9,14 +9,15 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/Files.h"
+#include "engine/base/ProcessState.h"
 
 #include <unordered_map>
 
 namespace {
 
 std::unordered_map<std::string, std::shared_ptr<Engine::Sprite>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<Engine::Sprite>> cache;
-    return cache;
+    static Engine::ProcessGlobal<std::unordered_map<std::string, std::shared_ptr<Engine::Sprite>>> cache{"the sprite cache"};
+    return cache.Get();
 }
 
 // Bundle sprites replace entries of the same key; built-in ones only fill keys that

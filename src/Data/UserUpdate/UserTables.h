@@ -39,6 +39,7 @@
 #include "src/Data/UserUpdate/IUserReflectionData.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 
 #include <algorithm>
 #include <any>
@@ -96,10 +97,10 @@ protected:
     static void ReplaceInstance(std::shared_ptr<TABLE> table) { Slot() = std::move(table); }
 
 private:
-    static std::shared_ptr<TABLE>& Slot() {
-        static std::shared_ptr<TABLE> s_Instance;
-        return s_Instance;
-    }
+    // Dropped by a process-state reset, so the next use starts empty.
+    static std::shared_ptr<TABLE>& Slot() { return s_Instance.Get(); }
+
+    static inline Engine::ProcessGlobal<std::shared_ptr<TABLE>> s_Instance{"user table"};
 };
 
 template <class TABLE, class ROW, class WIRE>

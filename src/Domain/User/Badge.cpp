@@ -1,10 +1,13 @@
 #include "src/Domain/User/Badge.h"
 
+#include "engine/base/ProcessState.h"
+
 namespace Quarn::Domain::User {
 
-Badge& Badge::Instance() {
-    static Badge s_Instance;
-    return s_Instance;
-}
+namespace {
+Engine::ProcessGlobal<Badge> s_Instance{"Badge"};
+} // namespace
+
+Badge& Badge::Instance() { return s_Instance.Get(); }
 
 } // namespace Quarn::Domain::User

@@ -1,11 +1,14 @@
 #include "src/Domain/User/LoginData.h"
 
+#include "engine/base/ProcessState.h"
+
 namespace Quarn::Domain::User {
 
-LoginData& LoginData::Instance() {
-    static LoginData s_Instance;
-    return s_Instance;
-}
+namespace {
+Engine::ProcessGlobal<LoginData> s_Instance{"LoginData"};
+} // namespace
+
+LoginData& LoginData::Instance() { return s_Instance.Get(); }
 
 void LoginData::ReflectionResponseData(const std::optional<std::vector<LoginBonusData>>& iResponseDataList) {
     if (iResponseDataList) ResponseDataList = *iResponseDataList;

@@ -1,5 +1,7 @@
 #include "src/Domain/UserModel/User.h"
 
+#include "engine/base/ProcessState.h"
+
 namespace Quarn::Domain::UserModel {
 
 namespace {
@@ -8,10 +10,11 @@ bool IsAbsentOrEmpty(const std::optional<std::string_view>& text) {
 }
 } // namespace
 
-User& User::Instance() {
-    static User s_Instance;
-    return s_Instance;
-}
+namespace {
+Engine::ProcessGlobal<User> s_Instance{"User"};
+} // namespace
+
+User& User::Instance() { return s_Instance.Get(); }
 
 User::User() = default;
 

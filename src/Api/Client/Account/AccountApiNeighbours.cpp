@@ -1,5 +1,7 @@
 #include "src/Api/Client/Account/IAccountApiNeighbours.h"
 
+#include "engine/base/ProcessState.h"
+
 #include <utility>
 
 namespace Quarn::Api {
@@ -7,8 +9,8 @@ namespace Quarn::Api {
 namespace {
 
 std::shared_ptr<IAccountApiNeighbours>& Installed() {
-    static std::shared_ptr<IAccountApiNeighbours> s_Neighbours;
-    return s_Neighbours;
+    static Engine::ProcessGlobal<std::shared_ptr<IAccountApiNeighbours>> s_Neighbours{"the account client neighbours"};
+    return s_Neighbours.Get();
 }
 
 } // namespace

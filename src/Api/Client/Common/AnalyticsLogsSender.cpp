@@ -1,6 +1,7 @@
 #include "src/Api/Client/Common/AnalyticsLogsSender.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 
 #include <exception>
 #include <initializer_list>
@@ -11,8 +12,8 @@
 namespace {
 
 std::shared_ptr<IAnalyticsLogsSender>& Installed() {
-    static std::shared_ptr<IAnalyticsLogsSender> s_Sender;
-    return s_Sender;
+    static Engine::ProcessGlobal<std::shared_ptr<IAnalyticsLogsSender>> s_Sender{"the analytics log sender"};
+    return s_Sender.Get();
 }
 
 // "UnitRankUp(1003, 4)"

@@ -1,6 +1,11 @@
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
 
+#include "engine/base/ProcessState.h"
+
+namespace {
+Engine::ProcessGlobal<BattleDataController> s_Instance{"BattleDataController"};
+} // namespace
+
 BattleDataController& BattleDataController::Instance() {
-    static BattleDataController instance;
-    return instance;
+    return s_Instance.GetOr([] { return std::unique_ptr<BattleDataController>(new BattleDataController()); });
 }

@@ -21,6 +21,7 @@
 #include "src/Data/Master/Base/RowList.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 
 #include <algorithm>
 #include <concepts>
@@ -49,12 +50,19 @@ public:
     AbstractTable(const AbstractTable&) = delete;
     AbstractTable& operator=(const AbstractTable&) = delete;
 
-    // The table's one instance, created on first use and kept for the run. A
+    // The table's one instance, created on first use and kept for the run (a
+    // process-state reset drops it, and the next use creates it anew). A
     // table that declares `static constexpr std::string_view InstanceLogName`
     // writes "Instance is Null " followed by that name when it is created.
     static TABLE& GetInstance() {
-        static TABLE& s_Instance = CreateInstance();
-        return s_Instance;
+        if (TABLE* table = s_Instance.TryGet()) {
+            return *table;
+        }
+        TABLE& table = s_Instance.Emplace();
+        if constexpr (requires { TABLE::InstanceLogName; }) {
+            Engine::Log::Info("Instance is Null " + std::string(TABLE::InstanceLogName));
+        }
+        return table;
     }
 
     // force true: the rows become exactly the given rows, in order, repeated keys
@@ -130,13 +138,7 @@ protected:
     Rows m_list;
 
 private:
-    static TABLE& CreateInstance() {
-        static TABLE s_Table;
-        if constexpr (requires { TABLE::InstanceLogName; }) {
-            Engine::Log::Info("Instance is Null " + std::string(TABLE::InstanceLogName));
-        }
-        return s_Table;
-    }
+    static inline Engine::ProcessGlobal<TABLE> s_Instance{"master table"};
 };
 
 } // namespace App

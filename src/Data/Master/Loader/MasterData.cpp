@@ -24,6 +24,7 @@
 #include "engine/threading/Countdown.h"
 #include "engine/threading/ResultQueue.h"
 #include "engine/threading/ThreadPool.h"
+#include "engine/base/ProcessState.h"
 
 #include <algorithm>
 #include <deque>
@@ -44,13 +45,13 @@ using Quarn::Api::Response::MasterVersionApiResponse;
 constexpr std::string_view kUnstableMessage = "通信が不安定です\n時間をおいてお試し下さい。";
 
 Engine::ThreadPool*& PoolSlot() {
-    static Engine::ThreadPool* s_Pool = nullptr;
-    return s_Pool;
+    static Engine::ProcessGlobal<Engine::ThreadPool*> s_Pool{"the master data pool"};
+    return s_Pool.Get();
 }
 
 MasterData::TableListSource& TableSource() {
-    static MasterData::TableListSource s_Source;
-    return s_Source;
+    static Engine::ProcessGlobal<MasterData::TableListSource> s_Source{"the master table list source"};
+    return s_Source.Get();
 }
 
 Engine::ThreadPool& Pool() {
@@ -84,8 +85,8 @@ struct LoadRun {
 
 // The last run: a new one waits for the workers of a run that was cut short.
 std::weak_ptr<LoadRun>& PreviousRun() {
-    static std::weak_ptr<LoadRun> s_Run;
-    return s_Run;
+    static Engine::ProcessGlobal<std::weak_ptr<LoadRun>> s_Run{"the last master data run"};
+    return s_Run.Get();
 }
 
 // The pool's maximum lowered for the run and restored when the run ends, also
