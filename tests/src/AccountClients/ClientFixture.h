@@ -9,6 +9,7 @@
 
 #include "tests/src/Api/ApiTestEnvironment.h"
 #include "tests/src/Api/ConnectorDoubles.h"
+#include "tests/support/FramePump.h"
 #include "tests/support/LoopbackServer.h"
 
 #include "src/Api/Client/Account/IAccountApiNeighbours.h"
@@ -29,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -119,10 +119,6 @@ protected:
         Engine::DataPaths::SetPersistentDataPath((folder / "persistent").string());
 
         Engine::WebRequest::SetExtraCaFile(Certificate().CaFile());
-#if QUARN_DEVELOPMENT_BUILD
-        Config::Debug::ReplacedApiBaseUrl::ForgetLoaded();
-#endif
-        UrlDefine::ClearUrlDic();
         runtime = std::make_unique<Engine::Runtime>(clock, Engine::RuntimeOptions{QUARN_RESOURCES_DIR});
 
         App::Locator::Install();
@@ -153,8 +149,6 @@ protected:
         tutorialLocator->Dispose();
         appLocator->Dispose();
         Engine::WebRequest::SetExtraCaFile(std::string());
-        UrlDefine::ClearUrlDic();
-        Engine::DataPaths::Reset();
         std::filesystem::remove_all(folder);
     }
 
@@ -162,16 +156,9 @@ protected:
         clock.Advance(seconds);
         runtime->Tick();
     }
-    // Frames without game time until the condition holds. The wall clock only
-    // bounds how long a broken test spins; it plays no part in what is tested.
+    // Frames without game time until the condition holds.
     void PumpUntil(const std::function<bool()>& done, const char* what = "the condition") {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                FAIL() << "gave up waiting for " << what;
-            }
-            Frame();
-        }
+        if (!TestSupport::PumpUntil([&] { Frame(); }, done)) FAIL() << "gave up waiting for " << what;
     }
     void PumpUntilIdle() {
         PumpUntil([this] { return !connector->IsConnecting() && connector->WaitingConnectionCount() == 0; },

@@ -93,10 +93,6 @@ protected:
 
     void SetUp() override {
         Engine::WebRequest::SetExtraCaFile(Certificate().CaFile());
-#if QUARN_DEVELOPMENT_BUILD
-        Config::Debug::ReplacedApiBaseUrl::ForgetLoaded();
-#endif
-        UrlDefine::ClearUrlDic();
         runtime = std::make_unique<Engine::Runtime>(clock, Engine::RuntimeOptions{QUARN_RESOURCES_DIR});
 
         App::Locator::Install();
@@ -128,7 +124,6 @@ protected:
         tutorialLocator->Dispose();
         appLocator->Dispose();
         Engine::WebRequest::SetExtraCaFile(std::string());
-        UrlDefine::ClearUrlDic();
     }
 
     // One frame, after `seconds` of clock time.

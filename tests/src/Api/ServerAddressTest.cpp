@@ -24,19 +24,7 @@ protected:
     ServerAddressTest()
         : log(), environment({{"ApiBaseUrl", "https://api.test.example"},
                        {"AssetServerUrl", "https://cdn.test.example:8443"},
-                       {"ContactServerUrl", "https://help.test.example"}}) {
-#if QUARN_DEVELOPMENT_BUILD
-        Config::Debug::ReplacedApiBaseUrl::ForgetLoaded();
-#endif
-        UrlDefine::ClearUrlDic();
-    }
-    ~ServerAddressTest() override {
-#if QUARN_DEVELOPMENT_BUILD
-        Config::Debug::ReplacedApiBaseUrl::ForgetLoaded();
-#endif
-        UrlDefine::ClearUrlDic();
-        GlobalData::Get().localUserData.assetbundle_version = 0;
-    }
+                       {"ContactServerUrl", "https://help.test.example"}}) {}
 
     TestSupport::LogCapture log;
     ApiEnvironment environment;

@@ -19,13 +19,7 @@ using Kind = UrlDefine::Kind;
 class UrlDefineTest : public ::testing::Test {
 protected:
     UrlDefineTest()
-        : environment({{"ApiBaseUrl", "https://api.test.example"}, {"AssetServerUrl", "https://cdn.test.example"}}) {
-#if QUARN_DEVELOPMENT_BUILD
-        Config::Debug::ReplacedApiBaseUrl::ForgetLoaded();
-#endif
-        UrlDefine::ClearUrlDic();
-    }
-    ~UrlDefineTest() override { UrlDefine::ClearUrlDic(); }
+        : environment({{"ApiBaseUrl", "https://api.test.example"}, {"AssetServerUrl", "https://cdn.test.example"}}) {}
 
     static std::string UrlOf(Kind kind) { return UrlDefine::GetData(kind)->GetUrl(); }
     static std::string AnswerOf(Kind kind) { return std::string(UrlDefine::GetData(kind)->GetAnswerClass()); }

@@ -157,7 +157,6 @@ protected:
         App::Settings::Install(BuildSettingsWith({{"AssetServerUrl", content.Host()}}));
         Engine::WebRequest::SetExtraCaFile(content.Certificate().CaFile());
 
-        UrlDefine::ClearUrlDic();
         runtime = std::make_unique<Engine::Runtime>(clock, Engine::RuntimeOptions{(m_root / "resources").string()});
         App::Locator::Install();
         appLocator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
@@ -166,17 +165,13 @@ protected:
     }
 
     ~BundleFixture() override {
-        SpriteLoader::ClearSprite();
+        // The opened bundles are unloaded while their runtime lives.
         AssetManager::ClearAllTemporaryAssetBundles();
-        AssetManager::SetNeighbours(nullptr);
         runtime.reset();
-        UrlDefine::ClearUrlDic();
         while (auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>()) locator->Dispose();
         Engine::WebRequest::SetExtraCaFile(std::string());
         Engine::PlayerPrefs::Bind(nullptr);
         m_store.reset();
-        App::Settings::Uninstall();
-        Engine::DataPaths::Reset();
         std::filesystem::remove_all(m_root);
     }
 

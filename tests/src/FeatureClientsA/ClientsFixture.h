@@ -135,18 +135,12 @@ inline std::string Fixture(const std::string& name) {
 
 class ClientsTest : public ApiTests::ConnectorTest {
 protected:
-    // One HTTPS server for the whole run, configured as the API server of every
-    // test (each test registers the answers it uses), so that the connections
-    // the web requests keep open always lead to a live server.
-    static TestSupport::LoopbackServer& SharedApiServer() {
-        static TestSupport::LoopbackServer s_Server(ApiTests::Certificate());
-        return s_Server;
-    }
-
+    // Each test has its own HTTPS server as the API server, and registers the
+    // answers it uses.
     void SetUp() override {
         ConnectorTest::SetUp();
-        api = &SharedApiServer();
-        m_FirstRequest = api->Requests().size();
+        m_ApiServer = std::make_unique<TestSupport::LoopbackServer>(ApiTests::Certificate());
+        api = m_ApiServer.get();
         App::Settings::Install(ApiTests::BuildSettingsWith({{"ApiBaseUrl", api->Url("")}}));
         UrlDefine::ClearUrlDic();
         analytics = std::make_shared<RecordingAnalytics>(events);
@@ -157,8 +151,7 @@ protected:
             // What the connector saw, for the failure's report.
             for (const auto& entry : log.Entries()) std::cout << "log: " << entry.message << "\n";
         }
-        api->Release();  // nothing held carries over to the next test
-        AnalyticsLogsSender::SetSender(nullptr);
+        api->Release();
         ConnectorTest::TearDown();
     }
 
@@ -166,9 +159,7 @@ protected:
     void AnswerApi(const std::string& path, const std::string& body) { Answer(*api, "/v1/" + path, body); }
     // The requests the API server got during this test.
     std::vector<LoopbackRequest> ApiRequests() const {
-        std::vector<LoopbackRequest> all = api->Requests();
-        all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(m_FirstRequest));
-        return all;
+        return api->Requests();
     }
     void PumpUntilHeldOnApi(std::size_t held = 1) {
         PumpUntil([this, held] { return api->HeldCount() >= held; }, "a held request");
@@ -205,11 +196,10 @@ protected:
         return tail;
     }
 
+    // Outlives the runtime, which ConnectorTest::TearDown ends.
+    std::unique_ptr<TestSupport::LoopbackServer> m_ApiServer;
     TestSupport::LoopbackServer* api = nullptr;
     std::shared_ptr<RecordingAnalytics> analytics;
-
-private:
-    std::size_t m_FirstRequest = 0;
 };
 
 } // namespace ClientsATests

@@ -36,9 +36,7 @@ public:
         m_Runtime = std::make_unique<Engine::Runtime>(m_Clock, Engine::RuntimeOptions{(m_Root / "resources").string()});
     }
     ~BuiltInSprites() {
-        SpriteLoader::ClearSprite();
         m_Runtime.reset();
-        Engine::DataPaths::Reset();
         std::filesystem::remove_all(m_Root);
     }
     BuiltInSprites(const BuiltInSprites&) = delete;

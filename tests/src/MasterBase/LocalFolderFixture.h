@@ -28,8 +28,6 @@ protected:
     }
 
     void TearDown() override {
-        App::Settings::Uninstall();
-        Engine::DataPaths::Reset();
         std::filesystem::remove_all(m_Root);
     }
 
