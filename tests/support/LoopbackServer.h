@@ -83,10 +83,14 @@ private:
 };
 
 struct LoopbackOptions {
-    // How long an idle connection is kept open for the next request. The
-    // server's end waits for its idle connections, so the default closes
-    // them at once; a test of connection reuse sets a second.
-    int keepAliveSeconds = 0;
+    // How long a connection waits for its next request, the first one
+    // included: the server drops a connection whose request has not come
+    // within this time, so it must be long enough for a client on a loaded
+    // machine to send its request after connecting. The server's end waits
+    // for connections that are still open, up to this time: a test ends its
+    // client (its runtime, which closes the pooled connections) before the
+    // server.
+    int keepAliveSeconds = 5;
     // Requests served on one connection before the server closes it.
     int keepAliveMaxCount = 5;
 };
