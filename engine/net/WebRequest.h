@@ -14,8 +14,10 @@
 // that never blocks the frame. The caller sees the outcome by polling
 // IsDone(); nothing is called back, so the caller's logic stays on the main
 // thread and in its own order. Destroying (or Abort-ing) a request in flight
-// cancels its transfer at once; nothing of it is left behind, and the runtime
-// may go before its requests do.
+// cancels its transfer at once; nothing of it is left behind. The runtime may
+// go before its requests do: its end ends every request still in flight as
+// Aborted and closes the connections it kept open, so the next runtime
+// starts with none.
 //
 // Outcome, once IsDone():
 //   - a transport failure (IsNetworkError): no complete answer arrived. The
@@ -171,6 +173,7 @@ public:
     const std::string& Url() const;
 
     // -- shared settings and helpers
+
 
     // Adds the certificates of a PEM file to the trust roots of the requests
     // sent from now on (a test server's own root, a staging server's); the

@@ -32,7 +32,7 @@ public:
     // Called by the driver when libcurl has finished the transfer.
     void Complete(CURLcode code);
     // Frees the transfer, which the driver has already let go, and ends it
-    // as Aborted; for the driver's own end at process exit.
+    // as Aborted; for the driver's own end, with its runtime or at process exit.
     void Detach() noexcept;
 
     bool TimeoutReached(double now) const noexcept { return timeout > 0.0 && now - m_startTime >= timeout; }
@@ -90,17 +90,21 @@ private:
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
-// The one libcurl multi handle of the process, with every transfer in
-// flight. Created on the first Send, which also registers its frame poller
-// with the live runtime (again with the next runtime once that one is gone).
-// Once a frame the poller drives all transfers (curl_multi_perform never
-// waits on the network), then ends those that finished or ran out of time.
+// The libcurl multi handle of the live runtime, with every transfer in
+// flight. Made by the first Send under a runtime, which also registers its
+// frame poller with that runtime. Once a frame the poller drives all
+// transfers (curl_multi_perform never waits on the network), then ends those
+// that finished or ran out of time.
 //
-// Keeping the multi handle for the whole process keeps its connection cache:
-// the next request to the same server reuses the open connection instead of
-// a new TCP and TLS handshake. It ends at process exit, before the TLS
-// library's own clean-up, since that library registers its exit handler
-// while the driver is being built.
+// The multi handle keeps its connection cache: the next request to the same
+// server reuses the open connection instead of a new TCP and TLS handshake.
+// It lives as long as its runtime: when the runtime ends, it drops the
+// poller, and the hub ends every transfer still in flight as Aborted and
+// cleans up the multi handle, which closes the pooled connections; the next
+// Send, under the next runtime, makes a new one. libcurl is set up once, when
+// the hub is built on first use, and never undone; the hub ends at process
+// exit, before the TLS library's own clean-up, since that library registers
+// its exit handler while the hub is being built.
 class TransferHub {
 public:
     static TransferHub& Instance();
@@ -114,17 +118,26 @@ public:
     TransferHub& operator=(const TransferHub&) = delete;
 
 private:
+    // Held by the runtime's poller alone: the runtime drops the poller when
+    // it ends, and the last copy of the lease ends the hub's part in it.
+    struct RuntimeLease {
+        RuntimeLease() = default;
+        RuntimeLease(const RuntimeLease&) = delete;
+        RuntimeLease& operator=(const RuntimeLease&) = delete;
+        ~RuntimeLease();
+    };
+
     TransferHub();
     ~TransferHub();
     void Poll();
+    // Ends every transfer in flight as Aborted and cleans up the multi handle.
+    void EndAll() noexcept;
 
-    CURLM* m_multi = nullptr;
+    bool m_curlReady = false;
+    CURLM* m_multi = nullptr;  // none between runtimes
     std::vector<Transfer*> m_active;
     std::vector<Transfer*> m_scratch;  // reused each frame, so a steady frame allocates nothing here
-    // The poller lives as long as its runtime; the token expires when the
-    // runtime drops the poller, which tells the next Add to register anew.
     Rx::Disposable m_poller;
-    std::weak_ptr<void> m_pollerToken;
 };
 
 } // namespace Engine::Detail

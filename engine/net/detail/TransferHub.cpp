@@ -15,6 +15,11 @@ std::string TimeoutMessage(double seconds) {
     return text;
 }
 
+// Whether the hub is there to be told of a runtime's end: a runtime that
+// outlives it (one ended after the statics) finds it gone. Constant-initialized
+// and trivially destructible, so it can be read at any time during exit.
+bool g_hubAlive = false;
+
 } // namespace
 
 TransferHub& TransferHub::Instance() {
@@ -28,32 +33,50 @@ TransferHub& TransferHub::Instance() {
 TransferHub::TransferHub() {
     // Thread-safe in this libcurl; never undone, the libraries stay loaded
     // until the process ends.
-    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        return;
-    }
-    m_multi = curl_multi_init();
+    m_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    g_hubAlive = true;
 }
 
 TransferHub::~TransferHub() {
-    // Requests that outlive the driver (held by other statics) are ended as
-    // aborted and never touch it again.
+    g_hubAlive = false;
+    EndAll();
+}
+
+TransferHub::RuntimeLease::~RuntimeLease() {
+    if (g_hubAlive) {
+        Instance().EndAll();
+    }
+}
+
+void TransferHub::EndAll() noexcept {
+    // Requests that outlive the driver's runtime (held by anything but the
+    // runtime's objects, which released theirs when destroyed) end as aborted
+    // and never touch it again.
     for (Transfer* transfer : m_active) {
         transfer->Detach();
     }
     m_active.clear();
     if (m_multi) {
         curl_multi_cleanup(m_multi);
+        m_multi = nullptr;
     }
+    // Lets go of the poller; nothing to undo when its runtime dropped it.
+    m_poller = Rx::Disposable();
 }
 
 bool TransferHub::Add(Transfer& transfer, CURL* easy) {
-    if (!m_multi) {
+    if (!m_curlReady) {
         return false;
     }
-    if (m_pollerToken.expired()) {
-        auto token = std::make_shared<char>(0);
-        m_pollerToken = token;
-        m_poller = Runtime::AddPoller([token] { TransferHub::Instance().Poll(); });
+    if (!m_multi) {
+        m_multi = curl_multi_init();
+        if (!m_multi) {
+            return false;
+        }
+        // Should the runtime refuse the poller, the lease's end takes the new
+        // multi handle back.
+        auto lease = std::make_shared<RuntimeLease>();
+        m_poller = Runtime::AddPoller([lease] { TransferHub::Instance().Poll(); });
     }
     m_active.reserve(m_active.size() + 1);
     if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {

@@ -42,10 +42,12 @@ protected:
         runtime->Tick();
     }
 
-    // The clock is declared before the runtime, so it outlives it.
+    // The clock is declared first, so it outlives the runtime; the server
+    // next, so the runtime's end closes the kept-alive connections before the
+    // server ends, which waits for the open ones.
     Engine::ManualClock clock;
-    std::unique_ptr<Engine::Runtime> runtime = std::make_unique<Engine::Runtime>(clock);
     TestSupport::LoopbackServer server;
+    std::unique_ptr<Engine::Runtime> runtime = std::make_unique<Engine::Runtime>(clock);
 };
 
 } // namespace NetTest

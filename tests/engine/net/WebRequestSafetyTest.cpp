@@ -132,6 +132,10 @@ TEST_F(WebRequestSafetyTest, RedirectsAreFollowedForGetOnlyAndNeverOutOfHttps) {
 
     WebRequest loop = Fetch(WebRequest::Get(server.Url("/loop")));
     EXPECT_EQ(loop.ErrorKind(), WebRequestError::RedirectRefused) << loop.Error();
+
+    // The runtime's end closes the kept-alive connections, so the secure
+    // server, which waits for open ones, ends at once.
+    runtime.reset();
 }
 
 } // namespace

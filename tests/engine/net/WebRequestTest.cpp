@@ -2,6 +2,7 @@
 // POST forms, headers, status codes, transport failures, time-outs, aborts,
 // progress, and waiting in a routine.
 
+#include "KeepAlivePeer.h"
 #include "NetTestSupport.h"
 
 #include "engine/base/Exceptions.h"
@@ -306,22 +307,32 @@ TEST_F(WebRequestTest, ARoutineWaitsForTheRequestAndItsOwnerMayGoFirst) {
     EXPECT_EQ(Fetch(WebRequest::Get(server.Url("/echo"))).ResponseCode(), 200);
 }
 
-TEST_F(WebRequestTest, ARequestMayOutliveItsRuntime) {
+TEST_F(WebRequestTest, ARequestInFlightEndsWithItsRuntime) {
     server.Hold();
     WebRequest orphan = WebRequest::Get(server.Url("/slow"));
     orphan.Send();
     ASSERT_TRUE(PumpUntil([&] { return server.HeldCount() == 1; }));
 
     runtime.reset();
-    EXPECT_FALSE(orphan.IsDone());
+    EXPECT_TRUE(orphan.IsDone());
+    EXPECT_EQ(orphan.ErrorKind(), WebRequestError::Aborted);
+    EXPECT_EQ(orphan.Error(), "Request aborted");
     EXPECT_THROW(WebRequest::Get(server.Url("/echo")).Send(), Engine::InvalidOperationException);
 
     runtime = std::make_unique<Engine::Runtime>(clock);
     server.Release();
     WebRequest fresh = Fetch(WebRequest::Get(server.Url("/echo")));
-    EXPECT_EQ(fresh.ResponseCode(), 200) << "the next runtime drives the requests";
-    ASSERT_TRUE(Finish(orphan));
-    EXPECT_EQ(orphan.Text(), "late");
+    EXPECT_EQ(fresh.ResponseCode(), 200) << "the next runtime sends anew";
+}
+
+TEST_F(WebRequestTest, TheRuntimeEndClosesTheConnectionsItKeptOpen) {
+    KeepAlivePeer peer({{.answered = 1, .end = KeepAlivePeer::End::Never}});
+    WebRequest request = Fetch(WebRequest::Get(peer.Url("/units")));
+    ASSERT_EQ(request.ResponseCode(), 200) << request.Error();
+
+    runtime.reset();
+    EXPECT_TRUE(peer.WaitForClientClose(0)) << "the kept-alive connection was closed";
+    EXPECT_EQ(peer.Requests().size(), 1u);
 }
 
 TEST_F(WebRequestTest, MisuseIsRefused) {
