@@ -204,6 +204,13 @@ WebRequest::Method WebRequest::GetMethod() const { return Require().method; }
 
 const std::string& WebRequest::Url() const { return Require().url; }
 
+bool WebRequest::WaitForNetwork(double maxSeconds) {
+    if (!std::isfinite(maxSeconds) || maxSeconds < 0.0) {
+        throw ArgumentOutOfRangeException("A wait for the network must be 0 or a positive number of seconds");
+    }
+    return Detail::TransferHub::Instance().Wait(maxSeconds);
+}
+
 void WebRequest::SetExtraCaFile(const std::string& path) {
     if (path.empty()) {
         CaBundle().reset();

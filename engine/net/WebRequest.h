@@ -174,6 +174,19 @@ public:
 
     // -- shared settings and helpers
 
+    // Blocks the calling (main) thread until a transfer in flight has
+    // something to do (a socket of it became readable or writable, or one of
+    // libcurl's own timers is due) or `maxSeconds` have passed; true then,
+    // false at once when no transfer is in flight. It moves no transfer on:
+    // the poll phase of the next frame does. So a loop that waits on a server
+    // waits on the network between its frames instead of spinning them, and
+    // a count of frames, not the wall clock, bounds the wait:
+    //   for (int frame = 0; frame < cap && !request.IsDone(); ++frame) {
+    //       WebRequest::WaitForNetwork(1.0);
+    //       runtime.Tick();
+    //   }
+    // Throws ArgumentOutOfRangeException for a negative or non-finite value.
+    static bool WaitForNetwork(double maxSeconds);
 
     // Adds the certificates of a PEM file to the trust roots of the requests
     // sent from now on (a test server's own root, a staging server's); the

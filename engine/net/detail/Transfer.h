@@ -113,6 +113,9 @@ public:
     // false when libcurl refuses the handle.
     bool Add(Transfer& transfer, CURL* easy);
     void Remove(Transfer& transfer, CURL* easy) noexcept;
+    // Waits until a transfer in flight has something to do, at most
+    // `maxSeconds`; false at once when none is in flight. Drives nothing.
+    bool Wait(double maxSeconds);
 
     TransferHub(const TransferHub&) = delete;
     TransferHub& operator=(const TransferHub&) = delete;

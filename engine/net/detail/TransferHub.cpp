@@ -2,6 +2,8 @@
 #include "engine/net/detail/Transfer.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -93,6 +95,18 @@ void TransferHub::Remove(Transfer& transfer, CURL* easy) noexcept {
     }
     m_active.erase(found);
     curl_multi_remove_handle(m_multi, easy);
+}
+
+bool TransferHub::Wait(double maxSeconds) {
+    if (!m_multi || m_active.empty()) {
+        return false;
+    }
+    // A positive wait shorter than a millisecond waits one; libcurl shortens
+    // the wait to its own next timer by itself.
+    const double milliseconds = std::ceil(maxSeconds * 1000.0);
+    const int timeout = milliseconds >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(milliseconds);
+    curl_multi_poll(m_multi, nullptr, 0, timeout, nullptr);
+    return true;
 }
 
 void TransferHub::Poll() {

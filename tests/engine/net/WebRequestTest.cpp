@@ -335,6 +335,30 @@ TEST_F(WebRequestTest, TheRuntimeEndClosesTheConnectionsItKeptOpen) {
     EXPECT_EQ(peer.Requests().size(), 1u);
 }
 
+TEST_F(WebRequestTest, WaitForNetworkWaitsOnTheTransfersInFlightAndDrivesNone) {
+    EXPECT_FALSE(WebRequest::WaitForNetwork(3600.0)) << "nothing in flight: at once";
+    EXPECT_THROW(WebRequest::WaitForNetwork(-1.0), Engine::ArgumentOutOfRangeException);
+
+    WebRequest request = WebRequest::Get(server.Url("/echo"));
+    request.Send();
+    // The transfer is due to start, so the wait ends at once, and it is left
+    // for the frames to start.
+    EXPECT_TRUE(WebRequest::WaitForNetwork(3600.0));
+    EXPECT_TRUE(WebRequest::WaitForNetwork(3600.0));
+    EXPECT_FALSE(request.IsDone());
+    EXPECT_EQ(server.Requests().size(), 0u);
+
+    // Waiting on the network between frames, a few frames see the answer in.
+    int frames = 0;
+    for (; frames < 50 && !request.IsDone(); ++frames) {
+        EXPECT_TRUE(WebRequest::WaitForNetwork(60.0));
+        Step(0.0);
+    }
+    ASSERT_TRUE(request.IsDone()) << "after " << frames << " frames";
+    EXPECT_EQ(request.Text(), "/echo");
+    EXPECT_FALSE(WebRequest::WaitForNetwork(3600.0)) << "done: nothing in flight";
+}
+
 TEST_F(WebRequestTest, MisuseIsRefused) {
     WebRequest request = WebRequest::Get(server.Url("/echo"));
     const std::vector<std::pair<std::string, std::string>> badHeaders = {
