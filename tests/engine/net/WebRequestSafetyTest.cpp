@@ -22,9 +22,10 @@ class WebRequestSafetyTest : public NetTest {};
 
 TEST_F(WebRequestSafetyTest, ASelfSignedServerIsTrustedOnlyWithItsCaFile) {
     TestSupport::LoopbackCertificate certificate;
-    // Two requests per connection: the server closes it after the second, so
-    // its end need not wait for the idle connection.
-    TestSupport::LoopbackServer secure(certificate, {.keepAliveSeconds = 1, .keepAliveMaxCount = 2});
+    // The idle connection is kept far longer than a loaded machine takes
+    // between two requests; two requests per connection: the server closes it
+    // after the second, so its end need not wait for the idle connection.
+    TestSupport::LoopbackServer secure(certificate, {.keepAliveSeconds = 30, .keepAliveMaxCount = 2});
     secure.Handle("GET", "/secret", [](const LoopbackRequest&) { return LoopbackReply{200, "secret"}; });
     const auto fetchSecret = [&] { return Fetch(WebRequest::Get(secure.Url("/secret"))); };
 
