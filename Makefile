@@ -2,11 +2,12 @@
 # make test  - install what is missing, build the dev preset (sanitizers), run every test
 # make bench - build the release preset and run the benchmarks (JSON in build/release/bench-results/)
 # make fuzz  - build the fuzz targets with clang and libFuzzer
+# make tsan  - build the suites that run threads with ThreadSanitizer (tsan preset) and run them
 
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seconds 3
 
-.PHONY: all deps run test bench fuzz clean
+.PHONY: all deps run test tsan bench fuzz clean
 
 all: test
 
@@ -18,6 +19,14 @@ test: deps
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
+
+# The tsan presets build and run only the suites that run threads (the thread
+# pool, the master data loader, web requests, and every suite that links the
+# loopback HTTP peer quarn_test_support_http); CMakePresets.json lists them.
+tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 run: deps
 	cmake --preset release
