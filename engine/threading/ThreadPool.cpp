@@ -2,7 +2,10 @@
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <list>
@@ -22,12 +25,16 @@ struct ThreadPool::Impl {
     int processorCount = 1;
     mutable std::mutex mutex;
     std::condition_variable wake;
+    // Told whenever an item has finished, for WaitForProgress.
+    std::condition_variable progress;
     std::deque<std::function<void()>> queue;
     std::list<Worker> workers;
     int minThreads = 1;
     int maxThreads = 1;
     int threads = 0;  // workers whose loop runs
     int idle = 0;     // of those, the ones waiting for work
+    int running = 0;  // items taken from the queue that have not finished
+    std::uint64_t finishedItems = 0;
     bool stopping = false;
 
     void Run(Worker* self);
@@ -65,10 +72,14 @@ void ThreadPool::Impl::Run(Worker* self) {
         }
         std::function<void()> item = std::move(queue.front());
         queue.pop_front();
+        ++running;
         lock.unlock();
         RunItem(item);
         item = nullptr;  // what the item holds goes before the next one starts
         lock.lock();
+        --running;
+        ++finishedItems;
+        progress.notify_all();
     }
     --threads;
     self->finished = true;
@@ -186,6 +197,20 @@ bool ThreadPool::QueueUserWorkItem(std::function<void()> workItem) {
         m_impl->wake.notify_one();
     }
     return true;
+}
+
+bool ThreadPool::WaitForProgress(double maxSeconds) {
+    // Longer bounds are cut to this one (about 31 years), which the clock's
+    // nanoseconds still hold.
+    constexpr double kLongestWait = 1e9;
+    std::unique_lock lock(m_impl->mutex);
+    if ((m_impl->queue.empty() && m_impl->running == 0) || !(maxSeconds > 0.0)) {
+        return false;
+    }
+    const std::uint64_t seen = m_impl->finishedItems;
+    const auto bound = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(std::min(maxSeconds, kLongestWait)));
+    return m_impl->progress.wait_for(lock, bound, [&] { return m_impl->finishedItems != seen; });
 }
 
 int ThreadPool::ThreadCount() const {

@@ -68,6 +68,23 @@ public:
     // or once the pool is being destroyed.
     bool QueueUserWorkItem(std::function<void()> workItem);
 
+    // Blocks the calling thread until a work item of this pool finishes (one
+    // that had not finished when the call began), or maxSeconds pass; true when
+    // an item finished. Returns false at once when nothing is queued or running
+    // (and for a bound of 0 or less, or NaN). An item counts as finished once it
+    // has returned or thrown and what it held is released. For a loop that waits
+    // for workers, such as a test stepping frames until their results are in:
+    // it waits for the work instead of spinning frames, so a count of frames,
+    // not the wall clock, bounds the loop.
+    //
+    //   while (!pending.IsDone() && frames++ < kFrameCap) {
+    //       runtime.Tick();
+    //       pool.WaitForProgress(1.0);
+    //   }
+    //
+    // Called from a work item of this pool, that item counts as running.
+    bool WaitForProgress(double maxSeconds);
+
     // Workers alive now, and items queued but not started: for diagnostics.
     int ThreadCount() const;
     std::size_t PendingCount() const;

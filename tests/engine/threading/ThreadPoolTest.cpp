@@ -1,6 +1,6 @@
 // The thread pool, the countdown and the result queue. The tests never sleep:
 // work items wait on gates that the test opens, and the test waits on latches
-// and futures that the items fulfil.
+// and futures that the items fulfil, or for the pool's progress.
 
 #include "engine/threading/Countdown.h"
 #include "engine/threading/ResultQueue.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <latch>
 #include <memory>
@@ -26,6 +27,10 @@ using Engine::Countdown;
 using Engine::ResultQueue;
 using Engine::ThreadPool;
 using Engine::ThreadPoolOptions;
+
+// The bound of the waits for progress: WaitForProgress must return long before
+// it, and a wait that did not would hold the suite up instead of passing.
+constexpr double kLongBound = 3600.0;
 
 // A gate that work items wait at until the test opens it.
 class Gate {
@@ -109,7 +114,7 @@ TEST(ThreadPoolTest, ItemsRunOnWorkersAndNoMoreAtOnceThanTheMaximum) {
     EXPECT_FALSE(pending.IsDone());
     gate.Open();
     while (!pending.IsDone()) {
-        std::this_thread::yield();
+        pool.WaitForProgress(kLongBound);
     }
     EXPECT_EQ(mostAtOnce.load(), 3);
     EXPECT_EQ(ids.size(), 3u);
@@ -128,7 +133,7 @@ TEST(ThreadPoolTest, OneWorkerStartsItemsInQueueOrder) {
         });
     }
     while (!pending.IsDone()) {
-        std::this_thread::yield();
+        pool.WaitForProgress(kLongBound);
     }
     const std::vector<int> seen = order.Drain();
     ASSERT_EQ(seen.size(), 50u);
@@ -175,7 +180,7 @@ TEST(ThreadPoolTest, LoweringTheMaximumEndsSurplusWorkersAfterTheirItem) {
     EXPECT_EQ(pool.ThreadCount(), 2);
     second.Open();
     while (!pending.IsDone()) {
-        std::this_thread::yield();
+        pool.WaitForProgress(kLongBound);
     }
 }
 
@@ -221,6 +226,66 @@ TEST(ThreadPoolTest, DestroyingThePoolRunsWhatIsStillQueued) {
     EXPECT_EQ(ran.load(), 22);
 }
 
+TEST(ThreadPoolTest, WaitForProgressReturnsFalseAtOnceWhenNothingIsQueuedOrRunning) {
+    ThreadPool pool(ThreadPoolOptions{.processorCount = 2});
+    EXPECT_FALSE(pool.WaitForProgress(kLongBound)) << "a pool that never had work";
+
+    std::latch ran(1);
+    pool.QueueUserWorkItem([&] { ran.count_down(); });
+    ran.wait();
+    // The item may still be on its way out of the worker: wait until the pool
+    // says nothing is left, which it does at once when the item is gone.
+    while (pool.WaitForProgress(kLongBound)) {
+    }
+    EXPECT_FALSE(pool.WaitForProgress(kLongBound)) << "a pool whose work is all done";
+}
+
+TEST(ThreadPoolTest, WaitForProgressReturnsTrueOnceAnItemFinishes) {
+    ThreadPool pool(ThreadPoolOptions{.processorCount = 2});
+    // Items that queue their successor before they end, until told to stop: the
+    // pool is never idle, and some item always finishes after the wait began,
+    // in whatever order the threads run.
+    std::atomic<bool> stop{false};
+    std::atomic<int> finished{0};
+    std::function<void()> item = [&] {
+        if (!stop.load()) pool.QueueUserWorkItem(item);
+        ++finished;
+    };
+    ASSERT_TRUE(pool.QueueUserWorkItem(item));
+    EXPECT_TRUE(pool.WaitForProgress(kLongBound));
+    EXPECT_GE(finished.load(), 1);
+    stop = true;
+    while (pool.WaitForProgress(kLongBound)) {
+    }
+    EXPECT_EQ(pool.PendingCount(), 0u);
+}
+
+TEST(ThreadPoolTest, WaitForProgressRunsOutWhenTheRunningItemDoesNotFinish) {
+    ThreadPool pool(ThreadPoolOptions{.processorCount = 1});
+    Gate gate;
+    std::latch started(1);
+    Countdown pending;
+    pending.Increment();
+    pool.QueueUserWorkItem([&] {
+        Countdown::Guard done(pending);
+        started.count_down();
+        gate.Wait();
+    });
+    started.wait();
+    // The item waits at the gate until the test opens it: no item can finish.
+    EXPECT_FALSE(pool.WaitForProgress(0.01));
+    EXPECT_FALSE(pool.WaitForProgress(0.0));
+    gate.Open();
+    // The loop of a caller that waits for its workers: each pass either sees
+    // the item finish or finds the pool idle; it never waits out the bound.
+    while (!pending.IsDone()) {
+        pool.WaitForProgress(kLongBound);
+    }
+    while (pool.WaitForProgress(kLongBound)) {
+    }
+    EXPECT_FALSE(pool.WaitForProgress(kLongBound));
+}
+
 TEST(CountdownTest, ResultsPushedBeforeTheLastDecrementAreAllDrained) {
     ThreadPool pool(ThreadPoolOptions{.processorCount = 4});
     Countdown pending;
@@ -236,7 +301,7 @@ TEST(CountdownTest, ResultsPushedBeforeTheLastDecrementAreAllDrained) {
     // The main thread's poll: each pass takes what has come so far.
     while (!pending.IsDone()) {
         for (auto& r : results.Drain()) seen.push_back(std::move(r));
-        std::this_thread::yield();
+        pool.WaitForProgress(kLongBound);
     }
     for (auto& r : results.Drain()) seen.push_back(std::move(r));
     EXPECT_EQ(seen.size(), 29u);  // 0, 7, ..., 196
