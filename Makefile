@@ -3,11 +3,13 @@
 # make bench - build the release preset and run the benchmarks (JSON in build/release/bench-results/)
 # make fuzz  - build the fuzz targets with clang and libFuzzer
 # make tsan  - build the suites that run threads with ThreadSanitizer (tsan preset) and run them
+# make stress - run the whole dev suite RUNS times (default 10) while stress-ng loads every core
 
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seconds 3
+RUNS ?= 10
 
-.PHONY: all deps run test tsan bench fuzz clean
+.PHONY: all deps run test tsan stress bench fuzz clean
 
 all: test
 
@@ -27,6 +29,9 @@ tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+
+stress: deps
+	JOBS=$(JOBS) bash scripts/stress-test $(RUNS)
 
 run: deps
 	cmake --preset release
