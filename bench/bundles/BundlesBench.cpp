@@ -5,7 +5,7 @@
 // helpers is measured on the same buffer for scale.
 
 #include "src/Data/AssetBundle/BundleDescrambler.h"
-#include "src/ZR/Encrypt.h"
+#include "src/Data/ZR/Encrypt.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Lookups of the service locators: a service by its interface, a keyed service,
 // and a locator from the provider's list.
 
-#include "src/ServiceLocator/ServiceLocatorBase.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorBase.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include <benchmark/benchmark.h>
 

@@ -17,7 +17,7 @@
 #include "src/Common/Modal/ModalErrorYesNo.h"
 #include "src/Common/Modal/ModalMaintenance.h"
 #include "src/Domain/Mission/UseCase/IMissionProgressUpdater.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"

@@ -5,7 +5,7 @@
 #include "src/App/Text/GameStrings.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"

@@ -1,8 +1,8 @@
 #include "src/App/LocalFileSystem/LocalFileSystem.h"
 
 #include "src/App/Settings/Settings.h"
-#include "src/ZR/CryptoUtil.h"
-#include "src/ZR/Encrypt.h"
+#include "src/Data/ZR/CryptoUtil.h"
+#include "src/Data/ZR/Encrypt.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"

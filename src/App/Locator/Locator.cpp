@@ -4,7 +4,7 @@
 #include "src/App/Locator/IEventObservable.h"
 #include "src/App/Locator/IEventObserver.h"
 
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include <memory>
 

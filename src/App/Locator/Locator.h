@@ -14,7 +14,7 @@
 //
 // Main thread only.
 
-#include "src/ServiceLocator/ServiceLocatorBase.h"
+#include "src/App/ServiceLocator/ServiceLocatorBase.h"
 
 namespace App {
 

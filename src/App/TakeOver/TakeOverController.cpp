@@ -1,10 +1,10 @@
 #include "src/App/TakeOver/TakeOverController.h"
 
-#include "src/Application/SaveData/LocalUserDataSaveKey.h"
-#include "src/Application/SaveData/PlayerPrefsUtil.h"
+#include "src/App/SaveData/LocalUserDataSaveKey.h"
+#include "src/App/SaveData/PlayerPrefsUtil.h"
 #include "src/Data/LocalUserData/EncryptedText.h"
 #include "src/Data/LocalUserData/LocalUserDataController.h"
-#include "src/ZR/EncryptedPlayerPrefs.h"
+#include "src/Data/ZR/EncryptedPlayerPrefs.h"
 
 using Quarn::Application::SaveData::LocalUserDataSaveKey;
 using Quarn::Application::SaveData::PlayerPrefsUtil;

@@ -4,7 +4,7 @@
 
 #include "src/App/Time/DateTime.h"
 #include "src/App/Time/ParseUtil.h"
-#include "src/Domain/UserModel/User.h"
+#include "src/Data/UserModel/User.h"
 
 #include <utility>
 

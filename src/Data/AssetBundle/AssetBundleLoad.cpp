@@ -14,7 +14,7 @@
 #include "src/Data/AssetBundle/IAssetBundleNeighbours.h"
 #include "src/Data/AssetBundle/TitleResourceLoadChecker.h"
 #include "src/Data/ServerAddress/Global.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"

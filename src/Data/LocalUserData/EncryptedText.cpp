@@ -1,8 +1,8 @@
 #include "src/Data/LocalUserData/EncryptedText.h"
 
 #include "src/Data/LocalUserData/LocalUserDataController.h"
-#include "src/ZR/CryptoUtil.h"
-#include "src/ZR/EncryptedPlayerPrefs.h"
+#include "src/Data/ZR/CryptoUtil.h"
+#include "src/Data/ZR/EncryptedPlayerPrefs.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"

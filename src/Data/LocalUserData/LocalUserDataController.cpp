@@ -2,12 +2,12 @@
 
 #include "src/App/Settings/Settings.h"
 #include "src/App/TakeOver/TakeOverController.h"
-#include "src/Application/SaveData/LocalUserDataSaveKey.h"
-#include "src/Application/SaveData/PlayerPrefsUtil.h"
+#include "src/App/SaveData/LocalUserDataSaveKey.h"
+#include "src/App/SaveData/PlayerPrefsUtil.h"
 #include "src/Data/LocalUserData/EncryptedText.h"
 #include "src/Data/LocalUserData/ILocalUserDataNeighbours.h"
-#include "src/Domain/UserModel/User.h"
-#include "src/ZR/EncryptedPlayerPrefs.h"
+#include "src/Data/UserModel/User.h"
+#include "src/Data/ZR/EncryptedPlayerPrefs.h"
 
 #include "engine/base/Log.h"
 

@@ -3,7 +3,7 @@
 #include "src/Battle/Engine/Skill/EnemySkillGroup.h"
 #include "src/Data/Unit/UnitData.h"
 #include "src/Data/Unit/UnitDefine.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "engine/base/Log.h"
 

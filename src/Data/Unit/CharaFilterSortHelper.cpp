@@ -1,6 +1,6 @@
 #include "src/Data/Unit/CharaFilterSortHelper.h"
 
-#include "src/Application/SaveData/PlayerPrefsUtil.h"
+#include "src/App/SaveData/PlayerPrefsUtil.h"
 
 #include "engine/base/Format.h"
 

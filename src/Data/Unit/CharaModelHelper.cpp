@@ -3,7 +3,7 @@
 #include "src/Data/Unit/IUnitData.h"
 
 #include "src/Data/Sprite/SpriteManager.h"
-#include "src/Domain/ValueObject/Rank.h"
+#include "src/Data/ValueObject/Rank.h"
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"

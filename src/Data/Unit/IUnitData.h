@@ -8,7 +8,7 @@
 #include "src/Data/Unit/UnitStatusCalculator.h"
 
 #include "src/Battle/Engine/Rate/PartRate.h"
-#include "src/Domain/ValueObject/Rank.h"
+#include "src/Data/ValueObject/Rank.h"
 
 #include <cstdint>
 #include <map>

@@ -2,7 +2,7 @@
 // The one number that sums a unit up for sorting and display:
 // (attack + max HP) + walk speed × 10, in single precision, in that order.
 
-#include "src/Domain/ValueObject/ValueObject.h"
+#include "src/Data/ValueObject/ValueObject.h"
 
 #include <cstdint>
 

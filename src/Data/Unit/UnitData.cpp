@@ -2,8 +2,8 @@
 
 #include "src/Battle/Engine/Skill/AllySkillGroup.h"
 #include "src/Data/User/Unit/UnitList.h"
-#include "src/Domain/MasterModel/Unit/AlignmentTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/AlignmentTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"

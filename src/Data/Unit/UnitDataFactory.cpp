@@ -3,8 +3,8 @@
 #include "src/Data/Supporter/EnemyData.h"
 #include "src/Data/Unit/UnitData.h"
 #include "src/Data/Unit/UnitDefine.h"
-#include "src/Domain/MasterModel/Unit/EquipmentTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/EquipmentTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "src/Data/Unit/UnitStatusCalculator.h"
 
 #include "src/App/Utility/NumericCast.h"
-#include "src/Domain/MasterModel/Unit/EquipmentTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/EquipmentTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include <cmath>
 #include <set>

@@ -16,8 +16,8 @@
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Common/Modal/ModalMessage.h"
 #include "src/Data/User/Wallet/UnitPieceList.h"
-#include "src/Domain/User/LoginData.h"
-#include "src/Domain/UserModel/User.h"
+#include "src/Data/User/LoginData.h"
+#include "src/Data/UserModel/User.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

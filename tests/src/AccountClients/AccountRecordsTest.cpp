@@ -12,11 +12,11 @@
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/User/Unit/UnitList.h"
 #include "src/Data/User/Wallet/UnitPieceList.h"
-#include "src/Domain/Badge/Usecase/UpdateBadgeUseCase.h"
-#include "src/Domain/MasterModel/Unit/UnitGrowthTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
-#include "src/Domain/User/Badge.h"
-#include "src/Domain/User/LoginData.h"
+#include "src/Data/Badge/Usecase/UpdateBadgeUseCase.h"
+#include "src/Data/MasterModel/Unit/UnitGrowthTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
+#include "src/Data/User/Badge.h"
+#include "src/Data/User/LoginData.h"
 
 #include "tests/support/LogCapture.h"
 

@@ -19,7 +19,7 @@
 #include "src/App/Locator/Locator.h"
 #include "src/Application/Tutorial/Locator/Locator.h"
 #include "src/Data/ServerAddress/ReplacedApiBaseUrl.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"

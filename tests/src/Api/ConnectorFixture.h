@@ -19,7 +19,7 @@
 #include "src/App/Text/GameStrings.h"
 #include "src/Application/Tutorial/Locator/Locator.h"
 #include "src/Data/ServerAddress/ReplacedApiBaseUrl.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"

@@ -6,7 +6,7 @@
 
 #include "src/Api/Url/UrlDefine.h"
 #include "src/App/GlobalData/GlobalData.h"
-#include "src/Application/SaveData/PlayerPrefsUtil.h"
+#include "src/App/SaveData/PlayerPrefsUtil.h"
 #include "src/Data/ServerAddress/Global.h"
 #include "src/Data/ServerAddress/ReplacedApiBaseUrl.h"
 

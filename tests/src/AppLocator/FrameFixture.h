@@ -3,7 +3,7 @@
 // log captured; the app-wide locator is removed after each test.
 
 #include "src/App/Locator/Locator.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"

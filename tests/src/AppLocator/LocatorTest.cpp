@@ -5,8 +5,8 @@
 #include "src/App/Locator/IEventObserver.h"
 #include "src/App/Locator/Locator.h"
 #include "src/App/Locator/Startup.h"
-#include "src/Application/Common/DebugLog/DebugLogEnableSwitcher.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/Common/DebugLog/DebugLogEnableSwitcher.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"

@@ -1,6 +1,6 @@
 #include "FrameFixture.h"
 
-#include "src/Application/Common/Proxy/RoutineProxy.h"
+#include "src/App/Common/Proxy/RoutineProxy.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"

@@ -15,7 +15,7 @@
 #include "src/Data/AssetBundle/AssetManager.h"
 #include "src/Data/AssetBundle/IAssetBundleNeighbours.h"
 #include "src/Data/Sprite/SpriteLoader.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"

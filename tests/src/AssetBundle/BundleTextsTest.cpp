@@ -5,7 +5,7 @@
 #include "src/Data/AssetBundle/AssetBundleList.h"
 #include "src/Data/AssetBundle/BundleDescrambler.h"
 #include "src/Data/AssetBundle/BundleNames.h"
-#include "src/ZR/Encrypt.h"
+#include "src/Data/ZR/Encrypt.h"
 
 #include "engine/base/Exceptions.h"
 #include "tests/support/LogCapture.h"

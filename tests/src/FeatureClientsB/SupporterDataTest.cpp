@@ -9,8 +9,8 @@
 #include "src/Battle/Engine/Skill/SupporterSkillGroup.h"
 #include "src/Data/Supporter/EnemyData.h"
 #include "src/Data/Supporter/SupporterData.h"
-#include "src/Domain/MasterModel/Unit/AlignmentTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/AlignmentTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 namespace FeatureClientsB {
 namespace {

@@ -2,10 +2,10 @@
 // of its own, in one test that walks through the whole run.
 
 #include "src/App/GlobalData/GlobalData.h"
-#include "src/Application/SaveData/LocalUserDataSaveKey.h"
-#include "src/Application/SaveData/PlayerPrefsUtil.h"
-#include "src/Domain/UserModel/User.h"
-#include "src/ZR/EncryptedPlayerPrefs.h"
+#include "src/App/SaveData/LocalUserDataSaveKey.h"
+#include "src/App/SaveData/PlayerPrefsUtil.h"
+#include "src/Data/UserModel/User.h"
+#include "src/Data/ZR/EncryptedPlayerPrefs.h"
 
 #include "tests/src/Identity/PreferencesFixture.h"
 

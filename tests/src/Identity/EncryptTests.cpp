@@ -1,4 +1,4 @@
-#include "src/ZR/Encrypt.h"
+#include "src/Data/ZR/Encrypt.h"
 
 #include "tests/src/Identity/PreferencesFixture.h"
 #include "tests/support/LogCapture.h"

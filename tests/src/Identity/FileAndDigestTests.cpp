@@ -1,5 +1,5 @@
-#include "src/ZR/CryptoUtil.h"
-#include "src/ZR/File.h"
+#include "src/Data/ZR/CryptoUtil.h"
+#include "src/Data/ZR/File.h"
 
 #include "tests/src/Identity/PreferencesFixture.h"
 

@@ -1,7 +1,7 @@
-#include "src/Application/SaveData/LocalUserDataSaveKey.h"
-#include "src/Application/SaveData/PlayerPrefsUtil.h"
-#include "src/ZR/Encrypt.h"
-#include "src/ZR/EncryptedPlayerPrefs.h"
+#include "src/App/SaveData/LocalUserDataSaveKey.h"
+#include "src/App/SaveData/PlayerPrefsUtil.h"
+#include "src/Data/ZR/Encrypt.h"
+#include "src/Data/ZR/EncryptedPlayerPrefs.h"
 
 #include "tests/src/Identity/PreferencesFixture.h"
 #include "tests/support/LogCapture.h"

@@ -1,8 +1,8 @@
 #include "src/App/TakeOver/TakeOverController.h"
-#include "src/Application/SaveData/LocalUserDataSaveKey.h"
-#include "src/Application/SaveData/PlayerPrefsUtil.h"
-#include "src/ZR/CryptoUtil.h"
-#include "src/ZR/EncryptedPlayerPrefs.h"
+#include "src/App/SaveData/LocalUserDataSaveKey.h"
+#include "src/App/SaveData/PlayerPrefsUtil.h"
+#include "src/Data/ZR/CryptoUtil.h"
+#include "src/Data/ZR/EncryptedPlayerPrefs.h"
 
 #include "tests/src/Identity/PreferencesFixture.h"
 #include "tests/support/LogCapture.h"

@@ -1,4 +1,4 @@
-#include "src/Domain/UserModel/User.h"
+#include "src/Data/UserModel/User.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "tests/src/UnitData/SampleWorld.h"
 
-#include "src/Item/Translator/ItemModelTranslator.h"
+#include "src/Data/Item/Translator/ItemModelTranslator.h"
 
 #include "tests/support/LogCapture.h"
 

@@ -4,11 +4,11 @@
 #include "tests/src/Items/BuiltInSprites.h"
 #include "tests/src/UnitData/SampleWorld.h"
 
-#include "src/Domain/Item/ItemKey.h"
-#include "src/Domain/Item/Model/ItemIconModel.h"
-#include "src/Presentation/Item/View/ItemIcon.h"
-#include "src/Presentation/Item/View/ItemIconWithAmount.h"
-#include "src/Presentation/Item/View/ItemIconWithCost.h"
+#include "src/Data/Item/ItemKey.h"
+#include "src/Data/Item/Model/ItemIconModel.h"
+#include "src/Data/Item/View/ItemIcon.h"
+#include "src/Data/Item/View/ItemIconWithAmount.h"
+#include "src/Data/Item/View/ItemIconWithCost.h"
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/GameObject.h"

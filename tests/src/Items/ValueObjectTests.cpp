@@ -4,9 +4,9 @@
 #include "tests/src/UnitData/SampleWorld.h"
 
 #include "src/Battle/Engine/Rate/PartRate.h"
-#include "src/Domain/ValueObject/Rank.h"
-#include "src/Domain/ValueObject/Yen.h"
-#include "src/Model/Common/PlayerLevelModel.h"
+#include "src/Data/ValueObject/Rank.h"
+#include "src/Data/ValueObject/Yen.h"
+#include "src/Data/Model/Common/PlayerLevelModel.h"
 
 #include <gtest/gtest.h>
 

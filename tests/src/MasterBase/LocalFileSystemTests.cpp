@@ -4,7 +4,7 @@
 #include "tests/src/MasterBase/TestTables.h"
 
 #include "src/App/Settings/Settings.h"
-#include "src/ZR/Encrypt.h"
+#include "src/Data/ZR/Encrypt.h"
 
 #include "engine/storage/Files.h"
 #include "tests/support/LogCapture.h"

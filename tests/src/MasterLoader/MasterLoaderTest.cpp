@@ -5,7 +5,7 @@
 #include "tests/src/MasterLoader/LoaderFixture.h"
 
 #include "src/Common/Modal/ModalErrorMessage.h"
-#include "src/Domain/MasterModel/Stage/StoryStageTables.h"
+#include "src/Data/MasterModel/Stage/StoryStageTables.h"
 
 #include "engine/storage/Files.h"
 

@@ -1,14 +1,14 @@
 #include "tests/src/MasterTablesA/SampleMasterData.h"
 
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
-#include "src/Domain/Item/ItemKey.h"
-#include "src/Domain/MasterModel/Item/ItemInformations.h"
-#include "src/Domain/MasterModel/NgWord/NgWordChanges.h"
-#include "src/Domain/MasterModel/Player/LimitSettings.h"
-#include "src/Domain/MasterModel/Player/PlayerLevelSettings.h"
-#include "src/Domain/MasterModel/Player/PlayerStaminaRecoverySettings.h"
-#include "src/Domain/MasterModel/Store/StoreItems.h"
-#include "src/Domain/MasterModel/Unlock/UnlockSettings.h"
+#include "src/Data/Item/ItemKey.h"
+#include "src/Data/MasterModel/Item/ItemInformations.h"
+#include "src/Data/MasterModel/NgWord/NgWordChanges.h"
+#include "src/Data/MasterModel/Player/LimitSettings.h"
+#include "src/Data/MasterModel/Player/PlayerLevelSettings.h"
+#include "src/Data/MasterModel/Player/PlayerStaminaRecoverySettings.h"
+#include "src/Data/MasterModel/Store/StoreItems.h"
+#include "src/Data/MasterModel/Unlock/UnlockSettings.h"
 
 #include "tests/support/LogCapture.h"
 

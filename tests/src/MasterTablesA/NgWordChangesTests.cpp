@@ -1,6 +1,6 @@
 #include "tests/src/MasterTablesA/SampleMasterData.h"
 
-#include "src/Domain/MasterModel/NgWord/NgWordChanges.h"
+#include "src/Data/MasterModel/NgWord/NgWordChanges.h"
 
 #include "tests/support/LogCapture.h"
 

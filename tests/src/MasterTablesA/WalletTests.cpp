@@ -7,7 +7,7 @@
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "src/Data/UserUpdate/UserUpdate.h"
 #include "src/Data/UserUpdate/UserUpdateReflection.h"
-#include "src/Domain/MasterModel/Player/LimitSettings.h"
+#include "src/Data/MasterModel/Player/LimitSettings.h"
 
 #include "tests/support/LogCapture.h"
 

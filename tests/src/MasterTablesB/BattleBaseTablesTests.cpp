@@ -3,8 +3,8 @@
 
 #include "tests/src/MasterTablesB/SampleTables.h"
 
-#include "src/Domain/MasterModel/Battle/BastionPoints.h"
-#include "src/Domain/MasterModel/Battle/BattleBaseTables.h"
+#include "src/Data/MasterModel/Battle/BastionPoints.h"
+#include "src/Data/MasterModel/Battle/BattleBaseTables.h"
 
 #include <gtest/gtest.h>
 

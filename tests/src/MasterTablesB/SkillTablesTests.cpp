@@ -3,7 +3,7 @@
 
 #include "tests/src/MasterTablesB/SampleTables.h"
 
-#include "src/Domain/MasterModel/Skill/SkillTables.h"
+#include "src/Data/MasterModel/Skill/SkillTables.h"
 
 #include <gtest/gtest.h>
 

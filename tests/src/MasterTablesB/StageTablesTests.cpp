@@ -3,11 +3,11 @@
 
 #include "tests/src/MasterTablesB/SampleTables.h"
 
-#include "src/Domain/MasterModel/Stage/EventStageTables.h"
-#include "src/Domain/MasterModel/Stage/SpecialStageTables.h"
-#include "src/Domain/MasterModel/Stage/StoryStageTables.h"
-#include "src/Domain/MasterModel/Stage/SurvivalStageTables.h"
-#include "src/Domain/MasterModel/Unlock/UnlockSettings.h"
+#include "src/Data/MasterModel/Stage/EventStageTables.h"
+#include "src/Data/MasterModel/Stage/SpecialStageTables.h"
+#include "src/Data/MasterModel/Stage/StoryStageTables.h"
+#include "src/Data/MasterModel/Stage/SurvivalStageTables.h"
+#include "src/Data/MasterModel/Unlock/UnlockSettings.h"
 
 #include "src/Data/Master/Base/RecordJson.h"
 

@@ -2,9 +2,9 @@
 
 #include "tests/src/MasterTablesB/SampleTables.h"
 
-#include "src/Domain/MasterModel/Unit/AlignmentTables.h"
-#include "src/Domain/MasterModel/Unit/EquipmentTables.h"
-#include "src/Domain/MasterModel/Unit/VoiceTables.h"
+#include "src/Data/MasterModel/Unit/AlignmentTables.h"
+#include "src/Data/MasterModel/Unit/EquipmentTables.h"
+#include "src/Data/MasterModel/Unit/VoiceTables.h"
 
 #include "engine/base/Random.h"
 

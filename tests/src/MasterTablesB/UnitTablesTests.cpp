@@ -3,8 +3,8 @@
 
 #include "tests/src/MasterTablesB/SampleTables.h"
 
-#include "src/Domain/MasterModel/Unit/UnitGrowthTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/UnitGrowthTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "tests/support/LogCapture.h"
 

@@ -3,12 +3,12 @@
 // start-up of a scene started directly.
 
 #include "src/App/Locator/Locator.h"
-#include "src/Application/SceneManager/AbstractSceneManager.h"
-#include "src/Application/SceneManager/IBackKeySceneActionManager.h"
-#include "src/Application/SceneManager/ISceneInitializer.h"
-#include "src/Application/SceneManager/SceneName.h"
-#include "src/Domain/MasterModel/Stage/StoryStageTables.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/SceneManager/AbstractSceneManager.h"
+#include "src/Common/IBackKeySceneActionManager.h"
+#include "src/App/SceneManager/ISceneInitializer.h"
+#include "src/App/SceneManager/SceneName.h"
+#include "src/Data/MasterModel/Stage/StoryStageTables.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "tests/support/LogCapture.h"
 

@@ -1,4 +1,4 @@
-#include "src/ServiceLocator/SceneBoundLocator.h"
+#include "src/App/ServiceLocator/SceneBoundLocator.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/AsyncOperation.h"

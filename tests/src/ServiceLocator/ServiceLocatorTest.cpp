@@ -1,5 +1,5 @@
-#include "src/ServiceLocator/ServiceLocatorBase.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/ServiceLocatorBase.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 

@@ -5,7 +5,7 @@
 
 #include "src/Data/Supporter/EnemyData.h"
 #include "src/Data/Unit/UnitDataFactory.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "tests/support/LogCapture.h"
 

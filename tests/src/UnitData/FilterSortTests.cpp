@@ -4,11 +4,11 @@
 #include "tests/src/Items/BuiltInSprites.h"
 #include "tests/src/UnitData/SampleWorld.h"
 
-#include "src/Application/SaveData/PlayerPrefsUtil.h"
+#include "src/App/SaveData/PlayerPrefsUtil.h"
 #include "src/Data/Unit/CharaFilterSortHelper.h"
 #include "src/Data/Unit/CharaModelHelper.h"
 #include "src/Data/Unit/UnitData.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "engine/assets/Sprite.h"
 #include "engine/storage/PlayerPrefs.h"

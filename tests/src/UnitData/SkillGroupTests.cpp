@@ -9,7 +9,7 @@
 #include "src/Battle/Engine/Skill/EnemySkillGroup.h"
 #include "src/Battle/Engine/Skill/SupporterSkillGroup.h"
 #include "src/Data/Unit/UnitDataFactory.h"
-#include "src/Domain/MasterModel/Skill/SkillTables.h"
+#include "src/Data/MasterModel/Skill/SkillTables.h"
 
 #include "tests/support/LogCapture.h"
 

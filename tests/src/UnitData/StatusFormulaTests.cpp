@@ -15,8 +15,8 @@
 #include "src/Data/Unit/SkillMaxLevelTable.h"
 #include "src/Data/Unit/Strength.h"
 #include "src/Data/Unit/UnitStatusCalculator.h"
-#include "src/Domain/MasterModel/Unit/EquipmentTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/EquipmentTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "src/Battle/Engine/Skill/AllySkillGroup.h"
 #include "src/Data/Unit/UnitData.h"
 #include "src/Data/Unit/UnitDataFactory.h"
-#include "src/Domain/MasterModel/Unit/AlignmentTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/AlignmentTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "tests/support/LogCapture.h"
 

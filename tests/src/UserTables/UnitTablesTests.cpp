@@ -4,8 +4,8 @@
 #include "src/Data/User/Unit/UserUnitSkills.h"
 
 #include "src/App/Time/FakeTime.h"
-#include "src/Domain/MasterModel/Unit/UnitGrowthTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/UnitGrowthTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "engine/base/DateTime.h"
 

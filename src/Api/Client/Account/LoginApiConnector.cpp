@@ -5,7 +5,7 @@
 #include "src/Api/Connector/APIConnector.h"
 #include "src/Api/Response/Account/LoginApiResponse.h"
 #include "src/Api/Url/UrlDefine.h"
-#include "src/Domain/User/LoginData.h"
+#include "src/Data/User/LoginData.h"
 
 #include "engine/base/Log.h"
 

@@ -11,8 +11,8 @@
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Common/Modal/ModalMessage.h"
 #include "src/Data/UserUpdate/UserUpdateReflection.h"
-#include "src/Domain/User/LoginData.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/Data/User/LoginData.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"

@@ -4,7 +4,7 @@
 #include "src/Api/Response/Account/UserApiResponse.h"
 #include "src/Api/Url/UrlDefine.h"
 #include "src/App/GlobalData/GlobalData.h"
-#include "src/Domain/UserModel/User.h"
+#include "src/Data/UserModel/User.h"
 
 #include "engine/base/Log.h"
 

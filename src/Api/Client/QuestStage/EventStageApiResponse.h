@@ -6,7 +6,7 @@
 
 #include "src/Api/Client/Common/EventBadge.h"
 #include "src/Api/Response/JsonResponseBase.h"
-#include "src/Domain/MasterModel/Stage/EventStageTables.h"
+#include "src/Data/MasterModel/Stage/EventStageTables.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // of starting a survival challenge and of ending it.
 
 #include "src/Api/Response/JsonResponseBase.h"
-#include "src/Domain/MasterModel/Item/ItemType.h"
+#include "src/Data/MasterModel/Item/ItemType.h"
 
 #include <cstdint>
 #include <memory>

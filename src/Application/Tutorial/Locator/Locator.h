@@ -7,7 +7,7 @@
 //         Quarn::Application::Tutorial::Locator::Locator>();
 //     auto tutorial = locator->Resolve<Quarn::Application::Tutorial::ITutorialSystem>();
 
-#include "src/ServiceLocator/ServiceLocatorBase.h"
+#include "src/App/ServiceLocator/ServiceLocatorBase.h"
 
 namespace Quarn::Application::Tutorial::Locator {
 

@@ -8,7 +8,7 @@
 // As a multiplier 10,000 parts leave a value as it was; as a share 0 is never and
 // 10,000 always. Immutable; every step in single precision.
 
-#include "src/Domain/ValueObject/ValueObject.h"
+#include "src/Data/ValueObject/ValueObject.h"
 
 #include <cstdint>
 

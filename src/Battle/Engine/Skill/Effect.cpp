@@ -1,6 +1,6 @@
 #include "src/Battle/Engine/Skill/Effect.h"
 
-#include "src/Domain/MasterModel/Skill/SkillTables.h"
+#include "src/Data/MasterModel/Skill/SkillTables.h"
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"

@@ -1,7 +1,7 @@
 #include "src/Battle/Engine/Skill/EnemySkillGroup.h"
 
-#include "src/Domain/MasterModel/Skill/SkillTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Skill/SkillTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include <algorithm>
 

@@ -12,9 +12,9 @@
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
-#include "src/Domain/MasterModel/Stage/StoryStageTables.h"
-#include "src/ServiceLocator/ServiceLocatorProvider.h"
-#include "src/ZR/Encrypt.h"
+#include "src/Data/MasterModel/Stage/StoryStageTables.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/Data/ZR/Encrypt.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"

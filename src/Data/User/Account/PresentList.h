@@ -3,7 +3,7 @@
 // a new, empty table as the instance (readers ask Instance() each time). Main
 // thread only.
 
-#include "src/Domain/Item/IItem.h"
+#include "src/Data/Item/IItem.h"
 
 #include "src/Data/UserUpdate/UserTables.h"
 #include "src/Data/UserUpdate/UserWireRows.h"

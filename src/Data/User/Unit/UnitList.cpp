@@ -6,8 +6,8 @@
 #include "src/App/Time/DateTimeProvider.h"
 #include "src/App/Time/IDateTime.h"
 #include "src/App/Time/ParseUtil.h"
-#include "src/Domain/MasterModel/Unit/UnitGrowthTables.h"
-#include "src/Domain/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/UnitGrowthTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 namespace Quarn::Domain::User {
 

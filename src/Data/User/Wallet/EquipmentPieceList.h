@@ -4,7 +4,7 @@
 // so readers ask Instance() each time. Main thread only.
 
 #include "src/Data/User/Wallet/IEquipmentPieceDataList.h"
-#include "src/Domain/Item/IItemKey.h"
+#include "src/Data/Item/IItemKey.h"
 
 #include "src/Data/UserUpdate/UserTables.h"
 #include "src/Data/UserUpdate/UserWireRows.h"

@@ -4,7 +4,7 @@
 // applied (the unit-release notices listen). Clear empties the list in place,
 // without a signal: the instance and its subscribers stay. Main thread only.
 
-#include "src/Domain/Item/IItemKey.h"
+#include "src/Data/Item/IItemKey.h"
 
 #include "src/Data/UserUpdate/UserTables.h"
 #include "src/Data/UserUpdate/UserWireRows.h"

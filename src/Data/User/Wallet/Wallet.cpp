@@ -1,7 +1,7 @@
 #include "src/Data/User/Wallet/Wallet.h"
 
 #include "src/Data/UserUpdate/UserTableRegistry.h"
-#include "src/Domain/MasterModel/Player/LimitSettings.h"
+#include "src/Data/MasterModel/Player/LimitSettings.h"
 
 #include "engine/base/Log.h"
 

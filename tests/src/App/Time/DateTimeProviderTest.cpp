@@ -2,7 +2,7 @@
 #include "src/App/Time/DateTimeProvider.h"
 #include "src/App/Time/FakeTime.h"
 #include "src/App/Time/ServerTime.h"
-#include "src/Domain/UserModel/User.h"
+#include "src/Data/UserModel/User.h"
 #include "tests/src/App/Time/ManualRuntime.h"
 
 #include <gtest/gtest.h>
