@@ -15,9 +15,10 @@ namespace TestSupport {
 // needs.
 inline constexpr int kFrameCap = 2'000'000;
 
-// Blocks until a transfer in flight has something to do or a worker of the
-// default pool finishes an item, for a few milliseconds at most; returns at
-// once when neither has anything in flight.
+// Blocks until a transfer in flight has something to do, for a few
+// milliseconds at most; returns at once when no transfer is in flight. (A
+// fixture whose code runs on a thread pool of its own waits on that pool as
+// well, with ThreadPool::WaitForProgress.)
 void WaitForOutsideWork();
 
 // Checks `done` and, while it does not hold, steps one frame: `step` is either

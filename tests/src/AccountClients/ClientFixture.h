@@ -158,8 +158,15 @@ protected:
     }
     // Frames without game time until the condition holds.
     void PumpUntil(const std::function<bool()>& done, const char* what = "the condition") {
-        if (!TestSupport::PumpUntil([&] { Frame(); }, done)) FAIL() << "gave up waiting for " << what;
+        const auto step = [&] {
+            WaitForWorkers();
+            Frame();
+        };
+        if (!TestSupport::PumpUntil(step, done)) FAIL() << "gave up waiting for " << what;
     }
+    // Between the frames of a wait: a fixture whose code hands work to a thread
+    // pool waits here for that pool's progress rather than spinning frames.
+    virtual void WaitForWorkers() {}
     void PumpUntilIdle() {
         PumpUntil([this] { return !connector->IsConnecting() && connector->WaitingConnectionCount() == 0; },
                   "the queue to empty");

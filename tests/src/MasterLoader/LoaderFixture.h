@@ -55,6 +55,10 @@ struct RunOutcome {
 
 class LoaderTest : public AccountTests::ClientTest {
 protected:
+    // Short: a frame that waits on the workers while the loader also waits on
+    // the server should still look at the network soon.
+    static constexpr double kWorkerWaitSeconds = 0.005;
+
     void SetUp() override {
         ClientTest::SetUp();
         App::MasterData::SetThreadPool(&pool);
@@ -64,6 +68,8 @@ protected:
         }
         server.Handle("GET", "/v1/Masterdata", [this](const LoopbackRequest& request) { return Serve(request); });
     }
+
+    void WaitForWorkers() override { pool.WaitForProgress(kWorkerWaitSeconds); }
 
     void TearDown() override {
         host = {};
