@@ -85,7 +85,9 @@ ContentServer::ContentServer()
     });
 }
 
-ContentServer::~ContentServer() = default;
+// The server goes first: its end lets held requests finish, and their handlers
+// read the bundles and bodies below it.
+ContentServer::~ContentServer() { m_server.reset(); }
 
 std::string ContentServer::Host() const {
     return m_server->Url("");
