@@ -1,7 +1,0 @@
-#include "tests/src/MasterBase/TestTables.h"
-
-#include "src/Data/Master/Base/AbstractMasterJson.h"
-
-template class App::AbstractMaster<MasterBaseTests::ChapterTable, MasterBaseTests::ChapterRow, int>;
-template class App::AbstractMaster<MasterBaseTests::LimitTable, MasterBaseTests::LimitRow, std::string>;
-template class App::AbstractMaster<MasterBaseTests::StageTable, MasterBaseTests::StageRow, MasterBaseTests::StageRow::Key>;
