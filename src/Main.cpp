@@ -85,8 +85,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
             helpOnly = true;
             return options;
         }
-        const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--frames" ||
-                                arg == "--seconds" || arg == "--fps";
+        const bool takesValue =
+            arg == "--data-dir" || arg == "--resources" || arg == "--frames" || arg == "--seconds" || arg == "--fps";
         if (!takesValue) {
             std::fprintf(stderr, "quarn: unknown option '%s'\n%s", argv[i], kUsage);
             return std::nullopt;

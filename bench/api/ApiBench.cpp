@@ -48,13 +48,9 @@ ApiBench::BenchPeer& Server() {
     return s_Server;
 }
 
-void ServeAnswers() {
-    (void)Server();
-}
+void ServeAnswers() { (void)Server(); }
 
-std::string UrlOf(int index) {
-    return Server().Url("/v1/bench?i=" + std::to_string(index));
-}
+std::string UrlOf(int index) { return Server().Url("/v1/bench?i=" + std::to_string(index)); }
 
 std::size_t Collect(char* data, std::size_t size, std::size_t count, void* target) {
     static_cast<std::string*>(target)->append(data, size * count);
@@ -65,9 +61,9 @@ void BM_BareLibcurl(benchmark::State& state) {
     ServeAnswers();
     curl_slist* headers = nullptr;
     for (const char* header :
-         {"User-id: 1001", "User-uuid: 3f1c2d9e-8a7b-4c5d-9e0f-1a2b3c4d5e6f", "User-hash: 0123456789abcdef0123456789abcdef",
-          "Device-type: 2", "App-version: 1.0.0", "Master-version-sum: 0", "Assetbundle-version: 0", "Debug-key;",
-          "nonce: fedcba9876543210fedcba9876543210"}) {
+         {"User-id: 1001", "User-uuid: 3f1c2d9e-8a7b-4c5d-9e0f-1a2b3c4d5e6f",
+          "User-hash: 0123456789abcdef0123456789abcdef", "Device-type: 2", "App-version: 1.0.0",
+          "Master-version-sum: 0", "Assetbundle-version: 0", "Debug-key;", "nonce: fedcba9876543210fedcba9876543210"}) {
         headers = curl_slist_append(headers, header);
     }
     std::size_t received = 0;
@@ -101,9 +97,9 @@ void BM_BareLibcurlMulti(benchmark::State& state) {
     ServeAnswers();
     curl_slist* headers = nullptr;
     for (const char* header :
-         {"User-id: 1001", "User-uuid: 3f1c2d9e-8a7b-4c5d-9e0f-1a2b3c4d5e6f", "User-hash: 0123456789abcdef0123456789abcdef",
-          "Device-type: 2", "App-version: 1.0.0", "Master-version-sum: 0", "Assetbundle-version: 0", "Debug-key;",
-          "nonce: fedcba9876543210fedcba9876543210"}) {
+         {"User-id: 1001", "User-uuid: 3f1c2d9e-8a7b-4c5d-9e0f-1a2b3c4d5e6f",
+          "User-hash: 0123456789abcdef0123456789abcdef", "Device-type: 2", "App-version: 1.0.0",
+          "Master-version-sum: 0", "Assetbundle-version: 0", "Debug-key;", "nonce: fedcba9876543210fedcba9876543210"}) {
         headers = curl_slist_append(headers, header);
     }
     CURLM* multi = curl_multi_init();

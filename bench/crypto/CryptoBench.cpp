@@ -17,8 +17,7 @@ namespace {
 using Engine::Crypto::Rijndael;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Filled(std::size_t length, std::uint8_t seed)
-{
+Bytes Filled(std::size_t length, std::uint8_t seed) {
     Bytes bytes(length);
     std::uint32_t x = seed;
     for (auto& b : bytes) {
@@ -31,8 +30,7 @@ Bytes Filled(std::size_t length, std::uint8_t seed)
 const Bytes kKey = Filled(32, 1);
 const Bytes kIv = Filled(32, 2);
 
-void RijndaelEncrypt(benchmark::State& state)
-{
+void RijndaelEncrypt(benchmark::State& state) {
     const Bytes plain = Filled(static_cast<std::size_t>(state.range(0)), 3);
     for (auto _ : state) {
         Bytes cipher = Engine::Crypto::RijndaelCbcEncrypt(kKey, kIv, plain);
@@ -42,9 +40,9 @@ void RijndaelEncrypt(benchmark::State& state)
     state.SetLabel(Rijndael::ProcessorInstructionsAvailable() ? "AES instructions" : "portable");
 }
 
-void RijndaelDecrypt(benchmark::State& state)
-{
-    const Bytes cipher = Engine::Crypto::RijndaelCbcEncrypt(kKey, kIv, Filled(static_cast<std::size_t>(state.range(0)), 3));
+void RijndaelDecrypt(benchmark::State& state) {
+    const Bytes cipher =
+        Engine::Crypto::RijndaelCbcEncrypt(kKey, kIv, Filled(static_cast<std::size_t>(state.range(0)), 3));
     for (auto _ : state) {
         auto plain = Engine::Crypto::RijndaelCbcDecrypt(kKey, kIv, cipher);
         if (!plain) {
@@ -59,8 +57,7 @@ void RijndaelDecrypt(benchmark::State& state)
 
 // The table-driven rounds alone, in place over whole blocks: what a processor
 // without AES instructions gets.
-void RijndaelPortableEncrypt(benchmark::State& state)
-{
+void RijndaelPortableEncrypt(benchmark::State& state) {
     const Rijndael cipher(kKey, 32, Rijndael::Implementation::Portable);
     Bytes data = Filled(static_cast<std::size_t>(state.range(0)), 3);
     for (auto _ : state) {
@@ -71,8 +68,7 @@ void RijndaelPortableEncrypt(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-void RijndaelPortableDecrypt(benchmark::State& state)
-{
+void RijndaelPortableDecrypt(benchmark::State& state) {
     const Rijndael cipher(kKey, 32, Rijndael::Implementation::Portable);
     Bytes data = Filled(static_cast<std::size_t>(state.range(0)), 3);
     for (auto _ : state) {
@@ -83,8 +79,7 @@ void RijndaelPortableDecrypt(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-void OpenSslAes(benchmark::State& state, int encrypt)
-{
+void OpenSslAes(benchmark::State& state, int encrypt) {
     const std::size_t length = static_cast<std::size_t>(state.range(0));
     Bytes input = Filled(length, 3);
     Bytes output(length + 16);
@@ -113,15 +108,9 @@ void OpenSslAes(benchmark::State& state, int encrypt)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 
-void OpenSslAes256Encrypt(benchmark::State& state)
-{
-    OpenSslAes(state, 1);
-}
+void OpenSslAes256Encrypt(benchmark::State& state) { OpenSslAes(state, 1); }
 
-void OpenSslAes256Decrypt(benchmark::State& state)
-{
-    OpenSslAes(state, 0);
-}
+void OpenSslAes256Decrypt(benchmark::State& state) { OpenSslAes(state, 0); }
 
 } // namespace
 

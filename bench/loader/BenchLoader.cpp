@@ -70,7 +70,8 @@ struct World {
         std::vector<nlohmann::json> samples;
         std::size_t sampleBytes = 0;
         for (App::IMasterTable* table : tables) {
-            const std::string text = ReadFile(std::string(QUARN_RESOURCES_DIR) + "/master/" + table->GetTableName() + ".json");
+            const std::string text =
+                ReadFile(std::string(QUARN_RESOURCES_DIR) + "/master/" + table->GetTableName() + ".json");
             sampleBytes += text.size();
             samples.push_back(nlohmann::json::parse(text));
         }
@@ -110,8 +111,8 @@ struct World {
         App::MasterData::SetThreadPool(&pool);
         bool finished = false;
         auto host = Engine::GameObject::Create("TitleSceneManager")->AddComponent<Host>();
-        host->StartCoroutine(App::MasterData::CheckMasterDataVersion(
-            {}, versions, [&finished](bool done) { finished = done; }));
+        host->StartCoroutine(
+            App::MasterData::CheckMasterDataVersion({}, versions, [&finished](bool done) { finished = done; }));
         while (!finished) runtime->Tick();
         Engine::Object::Destroy(host->gameObject());
         runtime->Tick();
@@ -179,9 +180,24 @@ double Fastest(const std::vector<double>& values) {
     return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
 }
 
-BENCHMARK(BM_LoadOnThePool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadOnOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DecryptAndParseSerially)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0)->Repetitions(5)
-    ->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadOnThePool)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadOnOneWorker)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_DecryptAndParseSerially)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);

@@ -56,9 +56,9 @@ struct StageRow final : App::IHavePrimaryKey<App::TupleKey<int, int, int>> {
             App::Field{"MainRewardSettingId", &StageRow::MainRewardSettingId},
             App::Field{"SubRewardSettingId", &StageRow::SubRewardSettingId},
             App::Field{"BattleBgName", &StageRow::BattleBgName}, App::Field{"BattleBgmName", &StageRow::BattleBgmName},
-            App::Field{"BossBattleBgmName", &StageRow::BossBattleBgmName}, App::Field{"LimitTime", &StageRow::LimitTime},
-            App::Field{"ChallengeLimit", &StageRow::ChallengeLimit}, App::Field{"IsBoss", &StageRow::IsBoss},
-            App::Field{"Point", &StageRow::Point});
+            App::Field{"BossBattleBgmName", &StageRow::BossBattleBgmName},
+            App::Field{"LimitTime", &StageRow::LimitTime}, App::Field{"ChallengeLimit", &StageRow::ChallengeLimit},
+            App::Field{"IsBoss", &StageRow::IsBoss}, App::Field{"Point", &StageRow::Point});
     }
 
 private:

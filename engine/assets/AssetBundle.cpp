@@ -118,7 +118,8 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<std::uint8_t> bytes, 
     if (!std::equal(BundleFormat::kMagic.begin(), BundleFormat::kMagic.end(), all.begin())) {
         return refuse("it does not begin with the bundle mark, so it is no asset bundle or it is damaged");
     }
-    Detail::ByteReader header(all.subspan(BundleFormat::kMagic.size(), BundleFormat::kHeaderSize - BundleFormat::kMagic.size()));
+    Detail::ByteReader header(
+        all.subspan(BundleFormat::kMagic.size(), BundleFormat::kHeaderSize - BundleFormat::kMagic.size()));
     std::uint32_t version = 0, indexSize = 0, storedCrc = 0, reserved = 0;
     std::uint64_t dataSize = 0;
     header.U32(version);
@@ -167,7 +168,8 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<std::uint8_t> bytes, 
         return refuse("its index is cut short before the dependencies");
     }
     if (dependencyCount > index.remaining() / 2) {
-        return refuse("its index claims " + std::to_string(dependencyCount) + " dependencies, more than it has room for");
+        return refuse("its index claims " + std::to_string(dependencyCount) +
+                      " dependencies, more than it has room for");
     }
     state->dependencies.resize(dependencyCount);
     for (std::string& dependency : state->dependencies) {
@@ -202,9 +204,9 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<std::uint8_t> bytes, 
         }
         // Subtraction, not addition: a forged size near 2^64 must not wrap.
         if (entry.offset > dataSize || entry.size > dataSize - entry.offset) {
-            return refuse("the bytes of asset '" + entry.name + "' (offset " + std::to_string(entry.offset) + ", size " +
-                          std::to_string(entry.size) + ") run past the end of the " + std::to_string(dataSize) +
-                          "-byte data section");
+            return refuse("the bytes of asset '" + entry.name + "' (offset " + std::to_string(entry.offset) +
+                          ", size " + std::to_string(entry.size) + ") run past the end of the " +
+                          std::to_string(dataSize) + "-byte data section");
         }
     }
     if (!index.AtEnd()) {
@@ -213,13 +215,12 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<std::uint8_t> bytes, 
 
     std::vector<std::size_t> byOffset(count);
     std::iota(byOffset.begin(), byOffset.end(), std::size_t{0});
-    std::sort(byOffset.begin(), byOffset.end(), [&](std::size_t a, std::size_t b) {
-        return state->entries[a].offset < state->entries[b].offset;
-    });
+    std::sort(byOffset.begin(), byOffset.end(),
+              [&](std::size_t a, std::size_t b) { return state->entries[a].offset < state->entries[b].offset; });
     for (std::size_t i = 1; i < byOffset.size(); ++i) {
         const Entry& before = state->entries[byOffset[i - 1]];
         const Entry& after = state->entries[byOffset[i]];
-        if (before.offset + before.size > after.offset) {  // both within the data section: no overflow
+        if (before.offset + before.size > after.offset) { // both within the data section: no overflow
             return refuse("the bytes of assets '" + before.name + "' and '" + after.name + "' overlap");
         }
     }
@@ -402,7 +403,8 @@ bool AssetBundle::LoadImage(std::size_t index) {
         rgba = std::move(*decoded);
     }
     const std::string lastPart(BundleFormat::LastPart(entry.name));
-    loaded.texture = std::make_shared<Texture2D>(lastPart, static_cast<int>(width), static_cast<int>(height), std::move(rgba));
+    loaded.texture =
+        std::make_shared<Texture2D>(lastPart, static_cast<int>(width), static_cast<int>(height), std::move(rgba));
     if (stored.empty()) {
         loaded.sprites.push_back(std::make_shared<Sprite>(
             lastPart, loaded.texture, SpriteRect{0, 0, static_cast<int>(width), static_cast<int>(height)}));
@@ -461,8 +463,8 @@ std::shared_ptr<AssetBundleManifest> AssetBundle::LoadManifest(std::string_view 
     Loaded& loaded = m_state->loaded[index];
     if (!loaded.manifest && !loaded.failed) {
         const Entry& entry = m_state->entries[index];
-        loaded.manifest = AssetBundleManifest::Parse(m_state->Payload(entry),
-                                                     "the manifest '" + entry.name + "' of bundle '" + m_state->name + "'");
+        loaded.manifest = AssetBundleManifest::Parse(
+            m_state->Payload(entry), "the manifest '" + entry.name + "' of bundle '" + m_state->name + "'");
         loaded.failed = !loaded.manifest;
     }
     return loaded.manifest;

@@ -136,7 +136,8 @@ auto AssetBundle::LoadAsset(std::string_view name) {
     } else if constexpr (std::is_same_v<T, AssetBundleManifest>) {
         return LoadManifest(name);
     } else {
-        static_assert(kUnsupported<T>, "AssetBundle::LoadAsset knows TextAsset, Texture2D, Sprite, GameObject and AssetBundleManifest");
+        static_assert(kUnsupported<T>,
+                      "AssetBundle::LoadAsset knows TextAsset, Texture2D, Sprite, GameObject and AssetBundleManifest");
     }
 }
 

@@ -59,7 +59,7 @@ void AssetBundleManifest::IndexNames() {
 }
 
 std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::span<const std::uint8_t> bytes,
-                                                                 std::string_view source) {
+                                                                std::string_view source) {
     const auto refuse = [&](const std::string& reason) -> std::shared_ptr<AssetBundleManifest> {
         std::string text = reason;
         if (!text.empty() && text.back() == '.') {
@@ -96,10 +96,10 @@ std::shared_ptr<AssetBundleManifest> AssetBundleManifest::Parse(std::span<const 
         }
         bundle.dependencies.resize(dependencyCount);
         for (std::uint32_t& index : bundle.dependencies) {
-            reader.U32(index);  // fits: checked above
+            reader.U32(index); // fits: checked above
             if (index >= count) {
-                return refuse(entry + " ('" + bundle.name + "') names dependency " + std::to_string(index) +
-                              " of " + std::to_string(count) + " bundles");
+                return refuse(entry + " ('" + bundle.name + "') names dependency " + std::to_string(index) + " of " +
+                              std::to_string(count) + " bundles");
             }
         }
     }

@@ -19,7 +19,9 @@ void RequireName(std::string_view name, const char* what) {
     }
 }
 
-std::vector<std::uint8_t> TextBytes(std::string_view text) { return std::vector<std::uint8_t>(text.begin(), text.end()); }
+std::vector<std::uint8_t> TextBytes(std::string_view text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
 
 } // namespace
 
@@ -54,7 +56,8 @@ void AssetBundleWriter::AddScene(std::string name, std::string_view sceneName) {
     AddEntry(AssetKind::Scene, std::move(name), TextBytes(sceneName));
 }
 
-void AssetBundleWriter::AddPngImage(std::string name, std::vector<std::uint8_t> png, std::vector<SpriteDefinition> sprites) {
+void AssetBundleWriter::AddPngImage(std::string name, std::vector<std::uint8_t> png,
+                                    std::vector<SpriteDefinition> sprites) {
     std::string error;
     const auto size = Detail::ReadPngSize(png, error);
     if (!size || !Detail::DecodePngRgba(png, size->width, size->height, error)) {
@@ -97,8 +100,8 @@ void AssetBundleWriter::AddImage(std::string name, BundleFormat::ImageEncoding e
     for (const SpriteDefinition& sprite : sprites) {
         RequireName(sprite.name, "sprite name");
         const SpriteRect& r = sprite.rect;
-        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 ||
-            std::int64_t{r.x} + r.width > std::int64_t{width} || std::int64_t{r.y} + r.height > std::int64_t{height}) {
+        if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || std::int64_t{r.x} + r.width > std::int64_t{width} ||
+            std::int64_t{r.y} + r.height > std::int64_t{height}) {
             throw ArgumentException("The sprite '" + sprite.name + "' of image '" + name +
                                     "' is empty or reaches outside the image.");
         }
@@ -155,13 +158,14 @@ std::vector<std::uint8_t> AssetBundleWriter::Serialize() const {
     writer.U32(BundleFormat::kVersion);
     writer.U32(static_cast<std::uint32_t>(index.size()));
     writer.U64(offset);
-    writer.U32(0);  // the checksum, filled in below
+    writer.U32(0); // the checksum, filled in below
     writer.U32(0);
     writer.Bytes(index);
     for (const Entry& entry : m_entries) {
         writer.Bytes(entry.payload);
     }
-    writer.PatchU32(BundleFormat::kCrcOffset, Crypto::Crc32(std::span<const std::uint8_t>(out).subspan(BundleFormat::kHeaderSize)));
+    writer.PatchU32(BundleFormat::kCrcOffset,
+                    Crypto::Crc32(std::span<const std::uint8_t>(out).subspan(BundleFormat::kHeaderSize)));
     return out;
 }
 

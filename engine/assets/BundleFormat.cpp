@@ -6,12 +6,18 @@ namespace Engine {
 
 const char* AssetKindName(AssetKind kind) noexcept {
     switch (kind) {
-    case AssetKind::Text: return "Text";
-    case AssetKind::Sound: return "Sound";
-    case AssetKind::Image: return "Image";
-    case AssetKind::Template: return "Template";
-    case AssetKind::Scene: return "Scene";
-    case AssetKind::Manifest: return "Manifest";
+    case AssetKind::Text:
+        return "Text";
+    case AssetKind::Sound:
+        return "Sound";
+    case AssetKind::Image:
+        return "Image";
+    case AssetKind::Template:
+        return "Template";
+    case AssetKind::Scene:
+        return "Scene";
+    case AssetKind::Manifest:
+        return "Manifest";
     }
     return "unknown";
 }

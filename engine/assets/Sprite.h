@@ -55,7 +55,8 @@ public:
         const std::size_t stride = static_cast<std::size_t>(m_texture->width()) * 4;
         out.reserve(rowBytes * static_cast<std::size_t>(m_rect.height));
         for (int row = 0; row < m_rect.height; ++row) {
-            const std::size_t start = static_cast<std::size_t>(m_rect.y + row) * stride + static_cast<std::size_t>(m_rect.x) * 4;
+            const std::size_t start =
+                static_cast<std::size_t>(m_rect.y + row) * stride + static_cast<std::size_t>(m_rect.x) * 4;
             out.insert(out.end(), source.begin() + static_cast<std::ptrdiff_t>(start),
                        source.begin() + static_cast<std::ptrdiff_t>(start + rowBytes));
         }

@@ -262,23 +262,37 @@ void AppendCustom(std::string& out, const Fields& f, std::string_view format) {
 // The pattern of a one-letter standard format, or null when the letter is none.
 const char* StandardPattern(char letter) {
     switch (letter) {
-    case 'd': return "yyyy/MM/dd";
-    case 'D': return "yyyy年M月d日";
-    case 't': return "H:mm";
-    case 'T': return "H:mm:ss";
-    case 'g': return "yyyy/MM/dd H:mm";
-    case 'G': return "yyyy/MM/dd H:mm:ss";
-    case 'f': return "yyyy年M月d日 H:mm";
-    case 'F': return "yyyy年M月d日 H:mm:ss";
+    case 'd':
+        return "yyyy/MM/dd";
+    case 'D':
+        return "yyyy年M月d日";
+    case 't':
+        return "H:mm";
+    case 'T':
+        return "H:mm:ss";
+    case 'g':
+        return "yyyy/MM/dd H:mm";
+    case 'G':
+        return "yyyy/MM/dd H:mm:ss";
+    case 'f':
+        return "yyyy年M月d日 H:mm";
+    case 'F':
+        return "yyyy年M月d日 H:mm:ss";
     case 'M':
-    case 'm': return "M月d日";
+    case 'm':
+        return "M月d日";
     case 'Y':
-    case 'y': return "yyyy年M月";
-    case 's': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
-    case 'u': return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
+    case 'y':
+        return "yyyy年M月";
+    case 's':
+        return "yyyy'-'MM'-'dd'T'HH':'mm':'ss";
+    case 'u':
+        return "yyyy'-'MM'-'dd HH':'mm':'ss'Z'";
     case 'O':
-    case 'o': return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff";
-    default: return nullptr;
+    case 'o':
+        return "yyyy'-'MM'-'dd'T'HH':'mm':'ss'.'fffffff";
+    default:
+        return nullptr;
     }
 }
 

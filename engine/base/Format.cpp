@@ -49,7 +49,8 @@ Number FromUnsigned(std::uint64_t value, bool negative) {
 }
 
 Number FromSigned(std::int64_t value) {
-    const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     return FromUnsigned(magnitude, value < 0);
 }
 
@@ -275,8 +276,8 @@ Layout Scan(std::string_view section) {
         case 'E':
         case 'e':
             if (i + 1 < section.size() &&
-                (section[i + 1] == '0' ||
-                 ((section[i + 1] == '+' || section[i + 1] == '-') && i + 2 < section.size() && section[i + 2] == '0'))) {
+                (section[i + 1] == '0' || ((section[i + 1] == '+' || section[i + 1] == '-') && i + 2 < section.size() &&
+                                           section[i + 2] == '0'))) {
                 ++i;
                 while (i + 1 < section.size() && section[i + 1] == '0') {
                     ++i;
@@ -485,8 +486,8 @@ Number FloatingNumber(const FormatArg& arg, int significantFloat, int significan
 }
 
 void AppendHex(std::string& out, const FormatArg& arg, bool upper, int precision) {
-    std::uint64_t value = arg.GetKind() == FormatArg::Kind::Signed ? static_cast<std::uint64_t>(arg.SignedValue())
-                                                                   : arg.UnsignedValue();
+    std::uint64_t value =
+        arg.GetKind() == FormatArg::Kind::Signed ? static_cast<std::uint64_t>(arg.SignedValue()) : arg.UnsignedValue();
     const int bits = arg.IntegerBytes() * 8;
     if (bits < 64) {
         value &= (std::uint64_t{1} << bits) - 1;
@@ -705,8 +706,8 @@ void AppendFormatArgs(std::string& result, std::string_view format, std::span<co
             ++i;
         }
         if (static_cast<std::size_t>(index) >= args.size()) {
-            throw FormatException(
-                "Index (zero based) must be greater than or equal to zero and less than the size of the argument list.");
+            throw FormatException("Index (zero based) must be greater than or equal to zero and less than the size of "
+                                  "the argument list.");
         }
         while (i < size && format[i] == ' ') {
             ++i;

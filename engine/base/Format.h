@@ -60,9 +60,9 @@ public:
 
     // Every integer type except bool and the character types; the width is kept for X.
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
-                 !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>)
-    FormatArg(T value) : m_bytes(static_cast<std::uint8_t>(sizeof(T))) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char8_t> &&
+             !std::same_as<T, char16_t> && !std::same_as<T, char32_t> && !std::same_as<T, wchar_t>) FormatArg(T value)
+        : m_bytes(static_cast<std::uint8_t>(sizeof(T))) {
         if constexpr (std::is_signed_v<T>) {
             m_kind = Kind::Signed;
             m_value.i = static_cast<std::int64_t>(value);
@@ -89,8 +89,8 @@ public:
     // An enumeration's text is its member name, which the formatter cannot know:
     // pass the name or the number explicitly instead.
     template <typename T>
-        requires std::is_enum_v<T>
-    FormatArg(T) = delete;
+    requires std::is_enum_v<T> FormatArg(T)
+    = delete;
     FormatArg(std::nullptr_t) = delete;
 
     Kind GetKind() const { return m_kind; }

@@ -32,11 +32,16 @@ void WriteToStandardError(LogType type, std::string_view message) {
 
 const char* LogTypeName(LogType type) {
     switch (type) {
-    case LogType::Log: return "Log";
-    case LogType::Warning: return "Warning";
-    case LogType::Error: return "Error";
-    case LogType::Exception: return "Exception";
-    case LogType::Assert: return "Assert";
+    case LogType::Log:
+        return "Log";
+    case LogType::Warning:
+        return "Warning";
+    case LogType::Error:
+        return "Error";
+    case LogType::Exception:
+        return "Exception";
+    case LogType::Assert:
+        return "Assert";
     }
     return "Log";
 }

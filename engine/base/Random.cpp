@@ -113,8 +113,8 @@ std::shared_ptr<Random> Random::SetShared(std::shared_ptr<Random> random) {
 }
 
 Random::ScopedShared::ScopedShared(std::shared_ptr<Random> random)
-    : m_current(random ? std::move(random) : std::shared_ptr<Random>(FromEntropy())),
-      m_previous(SetShared(m_current)) {}
+    : m_current(random ? std::move(random) : std::shared_ptr<Random>(FromEntropy())), m_previous(SetShared(m_current)) {
+}
 
 Random::ScopedShared::ScopedShared(std::uint64_t seed) : ScopedShared(std::make_shared<Random>(seed)) {}
 

@@ -56,7 +56,8 @@ Parts Split(std::int64_t ticks) {
     Parts parts{};
     parts.negative = ticks < 0;
     // Magnitude as unsigned so MinValue has one as well.
-    const std::uint64_t magnitude = parts.negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
+    const std::uint64_t magnitude =
+        parts.negative ? 0 - static_cast<std::uint64_t>(ticks) : static_cast<std::uint64_t>(ticks);
     parts.days = magnitude / TimeSpan::TicksPerDay;
     std::uint64_t rest = magnitude % TimeSpan::TicksPerDay;
     parts.hours = static_cast<int>(rest / TimeSpan::TicksPerHour);
@@ -147,7 +148,8 @@ std::string Custom(const Parts& parts, std::string_view format) {
 } // namespace
 
 TimeSpan::TimeSpan(int hours, int minutes, int seconds) {
-    const std::int64_t total = static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60 + seconds;
+    const std::int64_t total =
+        static_cast<std::int64_t>(hours) * 3600 + static_cast<std::int64_t>(minutes) * 60 + seconds;
     if (total > MaxSeconds || total < MinSeconds) {
         throw ArgumentOutOfRangeException("TimeSpan overflowed because the duration is too long.");
     }

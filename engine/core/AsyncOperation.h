@@ -10,7 +10,7 @@ namespace Engine {
 
 namespace Detail {
 struct World;
-}
+} // namespace Detail
 
 class AsyncOperation {
 public:

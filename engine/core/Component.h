@@ -101,12 +101,12 @@ private:
     GameObject* m_gameObject = nullptr;
     bool m_enabled = true;
     bool m_awoken = false;
-    bool m_live = false;  // OnEnable ran and OnDisable has not yet
+    bool m_live = false; // OnEnable ran and OnDisable has not yet
     bool m_started = false;
     bool m_startQueued = false;
     bool m_awakeQueued = false;
-    bool m_isTransform = false;  // the engine's own; gets no callbacks
-    bool m_noFixedUpdate = false;  // the base FixedUpdate ran for it
+    bool m_isTransform = false;   // the engine's own; gets no callbacks
+    bool m_noFixedUpdate = false; // the base FixedUpdate ran for it
     int m_callDepth = 0;
     std::size_t m_updateIndex = static_cast<std::size_t>(-1);
     std::size_t m_fixedIndex = static_cast<std::size_t>(-1);

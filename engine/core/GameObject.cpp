@@ -77,8 +77,9 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 Handle<Component> GameObject::GetComponentAt(std::size_t index) const {
     if (index >= m_components.size()) {
-        throw ArgumentOutOfRangeException("Component index " + std::to_string(index) + " is out of range for '" + m_name +
-                                          "', which has " + std::to_string(m_components.size()) + " components.");
+        throw ArgumentOutOfRangeException("Component index " + std::to_string(index) + " is out of range for '" +
+                                          m_name + "', which has " + std::to_string(m_components.size()) +
+                                          " components.");
     }
     return Handle<Component>(m_components[index].get());
 }
@@ -115,7 +116,8 @@ Component* GameObject::FindInChildren(bool (*match)(Component*), bool includeIna
     return nullptr;
 }
 
-void GameObject::FindAllInChildren(bool (*match)(Component*), bool includeInactive, std::vector<Component*>& out) const {
+void GameObject::FindAllInChildren(bool (*match)(Component*), bool includeInactive,
+                                   std::vector<Component*>& out) const {
     if (!includeInactive && !m_activeInHierarchy) {
         return;
     }

@@ -42,8 +42,9 @@ public:
     // rectangle): `GameObject::Create<RectTransform>("Window", canvas)`. The
     // transform places itself under the parent from its own default values.
     template <class T>
-        requires std::is_base_of_v<Transform, T> && (!std::is_same_v<T, Transform>)
-    static Handle<GameObject> Create(std::string name, const Handle<Transform>& parent = nullptr);
+    requires std::is_base_of_v<Transform, T> &&
+        (!std::is_same_v<T, Transform>)static Handle<GameObject> Create(std::string name,
+                                                                        const Handle<Transform>& parent = nullptr);
 
     // The first active game object of that name in the loaded scenes (scene
     // order as for FindObjectsOfType, each tree depth first). A name with "/"
@@ -123,8 +124,8 @@ private:
     Detail::SceneData* m_scene = nullptr;
     GameObject* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
-    std::vector<std::unique_ptr<Component>> m_components;  // [0] is the Transform
-    std::shared_ptr<const Detail::TemplateEntry> m_template;  // what built it, for cloning
+    std::vector<std::unique_ptr<Component>> m_components;    // [0] is the Transform
+    std::shared_ptr<const Detail::TemplateEntry> m_template; // what built it, for cloning
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
 };
@@ -153,8 +154,9 @@ Handle<T> GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-    requires std::is_base_of_v<Transform, T> && (!std::is_same_v<T, Transform>)
-Handle<GameObject> GameObject::Create(std::string name, const Handle<Transform>& parent) {
+requires std::is_base_of_v<Transform, T> &&
+    (!std::is_same_v<T, Transform>)Handle<GameObject> GameObject::Create(std::string name,
+                                                                         const Handle<Transform>& parent) {
     return CreateWithTransform(std::move(name), parent, []() -> Transform* { return new T(); });
 }
 

@@ -79,17 +79,18 @@ template <class T>
 class Handle {
 public:
     Handle() = default;
-    Handle(std::nullptr_t) {}  // NOLINT: a null handle reads like a null reference
+    Handle(std::nullptr_t) {} // NOLINT: a null handle reads like a null reference
 
     // A handle to a live object; `object` may be null.
     template <class U>
-        requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>
+    requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>
     explicit Handle(U* object);
 
     // Handles convert like the pointers they stand for.
     template <class U>
-        requires(!std::is_same_v<U, T>) && std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : m_index(other.m_index), m_generation(other.m_generation) {}  // NOLINT
+    requires(!std::is_same_v<U, T>) && std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : m_index(other.m_index),
+    m_generation(other.m_generation) {} // NOLINT
 
     // The object, or nullptr when the handle is null or the object was deleted.
     T* Get() const noexcept {

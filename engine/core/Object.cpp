@@ -51,7 +51,8 @@ std::string TypeName(const std::type_info& type) {
 void ThrowNullHandle(const std::type_info& type, bool everSet) {
     const std::string name = TypeName(type);
     if (everSet) {
-        throw NullReferenceException("The " + name + " this handle refers to has been destroyed, but it is still being used.");
+        throw NullReferenceException("The " + name +
+                                     " this handle refers to has been destroyed, but it is still being used.");
     }
     throw NullReferenceException("A null Handle<" + name + "> was used: it was never given an object.");
 }
@@ -60,7 +61,7 @@ void ThrowNullHandle(const std::type_info& type, bool everSet) {
 
 namespace {
 std::atomic<int> g_nextInstanceId{1};
-}
+} // namespace
 
 Object::Object() : m_id(Detail::ObjectTable::Add(this)), m_instanceId(g_nextInstanceId++) {}
 

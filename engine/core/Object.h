@@ -111,8 +111,7 @@ private:
 
 template <class T>
 template <class U>
-    requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>
-Handle<T>::Handle(U* object) {
+requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*> Handle<T>::Handle(U* object) {
     if (object) {
         const Object* base = object;
         m_index = base->m_id.index;

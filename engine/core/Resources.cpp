@@ -11,7 +11,8 @@
 
 namespace Engine {
 
-TextAsset::TextAsset(std::string name, std::vector<std::uint8_t> bytes) : m_name(std::move(name)), m_bytes(std::move(bytes)) {
+TextAsset::TextAsset(std::string name, std::vector<std::uint8_t> bytes)
+    : m_name(std::move(name)), m_bytes(std::move(bytes)) {
     std::size_t skip = 0;
     if (m_bytes.size() >= 3 && m_bytes[0] == 0xEF && m_bytes[1] == 0xBB && m_bytes[2] == 0xBF) {
         skip = 3;
@@ -22,7 +23,8 @@ TextAsset::TextAsset(std::string name, std::vector<std::uint8_t> bytes) : m_name
 namespace {
 
 // The text kinds a text resource may be stored as, in the order they are tried.
-constexpr std::array<const char*, 9> kTextExtensions = {".txt", ".bytes", ".json", ".csv", ".xml", ".yaml", ".html", ".htm", ".fnt"};
+constexpr std::array<const char*, 9> kTextExtensions = {".txt",  ".bytes", ".json", ".csv", ".xml",
+                                                        ".yaml", ".html",  ".htm",  ".fnt"};
 
 // A resource path names something inside the resources folder: relative,
 // "/"-separated, without "." or ".." steps.
@@ -34,7 +36,8 @@ bool IsResourcePath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") {
             return false;
         }

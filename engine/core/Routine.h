@@ -72,8 +72,8 @@ struct RoutinePromise {
     double until = 0.0;
     bool (*condition)(const void*) = nullptr;
     const void* conditionContext = nullptr;
-    RoutineHandle child;   // the routine this one awaits
-    RoutineHandle parent;  // the routine awaiting this one
+    RoutineHandle child;  // the routine this one awaits
+    RoutineHandle parent; // the routine awaiting this one
     std::exception_ptr error;
 
     Routine get_return_object() noexcept;
@@ -114,7 +114,8 @@ concept Completable = requires(const T& t) {
 template <class T>
 concept CompletablePointer = requires(const T& t) {
     { t->IsDone() } -> std::convertible_to<bool>;
-} && !Completable<T>;
+}
+&&!Completable<T>;
 
 // Waits until a predicate gives `expected`. The predicate lives in the awaiter,
 // which lives in the coroutine frame while the routine waits.
@@ -189,7 +190,9 @@ public:
 // Go on in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Detail::RoutineHandle self) const noexcept { self.promise().SuspendFor(Detail::WaitKind::Frame); }
+    void await_suspend(Detail::RoutineHandle self) const noexcept {
+        self.promise().SuspendFor(Detail::WaitKind::Frame);
+    }
     void await_resume() const noexcept {}
 };
 
@@ -312,7 +315,7 @@ inline Routine Detail::RoutinePromise::get_return_object() noexcept {
 namespace Detail {
 struct RoutineRecord;
 struct World;
-}
+} // namespace Detail
 
 // A started routine, as StartCoroutine returns it. Copyable; does not own the
 // routine. Awaitable: `co_await handle` waits until that routine has ended.

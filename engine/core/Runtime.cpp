@@ -49,7 +49,7 @@ Rx::Disposable Runtime::AddPoller(std::function<void()> poll) {
     return Rx::Disposable([serial, id] {
         Detail::World* current = Detail::World::Current();
         if (!current || current->serial != serial) {
-            return;  // its runtime is gone, and the poller with it
+            return; // its runtime is gone, and the poller with it
         }
         for (const auto& entry : current->pollers) {
             if (entry->id == id && !entry->removed) {

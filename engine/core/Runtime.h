@@ -68,7 +68,7 @@ namespace Engine {
 
 namespace Detail {
 struct World;
-}
+} // namespace Detail
 
 struct RuntimeOptions {
     // Folder of the built-in resources that Resources::Load reads.

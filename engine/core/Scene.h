@@ -16,7 +16,7 @@ class GameObject;
 
 namespace Detail {
 struct SceneData;
-}
+} // namespace Detail
 
 class Scene {
 public:

@@ -109,7 +109,8 @@ Detail::SceneRequest LoadRequest(Detail::World& world, std::string_view name, Lo
     request.sync = sync;
     auto it = world.sceneByName.find(std::string(name));
     if (it == world.sceneByName.end()) {
-        request.failure = "Scene '" + std::string(name) + "' couldn't be loaded because no scene of that name is registered.";
+        request.failure =
+            "Scene '" + std::string(name) + "' couldn't be loaded because no scene of that name is registered.";
         Log::Error(request.failure);
     } else {
         request.entry = it->second;
@@ -117,7 +118,8 @@ Detail::SceneRequest LoadRequest(Detail::World& world, std::string_view name, Lo
     return request;
 }
 
-std::shared_ptr<AsyncOperation> QueueUnload(Detail::World& world, std::shared_ptr<Detail::SceneData> scene, std::string_view name) {
+std::shared_ptr<AsyncOperation> QueueUnload(Detail::World& world, std::shared_ptr<Detail::SceneData> scene,
+                                            std::string_view name) {
     Detail::SceneRequest request;
     request.kind = Detail::SceneRequest::Kind::Unload;
     if (!scene || scene->state == Detail::SceneState::Unloaded || scene->dontDestroyOnLoad) {

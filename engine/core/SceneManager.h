@@ -62,7 +62,8 @@ public:
 
     // Queues a load. A name that was never registered logs an error and gives
     // an operation that fails (done, HasFailed) on the next frame.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
 
     // Queues an unload of the first loaded scene of that name (or of that

@@ -71,8 +71,9 @@ Handle<GameObject> Instantiate(const Handle<GameObject>& original, const Handle<
     }
     auto entry = world.TemplateOf(*object);
     if (!entry) {
-        throw NotSupportedException("'" + object->name() +
-                                    "' was not built from an object template, so there is nothing to build a copy from.");
+        throw NotSupportedException(
+            "'" + object->name() +
+            "' was not built from an object template, so there is nothing to build a copy from.");
     }
     return world.Instantiate(entry, parent.Get());
 }

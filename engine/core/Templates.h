@@ -28,7 +28,7 @@ class Transform;
 
 namespace Detail {
 struct TemplateEntry;
-}
+} // namespace Detail
 
 // A loaded template; empty when the load found nothing.
 class Template {
@@ -74,8 +74,8 @@ Handle<GameObject> Instantiate(const Handle<GameObject>& original, const Handle<
 // The same for a component: instantiates its game object and returns the
 // clone's first component of type T.
 template <class T>
-    requires(!std::is_same_v<T, GameObject>)
-Handle<T> Instantiate(const Handle<T>& original, const Handle<Transform>& parent = nullptr);
+requires(!std::is_same_v<T, GameObject>) Handle<T> Instantiate(const Handle<T>& original,
+                                                               const Handle<Transform>& parent = nullptr);
 
 } // namespace Engine
 
@@ -84,8 +84,8 @@ Handle<T> Instantiate(const Handle<T>& original, const Handle<Transform>& parent
 namespace Engine {
 
 template <class T>
-    requires(!std::is_same_v<T, GameObject>)
-Handle<T> Instantiate(const Handle<T>& original, const Handle<Transform>& parent) {
+requires(!std::is_same_v<T, GameObject>) Handle<T> Instantiate(const Handle<T>& original,
+                                                               const Handle<Transform>& parent) {
     Handle<GameObject> clone = Instantiate(original ? original->gameObject() : Handle<GameObject>(), parent);
     return clone->template GetComponent<T>();
 }

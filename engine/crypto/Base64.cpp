@@ -10,8 +10,7 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 constexpr std::uint8_t kInvalid = 0xff;
 
-constexpr std::array<std::uint8_t, 256> MakeDecodeTable()
-{
+constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
     std::array<std::uint8_t, 256> table{};
     table.fill(kInvalid);
     for (int i = 0; i < 64; ++i) {
@@ -24,8 +23,7 @@ constexpr std::array<std::uint8_t, 256> kDecode = MakeDecodeTable();
 
 } // namespace
 
-std::string Base64Encode(std::span<const std::uint8_t> bytes)
-{
+std::string Base64Encode(std::span<const std::uint8_t> bytes) {
     std::string text;
     text.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
@@ -38,7 +36,8 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes)
     }
     const std::size_t rest = bytes.size() - i;
     if (rest != 0) {
-        const std::uint32_t group = (std::uint32_t{bytes[i]} << 16) | (rest == 2 ? std::uint32_t{bytes[i + 1]} << 8 : 0);
+        const std::uint32_t group =
+            (std::uint32_t{bytes[i]} << 16) | (rest == 2 ? std::uint32_t{bytes[i + 1]} << 8 : 0);
         text.push_back(kAlphabet[group >> 18]);
         text.push_back(kAlphabet[(group >> 12) & 0x3f]);
         text.push_back(rest == 2 ? kAlphabet[(group >> 6) & 0x3f] : '=');
@@ -47,8 +46,7 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes)
     return text;
 }
 
-std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text)
-{
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) {
         return std::nullopt;
     }

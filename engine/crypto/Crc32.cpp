@@ -4,8 +4,7 @@
 
 namespace Engine::Crypto {
 
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t previous)
-{
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t previous) {
     if (bytes.empty()) {
         return previous;
     }

@@ -6,8 +6,7 @@
 
 namespace Engine::Crypto {
 
-std::string Md5Hex(std::span<const std::uint8_t> bytes)
-{
+std::string Md5Hex(std::span<const std::uint8_t> bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1 || length != 16) {
@@ -23,8 +22,7 @@ std::string Md5Hex(std::span<const std::uint8_t> bytes)
     return text;
 }
 
-std::string Md5Hex(std::string_view text)
-{
+std::string Md5Hex(std::string_view text) {
     return Md5Hex(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 

@@ -17,13 +17,11 @@ using Detail::WithBlockWords;
 
 // --- Tables, computed at compile time from the field GF(2^8) with x^8+x^4+x^3+x+1.
 
-constexpr std::uint8_t Times2(std::uint8_t a)
-{
+constexpr std::uint8_t Times2(std::uint8_t a) {
     return static_cast<std::uint8_t>((a << 1) ^ ((a & 0x80) != 0 ? 0x1b : 0x00));
 }
 
-constexpr std::uint8_t Multiply(std::uint8_t a, std::uint8_t b)
-{
+constexpr std::uint8_t Multiply(std::uint8_t a, std::uint8_t b) {
     std::uint8_t product = 0;
     while (b != 0) {
         if ((b & 1) != 0) {
@@ -35,8 +33,7 @@ constexpr std::uint8_t Multiply(std::uint8_t a, std::uint8_t b)
     return product;
 }
 
-constexpr std::uint8_t Inverse(std::uint8_t a)
-{
+constexpr std::uint8_t Inverse(std::uint8_t a) {
     // a^254 is a's inverse in the field (and 0 for 0, as the S-box wants).
     std::uint8_t result = 1;
     std::uint8_t power = a;
@@ -49,8 +46,7 @@ constexpr std::uint8_t Inverse(std::uint8_t a)
     return result;
 }
 
-constexpr std::uint8_t RotateByte(std::uint8_t a, int n)
-{
+constexpr std::uint8_t RotateByte(std::uint8_t a, int n) {
     return static_cast<std::uint8_t>((a << n) | (a >> (8 - n)));
 }
 
@@ -63,19 +59,15 @@ struct Tables {
     std::array<std::array<std::uint32_t, 256>, 4> decrypt{};
 };
 
-constexpr std::uint32_t Column(std::uint8_t row0, std::uint8_t row1, std::uint8_t row2, std::uint8_t row3)
-{
-    return std::uint32_t{row0} | (std::uint32_t{row1} << 8) | (std::uint32_t{row2} << 16) |
-           (std::uint32_t{row3} << 24);
+constexpr std::uint32_t Column(std::uint8_t row0, std::uint8_t row1, std::uint8_t row2, std::uint8_t row3) {
+    return std::uint32_t{row0} | (std::uint32_t{row1} << 8) | (std::uint32_t{row2} << 16) | (std::uint32_t{row3} << 24);
 }
 
-constexpr std::uint32_t RotateLeft(std::uint32_t word, int bits)
-{
+constexpr std::uint32_t RotateLeft(std::uint32_t word, int bits) {
     return bits == 0 ? word : (word << bits) | (word >> (32 - bits));
 }
 
-constexpr Tables MakeTables()
-{
+constexpr Tables MakeTables() {
     Tables t;
     for (int x = 0; x < 256; ++x) {
         const std::uint8_t inverse = Inverse(static_cast<std::uint8_t>(x));
@@ -103,27 +95,21 @@ constexpr Tables kTables = MakeTables();
 
 static_assert(kTables.sbox[0x00] == 0x63 && kTables.sbox[0x53] == 0xed && kTables.sbox[0xff] == 0x16);
 
-std::uint32_t Load32(const std::uint8_t* p)
-{
-    return Column(p[0], p[1], p[2], p[3]);
-}
+std::uint32_t Load32(const std::uint8_t* p) { return Column(p[0], p[1], p[2], p[3]); }
 
-void Store32(std::uint8_t* p, std::uint32_t word)
-{
+void Store32(std::uint8_t* p, std::uint32_t word) {
     p[0] = static_cast<std::uint8_t>(word);
     p[1] = static_cast<std::uint8_t>(word >> 8);
     p[2] = static_cast<std::uint8_t>(word >> 16);
     p[3] = static_cast<std::uint8_t>(word >> 24);
 }
 
-std::uint32_t SubWord(std::uint32_t word)
-{
+std::uint32_t SubWord(std::uint32_t word) {
     return Column(kTables.sbox[word & 0xff], kTables.sbox[(word >> 8) & 0xff], kTables.sbox[(word >> 16) & 0xff],
                   kTables.sbox[word >> 24]);
 }
 
-std::uint32_t InverseMixColumn(std::uint32_t word)
-{
+std::uint32_t InverseMixColumn(std::uint32_t word) {
     // The decrypt tables fold the inverse S-box in; undo it with the S-box.
     const auto& d = kTables.decrypt;
     const auto& s = kTables.sbox;
@@ -132,8 +118,7 @@ std::uint32_t InverseMixColumn(std::uint32_t word)
 
 // How far row r of the state moves left in ShiftRows: 0, 1, 2, 3 for blocks of 4
 // and 6 columns, 0, 1, 3, 4 for 8 columns.
-constexpr int Shift(int blockWords, int row)
-{
+constexpr int Shift(int blockWords, int row) {
     if (row == 0) {
         return 0;
     }
@@ -146,11 +131,9 @@ constexpr int Shift(int blockWords, int row)
 // --- The portable rounds: every column of the state is one word.
 
 template <int Nb, class F>
-inline void ForEachColumn(F&& f)
-{
-    [&]<int... J>(std::integer_sequence<int, J...>) {
-        (f(std::integral_constant<int, J>{}), ...);
-    }(std::make_integer_sequence<int, Nb>{});
+inline void ForEachColumn(F&& f) {
+    [&]<int... J>(std::integer_sequence<int, J...>) { (f(std::integral_constant<int, J>{}), ...); }
+    (std::make_integer_sequence<int, Nb>{});
 }
 
 template <int Nb>
@@ -160,8 +143,7 @@ struct Portable {
     static constexpr int S3 = Shift(Nb, 3);
 
     // `state` holds the input block xor-ed with the first round key.
-    static void EncryptRounds(const std::uint32_t* keys, int rounds, std::uint32_t (&state)[Nb])
-    {
+    static void EncryptRounds(const std::uint32_t* keys, int rounds, std::uint32_t (&state)[Nb]) {
         const auto& te = kTables.encrypt;
         const auto& sbox = kTables.sbox;
         std::uint32_t next[Nb];
@@ -182,8 +164,7 @@ struct Portable {
         ForEachColumn<Nb>([&](auto j) { state[j] = next[j]; });
     }
 
-    static void DecryptRounds(const std::uint32_t* keys, int rounds, std::uint32_t (&state)[Nb])
-    {
+    static void DecryptRounds(const std::uint32_t* keys, int rounds, std::uint32_t (&state)[Nb]) {
         const auto& td = kTables.decrypt;
         const auto& inverse = kTables.inverseSbox;
         std::uint32_t next[Nb];
@@ -198,24 +179,22 @@ struct Portable {
         }
         const std::uint32_t* k = keys + rounds * Rijndael::WordsPerRound;
         ForEachColumn<Nb>([&](auto j) {
-            next[j] = Column(inverse[state[j] & 0xff], inverse[(state[(j + Nb - S1) % Nb] >> 8) & 0xff],
-                             inverse[(state[(j + Nb - S2) % Nb] >> 16) & 0xff],
-                             inverse[state[(j + Nb - S3) % Nb] >> 24]) ^
-                      k[j];
+            next[j] =
+                Column(inverse[state[j] & 0xff], inverse[(state[(j + Nb - S1) % Nb] >> 8) & 0xff],
+                       inverse[(state[(j + Nb - S2) % Nb] >> 16) & 0xff], inverse[state[(j + Nb - S3) % Nb] >> 24]) ^
+                k[j];
         });
         ForEachColumn<Nb>([&](auto j) { state[j] = next[j]; });
     }
 
-    static void EncryptBlock(const std::uint32_t* keys, int rounds, const std::uint8_t* in, std::uint8_t* out)
-    {
+    static void EncryptBlock(const std::uint32_t* keys, int rounds, const std::uint8_t* in, std::uint8_t* out) {
         std::uint32_t state[Nb];
         ForEachColumn<Nb>([&](auto j) { state[j] = Load32(in + 4 * j) ^ keys[j]; });
         EncryptRounds(keys, rounds, state);
         ForEachColumn<Nb>([&](auto j) { Store32(out + 4 * j, state[j]); });
     }
 
-    static void DecryptBlock(const std::uint32_t* keys, int rounds, const std::uint8_t* in, std::uint8_t* out)
-    {
+    static void DecryptBlock(const std::uint32_t* keys, int rounds, const std::uint8_t* in, std::uint8_t* out) {
         std::uint32_t state[Nb];
         ForEachColumn<Nb>([&](auto j) { state[j] = Load32(in + 4 * j) ^ keys[j]; });
         DecryptRounds(keys, rounds, state);
@@ -223,8 +202,7 @@ struct Portable {
     }
 
     static void EncryptCbc(const std::uint32_t* keys, int rounds, std::uint8_t* data, std::size_t blocks,
-                           std::uint8_t* chain)
-    {
+                           std::uint8_t* chain) {
         std::uint32_t state[Nb];
         ForEachColumn<Nb>([&](auto j) { state[j] = Load32(chain + 4 * j); });
         for (std::size_t b = 0; b < blocks; ++b) {
@@ -237,8 +215,7 @@ struct Portable {
     }
 
     static void DecryptCbc(const std::uint32_t* keys, int rounds, std::uint8_t* data, std::size_t blocks,
-                           std::uint8_t* chain)
-    {
+                           std::uint8_t* chain) {
         std::uint32_t previous[Nb];
         ForEachColumn<Nb>([&](auto j) { previous[j] = Load32(chain + 4 * j); });
         for (std::size_t b = 0; b < blocks; ++b) {
@@ -259,13 +236,9 @@ struct Portable {
     }
 };
 
-bool IsSupportedSize(std::size_t bytes)
-{
-    return bytes == 16 || bytes == 24 || bytes == 32;
-}
+bool IsSupportedSize(std::size_t bytes) { return bytes == 16 || bytes == 24 || bytes == 32; }
 
-void RequireKeyAndBlock(std::size_t keyBytes, std::size_t blockBytes)
-{
+void RequireKeyAndBlock(std::size_t keyBytes, std::size_t blockBytes) {
     if (!IsSupportedSize(keyBytes)) {
         throw ArgumentException("Rijndael key must be 16, 24 or 32 bytes long, not " + std::to_string(keyBytes));
     }
@@ -277,13 +250,9 @@ void RequireKeyAndBlock(std::size_t keyBytes, std::size_t blockBytes)
 
 } // namespace
 
-bool Rijndael::ProcessorInstructionsAvailable() noexcept
-{
-    return RijndaelHardware::Available();
-}
+bool Rijndael::ProcessorInstructionsAvailable() noexcept { return RijndaelHardware::Available(); }
 
-Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t blockBytes, Implementation implementation)
-{
+Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t blockBytes, Implementation implementation) {
     RequireKeyAndBlock(key.size(), blockBytes);
     m_BlockWords = static_cast<int>(blockBytes / 4);
     m_KeyWords = static_cast<int>(key.size() / 4);
@@ -321,8 +290,7 @@ Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t blockBytes, Im
     }
 }
 
-void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
-{
+void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
 #if ENGINE_CRYPTO_RIJNDAEL_HARDWARE
     if (m_UsesProcessor) {
         RijndaelHardware::EncryptBlock(m_EncryptKeys.data(), m_BlockWords, m_Rounds, in, out);
@@ -334,8 +302,7 @@ void Rijndael::EncryptBlock(const std::uint8_t* in, std::uint8_t* out) const
     });
 }
 
-void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
-{
+void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const {
 #if ENGINE_CRYPTO_RIJNDAEL_HARDWARE
     if (m_UsesProcessor) {
         RijndaelHardware::DecryptBlock(m_DecryptKeys.data(), m_BlockWords, m_Rounds, in, out);
@@ -349,11 +316,10 @@ void Rijndael::DecryptBlock(const std::uint8_t* in, std::uint8_t* out) const
 
 namespace {
 
-void RequireCbcSizes(std::size_t dataBytes, std::size_t chainBytes, std::size_t blockBytes)
-{
+void RequireCbcSizes(std::size_t dataBytes, std::size_t chainBytes, std::size_t blockBytes) {
     if (chainBytes != blockBytes) {
-        throw ArgumentException("CBC chain value must be one block (" + std::to_string(blockBytes) +
-                                " bytes), not " + std::to_string(chainBytes));
+        throw ArgumentException("CBC chain value must be one block (" + std::to_string(blockBytes) + " bytes), not " +
+                                std::to_string(chainBytes));
     }
     if (dataBytes % blockBytes != 0) {
         throw ArgumentException("CBC data must be whole blocks of " + std::to_string(blockBytes) + " bytes, not " +
@@ -363,8 +329,7 @@ void RequireCbcSizes(std::size_t dataBytes, std::size_t chainBytes, std::size_t 
 
 } // namespace
 
-void Rijndael::EncryptCbc(std::span<std::uint8_t> data, std::span<std::uint8_t> chain) const
-{
+void Rijndael::EncryptCbc(std::span<std::uint8_t> data, std::span<std::uint8_t> chain) const {
     RequireCbcSizes(data.size(), chain.size(), BlockBytes());
     const std::size_t blocks = data.size() / BlockBytes();
     if (blocks == 0) {
@@ -381,8 +346,7 @@ void Rijndael::EncryptCbc(std::span<std::uint8_t> data, std::span<std::uint8_t> 
     });
 }
 
-void Rijndael::DecryptCbc(std::span<std::uint8_t> data, std::span<std::uint8_t> chain) const
-{
+void Rijndael::DecryptCbc(std::span<std::uint8_t> data, std::span<std::uint8_t> chain) const {
     RequireCbcSizes(data.size(), chain.size(), BlockBytes());
     const std::size_t blocks = data.size() / BlockBytes();
     if (blocks == 0) {
@@ -400,8 +364,7 @@ void Rijndael::DecryptCbc(std::span<std::uint8_t> data, std::span<std::uint8_t> 
 }
 
 std::vector<std::uint8_t> RijndaelCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
-                                             std::span<const std::uint8_t> plain)
-{
+                                             std::span<const std::uint8_t> plain) {
     const Rijndael cipher(key, iv.size());
     const std::size_t block = cipher.BlockBytes();
     const std::size_t padding = block - plain.size() % block;
@@ -415,8 +378,7 @@ std::vector<std::uint8_t> RijndaelCbcEncrypt(std::span<const std::uint8_t> key, 
 
 std::optional<std::vector<std::uint8_t>> RijndaelCbcDecrypt(std::span<const std::uint8_t> key,
                                                             std::span<const std::uint8_t> iv,
-                                                            std::span<const std::uint8_t> cipherBytes)
-{
+                                                            std::span<const std::uint8_t> cipherBytes) {
     const Rijndael cipher(key, iv.size());
     const std::size_t block = cipher.BlockBytes();
     if (cipherBytes.empty() || cipherBytes.size() % block != 0) {

@@ -69,8 +69,7 @@ private:
 // or 32 bytes) sets the block size; other sizes throw Engine::ArgumentException.
 // Encryption always adds 1 to BlockBytes bytes of padding, so the result is a
 // positive multiple of the block size.
-std::vector<std::uint8_t> RijndaelCbcEncrypt(std::span<const std::uint8_t> key,
-                                             std::span<const std::uint8_t> iv,
+std::vector<std::uint8_t> RijndaelCbcEncrypt(std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                              std::span<const std::uint8_t> plain);
 
 // Gives none when the cipher length is not a positive multiple of the block size or

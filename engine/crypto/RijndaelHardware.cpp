@@ -24,8 +24,7 @@ namespace {
 
 using Detail::WithBlockWords;
 
-constexpr int Shift(int blockWords, int row)
-{
+constexpr int Shift(int blockWords, int row) {
     if (row == 0) {
         return 0;
     }
@@ -39,8 +38,7 @@ constexpr int Shift(int blockWords, int row)
 // bytes that register `target` needs before the round instruction; 0x80 clears.
 using ShuffleMasks = std::array<std::array<std::uint8_t, 16>, 4>;
 
-constexpr ShuffleMasks MakeMasks(int blockWords, bool decrypt)
-{
+constexpr ShuffleMasks MakeMasks(int blockWords, bool decrypt) {
     ShuffleMasks masks{};
     for (int target = 0; target < 2; ++target) {
         for (int source = 0; source < 2; ++source) {
@@ -73,8 +71,7 @@ constexpr ShuffleMasks kEncrypt8 = MakeMasks(8, false);
 constexpr ShuffleMasks kDecrypt8 = MakeMasks(8, true);
 
 template <int Nb>
-constexpr const ShuffleMasks& Masks(bool decrypt)
-{
+constexpr const ShuffleMasks& Masks(bool decrypt) {
     if constexpr (Nb == 6) {
         return decrypt ? kDecrypt6 : kEncrypt6;
     } else {
@@ -88,14 +85,12 @@ struct State {
     __m128i b;
 };
 
-ENGINE_CRYPTO_AES_TARGET inline __m128i Key(const std::uint32_t* keys, int round, int half)
-{
+ENGINE_CRYPTO_AES_TARGET inline __m128i Key(const std::uint32_t* keys, int round, int half) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + round * 8 + half * 4));
 }
 
 template <int Nb>
-ENGINE_CRYPTO_AES_TARGET inline State Load(const std::uint8_t* p)
-{
+ENGINE_CRYPTO_AES_TARGET inline State Load(const std::uint8_t* p) {
     State s;
     s.a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     if constexpr (Nb == 8) {
@@ -109,8 +104,7 @@ ENGINE_CRYPTO_AES_TARGET inline State Load(const std::uint8_t* p)
 }
 
 template <int Nb>
-ENGINE_CRYPTO_AES_TARGET inline void Store(std::uint8_t* p, const State& s)
-{
+ENGINE_CRYPTO_AES_TARGET inline void Store(std::uint8_t* p, const State& s) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), s.a);
     if constexpr (Nb == 8) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16), s.b);
@@ -119,8 +113,7 @@ ENGINE_CRYPTO_AES_TARGET inline void Store(std::uint8_t* p, const State& s)
     }
 }
 
-ENGINE_CRYPTO_AES_TARGET inline State Xor(const State& x, const State& y)
-{
+ENGINE_CRYPTO_AES_TARGET inline State Xor(const State& x, const State& y) {
     return {_mm_xor_si128(x.a, y.a), _mm_xor_si128(x.b, y.b)};
 }
 
@@ -133,8 +126,7 @@ struct Controls {
 };
 
 template <int Nb>
-ENGINE_CRYPTO_AES_TARGET inline Controls LoadControls(bool decrypt)
-{
+ENGINE_CRYPTO_AES_TARGET inline Controls LoadControls(bool decrypt) {
     if constexpr (Nb == 4) {
         const __m128i unused = _mm_setzero_si128();
         return {unused, unused, unused, unused};
@@ -148,8 +140,7 @@ ENGINE_CRYPTO_AES_TARGET inline Controls LoadControls(bool decrypt)
 }
 
 template <int Nb>
-ENGINE_CRYPTO_AES_TARGET inline State Arrange(const State& s, const Controls& c)
-{
+ENGINE_CRYPTO_AES_TARGET inline State Arrange(const State& s, const Controls& c) {
     if constexpr (Nb == 4) {
         (void)c;
         return s;
@@ -161,8 +152,7 @@ ENGINE_CRYPTO_AES_TARGET inline State Arrange(const State& s, const Controls& c)
 
 // `s` has been xor-ed with the round-0 key.
 template <int Nb>
-ENGINE_CRYPTO_AES_TARGET inline State EncryptRounds(State s, const std::uint32_t* keys, int rounds, const Controls& c)
-{
+ENGINE_CRYPTO_AES_TARGET inline State EncryptRounds(State s, const std::uint32_t* keys, int rounds, const Controls& c) {
     for (int round = 1; round < rounds; ++round) {
         s = Arrange<Nb>(s, c);
         s.a = _mm_aesenc_si128(s.a, Key(keys, round, 0));
@@ -179,8 +169,7 @@ ENGINE_CRYPTO_AES_TARGET inline State EncryptRounds(State s, const std::uint32_t
 }
 
 template <int Nb>
-ENGINE_CRYPTO_AES_TARGET inline State DecryptRounds(State s, const std::uint32_t* keys, int rounds, const Controls& c)
-{
+ENGINE_CRYPTO_AES_TARGET inline State DecryptRounds(State s, const std::uint32_t* keys, int rounds, const Controls& c) {
     for (int round = 1; round < rounds; ++round) {
         s = Arrange<Nb>(s, c);
         s.a = _mm_aesdec_si128(s.a, Key(keys, round, 0));
@@ -197,31 +186,27 @@ ENGINE_CRYPTO_AES_TARGET inline State DecryptRounds(State s, const std::uint32_t
 }
 
 template <int Nb>
-ENGINE_CRYPTO_AES_TARGET inline State FirstKey(const std::uint32_t* keys)
-{
+ENGINE_CRYPTO_AES_TARGET inline State FirstKey(const std::uint32_t* keys) {
     return {Key(keys, 0, 0), Nb == 4 ? _mm_setzero_si128() : Key(keys, 0, 1)};
 }
 
 template <int Nb>
 ENGINE_CRYPTO_AES_TARGET void EncryptBlockT(const std::uint32_t* keys, int rounds, const std::uint8_t* in,
-                                            std::uint8_t* out)
-{
+                                            std::uint8_t* out) {
     const Controls c = LoadControls<Nb>(false);
     Store<Nb>(out, EncryptRounds<Nb>(Xor(Load<Nb>(in), FirstKey<Nb>(keys)), keys, rounds, c));
 }
 
 template <int Nb>
 ENGINE_CRYPTO_AES_TARGET void DecryptBlockT(const std::uint32_t* keys, int rounds, const std::uint8_t* in,
-                                            std::uint8_t* out)
-{
+                                            std::uint8_t* out) {
     const Controls c = LoadControls<Nb>(true);
     Store<Nb>(out, DecryptRounds<Nb>(Xor(Load<Nb>(in), FirstKey<Nb>(keys)), keys, rounds, c));
 }
 
 template <int Nb>
-ENGINE_CRYPTO_AES_TARGET void EncryptCbcT(const std::uint32_t* keys, int rounds, std::uint8_t* data,
-                                          std::size_t blocks, std::uint8_t* chain)
-{
+ENGINE_CRYPTO_AES_TARGET void EncryptCbcT(const std::uint32_t* keys, int rounds, std::uint8_t* data, std::size_t blocks,
+                                          std::uint8_t* chain) {
     const Controls c = LoadControls<Nb>(false);
     const State first = FirstKey<Nb>(keys);
     State s = Load<Nb>(chain);
@@ -236,9 +221,8 @@ ENGINE_CRYPTO_AES_TARGET void EncryptCbcT(const std::uint32_t* keys, int rounds,
 // Blocks decrypt independently in CBC; two at a time keeps the round units busy
 // while each one waits on the previous instruction's result.
 template <int Nb>
-ENGINE_CRYPTO_AES_TARGET void DecryptCbcT(const std::uint32_t* keys, int rounds, std::uint8_t* data,
-                                          std::size_t blocks, std::uint8_t* chain)
-{
+ENGINE_CRYPTO_AES_TARGET void DecryptCbcT(const std::uint32_t* keys, int rounds, std::uint8_t* data, std::size_t blocks,
+                                          std::uint8_t* chain) {
     constexpr std::size_t blockBytes = Nb * 4;
     const Controls c = LoadControls<Nb>(true);
     const State first = FirstKey<Nb>(keys);
@@ -287,8 +271,7 @@ ENGINE_CRYPTO_AES_TARGET void DecryptCbcT(const std::uint32_t* keys, int rounds,
 
 } // namespace
 
-bool Available() noexcept
-{
+bool Available() noexcept {
     static const bool available = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("aes") && __builtin_cpu_supports("ssse3");
@@ -296,25 +279,21 @@ bool Available() noexcept
     return available;
 }
 
-void EncryptBlock(const std::uint32_t* keys, int blockWords, int rounds, const std::uint8_t* in, std::uint8_t* out)
-{
+void EncryptBlock(const std::uint32_t* keys, int blockWords, int rounds, const std::uint8_t* in, std::uint8_t* out) {
     WithBlockWords(blockWords, [&](auto nb) { EncryptBlockT<decltype(nb)::value>(keys, rounds, in, out); });
 }
 
-void DecryptBlock(const std::uint32_t* keys, int blockWords, int rounds, const std::uint8_t* in, std::uint8_t* out)
-{
+void DecryptBlock(const std::uint32_t* keys, int blockWords, int rounds, const std::uint8_t* in, std::uint8_t* out) {
     WithBlockWords(blockWords, [&](auto nb) { DecryptBlockT<decltype(nb)::value>(keys, rounds, in, out); });
 }
 
 void EncryptCbc(const std::uint32_t* keys, int blockWords, int rounds, std::uint8_t* data, std::size_t blocks,
-                std::uint8_t* chain)
-{
+                std::uint8_t* chain) {
     WithBlockWords(blockWords, [&](auto nb) { EncryptCbcT<decltype(nb)::value>(keys, rounds, data, blocks, chain); });
 }
 
 void DecryptCbc(const std::uint32_t* keys, int blockWords, int rounds, std::uint8_t* data, std::size_t blocks,
-                std::uint8_t* chain)
-{
+                std::uint8_t* chain) {
     WithBlockWords(blockWords, [&](auto nb) { DecryptCbcT<decltype(nb)::value>(keys, rounds, data, blocks, chain); });
 }
 
@@ -324,10 +303,7 @@ void DecryptCbc(const std::uint32_t* keys, int blockWords, int rounds, std::uint
 
 namespace Engine::Crypto::RijndaelHardware {
 
-bool Available() noexcept
-{
-    return false;
-}
+bool Available() noexcept { return false; }
 
 } // namespace Engine::Crypto::RijndaelHardware
 

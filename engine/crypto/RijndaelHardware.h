@@ -19,14 +19,12 @@ namespace Engine::Crypto::RijndaelHardware {
 bool Available() noexcept;
 
 #if ENGINE_CRYPTO_RIJNDAEL_HARDWARE
-void EncryptBlock(const std::uint32_t* keys, int blockWords, int rounds, const std::uint8_t* in,
-                  std::uint8_t* out);
-void DecryptBlock(const std::uint32_t* keys, int blockWords, int rounds, const std::uint8_t* in,
-                  std::uint8_t* out);
-void EncryptCbc(const std::uint32_t* keys, int blockWords, int rounds, std::uint8_t* data,
-                std::size_t blocks, std::uint8_t* chain);
-void DecryptCbc(const std::uint32_t* keys, int blockWords, int rounds, std::uint8_t* data,
-                std::size_t blocks, std::uint8_t* chain);
+void EncryptBlock(const std::uint32_t* keys, int blockWords, int rounds, const std::uint8_t* in, std::uint8_t* out);
+void DecryptBlock(const std::uint32_t* keys, int blockWords, int rounds, const std::uint8_t* in, std::uint8_t* out);
+void EncryptCbc(const std::uint32_t* keys, int blockWords, int rounds, std::uint8_t* data, std::size_t blocks,
+                std::uint8_t* chain);
+void DecryptCbc(const std::uint32_t* keys, int blockWords, int rounds, std::uint8_t* data, std::size_t blocks,
+                std::uint8_t* chain);
 #endif
 
 } // namespace Engine::Crypto::RijndaelHardware

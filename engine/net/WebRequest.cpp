@@ -97,7 +97,8 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
     }
     for (char c : name) {
         if (!IsTokenChar(c)) {
-            throw ArgumentException("The header name \"" + std::string(name) + "\" holds a character not allowed in it");
+            throw ArgumentException("The header name \"" + std::string(name) +
+                                    "\" holds a character not allowed in it");
         }
     }
     for (char c : value) {
@@ -161,9 +162,7 @@ void WebRequest::Abort() {
     transfer.Fail(WebRequestError::Aborted, "Request aborted");
 }
 
-bool WebRequest::IsDone() const noexcept {
-    return !m_transfer || m_transfer->phase == Detail::Transfer::Phase::Done;
-}
+bool WebRequest::IsDone() const noexcept { return !m_transfer || m_transfer->phase == Detail::Transfer::Phase::Done; }
 
 bool WebRequest::IsNetworkError() const { return Require().error != WebRequestError::None; }
 

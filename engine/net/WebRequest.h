@@ -59,7 +59,7 @@ namespace Engine {
 
 namespace Detail {
 class Transfer;
-}
+} // namespace Detail
 
 // Fields of a query string or a form body, written in this order.
 using WebFields = std::vector<std::pair<std::string, std::string>>;

@@ -1,7 +1,7 @@
 // The frame-driven stream factories of Observable<>.
 
-#include "engine/rx/Observable.h"
 #include "engine/rx/FrameTimeline.h"
+#include "engine/rx/Observable.h"
 
 #include <cmath>
 #include <memory>

@@ -21,7 +21,7 @@ struct Unit;
 namespace detail {
 template <class T>
 class ObserverList;
-}
+} // namespace detail
 
 class FrameTimeline {
 public:

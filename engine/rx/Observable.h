@@ -451,9 +451,7 @@ public:
     Observable<T> DistinctUntilChanged() const { return Lift<detail::DistinctUntilChangedSink<T>>(); }
 
     // Runs action on each value before passing it on.
-    Observable<T> Do(std::function<void(const T&)> action) const {
-        return Lift<detail::DoSink<T>>(std::move(action));
-    }
+    Observable<T> Do(std::function<void(const T&)> action) const { return Lift<detail::DoSink<T>>(std::move(action)); }
 
     // Passes a value, then drops the values of the next `seconds` of frame
     // clock time (scaled, unless ignoreTimeScale).
@@ -616,8 +614,7 @@ public:
         bool m_done = false;
     };
 
-    MergeState(Observer<T> downstream, std::size_t count)
-        : m_downstream(std::move(downstream)), m_active(count) {}
+    MergeState(Observer<T> downstream, std::size_t count) : m_downstream(std::move(downstream)), m_active(count) {}
 
     void Start(const std::vector<Observable<T>>& sources) {
         if (sources.empty()) {

@@ -16,7 +16,8 @@ void ReportUnhandled(std::exception_ptr error) noexcept {
         } catch (const std::exception& e) {
             Engine::Log::Exception(e);
         } catch (...) {
-            Engine::Log::Exception(std::runtime_error("unhandled stream error of a type not derived from std::exception"));
+            Engine::Log::Exception(
+                std::runtime_error("unhandled stream error of a type not derived from std::exception"));
         }
     } catch (...) {
         // The log itself failed; there is nowhere left to report to.

@@ -83,7 +83,7 @@ public:
     explicit Observer(std::shared_ptr<IObserver<T>> receiver) : m_receiver(std::move(receiver)) {}
     explicit Observer(OnNextHandler onNext, OnErrorHandler onError = {}, OnCompletedHandler onCompleted = {})
         : m_receiver(std::make_shared<detail::FunctionObserver<T>>(std::move(onNext), std::move(onError),
-                                                                    std::move(onCompleted))) {}
+                                                                   std::move(onCompleted))) {}
 
     void OnNext(const T& value) const {
         if (m_receiver) {

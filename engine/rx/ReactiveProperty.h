@@ -31,7 +31,8 @@ public:
         // Attached before the replay so that a value set from inside the
         // replay handler reaches this observer too.
         auto entry = m_observers.Add(observer);
-        auto handle = ObserverList<T>::Handle(std::shared_ptr<ObserverList<T>>(this->shared_from_this(), &m_observers), entry);
+        auto handle =
+            ObserverList<T>::Handle(std::shared_ptr<ObserverList<T>>(this->shared_from_this(), &m_observers), entry);
         const T current = m_value;
         if (std::exception_ptr error = TryNext(observer, current)) {
             m_observers.Remove(entry);

@@ -93,11 +93,7 @@ public:
         auto core = m_core;
         core->OnNext(value);
     }
-    void OnNext() const
-        requires std::same_as<T, Unit>
-    {
-        OnNext(Unit{});
-    }
+    void OnNext() const requires std::same_as<T, Unit> { OnNext(Unit{}); }
     void OnError(std::exception_ptr error) const {
         auto core = m_core;
         core->OnError(std::move(error));

@@ -40,16 +40,10 @@ std::string DataPaths::PersistentDataPath() {
     return *s_persistentDataPath;
 }
 
-bool DataPaths::HasPersistentDataPath() {
-    return s_persistentDataPath.has_value();
-}
+bool DataPaths::HasPersistentDataPath() { return s_persistentDataPath.has_value(); }
 
-std::string DataPaths::PreferencesFile() {
-    return PersistentDataPath() + "/Preferences/preferences.db";
-}
+std::string DataPaths::PreferencesFile() { return PersistentDataPath() + "/Preferences/preferences.db"; }
 
-void DataPaths::Reset() {
-    s_persistentDataPath.reset();
-}
+void DataPaths::Reset() { s_persistentDataPath.reset(); }
 
 } // namespace Engine

@@ -18,9 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ErrorText(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
+std::string ErrorText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 [[noreturn]] void Fail(std::string_view action, const std::string& path, int error) {
     throw IOException(std::string(action) + " \"" + path + "\" failed: " + ErrorText(error));
@@ -176,9 +174,7 @@ std::optional<std::vector<std::uint8_t>> Files::ReadAllBytes(const std::string& 
     return std::vector<std::uint8_t>(content->begin(), content->end());
 }
 
-std::optional<std::string> Files::ReadAllText(const std::string& path) {
-    return ReadWhole(path);
-}
+std::optional<std::string> Files::ReadAllText(const std::string& path) { return ReadWhole(path); }
 
 void Files::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     ReplaceAtomically(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());

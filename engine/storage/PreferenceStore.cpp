@@ -252,8 +252,8 @@ struct PreferenceStore::Impl {
             throw IOException("The preference store \"" + path + "\" could not be read (" + reason +
                               ") and could not be moved aside: " + error.message());
         }
-        Log::Error("The preference store \"" + path + "\" could not be read (" + reason + "); it was moved aside to \"" +
-                   target + "\" and a fresh store was started.");
+        Log::Error("The preference store \"" + path + "\" could not be read (" + reason +
+                   "); it was moved aside to \"" + target + "\" and a fresh store was started.");
     }
 
     bool BindValue(const std::string& key, const Value& value) const {
@@ -346,15 +346,16 @@ PreferenceStore::PreferenceStore(const std::string& filePath) : m_impl(std::make
     try {
         m_impl->Open();
     } catch (const DamagedStore& damaged) {
-        throw IOException("A fresh preference store could not be started at \"" + filePath + "\" (" +
-                          damaged.reason + ").");
+        throw IOException("A fresh preference store could not be started at \"" + filePath + "\" (" + damaged.reason +
+                          ").");
     }
 }
 
 PreferenceStore::~PreferenceStore() {
     if (PlayerPrefs::Bound() == this) PlayerPrefs::Bind(nullptr);
     if (HasUnsavedChanges()) {
-        Log::Warning("The preference store \"" + m_impl->path + "\" was closed with unsaved changes; they are dropped.");
+        Log::Warning("The preference store \"" + m_impl->path +
+                     "\" was closed with unsaved changes; they are dropped.");
     }
     m_impl->Close();
 }
@@ -376,9 +377,7 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 void PreferenceStore::SetInt(std::string_view key, int value) { m_impl->Set(key, value); }
 void PreferenceStore::SetFloat(std::string_view key, float value) { m_impl->Set(key, value); }
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    m_impl->Set(key, std::string(value));
-}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { m_impl->Set(key, std::string(value)); }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return m_impl->values.find(key) != m_impl->values.end(); }
 

@@ -19,7 +19,7 @@ namespace Engine {
 struct ThreadPool::Impl {
     struct Worker {
         std::thread thread;
-        bool finished = false;  // its loop has ended; only the join is left
+        bool finished = false; // its loop has ended; only the join is left
     };
 
     int processorCount = 1;
@@ -31,9 +31,9 @@ struct ThreadPool::Impl {
     std::list<Worker> workers;
     int minThreads = 1;
     int maxThreads = 1;
-    int threads = 0;  // workers whose loop runs
-    int idle = 0;     // of those, the ones waiting for work
-    int running = 0;  // items taken from the queue that have not finished
+    int threads = 0; // workers whose loop runs
+    int idle = 0;    // of those, the ones waiting for work
+    int running = 0; // items taken from the queue that have not finished
     std::uint64_t finishedItems = 0;
     bool stopping = false;
 
@@ -75,7 +75,7 @@ void ThreadPool::Impl::Run(Worker* self) {
         ++running;
         lock.unlock();
         RunItem(item);
-        item = nullptr;  // what the item holds goes before the next one starts
+        item = nullptr; // what the item holds goes before the next one starts
         lock.lock();
         --running;
         ++finishedItems;
@@ -141,9 +141,7 @@ int ThreadPool::MachineProcessorCount() noexcept {
     return count == 0 ? 1 : static_cast<int>(count);
 }
 
-int ThreadPool::ProcessorCount() const noexcept {
-    return m_impl->processorCount;
-}
+int ThreadPool::ProcessorCount() const noexcept { return m_impl->processorCount; }
 
 int ThreadPool::MinThreads() const {
     std::lock_guard lock(m_impl->mutex);

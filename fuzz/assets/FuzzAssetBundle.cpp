@@ -37,7 +37,7 @@ void Exercise(std::vector<std::uint8_t> bytes) {
                 manifest->GetAllDependencies(listed);
             }
         }
-        bundle->LoadTemplate(name);  // no runtime: an empty template
+        bundle->LoadTemplate(name); // no runtime: an empty template
     }
     bundle->Unload(true);
 }
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> bytes(data, data + size);
     Exercise(bytes);
     if (bytes.size() >= Engine::BundleFormat::kHeaderSize) {
-        const std::uint32_t crc = Engine::Crypto::Crc32(std::span<const std::uint8_t>(bytes).subspan(Engine::BundleFormat::kHeaderSize));
+        const std::uint32_t crc =
+            Engine::Crypto::Crc32(std::span<const std::uint8_t>(bytes).subspan(Engine::BundleFormat::kHeaderSize));
         for (std::size_t i = 0; i < 4; ++i) {
             bytes[Engine::BundleFormat::kCrcOffset + i] = static_cast<std::uint8_t>(crc >> (8 * i));
         }

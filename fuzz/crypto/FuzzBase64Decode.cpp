@@ -10,8 +10,7 @@
 #include <span>
 #include <string_view>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (const auto decoded = Engine::Crypto::Base64Decode(text)) {
         if (Engine::Crypto::Base64Encode(*decoded) != text) {

@@ -39,10 +39,10 @@ struct Row final : App::IHavePrimaryKey<App::TupleKey<int, Kind>> {
     }
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Id", &Row::Id}, App::Field{"Type", &Row::Type}, App::Field{"Flag", &Row::Flag},
-                              App::Field{"Small", &Row::Small}, App::Field{"Big", &Row::Big},
-                              App::Field{"Huge", &Row::Huge}, App::Field{"Rate", &Row::Rate},
-                              App::Field{"Ratio", &Row::Ratio}, App::Field{"Name", &Row::Name});
+        return App::FieldList(
+            App::Field{"Id", &Row::Id}, App::Field{"Type", &Row::Type}, App::Field{"Flag", &Row::Flag},
+            App::Field{"Small", &Row::Small}, App::Field{"Big", &Row::Big}, App::Field{"Huge", &Row::Huge},
+            App::Field{"Rate", &Row::Rate}, App::Field{"Ratio", &Row::Ratio}, App::Field{"Name", &Row::Name});
     }
 
 private:

@@ -220,6 +220,6 @@ MergeSort::Sequence<T> MergeSort::Sort(const Sequence<T>& items, Comparison<T> c
 template <class T>
 MergeSort::Sequence<T> MergeSort::Merge(Sequence<T> a1, Sequence<T> a2, Comparison<T> compare) {
     auto shared = std::make_shared<const Comparison<T>>(std::move(compare));
-    return Sequence<T>(std::make_shared<const typename Sequence<T>::MergeNode>(std::move(a1), std::move(a2),
-                                                                               std::move(shared)));
+    return Sequence<T>(
+        std::make_shared<const typename Sequence<T>::MergeNode>(std::move(a1), std::move(a2), std::move(shared)));
 }

@@ -48,8 +48,7 @@ struct NotificationCompare {
     }
 
     template <std::three_way_comparable T>
-        requires(!std::floating_point<T>)
-    int operator()(const T& held, const T& value) const {
+    requires(!std::floating_point<T>) int operator()(const T& held, const T& value) const {
         const auto order = held <=> value;
         if (order < 0) {
             return -1;

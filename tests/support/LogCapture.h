@@ -45,14 +45,13 @@ public:
 
     bool Contains(Engine::LogType type, const std::string& text) const {
         const std::lock_guard lock(m_mutex);
-        return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-            return e.type == type && e.message.find(text) != std::string::npos;
-        });
+        return std::any_of(m_entries.begin(), m_entries.end(),
+                           [&](const Entry& e) { return e.type == type && e.message.find(text) != std::string::npos; });
     }
     std::size_t Count(Engine::LogType type) const {
         const std::lock_guard lock(m_mutex);
-        return static_cast<std::size_t>(std::count_if(
-            m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.type == type; }));
+        return static_cast<std::size_t>(
+            std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.type == type; }));
     }
 
 private:

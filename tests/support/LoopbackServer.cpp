@@ -139,13 +139,13 @@ struct LoopbackServer::Impl {
     bool secure = false;
 
     mutable std::mutex mutex;
-    std::map<std::string, LoopbackHandler> handlers;  // "METHOD path"
+    std::map<std::string, LoopbackHandler> handlers; // "METHOD path"
     std::vector<LoopbackRequest> requests;
 
     std::mutex gateMutex;
     std::condition_variable gate;
     bool held = false;
-    std::uint64_t releases = 0;  // Release() calls so far
+    std::uint64_t releases = 0; // Release() calls so far
     std::atomic<std::size_t> waiting{0};
 
     std::uint64_t Releases() {
@@ -388,7 +388,7 @@ struct RawHttpPeer::Impl {
         while (true) {
             const int client = ::accept(listener, nullptr, nullptr);
             if (client < 0) {
-                return;  // the listener was shut down
+                return; // the listener was shut down
             }
             std::string request = ReadRequest(client);
             {

@@ -32,11 +32,11 @@ namespace TestSupport {
 // kept by the parser; RawHttpPeer shows the request exactly as sent.
 struct LoopbackRequest {
     std::string method;
-    std::string path;    // decoded, without the query
-    std::string target;  // exactly as sent: the path and the raw query
+    std::string path;   // decoded, without the query
+    std::string target; // exactly as sent: the path and the raw query
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
-    int remotePort = 0;  // the client's port: equal for requests on one connection
+    int remotePort = 0; // the client's port: equal for requests on one connection
 
     bool HasHeader(std::string_view name) const;
     // The first value of the header; empty when missing.

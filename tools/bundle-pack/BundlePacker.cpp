@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 using Engine::BundleFormat::ToLowerAscii;
 
 struct SourceFile {
-    std::string relative;  // "/"-separated, as found
+    std::string relative; // "/"-separated, as found
     fs::path path;
 };
 
@@ -76,7 +76,8 @@ std::vector<SourceFile> ListFolder(const fs::path& folder) {
     if (error) {
         throw PackError("cannot list " + Quoted(folder) + ": " + error.message());
     }
-    std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.relative < b.relative; });
+    std::sort(files.begin(), files.end(),
+              [](const SourceFile& a, const SourceFile& b) { return a.relative < b.relative; });
     return files;
 }
 
@@ -166,7 +167,8 @@ std::vector<std::uint8_t> PackFolder(const std::string& folder, const std::strin
     }
     for (const auto& [image, table] : spriteTables) {
         if (!images.count(image)) {
-            throw PackError(Quoted(table->path) + " cuts no image: there is no " + Quoted(image + ".png") + " beside it");
+            throw PackError(Quoted(table->path) + " cuts no image: there is no " + Quoted(image + ".png") +
+                            " beside it");
         }
     }
 
@@ -189,8 +191,9 @@ std::vector<std::uint8_t> PackFolder(const std::string& folder, const std::strin
             if (extension == ".png") {
                 auto table = spriteTables.find(name);
                 writer.AddPngImage(name, ReadFile(file.path),
-                                   table == spriteTables.end() ? std::vector<Engine::AssetBundleWriter::SpriteDefinition>()
-                                                               : ReadSprites(*table->second));
+                                   table == spriteTables.end()
+                                       ? std::vector<Engine::AssetBundleWriter::SpriteDefinition>()
+                                       : ReadSprites(*table->second));
             } else if (extension == ".wav" || extension == ".ogg" || extension == ".mp3") {
                 writer.AddSound(name, ReadFile(file.path));
             } else if (extension == ".template") {
@@ -211,7 +214,8 @@ std::vector<std::uint8_t> PackFolder(const std::string& folder, const std::strin
     }
 }
 
-std::vector<std::uint8_t> PackManifest(const std::vector<std::string>& bundleFiles, const std::string& manifestBundleName) {
+std::vector<std::uint8_t> PackManifest(const std::vector<std::string>& bundleFiles,
+                                       const std::string& manifestBundleName) {
     std::vector<Engine::AssetBundleManifest::Bundle> bundles;
     for (const std::string& file : bundleFiles) {
         const std::vector<std::uint8_t> bytes = ReadFile(file);
@@ -241,9 +245,8 @@ std::string DefaultBundleName(const std::string& outputPath) {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: bundle-pack <folder> <out> [--name N] [--depend N]...\n"
-    "       bundle-pack --manifest <out> [--name N] <bundle file>...\n";
+constexpr const char* kUsage = "usage: bundle-pack <folder> <out> [--name N] [--depend N]...\n"
+                               "       bundle-pack --manifest <out> [--name N] <bundle file>...\n";
 
 void Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     try {

@@ -47,7 +47,8 @@ std::vector<std::uint8_t> PackFolder(const std::string& folder, const std::strin
                                      const std::vector<std::string>& dependencies = {});
 
 // The manifest bundle of these bundle files. Throws PackError.
-std::vector<std::uint8_t> PackManifest(const std::vector<std::string>& bundleFiles, const std::string& manifestBundleName);
+std::vector<std::uint8_t> PackManifest(const std::vector<std::string>& bundleFiles,
+                                       const std::string& manifestBundleName);
 
 // The output file's name without folder and extension, lower-cased.
 std::string DefaultBundleName(const std::string& outputPath);

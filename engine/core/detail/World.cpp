@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 namespace Engine::Detail {
@@ -17,7 +17,7 @@ namespace Engine::Detail {
 namespace {
 
 World* g_current = nullptr;
-std::mutex g_postMutex;  // guards g_current for Post and the task list
+std::mutex g_postMutex; // guards g_current for Post and the task list
 std::uint64_t g_nextSerial = 1;
 
 } // namespace
@@ -72,7 +72,8 @@ World::World(Runtime& runtime_, std::unique_ptr<IClock> ownedClock_, IClock& clo
         throw ArgumentOutOfRangeException("RuntimeOptions::maximumDeltaTime must be positive.");
     }
     if (!(options.fixedDeltaTime >= kMinimumFixedDeltaTime) || !std::isfinite(options.fixedDeltaTime)) {
-        throw ArgumentOutOfRangeException("RuntimeOptions::fixedDeltaTime must be a finite number of at least 0.0001 seconds.");
+        throw ArgumentOutOfRangeException(
+            "RuntimeOptions::fixedDeltaTime must be a finite number of at least 0.0001 seconds.");
     }
     serial = g_nextSerial++;
     maximumDeltaTime = options.maximumDeltaTime;
@@ -173,7 +174,8 @@ void World::Tick() {
             "subscription); frames do not nest: let this one end, and tick again from the loop that drives them.");
     }
     if (shuttingDown) {
-        throw InvalidOperationException("Runtime::Tick was called while the runtime shuts down; it runs no more frames.");
+        throw InvalidOperationException(
+            "Runtime::Tick was called while the runtime shuts down; it runs no more frames.");
     }
     struct FrameScope {
         explicit FrameScope(bool& flag) : inFrame(flag) { inFrame = true; }
@@ -315,7 +317,7 @@ void World::RunFixedRoutines() {
         if (promise.suspendFixedStep < fixedStepCount) {
             Resume(*record, leaf);
         } else {
-            stillWaiting = true;  // began waiting during this very step
+            stillWaiting = true; // began waiting during this very step
         }
     }
     if (stillWaiting) {
@@ -362,7 +364,7 @@ bool World::IsReady(const RoutinePromise& promise) const {
     case WaitKind::Condition:
         return frame > promise.suspendFrame && promise.condition(promise.conditionContext);
     case WaitKind::Nested:
-    case WaitKind::FixedStep:  // resumed by the fixed steps only
+    case WaitKind::FixedStep: // resumed by the fixed steps only
         return false;
     }
     return false;
@@ -407,7 +409,9 @@ void World::Compact() {
         fixedBehavioursDirty = false;
     }
     if (routinesDirty) {
-        std::erase_if(routines, [](const std::shared_ptr<RoutineRecord>& record) { return record->finished && !record->running; });
+        std::erase_if(routines, [](const std::shared_ptr<RoutineRecord>& record) {
+            return record->finished && !record->running;
+        });
         routinesDirty = false;
     }
     if (pollersDirty) {
@@ -475,7 +479,8 @@ void World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
     if (auto* incoming = dynamic_cast<Transform*>(component.get())) {
         const Transform& current = owner.GetTransform();
         if (typeid(*incoming) == typeid(Transform) || typeid(current) != typeid(Transform)) {
-            throw InvalidOperationException("'" + owner.name() + "' already has its Transform; a game object has exactly one.");
+            throw InvalidOperationException("'" + owner.name() +
+                                            "' already has its Transform; a game object has exactly one.");
         }
         ReplaceTransform(owner, std::unique_ptr<Transform>(static_cast<Transform*>(component.release())));
         return;
@@ -710,7 +715,7 @@ void World::FinalizeTree(GameObject& object) {
     for (const auto& handle : components) {
         Component* component = handle.Get();
         if (component && component->m_awoken) {
-            component->m_awoken = false;  // OnDestroy runs once
+            component->m_awoken = false; // OnDestroy runs once
             Invoke(*component, &Component::OnDestroy);
         }
     }
@@ -1084,8 +1089,8 @@ void World::CompleteUnload(SceneRequest& request) {
         request.operation->Fail(error);
         return;
     }
-    const auto loadedCount = std::count_if(scenes.begin(), scenes.end(),
-                                           [](const auto& s) { return s->state != SceneState::Unloaded; });
+    const auto loadedCount =
+        std::count_if(scenes.begin(), scenes.end(), [](const auto& s) { return s->state != SceneState::Unloaded; });
     if (loadedCount <= 1) {
         const std::string error = "Scene '" + scene->name + "' cannot be unloaded: it is the last loaded scene.";
         Log::Error(error);

@@ -56,10 +56,10 @@ struct SceneRequest {
     bool sync = false;
     LoadSceneMode mode = LoadSceneMode::Single;
     std::int64_t frame = 0;
-    const SceneEntry* entry = nullptr;          // load
-    std::shared_ptr<SceneData> target;          // unload
-    std::string failure;                        // set when the request was refused
-    std::shared_ptr<AsyncOperation> operation;  // null for LoadScene
+    const SceneEntry* entry = nullptr;         // load
+    std::shared_ptr<SceneData> target;         // unload
+    std::string failure;                       // set when the request was refused
+    std::shared_ptr<AsyncOperation> operation; // null for LoadScene
 };
 
 struct Poller {
@@ -175,15 +175,15 @@ struct World {
     double time = 0.0;
     double unscaledTime = 0.0;
     float fixedDeltaTime = 0.02f;
-    double fixedTime = 0.0;            // scaled time of the latest fixed step
-    std::uint64_t fixedStepCount = 0;  // fixed steps run so far
+    double fixedTime = 0.0;           // scaled time of the latest fixed step
+    std::uint64_t fixedStepCount = 0; // fixed steps run so far
     bool inFixedStep = false;
     // The streams' frame state, bound to Rx::FrameClock for the runtime's life
     // and pumped once a frame.
     Rx::FrameTimeline frames;
 
     // scenes
-    std::vector<std::shared_ptr<SceneData>> scenes;  // load order, "DontDestroyOnLoad" apart
+    std::vector<std::shared_ptr<SceneData>> scenes; // load order, "DontDestroyOnLoad" apart
     std::shared_ptr<SceneData> dontDestroyOnLoad;
     std::shared_ptr<SceneData> activeScene;
     std::vector<SceneData*> buildTargets;
@@ -200,21 +200,21 @@ struct World {
     std::vector<Handle<Component>> awakeQueue;
     std::vector<Handle<Component>> startQueue;
     std::vector<Handle<Component>> startBuffer;
-    std::vector<Component*> behaviours;  // started components, in start order
+    std::vector<Component*> behaviours; // started components, in start order
     bool behavioursDirty = false;
     // Started components, in start order, less those found to have no
     // FixedUpdate of their own.
     std::vector<Component*> fixedBehaviours;
     bool fixedBehavioursDirty = false;
     std::vector<Handle<Object>> destroyQueue;
-    std::vector<Handle<Object>> destroyBatch;  // the pass of the flush in progress
+    std::vector<Handle<Object>> destroyBatch; // the pass of the flush in progress
     bool shuttingDown = false;
-    bool inFrame = false;  // Tick is running
+    bool inFrame = false; // Tick is running
 
     // routines
     std::vector<std::shared_ptr<RoutineRecord>> routines;
     bool routinesDirty = false;
-    bool fixedWaitPending = false;  // some routine may wait for WaitForFixedUpdate
+    bool fixedWaitPending = false; // some routine may wait for WaitForFixedUpdate
 
     // posted tasks (any thread)
     std::vector<std::function<void()>> tasks;

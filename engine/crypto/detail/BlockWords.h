@@ -9,8 +9,7 @@ namespace Engine::Crypto::Detail {
 // Calls f with the block width in 32-bit words (4, 6 or 8) as a compile-time
 // constant; any other width runs as 8.
 template <class F>
-void WithBlockWords(int blockWords, F&& f)
-{
+void WithBlockWords(int blockWords, F&& f) {
     switch (blockWords) {
     case 4:
         f(std::integral_constant<int, 4>{});

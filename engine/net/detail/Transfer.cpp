@@ -45,9 +45,9 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
         return byte <= 0x20 || byte == 0x7F;
     });
     if (!schemeAllowed || !clean) {
-        Fail(WebRequestError::InvalidUrl,
-             schemeAllowed ? "Invalid URL: it holds spaces or control characters"
-                           : "Invalid URL: only http:// and https:// addresses are fetched");
+        Fail(WebRequestError::InvalidUrl, schemeAllowed
+                                              ? "Invalid URL: it holds spaces or control characters"
+                                              : "Invalid URL: only http:// and https:// addresses are fetched");
         return;
     }
 
@@ -58,7 +58,8 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
     }
     const CURLcode configured = Configure();
     if (configured != CURLE_OK) {
-        Fail(WebRequestError::ConnectionFailed, std::string("Cannot set up the transfer: ") + curl_easy_strerror(configured));
+        Fail(WebRequestError::ConnectionFailed,
+             std::string("Cannot set up the transfer: ") + curl_easy_strerror(configured));
         return;
     }
     if (!TransferHub::Instance().Add(*this, m_easy)) {
@@ -113,7 +114,7 @@ CURLcode Transfer::Configure() {
     const auto append = [this](const std::string& line) {
         curl_slist* extended = curl_slist_append(m_headerList, line.c_str());
         if (!extended) {
-            return false;  // the list is left as it was
+            return false; // the list is left as it was
         }
         m_headerList = extended;
         return true;
@@ -159,7 +160,7 @@ std::size_t Transfer::OnBody(char* bytes, std::size_t size, std::size_t count, v
     const std::size_t length = size * count;
     if (transfer.data.size() + length > transfer.maxResponseBytes) {
         transfer.m_tooLarge = true;
-        return 0;  // a short count makes libcurl end the transfer
+        return 0; // a short count makes libcurl end the transfer
     }
     try {
         if (transfer.data.empty()) {
@@ -325,7 +326,8 @@ void Transfer::Complete(CURLcode code) {
         break;
     }
     if (code == CURLE_ABORTED_BY_CALLBACK && m_sendAgainRefused) {
-        Fail(WebRequestError::ConnectionFailed, "Connection failed: the server closed the connection without answering");
+        Fail(WebRequestError::ConnectionFailed,
+             "Connection failed: the server closed the connection without answering");
         return;
     }
     if (kind == WebRequestError::ResponseTooLarge) {

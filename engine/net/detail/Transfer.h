@@ -51,7 +51,7 @@ public:
     std::string errorText;
     std::int64_t responseCode = 0;
     std::vector<std::uint8_t> data;
-    std::uint64_t expectedBytes = 0;  // announced body length; 0 while unknown
+    std::uint64_t expectedBytes = 0; // announced body length; 0 while unknown
 
 private:
     // One sending of the request on a connection. libcurl starts a new
@@ -59,9 +59,9 @@ private:
     // no answer on a kept-alive connection (the server had closed it), any
     // number of times and whether or not the server may have read it.
     struct Attempt {
-        bool reused = false;    // went out on a kept-alive connection
-        bool written = false;   // a byte of it reached the connection
-        bool answered = false;  // a byte of an answer arrived for it
+        bool reused = false;   // went out on a kept-alive connection
+        bool written = false;  // a byte of it reached the connection
+        bool answered = false; // a byte of an answer arrived for it
     };
 
     static std::size_t OnBody(char* bytes, std::size_t size, std::size_t count, void* self);
@@ -83,8 +83,8 @@ private:
     bool m_tooLarge = false;
     bool m_outOfMemory = false;
     int m_attempts = 0;
-    Attempt m_attempt;          // the latest one
-    long m_connections = 0;     // connections made for the transfer up to the latest attempt
+    Attempt m_attempt;      // the latest one
+    long m_connections = 0; // connections made for the transfer up to the latest attempt
     bool m_sentAgain = false;
     bool m_sendAgainRefused = false;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
@@ -137,9 +137,9 @@ private:
     void EndAll() noexcept;
 
     bool m_curlReady = false;
-    CURLM* m_multi = nullptr;  // none between runtimes
+    CURLM* m_multi = nullptr; // none between runtimes
     std::vector<Transfer*> m_active;
-    std::vector<Transfer*> m_scratch;  // reused each frame, so a steady frame allocates nothing here
+    std::vector<Transfer*> m_scratch; // reused each frame, so a steady frame allocates nothing here
     Rx::Disposable m_poller;
 };
 

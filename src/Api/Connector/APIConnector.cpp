@@ -7,6 +7,7 @@
 #include "src/App/Diagnostics/FormattedLog.h"
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/App/Text/GameStrings.h"
 #include "src/App/Time/ServerTime.h"
 #include "src/Application/Tutorial/ITutorialSystem.h"
@@ -17,14 +18,13 @@
 #include "src/Common/Modal/ModalErrorYesNo.h"
 #include "src/Common/Modal/ModalMaintenance.h"
 #include "src/Domain/Mission/UseCase/IMissionProgressUpdater.h"
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/base/ProcessState.h"
 
 #include <algorithm>
 #include <exception>
@@ -50,13 +50,9 @@ std::shared_ptr<IAPIConnectorNeighbours>& InstalledNeighbours() {
     return s_Neighbours.Get();
 }
 
-void LogNetwork(const std::string& text) {
-    FormattedLog::Log(FormattedLog::Tag::NETWORK, "{0}", text);
-}
+void LogNetwork(const std::string& text) { FormattedLog::Log(FormattedLog::Tag::NETWORK, "{0}", text); }
 
-void WarnMissing(std::string_view what) {
-    Engine::Log::Warning("APIConnector: " + std::string(what));
-}
+void WarnMissing(std::string_view what) { Engine::Log::Warning("APIConnector: " + std::string(what)); }
 
 template <class T>
 std::shared_ptr<T> ResolveFrom(const std::shared_ptr<ServiceLocator::IServiceLocator>& locator) {
@@ -72,9 +68,7 @@ std::shared_ptr<Common::Modal::IModalSystem> ResolveModalSystem() {
     return ResolveFrom<Common::Modal::IModalSystem>(ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>());
 }
 
-std::string Text(Key key) {
-    return GameStrings::GetString(key);
-}
+std::string Text(Key key) { return GameStrings::GetString(key); }
 
 bool IsCode(int code, std::initializer_list<ErrorCode> codes) {
     return std::any_of(codes.begin(), codes.end(), [code](ErrorCode c) { return static_cast<int>(c) == code; });
@@ -89,9 +83,7 @@ void APIConnector::SetNeighbours(std::shared_ptr<IAPIConnectorNeighbours> neighb
     InstalledNeighbours() = std::move(neighbours);
 }
 
-IAPIConnectorNeighbours* APIConnector::Neighbours() {
-    return InstalledNeighbours().get();
-}
+IAPIConnectorNeighbours* APIConnector::Neighbours() { return InstalledNeighbours().get(); }
 
 void APIConnector::Awake() {
     if (!KeepOnlyInstance()) return;
@@ -138,8 +130,9 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
     if (!iConnectOne) return false;
     if (!iConnectOne->IsMultiRegist()) {
         const std::string& url = iConnectOne->Url();
-        const bool queued = std::any_of(m_ConnectList.begin(), m_ConnectList.end(),
-                                        [&](const std::shared_ptr<IConnectOne>& record) { return record->Url() == url; });
+        const bool queued =
+            std::any_of(m_ConnectList.begin(), m_ConnectList.end(),
+                        [&](const std::shared_ptr<IConnectOne>& record) { return record->Url() == url; });
         if (queued) {
             LogNetwork("WWW Connect Duplicate : " + url);
             // Told in the next frame, so a failure function that queues the same
@@ -386,9 +379,7 @@ void APIConnector::ToNextConnection(const std::shared_ptr<IConnectOne>& head) {
 
 // -- clearing and resending
 
-void APIConnector::ClearConnectAll(bool iClearRetryCount) {
-    ClearConnectAll(iClearRetryCount, nullptr);
-}
+void APIConnector::ClearConnectAll(bool iClearRetryCount) { ClearConnectAll(iClearRetryCount, nullptr); }
 
 void APIConnector::ClearConnectAll(bool iClearRetryCount, const IConnectOne* alreadyTold) {
     m_TimeCounter = 0.0f;
@@ -496,8 +487,8 @@ void APIConnector::HandleErrorCode(const JsonResponseBase& iResponse) {
 
     if (IsCode(code, {ErrorCode::UUID_NOT_FOUND, ErrorCode::USER_NOT_FOUND, ErrorCode::USER_ID_MISMATCH})) {
         OpenErrorSelectMessageModal(Text(Key::UserNotFoundErrorTitle),
-                                    GameStrings::GetStringFormat(Key::UserNotFoundErrorMessageFormat, userId) +
-                                        "\n" + "エラーID = " + std::to_string(code),
+                                    GameStrings::GetStringFormat(Key::UserNotFoundErrorMessageFormat, userId) + "\n" +
+                                        "エラーID = " + std::to_string(code),
                                     Guarded(&APIConnector::NewUser), Guarded(&APIConnector::Quit));
     } else if (IsCode(code, {ErrorCode::USER_BAN})) {
         m_IsPause = false;
@@ -520,10 +511,10 @@ void APIConnector::HandleErrorCode(const JsonResponseBase& iResponse) {
     } else if (IsCode(code, {ErrorCode::USER_DATA_MISMATCH, ErrorCode::DATA_NOT_FOUND, ErrorCode::PARAM_ILLEGAL})) {
         OpenErrorMessageModal(Text(Key::HaveUpdateErrorTitle), Text(Key::HaveUpdateErrorMessage),
                               Guarded(&APIConnector::ToTitle));
-    } else if (IsCode(code, {ErrorCode::RECEIPT_DEPLICATION, ErrorCode::RECEIPT_VERIFY_FAIL, ErrorCode::RECEIPT_BIT,
-                             ErrorCode::RECEIPT_ILLEGAL_PAYLOAD, ErrorCode::RECEIPT_ILLEGAL_PRODUCT_ID,
-                             ErrorCode::RECEIPT_VELDE_FORM, ErrorCode::STORE_PURCHASE_DAY_LIMIT,
-                             ErrorCode::RECEIPT_FORM})) {
+    } else if (IsCode(code,
+                      {ErrorCode::RECEIPT_DEPLICATION, ErrorCode::RECEIPT_VERIFY_FAIL, ErrorCode::RECEIPT_BIT,
+                       ErrorCode::RECEIPT_ILLEGAL_PAYLOAD, ErrorCode::RECEIPT_ILLEGAL_PRODUCT_ID,
+                       ErrorCode::RECEIPT_VELDE_FORM, ErrorCode::STORE_PURCHASE_DAY_LIMIT, ErrorCode::RECEIPT_FORM})) {
         OpenErrorMessageModal(Text(Key::ErrorDefaultTitle), serverText, Guarded(&APIConnector::ToTitle));
     } else if (IsCode(code, {ErrorCode::STORE_PURCHASE_LIMIT})) {
         OpenErrorMessageModal(Text(Key::ConnectionErrorTitle), serverText, Guarded(&APIConnector::ToHome));
@@ -602,9 +593,8 @@ void APIConnector::OpenErrorSelectMessageModal(const std::string& iTitle, const 
         Engine::Log::Error("APIConnector: no modal system to ask \"" + iTitle + "\" with");
         return;
     }
-    modalSystem->Open(std::make_shared<Common::Modal::ModalErrorYesNo::Parameters>(iTitle, iMessage,
-                                                                                   std::move(iOkPressed),
-                                                                                   std::move(iNgPressed)),
+    modalSystem->Open(std::make_shared<Common::Modal::ModalErrorYesNo::Parameters>(
+                          iTitle, iMessage, std::move(iOkPressed), std::move(iNgPressed)),
                       true);
 }
 
@@ -651,9 +641,7 @@ std::function<void()> APIConnector::Guarded(void (APIConnector::*action)()) {
     };
 }
 
-void APIConnector::Resume() {
-    m_IsPause = false;
-}
+void APIConnector::Resume() { m_IsPause = false; }
 
 void APIConnector::Resend() {
     m_IsPause = false;

@@ -43,7 +43,7 @@
 
 namespace Quarn::Application::Tutorial {
 class ITutorialSystem;
-}
+} // namespace Quarn::Application::Tutorial
 namespace Quarn::Common::Modal {
 class IClearable;
 class IModalSystem;
@@ -52,7 +52,7 @@ class Parameters;
 } // namespace Quarn::Common::Modal
 namespace Quarn::Domain::Mission::UseCase {
 class IMissionProgressUpdater;
-}
+} // namespace Quarn::Domain::Mission::UseCase
 
 namespace Quarn::Api {
 

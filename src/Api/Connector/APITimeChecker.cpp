@@ -4,9 +4,7 @@
 
 namespace Quarn::Api {
 
-void APITimeChecker::Start() {
-    m_startTime = static_cast<float>(Engine::Time::RealtimeSinceStartup());
-}
+void APITimeChecker::Start() { m_startTime = static_cast<float>(Engine::Time::RealtimeSinceStartup()); }
 
 float APITimeChecker::GetTimeSecond() const {
     return static_cast<float>(Engine::Time::RealtimeSinceStartup()) - m_startTime;

@@ -10,7 +10,7 @@
 
 namespace Quarn::ApiBase::Response {
 struct JsonResponseBaseTelopData;
-}
+} // namespace Quarn::ApiBase::Response
 
 namespace Quarn::Api {
 

@@ -27,7 +27,7 @@
 
 namespace Quarn::Api::Response::User {
 struct UserUpdate;
-}
+} // namespace Quarn::Api::Response::User
 
 namespace Quarn::ApiBase::Response {
 
@@ -63,10 +63,11 @@ struct JsonResponseBaseBadgeData {
     bool IsShowRankMatchBadge = false;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"IsShowMissionBadge", &JsonResponseBaseBadgeData::IsShowMissionBadge},
-                              App::Field{"IsShowFriendBadge", &JsonResponseBaseBadgeData::IsShowFriendBadge},
-                              App::Field{"IsShowPanelMissionBadge", &JsonResponseBaseBadgeData::IsShowPanelMissionBadge},
-                              App::Field{"IsShowRankMatchBadge", &JsonResponseBaseBadgeData::IsShowRankMatchBadge});
+        return App::FieldList(
+            App::Field{"IsShowMissionBadge", &JsonResponseBaseBadgeData::IsShowMissionBadge},
+            App::Field{"IsShowFriendBadge", &JsonResponseBaseBadgeData::IsShowFriendBadge},
+            App::Field{"IsShowPanelMissionBadge", &JsonResponseBaseBadgeData::IsShowPanelMissionBadge},
+            App::Field{"IsShowRankMatchBadge", &JsonResponseBaseBadgeData::IsShowRankMatchBadge});
     }
 };
 
@@ -131,16 +132,15 @@ public:
     std::optional<JsonResponseBaseMissionData> UserMissionUpdate;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Message", &JsonResponseBase::Message},
-                              App::Field{"Code", &JsonResponseBase::Code},
-                              App::Field{"ServerTime", &JsonResponseBase::ServerTime},
-                              App::Field{"MasterVersionSum", &JsonResponseBase::MasterVersionSum},
-                              App::Field{"AssetBundleVersion", &JsonResponseBase::AssetBundleVersion},
-                              App::Field{"AdvAssetBundleVersion", &JsonResponseBase::AdvAssetBundleVersion},
-                              App::Field{"UserUpdate", &JsonResponseBase::UserUpdate},
-                              App::Field{"Telop", &JsonResponseBase::Telop},
-                              App::Field{"Badge", &JsonResponseBase::Badge},
-                              App::Field{"UserMissionUpdate", &JsonResponseBase::UserMissionUpdate});
+        return App::FieldList(
+            App::Field{"Message", &JsonResponseBase::Message}, App::Field{"Code", &JsonResponseBase::Code},
+            App::Field{"ServerTime", &JsonResponseBase::ServerTime},
+            App::Field{"MasterVersionSum", &JsonResponseBase::MasterVersionSum},
+            App::Field{"AssetBundleVersion", &JsonResponseBase::AssetBundleVersion},
+            App::Field{"AdvAssetBundleVersion", &JsonResponseBase::AdvAssetBundleVersion},
+            App::Field{"UserUpdate", &JsonResponseBase::UserUpdate}, App::Field{"Telop", &JsonResponseBase::Telop},
+            App::Field{"Badge", &JsonResponseBase::Badge},
+            App::Field{"UserMissionUpdate", &JsonResponseBase::UserMissionUpdate});
     }
 
     // The envelope alone; an unreadable body gives an empty envelope (Code 0)

@@ -71,39 +71,52 @@ constexpr std::array<Row, UrlDefine::KindCount> kRows = {{
     {UrlDefine::Kind::BattleStart, "BattleStart", "Stage/BattleStart", "BattleStartApiResponse"},
     {UrlDefine::Kind::SpecialBattleStart, "SpecialBattleStart", "Stage/Special/BattleStart", "BattleStartApiResponse"},
     {UrlDefine::Kind::EventBattleStart, "EventBattleStart", "Stage/Event/BattleStart", "BattleStartApiResponse"},
-    {UrlDefine::Kind::EventBossBattleStart, "EventBossBattleStart", "Stage/Event/Boss/BattleStart", "BattleStartApiResponse"},
+    {UrlDefine::Kind::EventBossBattleStart, "EventBossBattleStart", "Stage/Event/Boss/BattleStart",
+     "BattleStartApiResponse"},
     {UrlDefine::Kind::BattleResult, "BattleResult", "Stage/BattleResult", "BattleApiResponse"},
     {UrlDefine::Kind::EventBattleResult, "EventBattleResult", "Stage/Event/BattleResult", "BattleApiResponse"},
-    {UrlDefine::Kind::EventBossBattleResult, "EventBossBattleResult", "Stage/Event/Boss/BattleResult", "BattleApiResponse"},
+    {UrlDefine::Kind::EventBossBattleResult, "EventBossBattleResult", "Stage/Event/Boss/BattleResult",
+     "BattleApiResponse"},
     {UrlDefine::Kind::SpecialBattleResult, "SpecialBattleResult", "Stage/Special/BattleResult", "BattleApiResponse"},
     {UrlDefine::Kind::SurvivalBattleResult, "SurvivalBattleResult", "Stage/Survival/BattleResult", "BattleApiResponse"},
     {UrlDefine::Kind::Event, "Event", "Stage/Event", "EventStageApiResponse"},
     {UrlDefine::Kind::BattleSkip, "BattleSkip", "Stage/BattleSkip", "BattleSkipApiResponse"},
     {UrlDefine::Kind::EventBattleSkip, "EventBattleSkip", "Stage/Event/BattleSkip", "BattleSkipApiResponse"},
-    {UrlDefine::Kind::EventBossBattleSkip, "EventBossBattleSkip", "Stage/Event/Boss/BattleSkip", "BattleSkipApiResponse"},
+    {UrlDefine::Kind::EventBossBattleSkip, "EventBossBattleSkip", "Stage/Event/Boss/BattleSkip",
+     "BattleSkipApiResponse"},
     {UrlDefine::Kind::SpecialBattleSkip, "SpecialBattleSkip", "Stage/Special/BattleSkip", "BattleSkipApiResponse"},
     {UrlDefine::Kind::ResetChallengeCount, "ResetChallengeCount", "Stage/ResetChallengeCount", "JsonResponseBase"},
-    {UrlDefine::Kind::ResetSpecialChallengeCount, "ResetSpecialChallengeCount", "Stage/Special/ResetChallengeCount", "JsonResponseBase"},
+    {UrlDefine::Kind::ResetSpecialChallengeCount, "ResetSpecialChallengeCount", "Stage/Special/ResetChallengeCount",
+     "JsonResponseBase"},
     {UrlDefine::Kind::SurvivalInformation, "SurvivalInformation", "Stage/Survival/Information", "SurvivalApiResponse"},
     {UrlDefine::Kind::SurvivalChallenge, "SurvivalChallenge", "Stage/Survival/Challenge", "SurvivalApiResponse"},
-    {UrlDefine::Kind::SurvivalEndChallenge, "SurvivalEndChallenge", "Stage/Survival/EndChallenge", "SurvivalApiResponse"},
-    {UrlDefine::Kind::SurvivalBattleStart, "SurvivalBattleStart", "Stage/Survival/BattleStart", "BattleStartApiResponse"},
+    {UrlDefine::Kind::SurvivalEndChallenge, "SurvivalEndChallenge", "Stage/Survival/EndChallenge",
+     "SurvivalApiResponse"},
+    {UrlDefine::Kind::SurvivalBattleStart, "SurvivalBattleStart", "Stage/Survival/BattleStart",
+     "BattleStartApiResponse"},
     {UrlDefine::Kind::StageResultEffect, "StageResultEffect", "Stage/ResultEffect", "StageResultEffectApiResponse"},
     {UrlDefine::Kind::ShopLineup, "ShopLineup", "Shop/Lineup", "ShopLineupApiResponse"},
-    {UrlDefine::Kind::ShopPrizeItemPurchase, "ShopPrizeItemPurchase", "Shop/PrizeItem/Purchase", "ShopLineupApiResponse"},
-    {UrlDefine::Kind::ShopSurvivalMedalPurchase, "ShopSurvivalMedalPurchase", "Shop/SurvivalMedal/Purchase", "ShopLineupApiResponse"},
-    {UrlDefine::Kind::ShopSurvivalMedalReset, "ShopSurvivalMedalReset", "Shop/SurvivalMedal/Reset", "ShopLineupApiResponse"},
+    {UrlDefine::Kind::ShopPrizeItemPurchase, "ShopPrizeItemPurchase", "Shop/PrizeItem/Purchase",
+     "ShopLineupApiResponse"},
+    {UrlDefine::Kind::ShopSurvivalMedalPurchase, "ShopSurvivalMedalPurchase", "Shop/SurvivalMedal/Purchase",
+     "ShopLineupApiResponse"},
+    {UrlDefine::Kind::ShopSurvivalMedalReset, "ShopSurvivalMedalReset", "Shop/SurvivalMedal/Reset",
+     "ShopLineupApiResponse"},
     {UrlDefine::Kind::ShopStoreLineup, "ShopStoreLineup", "Shop/Store/Lineup", "ShopStoreLineupApiResponse"},
     {UrlDefine::Kind::ShopStorePurchaseStart, "ShopStorePurchaseStart", "Shop/Store/PurchaseStart", "JsonResponseBase"},
     {UrlDefine::Kind::ShopStorePurchase, "ShopStorePurchase", "Shop/Store/Purchase", "ShopStorePurchaseResponse"},
     {UrlDefine::Kind::ShopStorePurchaseFail, "ShopStorePurchaseFail", "Shop/Store/PurchaseFail", "JsonResponseBase"},
-    {UrlDefine::Kind::StoreLineupPackInfoWebView, "StoreLineupPackInfoWebView", "Webview/StoreLineupPackInfo?ShopStoreLineupId=", "JsonResponseBase"},
+    {UrlDefine::Kind::StoreLineupPackInfoWebView, "StoreLineupPackInfoWebView",
+     "Webview/StoreLineupPackInfo?ShopStoreLineupId=", "JsonResponseBase"},
     {UrlDefine::Kind::GachaLineup, "GachaLineup", "Gacha/Lineup", "GachaLineupApiResponse"},
     {UrlDefine::Kind::GachaRoll, "GachaRoll", "Gacha/Roll", "GachaRollApiResponse"},
-    {UrlDefine::Kind::GachaDetailWebView, "GachaDetailWebView", "Webview/DetailGachaPage?GachaLineupId=", "JsonResponseBase"},
-    {UrlDefine::Kind::GachaCautionWebView, "GachaCautionWebView", "Webview/GachaCaution?GachaLineupId=", "JsonResponseBase"},
+    {UrlDefine::Kind::GachaDetailWebView, "GachaDetailWebView",
+     "Webview/DetailGachaPage?GachaLineupId=", "JsonResponseBase"},
+    {UrlDefine::Kind::GachaCautionWebView, "GachaCautionWebView",
+     "Webview/GachaCaution?GachaLineupId=", "JsonResponseBase"},
     {UrlDefine::Kind::GachaUnitExchange, "GachaUnitExchange", "Gacha/UnitExchange", "GachaUnitExchangeApiResponse"},
-    {UrlDefine::Kind::GachaUnitExchangeCautionWebView, "GachaUnitExchangeCautionWebView", "Webview/GachaUnitExchangeCaution", "JsonResponseBase"},
+    {UrlDefine::Kind::GachaUnitExchangeCautionWebView, "GachaUnitExchangeCautionWebView",
+     "Webview/GachaUnitExchangeCaution", "JsonResponseBase"},
     {UrlDefine::Kind::BoxGachaLineup, "BoxGachaLineup", "Gacha/Box/Lineup", "BoxGachaLineupApiResponse"},
     {UrlDefine::Kind::BoxGachaRoll, "BoxGachaRoll", "Gacha/Box/Roll", "BoxGachaLineupApiResponse"},
     {UrlDefine::Kind::BoxGachaReset, "BoxGachaReset", "Gacha/Box/Reset", "BoxGachaLineupApiResponse"},
@@ -115,15 +128,23 @@ constexpr std::array<Row, UrlDefine::KindCount> kRows = {{
     {UrlDefine::Kind::ProfileUpdate, "ProfileUpdate", "Profile/Update", "JsonResponseBase"},
     {UrlDefine::Kind::MissionNormal, "MissionNormal", "Mission/Normal", "MissionApiResponse"},
     {UrlDefine::Kind::MissionEvent, "MissionEvent", "Mission/Event", "MissionEventApiResponse"},
-    {UrlDefine::Kind::MissionReceiveNormal, "MissionReceiveNormal", "Mission/Receive/Normal", "MissionReceiveNormalApiResponse"},
-    {UrlDefine::Kind::MissionReceiveDaily, "MissionReceiveDaily", "Mission/Receive/Daily", "MissionReceiveDailyApiResponse"},
-    {UrlDefine::Kind::MissionReceiveEvent, "MissionReceiveEvent", "Mission/Receive/Event", "MissionReceiveEventApiResponse"},
-    {UrlDefine::Kind::MissionReceiveEventDaily, "MissionReceiveEventDaily", "Mission/Receive/EventDaily", "MissionReceiveEventDailyApiResponse"},
+    {UrlDefine::Kind::MissionReceiveNormal, "MissionReceiveNormal", "Mission/Receive/Normal",
+     "MissionReceiveNormalApiResponse"},
+    {UrlDefine::Kind::MissionReceiveDaily, "MissionReceiveDaily", "Mission/Receive/Daily",
+     "MissionReceiveDailyApiResponse"},
+    {UrlDefine::Kind::MissionReceiveEvent, "MissionReceiveEvent", "Mission/Receive/Event",
+     "MissionReceiveEventApiResponse"},
+    {UrlDefine::Kind::MissionReceiveEventDaily, "MissionReceiveEventDaily", "Mission/Receive/EventDaily",
+     "MissionReceiveEventDailyApiResponse"},
     {UrlDefine::Kind::BattleSupport, "BattleSupport", "BattleSupport", "BattleSupporterApiResponse"},
-    {UrlDefine::Kind::BattleSupportStory, "BattleSupportStory", "BattleSupport/Story", "BattleSupporterUnitApiResponse"},
-    {UrlDefine::Kind::BattleSupportSurvival, "BattleSupportSurvival", "BattleSupport/Survival", "SurvivalBattleSupporterUnitApiResponse"},
-    {UrlDefine::Kind::BattleSupportSetUnit, "BattleSupportSetUnit", "BattleSupport/SetUnit", "BattleSupporterApiResponse"},
-    {UrlDefine::Kind::BattleSupportUnSetUnit, "BattleSupportUnSetUnit", "BattleSupport/UnSetUnit", "BattleSupporterUnSetApiResponse"},
+    {UrlDefine::Kind::BattleSupportStory, "BattleSupportStory", "BattleSupport/Story",
+     "BattleSupporterUnitApiResponse"},
+    {UrlDefine::Kind::BattleSupportSurvival, "BattleSupportSurvival", "BattleSupport/Survival",
+     "SurvivalBattleSupporterUnitApiResponse"},
+    {UrlDefine::Kind::BattleSupportSetUnit, "BattleSupportSetUnit", "BattleSupport/SetUnit",
+     "BattleSupporterApiResponse"},
+    {UrlDefine::Kind::BattleSupportUnSetUnit, "BattleSupportUnSetUnit", "BattleSupport/UnSetUnit",
+     "BattleSupporterUnSetApiResponse"},
     {UrlDefine::Kind::TakeOver, "TakeOver", "TakeOver", "TakeOverApiResponse"},
     {UrlDefine::Kind::TakeOverCheck, "TakeOverCheck", "TakeOver/Check", "TakeOverCheckApiResponse"},
     {UrlDefine::Kind::TakeOverRun, "TakeOverRun", "TakeOver/Run", "TakeOverRunApiResponse"},
@@ -154,8 +175,10 @@ JsonResponseParser ParserOf(std::string_view answerClass) {
     if (answerClass == "BattleSkipApiResponse") return Quarn::Api::Response::BattleSkipApiResponse::Parse;
     if (answerClass == "BattleStartApiResponse") return Quarn::Api::Response::BattleStartApiResponse::Parse;
     if (answerClass == "BattleSupporterApiResponse") return Quarn::Api::Response::BattleSupporterApiResponse::Parse;
-    if (answerClass == "BattleSupporterUnSetApiResponse") return Quarn::Api::Response::BattleSupporterUnSetApiResponse::Parse;
-    if (answerClass == "BattleSupporterUnitApiResponse") return Quarn::Api::Response::BattleSupporterUnitApiResponse::Parse;
+    if (answerClass == "BattleSupporterUnSetApiResponse")
+        return Quarn::Api::Response::BattleSupporterUnSetApiResponse::Parse;
+    if (answerClass == "BattleSupporterUnitApiResponse")
+        return Quarn::Api::Response::BattleSupporterUnitApiResponse::Parse;
     if (answerClass == "BoxGachaLineupApiResponse") return Quarn::Api::Response::BoxGachaLineupApiResponse::Parse;
     if (answerClass == "DebugApiListApiResponse") return Quarn::Api::Response::DebugApiListApiResponse::Parse;
     if (answerClass == "EventStageApiResponse") return Quarn::Api::Response::EventStageApiResponse::Parse;
@@ -171,18 +194,25 @@ JsonResponseParser ParserOf(std::string_view answerClass) {
     if (answerClass == "MasterVersionApiResponse") return Quarn::Api::Response::MasterVersionApiResponse::Parse;
     if (answerClass == "MissionApiResponse") return Quarn::Api::Response::MissionApiResponse::Parse;
     if (answerClass == "MissionEventApiResponse") return Quarn::Api::Response::MissionEventApiResponse::Parse;
-    if (answerClass == "MissionReceiveDailyApiResponse") return Quarn::Api::Response::MissionReceiveDailyApiResponse::Parse;
-    if (answerClass == "MissionReceiveEventApiResponse") return Quarn::Api::Response::MissionReceiveEventApiResponse::Parse;
-    if (answerClass == "MissionReceiveEventDailyApiResponse") return Quarn::Api::Response::MissionReceiveEventDailyApiResponse::Parse;
-    if (answerClass == "MissionReceiveNormalApiResponse") return Quarn::Api::Response::MissionReceiveNormalApiResponse::Parse;
+    if (answerClass == "MissionReceiveDailyApiResponse")
+        return Quarn::Api::Response::MissionReceiveDailyApiResponse::Parse;
+    if (answerClass == "MissionReceiveEventApiResponse")
+        return Quarn::Api::Response::MissionReceiveEventApiResponse::Parse;
+    if (answerClass == "MissionReceiveEventDailyApiResponse")
+        return Quarn::Api::Response::MissionReceiveEventDailyApiResponse::Parse;
+    if (answerClass == "MissionReceiveNormalApiResponse")
+        return Quarn::Api::Response::MissionReceiveNormalApiResponse::Parse;
     if (answerClass == "PresentListApiResponse") return Quarn::Api::Response::PresentListApiResponse::Parse;
     if (answerClass == "PresentReceiveApiResponse") return Quarn::Api::Response::PresentReceiveApiResponse::Parse;
     if (answerClass == "ShopLineupApiResponse") return Quarn::Api::Response::ShopLineupApiResponse::Parse;
-    if (answerClass == "ShopStoreLineupApiResponse") return Quarn::Api::Response::Purchasing::ShopStoreLineupApiResponse::Parse;
-    if (answerClass == "ShopStorePurchaseResponse") return Quarn::Api::Response::Purchasing::ShopStorePurchaseResponse::Parse;
+    if (answerClass == "ShopStoreLineupApiResponse")
+        return Quarn::Api::Response::Purchasing::ShopStoreLineupApiResponse::Parse;
+    if (answerClass == "ShopStorePurchaseResponse")
+        return Quarn::Api::Response::Purchasing::ShopStorePurchaseResponse::Parse;
     if (answerClass == "StageResultEffectApiResponse") return Quarn::Api::Response::StageResultEffectApiResponse::Parse;
     if (answerClass == "SurvivalApiResponse") return Quarn::Api::Response::SurvivalApiResponse::Parse;
-    if (answerClass == "SurvivalBattleSupporterUnitApiResponse") return Quarn::Api::Response::SurvivalBattleSupporterUnitApiResponse::Parse;
+    if (answerClass == "SurvivalBattleSupporterUnitApiResponse")
+        return Quarn::Api::Response::SurvivalBattleSupporterUnitApiResponse::Parse;
     if (answerClass == "TakeOverApiResponse") return Quarn::Api::Response::TakeOverApiResponse::Parse;
     if (answerClass == "TakeOverCheckApiResponse") return Quarn::Api::Response::TakeOverCheckApiResponse::Parse;
     if (answerClass == "TakeOverRunApiResponse") return Quarn::Api::Response::TakeOverRunApiResponse::Parse;
@@ -191,7 +221,8 @@ JsonResponseParser ParserOf(std::string_view answerClass) {
 }
 
 std::unique_ptr<std::unordered_map<int, UrlDefine::UrlDataOne>>& Table() {
-    static Engine::ProcessGlobal<std::unique_ptr<std::unordered_map<int, UrlDefine::UrlDataOne>>> s_UrlDic{"the URL table"};
+    static Engine::ProcessGlobal<std::unique_ptr<std::unordered_map<int, UrlDefine::UrlDataOne>>> s_UrlDic{
+        "the URL table"};
     return s_UrlDic.Get();
 }
 
@@ -207,17 +238,11 @@ std::optional<UrlDefine::UrlDataOne> UrlDefine::GetData(Kind iKind) {
     return found->second;
 }
 
-const std::unordered_map<int, UrlDefine::UrlDataOne>& UrlDefine::UrlDic() {
-    return GetUrlDic();
-}
+const std::unordered_map<int, UrlDefine::UrlDataOne>& UrlDefine::UrlDic() { return GetUrlDic(); }
 
-std::string UrlDefine::GetPrefix() {
-    return Const::Global::GetApiBaseUrl() + std::string(kVersionPrefix);
-}
+std::string UrlDefine::GetPrefix() { return Const::Global::GetApiBaseUrl() + std::string(kVersionPrefix); }
 
-void UrlDefine::ClearUrlDic() {
-    Table().reset();
-}
+void UrlDefine::ClearUrlDic() { Table().reset(); }
 
 std::string_view UrlDefine::KindName(Kind iKind) {
     const int value = static_cast<int>(iKind);
@@ -231,9 +256,10 @@ const std::unordered_map<int, UrlDefine::UrlDataOne>& UrlDefine::GetUrlDic() {
     const std::string prefix = GetPrefix();
     auto built = std::make_unique<std::unordered_map<int, UrlDataOne>>();
     for (const Row& row : kRows) {
-        std::string url = (row.kind == Kind::AssetBundleList ? Const::Global::AssetBaseUrl() : prefix) +
-                          std::string(row.path);
-        built->emplace(static_cast<int>(row.kind), UrlDataOne(std::move(url), ParserOf(row.answerClass), row.answerClass));
+        std::string url =
+            (row.kind == Kind::AssetBundleList ? Const::Global::AssetBaseUrl() : prefix) + std::string(row.path);
+        built->emplace(static_cast<int>(row.kind),
+                       UrlDataOne(std::move(url), ParserOf(row.answerClass), row.answerClass));
     }
     table = std::move(built);
     return *table;

@@ -10,9 +10,9 @@
 #include "engine/storage/Files.h"
 
 #if QUARN_DEVELOPMENT_BUILD
+#include "engine/base/ProcessState.h"
 #include "engine/core/Resources.h"
 #include "engine/core/TextAsset.h"
-#include "engine/base/ProcessState.h"
 #endif
 
 #include <algorithm>
@@ -41,13 +41,9 @@ const std::string& CipherSetting(std::string_view name) {
     return value;
 }
 
-const std::string& Key() {
-    return CipherSetting(LocalFileSystem::KeySettingName);
-}
+const std::string& Key() { return CipherSetting(LocalFileSystem::KeySettingName); }
 
-const std::string& Iv() {
-    return CipherSetting(LocalFileSystem::IvSettingName);
-}
+const std::string& Iv() { return CipherSetting(LocalFileSystem::IvSettingName); }
 
 // The plain text of a stored cipher text; none when it is not Base64 or does not
 // decrypt (the file is damaged or foreign).
@@ -74,9 +70,7 @@ std::string LocalFileSystem::LoadLocalMasterData(std::string_view iMasterDataNam
     return LoadLocalData(GetLocalMasterDataDirectoryPath(), GetLocalMasterDataFileFullPath(iMasterDataName));
 }
 
-void LocalFileSystem::DeleteLocalMasterDataAll() {
-    DeleteLocalDataAll(GetLocalMasterDataDirectoryPath());
-}
+void LocalFileSystem::DeleteLocalMasterDataAll() { DeleteLocalDataAll(GetLocalMasterDataDirectoryPath()); }
 
 void LocalFileSystem::DeleteLocalMasterData(std::string_view iMasterDataName) {
     DeleteLocalData(GetLocalMasterDataFileFullPath(iMasterDataName));
@@ -136,8 +130,7 @@ std::string LocalFileSystem::LoadLocalData(const std::string& iDirectoryPath, co
     }
     std::optional<std::string> plain = Decrypt(*stored);
     if (!plain) {
-        Engine::Log::Warning("Local data " + FileNameOf(iDataPath) +
-                             " cannot be decrypted; it counts as missing");
+        Engine::Log::Warning("Local data " + FileNameOf(iDataPath) + " cannot be decrypted; it counts as missing");
         return {};
     }
     return std::move(*plain);
@@ -236,9 +229,7 @@ std::string LocalFileSystem::LoadDebugLocalMasterData(std::string_view iMasterNa
     return std::move(*plain);
 }
 
-void LocalFileSystem::DeleteDebugLocalMaster() {
-    Engine::Files::DeleteDirectory(DebugLocalMasterFolder());
-}
+void LocalFileSystem::DeleteDebugLocalMaster() { Engine::Files::DeleteDirectory(DebugLocalMasterFolder()); }
 
 #endif
 

@@ -60,7 +60,7 @@ public:
 private:
     struct StepList {
         std::vector<std::shared_ptr<IInitializeData>> steps;
-        std::uint64_t version = 0;  // counts the changes, so a run sees one
+        std::uint64_t version = 0; // counts the changes, so a run sees one
     };
 
     static Engine::Routine Run(std::shared_ptr<StepList> list, Engine::Handle<Engine::Component> host);

@@ -1,7 +1,7 @@
 #include "src/App/Locator/Startup.h"
 
-#include "src/App/Locator/Locator.h"
 #include "src/App/Common/DebugLog/DebugLogEnableSwitcher.h"
+#include "src/App/Locator/Locator.h"
 
 namespace App::Startup {
 

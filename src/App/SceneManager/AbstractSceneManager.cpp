@@ -2,17 +2,17 @@
 
 #include "src/App/Diagnostics/FormattedLog.h"
 #include "src/App/Locator/Locator.h"
-#include "src/Common/IBackKeySceneActionManager.h"
 #include "src/App/SceneManager/ISceneInitializer.h"
 #include "src/App/SceneManager/SceneName.h"
-#include "src/Data/Master/Loader/MasterData.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/Common/IBackKeySceneActionManager.h"
+#include "src/Data/Master/Loader/MasterData.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/base/ProcessState.h"
 
 #include <utility>
 
@@ -21,7 +21,8 @@ namespace CommonSceneManager {
 namespace {
 
 AbstractSceneManager::DebugInitializeProcessorFactory& Factory() {
-    static Engine::ProcessGlobal<AbstractSceneManager::DebugInitializeProcessorFactory> s_Factory{"the debug initialiser factory"};
+    static Engine::ProcessGlobal<AbstractSceneManager::DebugInitializeProcessorFactory> s_Factory{
+        "the debug initialiser factory"};
     return s_Factory.Get();
 }
 
@@ -81,7 +82,8 @@ Engine::Routine AbstractSceneManager::ExecuteSceneInitialize(std::shared_ptr<IDe
     while (!processor->IsInitialized()) {
         co_await Engine::NextFrame{};
     }
-    for (const Engine::Handle<ISceneInitializer>& initializer : Engine::Object::FindObjectsOfType<ISceneInitializer>(true)) {
+    for (const Engine::Handle<ISceneInitializer>& initializer :
+         Engine::Object::FindObjectsOfType<ISceneInitializer>(true)) {
         if (ISceneInitializer* target = initializer.Get()) {
             co_await target->Initialize();
         }

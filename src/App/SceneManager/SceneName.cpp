@@ -5,13 +5,12 @@
 namespace {
 
 constexpr std::array<std::string_view, SceneNames::Count> kNames = {
-    "Title",    "Debug", "Battle", "Gacha", "Home",  "Profile",        "Scenario",      "ScenarioSummary", "Shop",
-    "QuestSelect", "Team", "Friend", "None",  "Guild", "Mission_Normal", "Mission_Event", "ItemList",        "Supporter",
+    "Title",    "Debug",           "Battle",         "Gacha",         "Home",     "Profile",
+    "Scenario", "ScenarioSummary", "Shop",           "QuestSelect",   "Team",     "Friend",
+    "None",     "Guild",           "Mission_Normal", "Mission_Event", "ItemList", "Supporter",
 };
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -24,10 +24,10 @@ template <class K>
 concept InlineKey = std::is_enum_v<K> || std::is_integral_v<K>;
 
 template <class K>
-concept BoxedKey = !std::same_as<K, ServiceKey> && !InlineKey<K> && std::copy_constructible<K> && std::equality_comparable<K> &&
-                   requires(const K& key) {
-                       { std::hash<K>{}(key) } -> std::convertible_to<std::size_t>;
-                   };
+concept BoxedKey = !std::same_as<K, ServiceKey> && !InlineKey<K> && std::copy_constructible<K> &&
+                   std::equality_comparable<K> && requires(const K& key) {
+    { std::hash<K>{}(key) } -> std::convertible_to<std::size_t>;
+};
 
 class ServiceKey {
 public:
@@ -37,9 +37,7 @@ public:
 
     template <BoxedKey K>
     explicit ServiceKey(const K& key)
-        : m_type(typeid(K)),
-          m_boxed(std::make_shared<const K>(key)),
-          m_equals(&EqualBoxed<K>),
+        : m_type(typeid(K)), m_boxed(std::make_shared<const K>(key)), m_equals(&EqualBoxed<K>),
           m_hash(Mix(m_type.hash_code(), std::hash<K>{}(key))) {}
 
     std::type_index Type() const noexcept { return m_type; }

@@ -62,12 +62,14 @@ const std::shared_ptr<void>& ServiceLocatorBase<void>::ResolveInstance(std::type
     }
     const auto* instance = std::get_if<std::shared_ptr<void>>(&found->second);
     if (instance == nullptr) {
-        throw Engine::InvalidCastException("The service " + Quoted(type) + " is registered under keys; resolve it with a key.");
+        throw Engine::InvalidCastException("The service " + Quoted(type) +
+                                           " is registered under keys; resolve it with a key.");
     }
     return *instance;
 }
 
-const std::shared_ptr<void>& ServiceLocatorBase<void>::ResolveInstance(std::type_index type, const ServiceKey& key) const {
+const std::shared_ptr<void>& ServiceLocatorBase<void>::ResolveInstance(std::type_index type,
+                                                                       const ServiceKey& key) const {
     const auto found = instanceDict.find(type);
     if (found == instanceDict.end()) {
         ThrowNotRegistered(type);

@@ -58,9 +58,8 @@ void ServiceLocatorProvider::UnRegister(const IServiceLocator& locator) {
 void ServiceLocatorProvider::RemoveAll(bool (*matches)(const IServiceLocator*)) {
     auto& list = List();
     std::vector<std::shared_ptr<IServiceLocator>> removed;
-    const auto kept = std::stable_partition(list.begin(), list.end(), [&](const auto& entry) {
-        return !matches(entry.get());
-    });
+    const auto kept =
+        std::stable_partition(list.begin(), list.end(), [&](const auto& entry) { return !matches(entry.get()); });
     std::move(kept, list.end(), std::back_inserter(removed));
     list.erase(kept, list.end());
 }

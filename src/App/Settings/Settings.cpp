@@ -36,9 +36,7 @@ bool IsPrintableAscii(std::string_view text) {
     return true;
 }
 
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::unique_ptr<Settings>& Installed() {
     static Engine::ProcessGlobal<std::unique_ptr<Settings>> s_Installed{"the installed settings"};
@@ -62,8 +60,8 @@ Settings Settings::FromFile(const std::string& path) {
 
 Settings Settings::FromText(std::string_view jsonText, std::string_view origin) {
     const std::string where = "settings file " + Quoted(origin);
-    const nlohmann::json document = nlohmann::json::parse(jsonText.begin(), jsonText.end(),
-                                                          nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json document =
+        nlohmann::json::parse(jsonText.begin(), jsonText.end(), nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) {
         throw SettingsException(where + " is not valid JSON");
     }
@@ -88,13 +86,11 @@ Settings Settings::FromText(std::string_view jsonText, std::string_view origin) 
         const std::string& value = found->second;
         if (required.asciiLength == 0) {
             if (value.empty()) {
-                throw SettingsException(where + ": setting " + Quoted(required.name) +
-                                        " must not be empty");
+                throw SettingsException(where + ": setting " + Quoted(required.name) + " must not be empty");
             }
         } else if (value.size() != required.asciiLength || !IsPrintableAscii(value)) {
             throw SettingsException(where + ": setting " + Quoted(required.name) + " must be " +
-                                    std::to_string(required.asciiLength) +
-                                    " printable ASCII characters");
+                                    std::to_string(required.asciiLength) + " printable ASCII characters");
         }
     }
     return settings;
@@ -109,19 +105,14 @@ std::string Settings::DefaultPath(std::string_view resourcesDir) {
 const std::string& Settings::GetString(std::string_view name) const {
     const auto found = m_Values.find(name);
     if (found == m_Values.end()) {
-        throw SettingsException("settings file " + Quoted(m_Origin) + ": setting " + Quoted(name) +
-                                " is missing");
+        throw SettingsException("settings file " + Quoted(m_Origin) + ": setting " + Quoted(name) + " is missing");
     }
     return found->second;
 }
 
-bool Settings::Has(std::string_view name) const {
-    return m_Values.find(name) != m_Values.end();
-}
+bool Settings::Has(std::string_view name) const { return m_Values.find(name) != m_Values.end(); }
 
-void Settings::Install(Settings settings) {
-    Installed() = std::make_unique<Settings>(std::move(settings));
-}
+void Settings::Install(Settings settings) { Installed() = std::make_unique<Settings>(std::move(settings)); }
 
 const Settings& Settings::Current() {
     const auto& installed = Installed();
@@ -133,12 +124,8 @@ const Settings& Settings::Current() {
     return *installed;
 }
 
-bool Settings::IsInstalled() {
-    return Installed() != nullptr;
-}
+bool Settings::IsInstalled() { return Installed() != nullptr; }
 
-void Settings::Uninstall() {
-    Installed().reset();
-}
+void Settings::Uninstall() { Installed().reset(); }
 
 } // namespace App

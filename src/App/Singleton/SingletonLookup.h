@@ -60,8 +60,10 @@ Engine::Handle<T> FindFirstActive() {
 // usual "am I the instance?" check) gets itself, whatever the search would see
 // of a component that has not finished waking.
 template <class T>
-Engine::Handle<T> Instance(Engine::Handle<T>& slot, Engine::Handle<Engine::GameObject>& creating, KeepAcrossLoads keep) {
-    static_assert(NamedSingleton<T>, "a singleton component names its object: static constexpr std::string_view ClassName");
+Engine::Handle<T> Instance(Engine::Handle<T>& slot, Engine::Handle<Engine::GameObject>& creating,
+                           KeepAcrossLoads keep) {
+    static_assert(NamedSingleton<T>,
+                  "a singleton component names its object: static constexpr std::string_view ClassName");
     if (IsLive(slot)) {
         return slot;
     }

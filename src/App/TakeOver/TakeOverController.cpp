@@ -9,9 +9,7 @@
 using Quarn::Application::SaveData::LocalUserDataSaveKey;
 using Quarn::Application::SaveData::PlayerPrefsUtil;
 
-const std::string& TakeOverController::CHECK_SALT() {
-    return LocalUserDataController::CHECK_SALT();
-}
+const std::string& TakeOverController::CHECK_SALT() { return LocalUserDataController::CHECK_SALT(); }
 
 void TakeOverController::Load() {
     takeover_uuid = LocalUserData::ReadEncryptedText(LocalUserDataSaveKey::TAKEOVER_UUID);
@@ -56,9 +54,7 @@ void TakeOverController::TakeOverNewUserSave() {
     PlayerPrefsUtil::Save();
 }
 
-bool TakeOverController::IsTakeOverNewUser() const {
-    return takeover_new_user == 1;
-}
+bool TakeOverController::IsTakeOverNewUser() const { return takeover_new_user == 1; }
 
 void TakeOverController::TakeOverNewUserDelete() {
     PlayerPrefsUtil::DeleteKey(LocalUserDataSaveKey::TAKEOVER_NEW_USER);

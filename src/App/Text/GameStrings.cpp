@@ -2,9 +2,9 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/base/Text.h"
 #include "engine/core/Resources.h"
-#include "engine/base/ProcessState.h"
 
 #include <array>
 #include <memory>
@@ -33,8 +33,7 @@ const std::unordered_map<std::string, GameStrings::Key>& KeysByName() {
 
 bool IsWhiteSpace(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // The text without the blanks around it (Unicode white space, as the key field may
@@ -90,9 +89,7 @@ Instance& TheInstance() {
 
 } // namespace
 
-GameStrings::GameStrings(std::string_view resourceText) {
-    Deserialize(resourceText);
-}
+GameStrings::GameStrings(std::string_view resourceText) { Deserialize(resourceText); }
 
 GameStrings GameStrings::Missing() {
     GameStrings table;
@@ -186,17 +183,11 @@ GameStrings& GameStrings::GetInstance() {
     return *instance.table;
 }
 
-std::string GameStrings::GetString(Key key) {
-    return GetInstance().Find(key);
-}
+std::string GameStrings::GetString(Key key) { return GetInstance().Find(key); }
 
-GameStrings::LocalizeLocale GameStrings::GetLocale() {
-    return GetInstance()._locale;
-}
+GameStrings::LocalizeLocale GameStrings::GetLocale() { return GetInstance()._locale; }
 
-void GameStrings::SetLocale(LocalizeLocale locale) {
-    GetInstance()._locale = locale;
-}
+void GameStrings::SetLocale(LocalizeLocale locale) { GetInstance()._locale = locale; }
 
 void GameStrings::CheckStrings() {
     const GameStrings& table = GetInstance();

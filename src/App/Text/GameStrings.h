@@ -44,8 +44,8 @@ public:
 
     // One entry of the table.
     struct GameString {
-        std::string Id;        // the key as written in the resource
-        std::string Japanese;  // the text, unescaped
+        std::string Id;       // the key as written in the resource
+        std::string Japanese; // the text, unescaped
     };
 
     // The resource path of the table.

@@ -8,8 +8,6 @@ DateTime::DateTime() : m_serverTime(&ServerTime::Instance()) {}
 
 DateTime::DateTime(const IServerTime& serverTime) : m_serverTime(&serverTime) {}
 
-Engine::DateTime DateTime::Now() const {
-    return m_serverTime->ServerDateTime();
-}
+Engine::DateTime DateTime::Now() const { return m_serverTime->ServerDateTime(); }
 
 } // namespace App

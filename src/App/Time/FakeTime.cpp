@@ -19,18 +19,14 @@ FakeTime::TextSource& Source() {
 
 } // namespace
 
-void FakeTime::SetTextSource(TextSource source) {
-    Source() = std::move(source);
-}
+void FakeTime::SetTextSource(TextSource source) { Source() = std::move(source); }
 
 std::string FakeTime::Text() {
     const TextSource& source = Source();
     return source ? source() : Quarn::Domain::UserModel::User::Instance().FakeTime;
 }
 
-std::optional<Engine::DateTime> FakeTime::Parsed() {
-    return ParseUtil::TryParse(Text());
-}
+std::optional<Engine::DateTime> FakeTime::Parsed() { return ParseUtil::TryParse(Text()); }
 
 Engine::DateTime FakeTime::Now() const {
     if (const auto fake = Parsed()) return *fake;

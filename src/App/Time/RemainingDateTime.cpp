@@ -9,22 +9,16 @@
 
 namespace {
 
-int CeilToInt(double value) {
-    return App::Numeric::TruncateToInt32(std::ceil(value));
-}
+int CeilToInt(double value) { return App::Numeric::TruncateToInt32(std::ceil(value)); }
 
 } // namespace
 
 RemainingDateTime::RemainingDateTime(Engine::DateTime endDateTime, std::shared_ptr<const App::IDateTime> appDateTime)
     : EndDateTime(endDateTime), AppDateTime(std::move(appDateTime)) {}
 
-bool RemainingDateTime::IsValid() const {
-    return AppDateTime->Now() <= EndDateTime;
-}
+bool RemainingDateTime::IsValid() const { return AppDateTime->Now() <= EndDateTime; }
 
-int RemainingDateTime::GetRemainingDay() const {
-    return CeilToInt((EndDateTime - AppDateTime->Now()).TotalDays());
-}
+int RemainingDateTime::GetRemainingDay() const { return CeilToInt((EndDateTime - AppDateTime->Now()).TotalDays()); }
 
 std::string RemainingDateTime::GetRemainingText(GameStrings::Key key) const {
     const Engine::TimeSpan span = EndDateTime - AppDateTime->Now();

@@ -10,7 +10,7 @@
 
 namespace App {
 class IDateTime;
-}
+} // namespace App
 
 class RemainingDateTime {
 public:

@@ -34,9 +34,7 @@ Engine::ProcessGlobal<ServerTime> s_Instance{"ServerTime"};
 
 ServerTime& ServerTime::Instance() { return s_Instance.Get(); }
 
-ServerTime::ServerTime(DeviceClock deviceClock) {
-    SetDeviceClock(std::move(deviceClock));
-}
+ServerTime::ServerTime(DeviceClock deviceClock) { SetDeviceClock(std::move(deviceClock)); }
 
 void ServerTime::SetDeviceClock(DeviceClock deviceClock) {
     m_deviceClock = deviceClock ? std::move(deviceClock) : DeviceClock(&DeviceLocalNow);
@@ -64,9 +62,7 @@ std::optional<std::int64_t> ServerTime::ServerTimeNowOrNull() const {
     return m_serverTime + RealtimeSinceStartupSeconds() - m_timeSinceStartUpSync;
 }
 
-std::int64_t ServerTime::ClientTime() const {
-    return TimeUtil::DateTimeToUnixTimestamp(m_deviceClock());
-}
+std::int64_t ServerTime::ClientTime() const { return TimeUtil::DateTimeToUnixTimestamp(m_deviceClock()); }
 
 std::int64_t ServerTime::GetBestTimeAvailable() const {
     if (const auto server = ServerTimeNowOrNull()) return *server;

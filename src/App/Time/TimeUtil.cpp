@@ -45,9 +45,7 @@ Engine::DateTime TimeUtil::UnixTimestampToDateTime(std::int64_t seconds) {
     return Engine::DateTime::FromUnixSeconds(seconds);
 }
 
-std::int64_t TimeUtil::DateTimeToUnixTimestamp(Engine::DateTime dateTime) {
-    return dateTime.ToUnixSeconds();
-}
+std::int64_t TimeUtil::DateTimeToUnixTimestamp(Engine::DateTime dateTime) { return dateTime.ToUnixSeconds(); }
 
 std::int64_t TimeUtil::GetDifferenceSecondsFromNow(Engine::DateTime t) {
     const Engine::DateTime now = App::DateTimeProvider().Get()->Now();

@@ -11,16 +11,16 @@
 
 namespace Engine {
 class Routine;
-}
+} // namespace Engine
 
 class TimeUtil {
 public:
     TimeUtil() = delete;
 
     enum class DeltaTimeType : int {
-        DELTA_TIME = 0,           // frame time, scaled
-        FIXED_DELTA_TIME = 1,     // fixed step
-        UNSCALED_DELTA_TIME = 2,  // frame time, unscaled
+        DELTA_TIME = 0,          // frame time, scaled
+        FIXED_DELTA_TIME = 1,    // fixed step
+        UNSCALED_DELTA_TIME = 2, // frame time, unscaled
     };
 
     // The engine's frame time, fixed step or unscaled frame time for the kind; any

@@ -22,6 +22,6 @@ public:
 private:
     void Advance();
 
-    float timer = 0.0f;        // elapsed battle seconds
-    float waitingTime = 0.0f;  // battle seconds to wait
+    float timer = 0.0f;       // elapsed battle seconds
+    float waitingTime = 0.0f; // battle seconds to wait
 };

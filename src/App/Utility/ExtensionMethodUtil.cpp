@@ -13,13 +13,9 @@
 
 namespace {
 
-bool IsNumberWhiteSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool IsNumberWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a number the way the game's amounts were read: blanks around it, a leading
 // sign, digits with ',' group separators after the first digit, a '.' fraction and
@@ -30,7 +26,7 @@ std::optional<double> ParseAmount(std::string_view text) {
     const std::size_t n = text.size();
     while (i < n && IsNumberWhiteSpace(text[i])) ++i;
 
-    std::string plain;  // sign, digits, '.', exponent: what from_chars reads
+    std::string plain; // sign, digits, '.', exponent: what from_chars reads
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
@@ -98,9 +94,7 @@ char32_t ToUpperInvariant(char32_t c) {
 
 } // namespace
 
-void ExtensionMethodUtil::DestroyChildren(Engine::GameObject& self) {
-    DestroyChildren(self.GetTransform());
-}
+void ExtensionMethodUtil::DestroyChildren(Engine::GameObject& self) { DestroyChildren(self.GetTransform()); }
 
 void ExtensionMethodUtil::DestroyChildren(Engine::Transform& self) {
     // Destruction waits for the end of the frame, so the count holds during the walk.
@@ -186,8 +180,7 @@ std::string ExtensionMethodUtil::ToStringComma(std::string_view self) {
 }
 
 std::string ExtensionMethodUtil::ToRomanNo(int self) {
-    static constexpr std::array<std::string_view, 10> Numerals = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ",
-                                                                   "Ⅵ", "Ⅶ", "Ⅷ", "Ⅸ", "Ⅹ"};
+    static constexpr std::array<std::string_view, 10> Numerals = {"Ⅰ", "Ⅱ", "Ⅲ", "Ⅳ", "Ⅴ", "Ⅵ", "Ⅶ", "Ⅷ", "Ⅸ", "Ⅹ"};
     if (self < 1 || self > 10) return {};
     return std::string(Numerals[static_cast<std::size_t>(self - 1)]);
 }

@@ -71,8 +71,9 @@ public:
     static Engine::Handle<Engine::GameObject> Instantiate(const Engine::Handle<Engine::GameObject>& self,
                                                           const Engine::Handle<Engine::Transform>& parent);
     template <class T>
-        requires std::derived_from<T, Engine::Component>
-    static Engine::Handle<T> Instantiate(const Engine::Handle<T>& self, const Engine::Handle<Engine::Transform>& parent) {
+    requires std::derived_from<T, Engine::Component>
+    static Engine::Handle<T> Instantiate(const Engine::Handle<T>& self,
+                                         const Engine::Handle<Engine::Transform>& parent) {
         const Engine::Handle<Engine::GameObject> clone = Instantiate(self->gameObject(), parent);
         return clone->template GetComponent<T>();
     }
@@ -123,8 +124,8 @@ public:
     // 1234.5 → "1,235", "abc" → "abc".
     static std::string ToStringComma(std::string_view self);
     template <typename T>
-        requires(!std::convertible_to<const T&, std::string_view> && std::constructible_from<Engine::FormatArg, const T&>)
-    static std::string ToStringComma(const T& self) {
+    requires(!std::convertible_to<const T&, std::string_view> &&
+             std::constructible_from<Engine::FormatArg, const T&>) static std::string ToStringComma(const T& self) {
         return ToStringComma(std::string_view(Engine::Format("{0}", self)));
     }
 

@@ -18,8 +18,6 @@ inline std::int32_t TruncateToInt32(double value) {
 
 // Rounds to the nearest integer with halves going to the even neighbour, then
 // saturates at the 32-bit range.
-inline std::int32_t RoundHalfEvenToInt32(double value) {
-    return TruncateToInt32(std::nearbyint(value));
-}
+inline std::int32_t RoundHalfEvenToInt32(double value) { return TruncateToInt32(std::nearbyint(value)); }
 
 } // namespace App::Numeric

@@ -9,7 +9,8 @@ void RectTransformExtensions::SetPivotWithKeepingPosition(Engine::RectTransform&
     const Engine::Vector2 change = targetPivot - rectTransform.pivot();
     const Engine::Vector2 size = rectTransform.sizeDelta();
     rectTransform.SetPivot(targetPivot);
-    rectTransform.SetAnchoredPosition(rectTransform.anchoredPosition() + Engine::Vector2{size.x * change.x, size.y * change.y});
+    rectTransform.SetAnchoredPosition(rectTransform.anchoredPosition() +
+                                      Engine::Vector2{size.x * change.x, size.y * change.y});
 }
 
 void RectTransformExtensions::SetPivotWithKeepingPosition(Engine::RectTransform& rectTransform, float x, float y) {
@@ -28,7 +29,8 @@ void RectTransformExtensions::SetAnchorWithKeepingPosition(Engine::RectTransform
 void RectTransformExtensions::SetAnchorWithKeepingPosition(Engine::RectTransform& rectTransform,
                                                            Engine::Vector2 targetMinAnchor,
                                                            Engine::Vector2 targetMaxAnchor) {
-    const Engine::Handle<Engine::RectTransform> parent = Engine::HandleCast<Engine::RectTransform>(rectTransform.parent());
+    const Engine::Handle<Engine::RectTransform> parent =
+        Engine::HandleCast<Engine::RectTransform>(rectTransform.parent());
     if (!parent) {
         // Without the parent's size the corners cannot be kept: leave the rectangle as it is.
         Engine::Log::Error("Parent cannot find.");
@@ -42,8 +44,9 @@ void RectTransformExtensions::SetAnchorWithKeepingPosition(Engine::RectTransform
     const Engine::Rect parentRect = parent->rect();
     const float width = parentRect.width;
     const float height = parentRect.height;
-    rectTransform.SetSizeDelta(rectTransform.sizeDelta() + Engine::Vector2{width * minChange.x - width * maxChange.x,
-                                                                           height * minChange.y - height * maxChange.y});
+    rectTransform.SetSizeDelta(
+        rectTransform.sizeDelta() +
+        Engine::Vector2{width * minChange.x - width * maxChange.x, height * minChange.y - height * maxChange.y});
     const Engine::Vector2 pivot = rectTransform.pivot();
     rectTransform.SetAnchoredPosition(
         rectTransform.anchoredPosition() -
@@ -51,8 +54,8 @@ void RectTransformExtensions::SetAnchorWithKeepingPosition(Engine::RectTransform
                         height * minChange.y * (1.0f - pivot.y) + height * maxChange.y * pivot.y});
 }
 
-void RectTransformExtensions::SetAnchorWithKeepingPosition(Engine::RectTransform& rectTransform, float minX,
-                                                           float minY, float maxX, float maxY) {
+void RectTransformExtensions::SetAnchorWithKeepingPosition(Engine::RectTransform& rectTransform, float minX, float minY,
+                                                           float maxX, float maxY) {
     SetAnchorWithKeepingPosition(rectTransform, Engine::Vector2{minX, minY}, Engine::Vector2{maxX, maxY});
 }
 

@@ -7,7 +7,7 @@
 
 namespace Engine {
 class RectTransform;
-}
+} // namespace Engine
 
 class RectTransformExtensions {
 public:

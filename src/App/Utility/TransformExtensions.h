@@ -4,7 +4,7 @@
 
 namespace Engine {
 class Transform;
-}
+} // namespace Engine
 
 class TransformExtensions {
 public:

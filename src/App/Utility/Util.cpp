@@ -67,9 +67,7 @@ std::string Util::checkUtf16(std::string_view _str) {
     return result;
 }
 
-std::string Util::Md5Sum(std::string_view strToEncrypt) {
-    return Engine::Crypto::Md5Hex(strToEncrypt);
-}
+std::string Util::Md5Sum(std::string_view strToEncrypt) { return Engine::Crypto::Md5Hex(strToEncrypt); }
 
 bool Util::IsPeriodInner(Engine::DateTime start, Engine::DateTime end) {
     const Engine::DateTime now = App::DateTimeProvider().Get()->Now();

@@ -42,9 +42,7 @@ std::optional<T> ParseDecimal(std::string_view text) {
 }
 
 // Up to the next ",": a line's later pieces are not read.
-std::string_view FirstPiece(std::string_view text) {
-    return text.substr(0, text.find(','));
-}
+std::string_view FirstPiece(std::string_view text) { return text.substr(0, text.find(',')); }
 
 std::string Shown(std::string_view text) {
     constexpr std::size_t kMax = 80;
@@ -136,15 +134,17 @@ BundleCrcMap AssetBundleList::ParseCrcList(std::string_view text) {
         if (line.empty()) continue;
 
         const std::size_t comma = line.find(',');
-        const auto crc = comma == std::string_view::npos ? std::nullopt
-                                                         : ParseDecimal<std::uint32_t>(FirstPiece(line.substr(comma + 1)));
+        const auto crc = comma == std::string_view::npos
+                             ? std::nullopt
+                             : ParseDecimal<std::uint32_t>(FirstPiece(line.substr(comma + 1)));
         if (!crc || comma == 0) {
             Engine::Log::Warning("CRCList: the line " + Shown(line) + " does not read as a name and a CRC; skipped.");
             continue;
         }
         const std::string name(line.substr(0, comma));
         if (const auto earlier = pairs.Find(name)) {
-            Engine::Log::Error(Engine::Format("重複したkeyがあります。  key:{0} crc:{1} new crc:{2}", name, *earlier, *crc));
+            Engine::Log::Error(
+                Engine::Format("重複したkeyがあります。  key:{0} crc:{1} new crc:{2}", name, *earlier, *crc));
         }
         pairs.Set(name, *crc);
     }

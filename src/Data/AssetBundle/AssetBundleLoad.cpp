@@ -4,6 +4,7 @@
 #include "src/Api/Url/UrlDefine.h"
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/App/Text/GameStrings.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
@@ -14,7 +15,6 @@
 #include "src/Data/AssetBundle/IAssetBundleNeighbours.h"
 #include "src/Data/AssetBundle/TitleResourceLoadChecker.h"
 #include "src/Data/ServerAddress/Global.h"
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
@@ -49,9 +49,7 @@ std::shared_ptr<Modal::IModalSystem> ModalSystem() {
     return nullptr;
 }
 
-std::string DownloadResourcesText() {
-    return GameStrings::GetString(GameStrings::Key::DownloadResources);
-}
+std::string DownloadResourcesText() { return GameStrings::GetString(GameStrings::Key::DownloadResources); }
 
 // Frames while the request connector has a request in flight.
 bool ConnectorBusy() {
@@ -100,9 +98,7 @@ void AssetBundleLoad::ResetAssetSizeCache() {
 
 // -- progress
 
-void AssetBundleLoad::OnUpdateProgress() {
-    loadProgressSubject.OnNext(m_downloadProgress);
-}
+void AssetBundleLoad::OnUpdateProgress() { loadProgressSubject.OnNext(m_downloadProgress); }
 
 void AssetBundleLoad::SetWaitingBoard(int loadMin, int loadMax) {
     m_downloadProgress.GaugeValue = static_cast<float>(loadMin);
@@ -320,7 +316,8 @@ void AssetBundleLoad::AskForDownload() {
                               if (IAssetBundleNeighbours* neighbours = AssetManager::Neighbours()) {
                                   neighbours->LoadTitleScene();
                               } else {
-                                  Engine::Log::Warning("AssetBundleLoad: no scene transition to load the title scene with");
+                                  Engine::Log::Warning(
+                                      "AssetBundleLoad: no scene transition to load the title scene with");
                               }
                           }),
                       true);

@@ -2,6 +2,7 @@
 
 #include "src/App/Diagnostics/FormattedLog.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Data/AssetBundle/AssetBundleList.h"
@@ -10,11 +11,11 @@
 #include "src/Data/AssetBundle/BundleNames.h"
 #include "src/Data/AssetBundle/IAssetBundleNeighbours.h"
 #include "src/Data/ServerAddress/Global.h"
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -25,7 +26,6 @@
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/IOException.h"
-#include "engine/base/ProcessState.h"
 
 #include <algorithm>
 #include <utility>
@@ -52,9 +52,7 @@ constexpr std::string_view kConnectionErrorMessage =
 
 // The game's running time in the default text of a float, as the cache-busting
 // query value of the manifest and the list.
-std::string RunningTimeText() {
-    return Engine::Format("{0}", static_cast<float>(Engine::Time::GetTime()));
-}
+std::string RunningTimeText() { return Engine::Format("{0}", static_cast<float>(Engine::Time::GetTime())); }
 
 std::string LastPart(std::string_view name) {
     const std::size_t slash = name.rfind('/');
@@ -75,7 +73,8 @@ void AssetManager::AssetBundleTemporary::unload() {
     if (m_AssetBundle && m_AssetBundle->IsLoaded()) m_AssetBundle->Unload(m_IsUnloadAllLoadedObjects);
 }
 
-void AssetManager::AssetBundleOnFinishedProcessor::AddFinishLoadBundle(AssetManagerEvents::OnFinishLoadBundle callback) {
+void AssetManager::AssetBundleOnFinishedProcessor::AddFinishLoadBundle(
+    AssetManagerEvents::OnFinishLoadBundle callback) {
     m_onFinishLoadBundleList.push_back(std::move(callback));
 }
 
@@ -157,9 +156,7 @@ void AssetManager::SetNeighbours(std::shared_ptr<IAssetBundleNeighbours> neighbo
     s_neighbours = std::move(neighbours);
 }
 
-IAssetBundleNeighbours* AssetManager::Neighbours() {
-    return s_neighbours.get();
-}
+IAssetBundleNeighbours* AssetManager::Neighbours() { return s_neighbours.get(); }
 
 void AssetManager::ClearErrorFlags() {
     mIsErrorBreak = false;
@@ -194,7 +191,7 @@ Engine::Routine AssetManager::LoadManifest() {
             OpenConnectionErrorModalMessage();
             mIsAllBundleChecked = true;
             mIsNetWorkError = true;
-            co_return;  // the request is cancelled with the routine's frame
+            co_return; // the request is cancelled with the routine's frame
         }
         elapsed += Engine::Time::DeltaTime();
         co_await Engine::NextFrame{};
@@ -425,17 +422,13 @@ bool AssetManager::IsDownloading(std::string_view bundleName) const {
            m_AssetBundleOnFinishedProcessorDic.end();
 }
 
-std::uint32_t AssetManager::GetCRC32(std::span<const std::uint8_t> iBytes) {
-    return Engine::Crypto::Crc32(iBytes);
-}
+std::uint32_t AssetManager::GetCRC32(std::span<const std::uint8_t> iBytes) { return Engine::Crypto::Crc32(iBytes); }
 
 // -- the local checksum list
 
 namespace {
 
-std::string CrcListPath() {
-    return AssetManager::PersistentFolder() + "/" + std::string(BundleNames::CrcListFileName);
-}
+std::string CrcListPath() { return AssetManager::PersistentFolder() + "/" + std::string(BundleNames::CrcListFileName); }
 
 } // namespace
 
@@ -510,9 +503,7 @@ Engine::Routine AssetManager::GetDownloadUrlsAsync(const BundleCrcMap& iBundleCR
 
 // -- local files
 
-std::string AssetManager::PersistentFolder() {
-    return Engine::DataPaths::PersistentDataPath();
-}
+std::string AssetManager::PersistentFolder() { return Engine::DataPaths::PersistentDataPath(); }
 
 std::optional<std::string> AssetManager::GetLocalBundlePath(std::string_view iBundleName) {
     if (!BundleNames::IsSafe(iBundleName)) {
@@ -564,8 +555,8 @@ bool AssetManager::HasLocalCRC32Cache(const std::string& iBundlePath) {
 std::optional<std::uint32_t> AssetManager::LoadLocalCRC32Cache(const std::string& iBundlePath) {
     const auto bytes = Engine::Files::ReadAllBytes(iBundlePath + "_crc");
     if (!bytes || bytes->size() != 4) return std::nullopt;
-    return (std::uint32_t((*bytes)[0]) << 24) | (std::uint32_t((*bytes)[1]) << 16) |
-           (std::uint32_t((*bytes)[2]) << 8) | std::uint32_t((*bytes)[3]);
+    return (std::uint32_t((*bytes)[0]) << 24) | (std::uint32_t((*bytes)[1]) << 16) | (std::uint32_t((*bytes)[2]) << 8) |
+           std::uint32_t((*bytes)[3]);
 }
 
 void AssetManager::CreateLocalCRC32Cache(const std::string& iBundlePath) {
@@ -618,8 +609,8 @@ std::shared_ptr<Engine::AssetBundle> AssetManager::OpenNoCache(std::string_view 
     return BundleLoadFromCacheSync(name);
 }
 
-std::optional<std::vector<std::shared_ptr<Engine::Sprite>>> AssetManager::GetAssetAllFromBundleAndPackingFile(
-    std::string_view bundleName, bool unloadAllLoadedObjects) {
+std::optional<std::vector<std::shared_ptr<Engine::Sprite>>>
+AssetManager::GetAssetAllFromBundleAndPackingFile(std::string_view bundleName, bool unloadAllLoadedObjects) {
     std::string assetName;
     const auto bundle = OpenCached(bundleName, unloadAllLoadedObjects, assetName);
     if (!bundle) return std::nullopt;
@@ -663,9 +654,7 @@ std::shared_ptr<Engine::Sprite> AssetManager::GetSpriteFromBundle(std::string_vi
     return nullptr;
 }
 
-std::vector<std::string> AssetManager::GetLoadedAssetBundleNameList() {
-    return Temporary().order;
-}
+std::vector<std::string> AssetManager::GetLoadedAssetBundleNameList() { return Temporary().order; }
 
 void AssetManager::ClearAllTemporaryAssetBundles() {
     TemporaryCache& cache = Temporary();
@@ -731,7 +720,8 @@ void AppendCapitalisedSegments(std::string& out, std::string_view folders) {
     std::size_t start = 0;
     while (start <= folders.size()) {
         const std::size_t slash = folders.find('/', start);
-        std::string segment(folders.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        std::string segment(
+            folders.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (!segment.empty() && segment[0] >= 'a' && segment[0] <= 'z') segment[0] = static_cast<char>(segment[0] - 32);
         out += segment;
         out += '/';

@@ -220,8 +220,8 @@ public:
     template <class T>
     static auto GetAssetFromBundle(std::string_view bundleName, bool unloadAllLoadedObjects);
     // Every sprite of the packed texture named so; none when the bundle is not there.
-    static std::optional<std::vector<std::shared_ptr<Engine::Sprite>>> GetAssetAllFromBundleAndPackingFile(
-        std::string_view bundleName, bool unloadAllLoadedObjects);
+    static std::optional<std::vector<std::shared_ptr<Engine::Sprite>>>
+    GetAssetAllFromBundleAndPackingFile(std::string_view bundleName, bool unloadAllLoadedObjects);
     // The same on a bundle opened for the call and unloaded after it (its loaded
     // assets kept), leaving the temporary cache alone.
     template <class T>
@@ -234,9 +234,8 @@ public:
     static Engine::Template GetTemplate(std::string_view iPath);
     static Engine::Template GetTemplate(std::string_view iBundleName, std::string_view iAssetName);
     static Engine::Template GetTemplateFromBundle(std::string_view iBundleName, std::string_view iAssetName);
-    static std::shared_ptr<Engine::Sprite> GetSpriteFromBundle(std::string_view iBundleName,
-                                                               std::string_view iAtlasName,
-                                                               std::string_view iSpriteName);
+    static std::shared_ptr<Engine::Sprite>
+    GetSpriteFromBundle(std::string_view iBundleName, std::string_view iAtlasName, std::string_view iSpriteName);
 
     static std::vector<std::string> GetLoadedAssetBundleNameList();
     static void ClearAllTemporaryAssetBundles();
@@ -272,8 +271,8 @@ private:
     // Waits until the bundle list component exists, then re-publishes its events
     // for as long as this component lives.
     Engine::Routine ForwardBundleCheckEvents();
-    void FinishDownload(const std::string& name, const std::shared_ptr<BundleDownloadStatus>& status,
-                        bool succeeded, bool errorBreak, bool errorRetry);
+    void FinishDownload(const std::string& name, const std::shared_ptr<BundleDownloadStatus>& status, bool succeeded,
+                        bool errorBreak, bool errorRetry);
     BundleCrcMap& LocalCRCList();
 
     // The bundle of the lower-cased name, opened for one call or through the

@@ -11,9 +11,7 @@ namespace {
 
 constexpr std::size_t kHalf = BundleDescrambler::PadSize / 2;
 
-bool IsLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
+bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 const std::string& PadHalf(std::string_view name) {
     const App::Settings& settings = App::Settings::Current();

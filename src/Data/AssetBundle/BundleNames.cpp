@@ -12,9 +12,12 @@ namespace {
 constexpr std::size_t kMaxFileNameBytes = 255;
 
 constexpr std::array<std::string_view, 7> kOnDemandFamilies = {
-    "templates/charamotion",      "sounds/voices",
-    "02_update/battle/battle_bg", "02_update/chara/chara_big",
-    "02_update/chara/chara_cutin", "02_update/chara/chara_icon",
+    "templates/charamotion",
+    "sounds/voices",
+    "02_update/battle/battle_bg",
+    "02_update/chara/chara_big",
+    "02_update/chara/chara_cutin",
+    "02_update/chara/chara_icon",
     "02_update/gacha",
 };
 

@@ -1,9 +1,9 @@
 #include "src/Data/LocalUserData/LocalUserDataController.h"
 
-#include "src/App/Settings/Settings.h"
-#include "src/App/TakeOver/TakeOverController.h"
 #include "src/App/SaveData/LocalUserDataSaveKey.h"
 #include "src/App/SaveData/PlayerPrefsUtil.h"
+#include "src/App/Settings/Settings.h"
+#include "src/App/TakeOver/TakeOverController.h"
 #include "src/Data/LocalUserData/EncryptedText.h"
 #include "src/Data/LocalUserData/ILocalUserDataNeighbours.h"
 #include "src/Data/UserModel/User.h"
@@ -17,8 +17,7 @@ using Quarn::Application::SaveData::PlayerPrefsUtil;
 LocalUserDataController::LocalUserDataController(TakeOverController& takeOver)
     : LocalUserDataController(takeOver, Quarn::Domain::UserModel::User::Instance()) {}
 
-LocalUserDataController::LocalUserDataController(TakeOverController& takeOver,
-                                                 Quarn::Domain::UserModel::User& user)
+LocalUserDataController::LocalUserDataController(TakeOverController& takeOver, Quarn::Domain::UserModel::User& user)
     : m_TakeOver(takeOver), m_User(user) {}
 
 LocalUserDataController::~LocalUserDataController() = default;
@@ -27,33 +26,19 @@ const std::string& LocalUserDataController::CHECK_SALT() {
     return App::Settings::Current().GetString(App::SettingNames::CheckSalt);
 }
 
-std::string LocalUserDataController::uuid() const {
-    return m_User.Uuid.Value();
-}
+std::string LocalUserDataController::uuid() const { return m_User.Uuid.Value(); }
 
-void LocalUserDataController::set_uuid(const std::string& value) {
-    m_User.Uuid.SetValue(value);
-}
+void LocalUserDataController::set_uuid(const std::string& value) { m_User.Uuid.SetValue(value); }
 
-std::string LocalUserDataController::user_id() const {
-    return m_User.UserId.Value();
-}
+std::string LocalUserDataController::user_id() const { return m_User.UserId.Value(); }
 
-void LocalUserDataController::set_user_id(const std::string& value) {
-    m_User.UserId.SetValue(value);
-}
+void LocalUserDataController::set_user_id(const std::string& value) { m_User.UserId.SetValue(value); }
 
-std::string LocalUserDataController::uuid_check() const {
-    return m_User.UidHash.Value();
-}
+std::string LocalUserDataController::uuid_check() const { return m_User.UidHash.Value(); }
 
-void LocalUserDataController::set_uuid_check(const std::string& value) {
-    m_User.UidHash.SetValue(value);
-}
+void LocalUserDataController::set_uuid_check(const std::string& value) { m_User.UidHash.SetValue(value); }
 
-bool LocalUserDataController::Exists() const {
-    return !user_id().empty() && !uuid().empty();
-}
+bool LocalUserDataController::Exists() const { return !user_id().empty() && !uuid().empty(); }
 
 void LocalUserDataController::Init() {
     device_type = 2;
@@ -110,13 +95,9 @@ void LocalUserDataController::GameDataLoad() {
     PlayerPrefsUtil::Save();
 }
 
-void LocalUserDataController::RegisterDeviceType_Android() {
-    device_type = 2;
-}
+void LocalUserDataController::RegisterDeviceType_Android() { device_type = 2; }
 
-void LocalUserDataController::RegisterDeviceType_iOS() {
-    device_type = 1;
-}
+void LocalUserDataController::RegisterDeviceType_iOS() { device_type = 1; }
 
 Engine::Routine LocalUserDataController::Delete() {
     Engine::Log::Info("UserDataDelete");

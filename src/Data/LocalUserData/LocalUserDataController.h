@@ -22,7 +22,7 @@ class TakeOverController;
 
 namespace Quarn::Domain::UserModel {
 class User;
-}
+} // namespace Quarn::Domain::UserModel
 
 class LocalUserDataController {
 public:

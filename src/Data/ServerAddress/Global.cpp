@@ -19,8 +19,7 @@ std::string ServerAddress(std::string_view setting) {
     const App::Settings& settings = App::Settings::Current();
     const std::string& address = settings.GetString(setting);
     if (!Global::IsSecureServerAddress(address)) {
-        throw App::SettingsException("settings file \"" + settings.Origin() + "\": setting \"" +
-                                     std::string(setting) +
+        throw App::SettingsException("settings file \"" + settings.Origin() + "\": setting \"" + std::string(setting) +
                                      "\" must be \"https://\" and a host, without a path or a trailing \"/\"");
     }
     return address;
@@ -41,21 +40,15 @@ bool Global::IsSecureServerAddress(std::string_view address) {
     return host.back() != ':';
 }
 
-std::string Global::ApiBaseUrl() {
-    return ServerAddress(App::SettingNames::ApiBaseUrl);
-}
+std::string Global::ApiBaseUrl() { return ServerAddress(App::SettingNames::ApiBaseUrl); }
 
 std::string Global::AssetBaseUrl() {
     return ServerAddress(App::SettingNames::AssetServerUrl) + "/assetbundle/{0}/EncryptedAndroid/";
 }
 
-std::string Global::ManifestFileUrl() {
-    return AssetBaseUrl() + "Android";
-}
+std::string Global::ManifestFileUrl() { return AssetBaseUrl() + "Android"; }
 
-std::string Global::ContactUrl() {
-    return ServerAddress(App::SettingNames::ContactServerUrl) + "/cs/corvask/help";
-}
+std::string Global::ContactUrl() { return ServerAddress(App::SettingNames::ContactServerUrl) + "/cs/corvask/help"; }
 
 std::string Global::GetApiBaseUrl() {
 #if QUARN_DEVELOPMENT_BUILD
@@ -76,8 +69,6 @@ std::string Global::GetContactUrl(std::string_view iUserId) {
     return ContactUrl() + "?userid=" + Engine::WebRequest::EscapeUrl(iUserId);
 }
 
-std::string Global::GetDebugKey() {
-    return std::string(DebugKey);
-}
+std::string Global::GetDebugKey() { return std::string(DebugKey); }
 
 } // namespace Const

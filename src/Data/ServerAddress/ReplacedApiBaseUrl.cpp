@@ -8,8 +8,8 @@
 #include "src/Data/ServerAddress/Global.h"
 
 #include "engine/base/Log.h"
-#include "engine/storage/PlayerPrefs.h"
 #include "engine/base/ProcessState.h"
+#include "engine/storage/PlayerPrefs.h"
 
 namespace Config::Debug {
 
@@ -27,9 +27,7 @@ State& Current() {
 
 } // namespace
 
-const std::string& ReplacedApiBaseUrl::Url() {
-    return Current().url;
-}
+const std::string& ReplacedApiBaseUrl::Url() { return Current().url; }
 
 std::string ReplacedApiBaseUrl::GetUrl(std::string_view iDefaultUrl) {
     const std::string& url = Current().url;
@@ -70,13 +68,9 @@ void ReplacedApiBaseUrl::Load() {
     Current().loaded = true;
 }
 
-bool ReplacedApiBaseUrl::IsLoaded() {
-    return Current().loaded;
-}
+bool ReplacedApiBaseUrl::IsLoaded() { return Current().loaded; }
 
-void ReplacedApiBaseUrl::ForgetLoaded() {
-    Current() = State{};
-}
+void ReplacedApiBaseUrl::ForgetLoaded() { Current() = State{}; }
 
 } // namespace Config::Debug
 

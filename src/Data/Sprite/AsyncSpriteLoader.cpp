@@ -37,7 +37,8 @@ void AsyncSpriteLoader::AsyncTryGetSprite(SpriteManager::Atlas atlas, std::strin
         return;
     }
     AsyncGetSprite(atlas, std::move(firstSearchKey), std::move(firstSearchAtlasSuffix),
-                   [atlas, nextSerchKey = std::move(nextSerchKey), nextSerchAtlasSuffix = std::move(nextSerchAtlasSuffix),
+                   [atlas, nextSerchKey = std::move(nextSerchKey),
+                    nextSerchAtlasSuffix = std::move(nextSerchAtlasSuffix),
                     onFinish = std::move(onFinish)](std::shared_ptr<Engine::Sprite> sprite) {
                        if (sprite) {
                            if (onFinish) onFinish(std::move(sprite));
@@ -56,8 +57,7 @@ void AsyncSpriteLoader::AsyncTryGetSprite(SpriteManager::Atlas atlas, std::strin
     std::string first = firstSearchKey;
     std::string next = nextSerchKey;
     AsyncTryGetSprite(atlas, std::move(firstSearchKey), std::move(firstSearchAtlasSuffix), std::move(nextSerchKey),
-                      std::move(nextSerchAtlasSuffix),
-                      [=](std::shared_ptr<Engine::Sprite> sprite) {
+                      std::move(nextSerchAtlasSuffix), [=](std::shared_ptr<Engine::Sprite> sprite) {
                           if (!FinishAsyncGetSprite(image, sprite, loadingUI, isSetNativeSize)) {
                               Engine::Log::Error(Engine::Format("spriteが取得出来なかった : atlas:{0} suffix:{1}, {2}",
                                                                 SpriteManager::AtlasName(atlas), first, next));
@@ -67,7 +67,8 @@ void AsyncSpriteLoader::AsyncTryGetSprite(SpriteManager::Atlas atlas, std::strin
 
 bool AsyncSpriteLoader::FinishAsyncGetSprite(const Engine::Handle<ISpriteImage>& image,
                                              const std::shared_ptr<Engine::Sprite>& loadSprite,
-                                             const Engine::Handle<Engine::GameObject>& loadingUI, bool isSetNativeSize) {
+                                             const Engine::Handle<Engine::GameObject>& loadingUI,
+                                             bool isSetNativeSize) {
     if (!loadSprite) return false;
     if (!image) return true;
     if (loadingUI) Engine::Object::Destroy(loadingUI);

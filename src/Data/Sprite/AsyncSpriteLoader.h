@@ -47,8 +47,10 @@ public:
 
 class AsyncSpriteLoadHelper : public AsyncSpriteLoader {
 public:
-    static void AsyncGetCharaIconSprite(int imageId, Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
-    static void AsyncGetCharaBigSprite(int imageId, Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
+    static void AsyncGetCharaIconSprite(int imageId, Engine::Handle<ISpriteImage> image,
+                                        OnFinishLoadSprite onFinish = {});
+    static void AsyncGetCharaBigSprite(int imageId, Engine::Handle<ISpriteImage> image,
+                                       OnFinishLoadSprite onFinish = {});
     static void AsyncGetCutinCharaSprite(std::string spriteName, Engine::Handle<ISpriteImage> image,
                                          OnFinishLoadSprite onFinish = {});
     static void AsyncGetBattleBgSprite(std::string battleBgName, int suffixId, Engine::Handle<ISpriteImage> image,
@@ -58,16 +60,19 @@ public:
                                          OnFinishLoadSprite onFinish = {});
     static void AsyncGetLoadingCountrySprite(std::string countryId, Engine::Handle<ISpriteImage> image,
                                              OnFinishLoadSprite onFinish = {});
-    static void AsyncGetTitleAttentionSprite(int no, Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
+    static void AsyncGetTitleAttentionSprite(int no, Engine::Handle<ISpriteImage> image,
+                                             OnFinishLoadSprite onFinish = {});
     // The frame sprite of a unit's rank, given as the atlas and name its rank value holds.
     static void AsyncGetUnitFrameSprite(SpriteManager::Atlas frameAtlas, std::string frameName,
                                         Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
     static void AsyncGetGachaBannerTitleSprite(std::string spriteName, Engine::Handle<ISpriteImage> image,
                                                OnFinishLoadSprite onFinish = {});
-    static void AsyncGetGachaPickupSprite(int imageId, Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
+    static void AsyncGetGachaPickupSprite(int imageId, Engine::Handle<ISpriteImage> image,
+                                          OnFinishLoadSprite onFinish = {});
     static void AsyncGetSkillEffectStatusIcon(std::string spriteName, Engine::Handle<ISpriteImage> image,
                                               OnFinishLoadSprite onFinish = {});
-    static void AsyncGetEventTopBanner(int eventId, Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
+    static void AsyncGetEventTopBanner(int eventId, Engine::Handle<ISpriteImage> image,
+                                       OnFinishLoadSprite onFinish = {});
 
     // The text after the last occurrence of the separator, or the whole text.
     static std::string GetSubstringName(std::string_view text, char separator);

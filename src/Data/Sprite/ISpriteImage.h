@@ -8,7 +8,7 @@
 
 namespace Engine {
 class Sprite;
-}
+} // namespace Engine
 
 class ISpriteImage {
 public:

@@ -31,11 +31,26 @@ public:
         Builder(SpriteManager::Atlas iAtlas, std::string iSpriteName)
             : Atlas(iAtlas), SpriteName(std::move(iSpriteName)) {}
 
-        Builder& SetAtlasSuffix(std::string value) { AtlasSuffix = std::move(value); return *this; }
-        Builder& SetOnFinish(AsyncSpriteLoaderTypes::OnFinishLoadSprite value) { OnFinish = std::move(value); return *this; }
-        Builder& SetAttachedImage(Engine::Handle<ISpriteImage> value) { AttachedImage = value; return *this; }
-        Builder& SetIsNoCache(bool value) { IsNoCache = value; return *this; }
-        Builder& SetIsSetNativeSize(bool value) { IsSetNativeSize = value; return *this; }
+        Builder& SetAtlasSuffix(std::string value) {
+            AtlasSuffix = std::move(value);
+            return *this;
+        }
+        Builder& SetOnFinish(AsyncSpriteLoaderTypes::OnFinishLoadSprite value) {
+            OnFinish = std::move(value);
+            return *this;
+        }
+        Builder& SetAttachedImage(Engine::Handle<ISpriteImage> value) {
+            AttachedImage = value;
+            return *this;
+        }
+        Builder& SetIsNoCache(bool value) {
+            IsNoCache = value;
+            return *this;
+        }
+        Builder& SetIsSetNativeSize(bool value) {
+            IsSetNativeSize = value;
+            return *this;
+        }
 
         // Makes the request and starts it at once.
         std::shared_ptr<SpriteAssetBundleDownloader> Create() const;

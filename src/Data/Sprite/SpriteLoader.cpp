@@ -6,17 +6,18 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Sprite.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/Files.h"
-#include "engine/base/ProcessState.h"
 
 #include <unordered_map>
 
 namespace {
 
 std::unordered_map<std::string, std::shared_ptr<Engine::Sprite>>& Cache() {
-    static Engine::ProcessGlobal<std::unordered_map<std::string, std::shared_ptr<Engine::Sprite>>> cache{"the sprite cache"};
+    static Engine::ProcessGlobal<std::unordered_map<std::string, std::shared_ptr<Engine::Sprite>>> cache{
+        "the sprite cache"};
     return cache.Get();
 }
 
@@ -62,7 +63,8 @@ std::string SpriteLoader::GetKey(std::string_view atlasPath, std::string_view sp
 }
 
 void SpriteLoader::LoadSpriteFromAssetBundle(std::string_view atlasPath) {
-    if (auto sprites = AssetManager::GetAssetAllFromBundleAndPackingFile(atlasPath, true)) CacheAll(atlasPath, *sprites, true);
+    if (auto sprites = AssetManager::GetAssetAllFromBundleAndPackingFile(atlasPath, true))
+        CacheAll(atlasPath, *sprites, true);
 }
 
 std::shared_ptr<Engine::Sprite> SpriteLoader::GetSpriteFromAssetBundle(std::string_view atlasPath,
@@ -107,10 +109,6 @@ std::shared_ptr<Engine::Sprite> SpriteLoader::GetSpriteFromAssetBundleNoCache(st
     return nullptr;
 }
 
-void SpriteLoader::ClearSprite() {
-    Cache().clear();
-}
+void SpriteLoader::ClearSprite() { Cache().clear(); }
 
-std::size_t SpriteLoader::CachedSpriteCount() {
-    return Cache().size();
-}
+std::size_t SpriteLoader::CachedSpriteCount() { return Cache().size(); }

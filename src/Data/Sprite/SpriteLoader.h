@@ -21,7 +21,7 @@
 
 namespace Engine {
 class Sprite;
-}
+} // namespace Engine
 
 class SpriteLoader {
 public:

@@ -79,8 +79,9 @@ std::shared_ptr<Engine::Sprite> SpriteManager::GetSprite(Atlas atlas, std::strin
         return nullptr;
     }
     const std::string path = *atlasPath + std::string(atlasSuffix);
-    std::shared_ptr<Engine::Sprite> sprite = iIsNoCache ? SpriteLoader::GetSpriteFromAssetBundleNoCache(path, spriteName)
-                                                        : SpriteLoader::GetSpriteFromAssetBundle(path, spriteName);
+    std::shared_ptr<Engine::Sprite> sprite = iIsNoCache
+                                                 ? SpriteLoader::GetSpriteFromAssetBundleNoCache(path, spriteName)
+                                                 : SpriteLoader::GetSpriteFromAssetBundle(path, spriteName);
     if (!sprite) sprite = SpriteLoader::GetSpriteFromResources(path, spriteName);
     if (!sprite && !iIsIgnoreError) {
         Engine::Log::Warning(

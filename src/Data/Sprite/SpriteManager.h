@@ -18,7 +18,7 @@
 
 namespace Engine {
 class Sprite;
-}
+} // namespace Engine
 
 class SpriteManager {
 public:

@@ -1,9 +1,9 @@
 #include "src/Data/Supporter/EnemyData.h"
 
 #include "src/Battle/Engine/Skill/EnemySkillGroup.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Unit/UnitData.h"
 #include "src/Data/Unit/UnitDefine.h"
-#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "engine/base/Log.h"
 
@@ -33,9 +33,7 @@ std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
 }
 
 // Knock-back values below 1 mean the standard 2.
-std::int32_t KnockBack(std::int32_t value) {
-    return value < 1 ? 2 : value;
-}
+std::int32_t KnockBack(std::int32_t value) { return value < 1 ? 2 : value; }
 
 } // namespace
 
@@ -70,8 +68,6 @@ AttackType EnemyData::AttackRangeType() const {
     return static_cast<AttackType>(mEnemyData ? mEnemyData->AttackRangeType : 0);
 }
 
-Chara::Strength EnemyData::Strength() const {
-    return Chara::Strength(m_MaxHp, m_Attack, WalkSpeed());
-}
+Chara::Strength EnemyData::Strength() const { return Chara::Strength(m_MaxHp, m_Attack, WalkSpeed()); }
 
 } // namespace Quarn::Domain::Chara

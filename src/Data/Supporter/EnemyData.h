@@ -21,7 +21,7 @@
 
 namespace Quarn::Domain::MasterModel {
 struct UnitEnemiesData;
-}
+} // namespace Quarn::Domain::MasterModel
 
 namespace Quarn::Domain::Chara {
 

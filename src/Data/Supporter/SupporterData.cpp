@@ -2,9 +2,9 @@
 
 #include "src/Battle/Engine/Skill/AllySkillGroup.h"
 #include "src/Battle/Engine/Skill/SupporterSkillGroup.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Unit/UnitData.h"
 #include "src/Data/Unit/UnitStatusCalculator.h"
-#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"

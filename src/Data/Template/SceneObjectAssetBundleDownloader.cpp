@@ -38,9 +38,7 @@ void SceneObjectAssetBundleDownloader::LoadObjectFromServer() {
     });
 }
 
-void SceneObjectAssetBundleDownloader::OnComplete() {
-    Notice();
-}
+void SceneObjectAssetBundleDownloader::OnComplete() { Notice(); }
 
 void SceneObjectAssetBundleDownloader::Notice() {
     if (m_parameter.OnFinish) m_parameter.OnFinish(m_loadObject);

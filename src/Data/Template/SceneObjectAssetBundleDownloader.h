@@ -27,10 +27,22 @@ public:
     public:
         Builder() = default;
 
-        Builder& SetTemplatePath(SceneObjectManager::TemplatePath value) { TemplatePath = value; return *this; }
-        Builder& SetTemplateSuffix(std::string value) { TemplateSuffix = std::move(value); return *this; }
-        Builder& SetOnFinish(OnFinishLoadObject value) { OnFinish = std::move(value); return *this; }
-        Builder& SetIsNoCache(bool value) { IsNoCache = value; return *this; }
+        Builder& SetTemplatePath(SceneObjectManager::TemplatePath value) {
+            TemplatePath = value;
+            return *this;
+        }
+        Builder& SetTemplateSuffix(std::string value) {
+            TemplateSuffix = std::move(value);
+            return *this;
+        }
+        Builder& SetOnFinish(OnFinishLoadObject value) {
+            OnFinish = std::move(value);
+            return *this;
+        }
+        Builder& SetIsNoCache(bool value) {
+            IsNoCache = value;
+            return *this;
+        }
 
         // Makes the request and starts it at once.
         std::shared_ptr<SceneObjectAssetBundleDownloader> Create() const;

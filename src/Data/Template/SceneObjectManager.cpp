@@ -33,11 +33,10 @@ SceneObjectManager::SceneObjectManager() {
     };
 }
 
-void SceneObjectManager::Awake() {
-    KeepOnlyInstance();
-}
+void SceneObjectManager::Awake() { KeepOnlyInstance(); }
 
-std::optional<std::string> SceneObjectManager::GetTemplatePath(TemplatePath templatePath, std::string_view suffix) const {
+std::optional<std::string> SceneObjectManager::GetTemplatePath(TemplatePath templatePath,
+                                                               std::string_view suffix) const {
     const auto found = _templatePathDictionary.find(templatePath);
     if (found == _templatePathDictionary.end()) return std::nullopt;
     return found->second + std::string(suffix);
@@ -58,6 +57,4 @@ Engine::Template SceneObjectManager::LoadSceneObject(const std::string& path, bo
     return found;
 }
 
-void SceneObjectManager::Clear() {
-    _sceneObjectDictionary.clear();
-}
+void SceneObjectManager::Clear() { _sceneObjectDictionary.clear(); }

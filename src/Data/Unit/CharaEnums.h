@@ -9,12 +9,12 @@ namespace Quarn::Domain::Chara {
 // The soldier-type alignments: a unit's soldier type is its alignment with an id
 // below 100, and the filters compare that alignment's id with these values.
 enum class SoldierType : std::int32_t {
-    将軍 = 1,   // general
-    将 = 2,     // commander
-    兵 = 3,     // soldier
-    軍師 = 4,   // strategist
-    特殊 = 5,   // special
-    最大値 = 100,  // upper bound of the soldier-type ids
+    将軍 = 1,     // general
+    将 = 2,       // commander
+    兵 = 3,       // soldier
+    軍師 = 4,     // strategist
+    特殊 = 5,     // special
+    最大値 = 100, // upper bound of the soldier-type ids
 };
 
 // A unit's attack range (the status row's AttackRangeType).
@@ -26,14 +26,14 @@ enum class AttackType : std::int32_t {
 // The status a unit list is sorted by, and shows.
 enum class SortType : std::int32_t {
     レベル = 0,
-    戦力 = 1,      // strength
-    覚醒 = 2,      // rank
-    レアリティ = 3,  // rarity
-    攻撃力 = 4,    // attack
-    HP = 5,        // maximum HP
-    脚力 = 6,      // walking speed
-    五十音順 = 7,  // name in kana order
-    出撃pt = 8,    // sortie cost
+    戦力 = 1,       // strength
+    覚醒 = 2,       // rank
+    レアリティ = 3, // rarity
+    攻撃力 = 4,     // attack
+    HP = 5,         // maximum HP
+    脚力 = 6,       // walking speed
+    五十音順 = 7,   // name in kana order
+    出撃pt = 8,     // sortie cost
 };
 
 enum class OrderType : std::int32_t {

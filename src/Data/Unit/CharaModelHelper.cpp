@@ -18,15 +18,24 @@ namespace {
 
 std::optional<std::string_view> MemberName(SortType sortType) {
     switch (sortType) {
-    case SortType::レベル: return "レベル";
-    case SortType::戦力: return "戦力";
-    case SortType::覚醒: return "覚醒";
-    case SortType::レアリティ: return "レアリティ";
-    case SortType::攻撃力: return "攻撃力";
-    case SortType::HP: return "HP";
-    case SortType::脚力: return "脚力";
-    case SortType::五十音順: return "五十音順";
-    case SortType::出撃pt: return "出撃pt";
+    case SortType::レベル:
+        return "レベル";
+    case SortType::戦力:
+        return "戦力";
+    case SortType::覚醒:
+        return "覚醒";
+    case SortType::レアリティ:
+        return "レアリティ";
+    case SortType::攻撃力:
+        return "攻撃力";
+    case SortType::HP:
+        return "HP";
+    case SortType::脚力:
+        return "脚力";
+    case SortType::五十音順:
+        return "五十音順";
+    case SortType::出撃pt:
+        return "出撃pt";
     }
     return std::nullopt;
 }
@@ -61,15 +70,22 @@ std::string CharaModelHelper::GetStatusName(SortType sortType) {
 
 std::string CharaModelHelper::GetStatusValue(const IUnitData& unitData, SortType sortType) {
     switch (sortType) {
-    case SortType::戦力: return Engine::Format("{0}", unitData.Strength().Value());
-    case SortType::覚醒: return Engine::Format("{0}", unitData.Rank().Value());
-    case SortType::攻撃力: return Engine::Format("{0}", unitData.Attack());
-    case SortType::HP: return Engine::Format("{0}", unitData.MaxHp());
-    case SortType::脚力: return Engine::Format("{0}", unitData.WalkSpeed());
-    case SortType::出撃pt: return Engine::Format("{0}", unitData.Cost());
+    case SortType::戦力:
+        return Engine::Format("{0}", unitData.Strength().Value());
+    case SortType::覚醒:
+        return Engine::Format("{0}", unitData.Rank().Value());
+    case SortType::攻撃力:
+        return Engine::Format("{0}", unitData.Attack());
+    case SortType::HP:
+        return Engine::Format("{0}", unitData.MaxHp());
+    case SortType::脚力:
+        return Engine::Format("{0}", unitData.WalkSpeed());
+    case SortType::出撃pt:
+        return Engine::Format("{0}", unitData.Cost());
     case SortType::レベル:
     case SortType::レアリティ:
-    case SortType::五十音順: return Engine::Format("{0}", unitData.Level());
+    case SortType::五十音順:
+        return Engine::Format("{0}", unitData.Level());
     }
     Engine::Log::Error("Don`t Supported SortType : " + NameOrNumber(sortType));
     return Engine::Format("{0}", unitData.Level());

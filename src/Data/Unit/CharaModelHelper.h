@@ -9,11 +9,11 @@
 
 namespace Engine {
 class Sprite;
-}
+} // namespace Engine
 
 namespace Quarn::Domain::ValueObject {
 class Rank;
-}
+} // namespace Quarn::Domain::ValueObject
 
 namespace Quarn::Domain::Chara {
 

@@ -19,11 +19,11 @@
 
 namespace Quarn::Domain::MasterModel {
 struct AlignmentsData;
-}
+} // namespace Quarn::Domain::MasterModel
 
 namespace Quarn::Domain::Skill {
 class IGroup;
-}
+} // namespace Quarn::Domain::Skill
 
 namespace Quarn::Domain::Chara {
 

@@ -1,9 +1,9 @@
 #include "src/Data/Unit/UnitData.h"
 
 #include "src/Battle/Engine/Skill/AllySkillGroup.h"
-#include "src/Data/User/Unit/UnitList.h"
 #include "src/Data/MasterModel/Unit/AlignmentTables.h"
 #include "src/Data/MasterModel/Unit/UnitTables.h"
+#include "src/Data/User/Unit/UnitList.h"
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -33,12 +33,11 @@ std::shared_ptr<const MasterModel::AlignmentsData> GetSoldierType(const Alignmen
 
 UnitData::UnitData() = default;
 
-UnitData::UnitData(std::shared_ptr<const MasterModel::UnitsData> iUnitData, std::int32_t iLevel,
-                   std::int32_t iMaxLevel, std::int32_t iRarity, std::int32_t iRank, bool iIsSupporter,
+UnitData::UnitData(std::shared_ptr<const MasterModel::UnitsData> iUnitData, std::int32_t iLevel, std::int32_t iMaxLevel,
+                   std::int32_t iRarity, std::int32_t iRank, bool iIsSupporter,
                    std::shared_ptr<const Skill::IGroup> iSkillGroup,
                    std::optional<std::vector<std::int32_t>> iEquippedList) {
-    Build(std::move(iUnitData), iLevel, iMaxLevel, iRarity, iRank, iIsSupporter, std::move(iSkillGroup),
-          iEquippedList);
+    Build(std::move(iUnitData), iLevel, iMaxLevel, iRarity, iRank, iIsSupporter, std::move(iSkillGroup), iEquippedList);
 }
 
 UnitData::UnitData(std::shared_ptr<const User::Unit> iUnitUserData, std::int32_t iLevel, std::int32_t iMaxLevel,
@@ -89,7 +88,8 @@ bool UnitData::Build(std::shared_ptr<const MasterModel::UnitsData> iUnitData, st
     return true;
 }
 
-std::optional<EquippedMap> UnitData::GetEquippedMap(const std::optional<std::vector<std::int32_t>>& iEquippedList) const {
+std::optional<EquippedMap>
+UnitData::GetEquippedMap(const std::optional<std::vector<std::int32_t>>& iEquippedList) const {
     if (iEquippedList) return ToEquippedMap(*iEquippedList);
     if (mUserUnitData) return mUserUnitData->IsEquippedDict();
     return std::nullopt;
@@ -120,8 +120,12 @@ std::int32_t UnitData::EquipmentRankId() const { return mUnitData ? mUnitData->E
 
 std::int32_t UnitData::RareId() const { return mUnitRarityStatuses ? mUnitRarityStatuses->Rarity : 0; }
 float UnitData::WalkSpeed() const { return mUnitRarityStatuses ? mUnitRarityStatuses->WalkSpeed : 0.0f; }
-std::int32_t UnitData::KnockBackAttack() const { return mUnitRarityStatuses ? mUnitRarityStatuses->KnockBackAttack : 0; }
-std::int32_t UnitData::KnockBackResist() const { return mUnitRarityStatuses ? mUnitRarityStatuses->KnockBackResist : 0; }
+std::int32_t UnitData::KnockBackAttack() const {
+    return mUnitRarityStatuses ? mUnitRarityStatuses->KnockBackAttack : 0;
+}
+std::int32_t UnitData::KnockBackResist() const {
+    return mUnitRarityStatuses ? mUnitRarityStatuses->KnockBackResist : 0;
+}
 std::int32_t UnitData::Cost() const { return mUnitRarityStatuses ? mUnitRarityStatuses->Cost : 0; }
 AttackType UnitData::AttackRangeType() const {
     return static_cast<AttackType>(mUnitRarityStatuses ? mUnitRarityStatuses->AttackRangeType : 0);
@@ -137,9 +141,8 @@ bool UnitData::Equals(const UnitData& other) const {
     return Level() == other.Level() && UnitId() == other.UnitId() && GroupId() == other.GroupId() &&
            Name() == other.Name() && Cost() == other.Cost() && WalkSpeed() == other.WalkSpeed() &&
            Attack() == other.Attack() && MaxHp() == other.MaxHp() && MaxLv() == other.MaxLv() &&
-           RareId() == other.RareId() && ImageId() == other.ImageId() &&
-           SkeletonImageId() == other.SkeletonImageId() && IsAlly() == other.IsAlly() &&
-           Critical() == other.Critical() && SkillGroup() == other.SkillGroup() &&
+           RareId() == other.RareId() && ImageId() == other.ImageId() && SkeletonImageId() == other.SkeletonImageId() &&
+           IsAlly() == other.IsAlly() && Critical() == other.Critical() && SkillGroup() == other.SkillGroup() &&
            IsSupporter() == other.IsSupporter() && Strength() == other.Strength();
 }
 

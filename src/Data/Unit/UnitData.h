@@ -30,7 +30,7 @@ struct UnitRarityStatusesData;
 
 namespace Quarn::Domain::User {
 class Unit;
-}
+} // namespace Quarn::Domain::User
 
 namespace Quarn::Domain::Chara {
 

@@ -1,10 +1,10 @@
 #include "src/Data/Unit/UnitDataFactory.h"
 
+#include "src/Data/MasterModel/Unit/EquipmentTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Supporter/EnemyData.h"
 #include "src/Data/Unit/UnitData.h"
 #include "src/Data/Unit/UnitDefine.h"
-#include "src/Data/MasterModel/Unit/EquipmentTables.h"
-#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,11 +9,11 @@
 namespace Quarn::Domain::MasterModel {
 struct UnitsData;
 struct UnitEnemiesData;
-}
+} // namespace Quarn::Domain::MasterModel
 
 namespace Quarn::Domain::User {
 class Unit;
-}
+} // namespace Quarn::Domain::User
 
 namespace Quarn::Domain::Chara {
 

@@ -103,8 +103,8 @@ float UnitStatusCalculator::GetAdditionalAttackByRank(const MasterModel::UnitsDa
     return static_cast<float>(RankPart(master, isEquippedDict, rank, &EquipmentsData::Attack));
 }
 
-std::vector<std::shared_ptr<const EquipmentsData>> UnitStatusCalculator::GetEquipmentList(
-    const MasterModel::EquipmentRanksData* row) {
+std::vector<std::shared_ptr<const EquipmentsData>>
+UnitStatusCalculator::GetEquipmentList(const MasterModel::EquipmentRanksData* row) {
     std::vector<std::shared_ptr<const EquipmentsData>> items;
     items.reserve(6);
     if (row == nullptr) {

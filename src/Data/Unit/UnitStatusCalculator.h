@@ -45,7 +45,8 @@ public:
                                      const std::optional<EquippedMap>& isEquippedDict, std::int32_t level,
                                      std::int32_t rank);
 
-    static std::int32_t GetAdditionalMaxHpByLevel(const MasterModel::UnitRarityStatusesData& master, std::int32_t level);
+    static std::int32_t GetAdditionalMaxHpByLevel(const MasterModel::UnitRarityStatusesData& master,
+                                                  std::int32_t level);
     static std::int32_t GetAdditionalMaxHpByRank(const MasterModel::UnitsData& master,
                                                  const std::optional<EquippedMap>& isEquippedDict, std::int32_t rank);
     static float GetAdditionalAttackByLevel(const MasterModel::UnitRarityStatusesData& master, std::int32_t level);
@@ -55,8 +56,8 @@ public:
     // Six entries, slots 1 to 6: the Equipments row of the rank row's
     // EquipmentId1 .. EquipmentId6, none where an id has no row. Without a rank
     // row, the rows of equipment id 0 (none in normal data).
-    static std::vector<std::shared_ptr<const MasterModel::EquipmentsData>> GetEquipmentList(
-        const MasterModel::EquipmentRanksData* row);
+    static std::vector<std::shared_ptr<const MasterModel::EquipmentsData>>
+    GetEquipmentList(const MasterModel::EquipmentRanksData* row);
 };
 
 } // namespace Quarn::Domain::Chara

@@ -5,9 +5,7 @@
 namespace Quarn::Domain::UserModel {
 
 namespace {
-bool IsAbsentOrEmpty(const std::optional<std::string_view>& text) {
-    return !text || text->empty();
-}
+bool IsAbsentOrEmpty(const std::optional<std::string_view>& text) { return !text || text->empty(); }
 } // namespace
 
 namespace {
@@ -19,8 +17,8 @@ User& User::Instance() { return s_Instance.Get(); }
 User::User() = default;
 
 void User::ReflectionResponseUserData(const ResponseUser* aResponseData) {
-    if (aResponseData == nullptr || IsAbsentOrEmpty(aResponseData->UserId) ||
-        IsAbsentOrEmpty(aResponseData->Uuid) || IsAbsentOrEmpty(aResponseData->UidHash)) {
+    if (aResponseData == nullptr || IsAbsentOrEmpty(aResponseData->UserId) || IsAbsentOrEmpty(aResponseData->Uuid) ||
+        IsAbsentOrEmpty(aResponseData->UidHash)) {
         return;
     }
     UserId.SetValue(std::string(*aResponseData->UserId));

@@ -56,8 +56,7 @@ public:
     // with the members UserId, Uuid, UidHash, CreatedAt and FakeTime, each a
     // std::string or std::optional<std::string>. A null pointer is an absent record.
     template <class TUser>
-        requires(!std::same_as<TUser, ResponseUser>)
-    void ReflectionResponseUserData(const TUser* aResponseData) {
+    requires(!std::same_as<TUser, ResponseUser>) void ReflectionResponseUserData(const TUser* aResponseData) {
         if (aResponseData == nullptr) {
             ReflectionResponseUserData(static_cast<const ResponseUser*>(nullptr));
             return;
@@ -75,7 +74,10 @@ public:
     void ReflectionResponseData(const TData* aResponseData) {
         if (aResponseData == nullptr) return;
         const auto& user = aResponseData->User;
-        if constexpr (requires { static_cast<bool>(user); *user; }) {
+        if constexpr (requires {
+                          static_cast<bool>(user);
+                          *user;
+                      }) {
             if (!user) {
                 ReflectionResponseUserData(static_cast<const ResponseUser*>(nullptr));
             } else {

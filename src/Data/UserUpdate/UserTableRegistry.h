@@ -63,9 +63,8 @@ template <class TABLE>
 class UserTableRegistration {
 public:
     explicit UserTableRegistration(std::string_view tableName) {
-        UserTableRegistry::Global().Register(tableName, [] {
-            return std::static_pointer_cast<IUserReflectionData>(TABLE::Instance());
-        });
+        UserTableRegistry::Global().Register(
+            tableName, [] { return std::static_pointer_cast<IUserReflectionData>(TABLE::Instance()); });
     }
 };
 

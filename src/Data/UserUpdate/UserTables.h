@@ -122,8 +122,9 @@ public:
             return;
         }
         for (const WIRE& wire : *wires) {
-            const auto found = std::find_if(m_Rows->begin(), m_Rows->end(),
-                                            [&](const std::shared_ptr<ROW>& row) { return TABLE::IsSameRow(*row, wire); });
+            const auto found = std::find_if(m_Rows->begin(), m_Rows->end(), [&](const std::shared_ptr<ROW>& row) {
+                return TABLE::IsSameRow(*row, wire);
+            });
             ROW* row = nullptr;
             if (found != m_Rows->end()) {
                 row = found->get();

@@ -81,9 +81,7 @@ struct DaySurvivalStageUnitLock {
 
     std::int32_t UnitId = 0;
 
-    static constexpr auto Fields() {
-        return App::FieldList(App::Field{"UnitId", &DaySurvivalStageUnitLock::UnitId});
-    }
+    static constexpr auto Fields() { return App::FieldList(App::Field{"UnitId", &DaySurvivalStageUnitLock::UnitId}); }
 };
 
 struct EquipmentPiece {
@@ -132,21 +130,18 @@ struct EventBossStageBattle {
     std::int32_t BossValue5 = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"EventId", &EventBossStageBattle::EventId},
-                              App::Field{"StageId", &EventBossStageBattle::StageId},
-                              App::Field{"Status", &EventBossStageBattle::Status},
-                              App::Field{"BattleStartDate", &EventBossStageBattle::BattleStartDate},
-                              App::Field{"Slot1", &EventBossStageBattle::Slot1},
-                              App::Field{"Slot2", &EventBossStageBattle::Slot2},
-                              App::Field{"Slot3", &EventBossStageBattle::Slot3},
-                              App::Field{"Slot4", &EventBossStageBattle::Slot4},
-                              App::Field{"Slot5", &EventBossStageBattle::Slot5},
-                              App::Field{"Slot6", &EventBossStageBattle::Slot6},
-                              App::Field{"BossValue1", &EventBossStageBattle::BossValue1},
-                              App::Field{"BossValue2", &EventBossStageBattle::BossValue2},
-                              App::Field{"BossValue3", &EventBossStageBattle::BossValue3},
-                              App::Field{"BossValue4", &EventBossStageBattle::BossValue4},
-                              App::Field{"BossValue5", &EventBossStageBattle::BossValue5});
+        return App::FieldList(
+            App::Field{"EventId", &EventBossStageBattle::EventId},
+            App::Field{"StageId", &EventBossStageBattle::StageId}, App::Field{"Status", &EventBossStageBattle::Status},
+            App::Field{"BattleStartDate", &EventBossStageBattle::BattleStartDate},
+            App::Field{"Slot1", &EventBossStageBattle::Slot1}, App::Field{"Slot2", &EventBossStageBattle::Slot2},
+            App::Field{"Slot3", &EventBossStageBattle::Slot3}, App::Field{"Slot4", &EventBossStageBattle::Slot4},
+            App::Field{"Slot5", &EventBossStageBattle::Slot5}, App::Field{"Slot6", &EventBossStageBattle::Slot6},
+            App::Field{"BossValue1", &EventBossStageBattle::BossValue1},
+            App::Field{"BossValue2", &EventBossStageBattle::BossValue2},
+            App::Field{"BossValue3", &EventBossStageBattle::BossValue3},
+            App::Field{"BossValue4", &EventBossStageBattle::BossValue4},
+            App::Field{"BossValue5", &EventBossStageBattle::BossValue5});
     }
 };
 
@@ -172,8 +167,7 @@ struct EventItem {
     std::uint64_t BossTicket = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"EventId", &EventItem::EventId},
-                              App::Field{"Point", &EventItem::Point},
+        return App::FieldList(App::Field{"EventId", &EventItem::EventId}, App::Field{"Point", &EventItem::Point},
                               App::Field{"BossTicket", &EventItem::BossTicket});
     }
 };
@@ -187,8 +181,7 @@ struct EventStage {
     std::int32_t ClearRank = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"EventId", &EventStage::EventId},
-                              App::Field{"StageId", &EventStage::StageId},
+        return App::FieldList(App::Field{"EventId", &EventStage::EventId}, App::Field{"StageId", &EventStage::StageId},
                               App::Field{"StageMode", &EventStage::StageMode},
                               App::Field{"ClearRank", &EventStage::ClearRank});
     }
@@ -208,15 +201,12 @@ struct EventStageBattle {
     std::int32_t Slot6 = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"EventId", &EventStageBattle::EventId},
-                              App::Field{"StageId", &EventStageBattle::StageId},
-                              App::Field{"StageMode", &EventStageBattle::StageMode},
-                              App::Field{"Slot1", &EventStageBattle::Slot1},
-                              App::Field{"Slot2", &EventStageBattle::Slot2},
-                              App::Field{"Slot3", &EventStageBattle::Slot3},
-                              App::Field{"Slot4", &EventStageBattle::Slot4},
-                              App::Field{"Slot5", &EventStageBattle::Slot5},
-                              App::Field{"Slot6", &EventStageBattle::Slot6});
+        return App::FieldList(
+            App::Field{"EventId", &EventStageBattle::EventId}, App::Field{"StageId", &EventStageBattle::StageId},
+            App::Field{"StageMode", &EventStageBattle::StageMode}, App::Field{"Slot1", &EventStageBattle::Slot1},
+            App::Field{"Slot2", &EventStageBattle::Slot2}, App::Field{"Slot3", &EventStageBattle::Slot3},
+            App::Field{"Slot4", &EventStageBattle::Slot4}, App::Field{"Slot5", &EventStageBattle::Slot5},
+            App::Field{"Slot6", &EventStageBattle::Slot6});
     }
 };
 
@@ -252,15 +242,12 @@ struct Present {
     std::string Comment;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Id", &Present::Id},
-                              App::Field{"ItemType", &Present::ItemType},
-                              App::Field{"ItemId", &Present::ItemId},
-                              App::Field{"Amount", &Present::Amount},
-                              App::Field{"IsReceived", &Present::IsReceived},
-                              App::Field{"CreatedAt", &Present::CreatedAt},
-                              App::Field{"ReceivedAt", &Present::ReceivedAt},
-                              App::Field{"ExpiresDate", &Present::ExpiresDate},
-                              App::Field{"Comment", &Present::Comment});
+        return App::FieldList(
+            App::Field{"Id", &Present::Id}, App::Field{"ItemType", &Present::ItemType},
+            App::Field{"ItemId", &Present::ItemId}, App::Field{"Amount", &Present::Amount},
+            App::Field{"IsReceived", &Present::IsReceived}, App::Field{"CreatedAt", &Present::CreatedAt},
+            App::Field{"ReceivedAt", &Present::ReceivedAt}, App::Field{"ExpiresDate", &Present::ExpiresDate},
+            App::Field{"Comment", &Present::Comment});
     }
 };
 
@@ -272,8 +259,7 @@ struct Profile {
     std::int32_t FavoriteUnitId = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Name", &Profile::Name},
-                              App::Field{"Comment", &Profile::Comment},
+        return App::FieldList(App::Field{"Name", &Profile::Name}, App::Field{"Comment", &Profile::Comment},
                               App::Field{"FavoriteUnitId", &Profile::FavoriteUnitId});
     }
 };
@@ -304,15 +290,12 @@ struct SpecialStageBattle {
     std::int32_t Slot6 = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Id", &SpecialStageBattle::Id},
-                              App::Field{"StageId", &SpecialStageBattle::StageId},
-                              App::Field{"Status", &SpecialStageBattle::Status},
-                              App::Field{"Slot1", &SpecialStageBattle::Slot1},
-                              App::Field{"Slot2", &SpecialStageBattle::Slot2},
-                              App::Field{"Slot3", &SpecialStageBattle::Slot3},
-                              App::Field{"Slot4", &SpecialStageBattle::Slot4},
-                              App::Field{"Slot5", &SpecialStageBattle::Slot5},
-                              App::Field{"Slot6", &SpecialStageBattle::Slot6});
+        return App::FieldList(
+            App::Field{"Id", &SpecialStageBattle::Id}, App::Field{"StageId", &SpecialStageBattle::StageId},
+            App::Field{"Status", &SpecialStageBattle::Status}, App::Field{"Slot1", &SpecialStageBattle::Slot1},
+            App::Field{"Slot2", &SpecialStageBattle::Slot2}, App::Field{"Slot3", &SpecialStageBattle::Slot3},
+            App::Field{"Slot4", &SpecialStageBattle::Slot4}, App::Field{"Slot5", &SpecialStageBattle::Slot5},
+            App::Field{"Slot6", &SpecialStageBattle::Slot6});
     }
 };
 
@@ -337,10 +320,8 @@ struct Stage {
     std::int32_t ClearRank = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"ChapterId", &Stage::ChapterId},
-                              App::Field{"StageId", &Stage::StageId},
-                              App::Field{"StageMode", &Stage::StageMode},
-                              App::Field{"ClearRank", &Stage::ClearRank});
+        return App::FieldList(App::Field{"ChapterId", &Stage::ChapterId}, App::Field{"StageId", &Stage::StageId},
+                              App::Field{"StageMode", &Stage::StageMode}, App::Field{"ClearRank", &Stage::ClearRank});
     }
 };
 
@@ -361,12 +342,9 @@ struct StageBattle {
         return App::FieldList(App::Field{"ChapterId", &StageBattle::ChapterId},
                               App::Field{"StageId", &StageBattle::StageId},
                               App::Field{"StageMode", &StageBattle::StageMode},
-                              App::Field{"Slot1", &StageBattle::Slot1},
-                              App::Field{"Slot2", &StageBattle::Slot2},
-                              App::Field{"Slot3", &StageBattle::Slot3},
-                              App::Field{"Slot4", &StageBattle::Slot4},
-                              App::Field{"Slot5", &StageBattle::Slot5},
-                              App::Field{"Slot6", &StageBattle::Slot6});
+                              App::Field{"Slot1", &StageBattle::Slot1}, App::Field{"Slot2", &StageBattle::Slot2},
+                              App::Field{"Slot3", &StageBattle::Slot3}, App::Field{"Slot4", &StageBattle::Slot4},
+                              App::Field{"Slot5", &StageBattle::Slot5}, App::Field{"Slot6", &StageBattle::Slot6});
     }
 };
 
@@ -380,11 +358,10 @@ struct StageChallenge {
     std::int32_t ChallengeCount = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"ChapterId", &StageChallenge::ChapterId},
-                              App::Field{"StageId", &StageChallenge::StageId},
-                              App::Field{"StageMode", &StageChallenge::StageMode},
-                              App::Field{"ResetCount", &StageChallenge::ResetCount},
-                              App::Field{"ChallengeCount", &StageChallenge::ChallengeCount});
+        return App::FieldList(
+            App::Field{"ChapterId", &StageChallenge::ChapterId}, App::Field{"StageId", &StageChallenge::StageId},
+            App::Field{"StageMode", &StageChallenge::StageMode}, App::Field{"ResetCount", &StageChallenge::ResetCount},
+            App::Field{"ChallengeCount", &StageChallenge::ChallengeCount});
     }
 };
 
@@ -407,9 +384,7 @@ struct SurvivalMedal {
 
     std::uint64_t Amount = 0;
 
-    static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Amount", &SurvivalMedal::Amount});
-    }
+    static constexpr auto Fields() { return App::FieldList(App::Field{"Amount", &SurvivalMedal::Amount}); }
 };
 
 struct SurvivalStage {
@@ -444,21 +419,18 @@ struct SurvivalStageBattle {
     std::int32_t BossValue5 = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"StageMode", &SurvivalStageBattle::StageMode},
-                              App::Field{"StageId", &SurvivalStageBattle::StageId},
-                              App::Field{"Status", &SurvivalStageBattle::Status},
-                              App::Field{"BattleStartDate", &SurvivalStageBattle::BattleStartDate},
-                              App::Field{"Slot1", &SurvivalStageBattle::Slot1},
-                              App::Field{"Slot2", &SurvivalStageBattle::Slot2},
-                              App::Field{"Slot3", &SurvivalStageBattle::Slot3},
-                              App::Field{"Slot4", &SurvivalStageBattle::Slot4},
-                              App::Field{"Slot5", &SurvivalStageBattle::Slot5},
-                              App::Field{"Slot6", &SurvivalStageBattle::Slot6},
-                              App::Field{"BossValue1", &SurvivalStageBattle::BossValue1},
-                              App::Field{"BossValue2", &SurvivalStageBattle::BossValue2},
-                              App::Field{"BossValue3", &SurvivalStageBattle::BossValue3},
-                              App::Field{"BossValue4", &SurvivalStageBattle::BossValue4},
-                              App::Field{"BossValue5", &SurvivalStageBattle::BossValue5});
+        return App::FieldList(
+            App::Field{"StageMode", &SurvivalStageBattle::StageMode},
+            App::Field{"StageId", &SurvivalStageBattle::StageId}, App::Field{"Status", &SurvivalStageBattle::Status},
+            App::Field{"BattleStartDate", &SurvivalStageBattle::BattleStartDate},
+            App::Field{"Slot1", &SurvivalStageBattle::Slot1}, App::Field{"Slot2", &SurvivalStageBattle::Slot2},
+            App::Field{"Slot3", &SurvivalStageBattle::Slot3}, App::Field{"Slot4", &SurvivalStageBattle::Slot4},
+            App::Field{"Slot5", &SurvivalStageBattle::Slot5}, App::Field{"Slot6", &SurvivalStageBattle::Slot6},
+            App::Field{"BossValue1", &SurvivalStageBattle::BossValue1},
+            App::Field{"BossValue2", &SurvivalStageBattle::BossValue2},
+            App::Field{"BossValue3", &SurvivalStageBattle::BossValue3},
+            App::Field{"BossValue4", &SurvivalStageBattle::BossValue4},
+            App::Field{"BossValue5", &SurvivalStageBattle::BossValue5});
     }
 };
 
@@ -475,14 +447,10 @@ struct Team {
     std::int32_t Slot6 = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Name", &Team::Name},
-                              App::Field{"TeamId", &Team::TeamId},
-                              App::Field{"Slot1", &Team::Slot1},
-                              App::Field{"Slot2", &Team::Slot2},
-                              App::Field{"Slot3", &Team::Slot3},
-                              App::Field{"Slot4", &Team::Slot4},
-                              App::Field{"Slot5", &Team::Slot5},
-                              App::Field{"Slot6", &Team::Slot6});
+        return App::FieldList(App::Field{"Name", &Team::Name}, App::Field{"TeamId", &Team::TeamId},
+                              App::Field{"Slot1", &Team::Slot1}, App::Field{"Slot2", &Team::Slot2},
+                              App::Field{"Slot3", &Team::Slot3}, App::Field{"Slot4", &Team::Slot4},
+                              App::Field{"Slot5", &Team::Slot5}, App::Field{"Slot6", &Team::Slot6});
     }
 };
 
@@ -493,8 +461,7 @@ struct Tutorial {
     std::int32_t IsTutorial = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Status", &Tutorial::Status},
-                              App::Field{"IsTutorial", &Tutorial::IsTutorial});
+        return App::FieldList(App::Field{"Status", &Tutorial::Status}, App::Field{"IsTutorial", &Tutorial::IsTutorial});
     }
 };
 
@@ -516,18 +483,12 @@ struct Unit {
     std::string CreatedAt;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Id", &Unit::Id},
-                              App::Field{"UnitId", &Unit::UnitId},
-                              App::Field{"TotalExp", &Unit::TotalExp},
-                              App::Field{"UnitLevel", &Unit::UnitLevel},
-                              App::Field{"Rarity", &Unit::Rarity},
-                              App::Field{"Rank", &Unit::Rank},
-                              App::Field{"Equipment1", &Unit::Equipment1},
-                              App::Field{"Equipment2", &Unit::Equipment2},
-                              App::Field{"Equipment3", &Unit::Equipment3},
-                              App::Field{"Equipment4", &Unit::Equipment4},
-                              App::Field{"Equipment5", &Unit::Equipment5},
-                              App::Field{"Equipment6", &Unit::Equipment6},
+        return App::FieldList(App::Field{"Id", &Unit::Id}, App::Field{"UnitId", &Unit::UnitId},
+                              App::Field{"TotalExp", &Unit::TotalExp}, App::Field{"UnitLevel", &Unit::UnitLevel},
+                              App::Field{"Rarity", &Unit::Rarity}, App::Field{"Rank", &Unit::Rank},
+                              App::Field{"Equipment1", &Unit::Equipment1}, App::Field{"Equipment2", &Unit::Equipment2},
+                              App::Field{"Equipment3", &Unit::Equipment3}, App::Field{"Equipment4", &Unit::Equipment4},
+                              App::Field{"Equipment5", &Unit::Equipment5}, App::Field{"Equipment6", &Unit::Equipment6},
                               App::Field{"CreatedAt", &Unit::CreatedAt});
     }
 };
@@ -553,10 +514,9 @@ struct UnitSkill {
     std::int32_t SkillLevel = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"UnitId", &UnitSkill::UnitId},
-                              App::Field{"SkillNumber", &UnitSkill::SkillNumber},
-                              App::Field{"SkillId", &UnitSkill::SkillId},
-                              App::Field{"SkillLevel", &UnitSkill::SkillLevel});
+        return App::FieldList(
+            App::Field{"UnitId", &UnitSkill::UnitId}, App::Field{"SkillNumber", &UnitSkill::SkillNumber},
+            App::Field{"SkillId", &UnitSkill::SkillId}, App::Field{"SkillLevel", &UnitSkill::SkillLevel});
     }
 };
 
@@ -576,11 +536,10 @@ struct UserAttribute {
     void OnAfterDeserialize();
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Stamina", &UserAttribute::Stamina},
-                              App::Field{"StaminaMax", &UserAttribute::StaminaMax},
-                              App::Field{"Level", &UserAttribute::Level},
-                              App::Field{"TotalExp", &UserAttribute::TotalExp},
-                              App::Field{"LastHealTime", &UserAttribute::LastHealTime});
+        return App::FieldList(
+            App::Field{"Stamina", &UserAttribute::Stamina}, App::Field{"StaminaMax", &UserAttribute::StaminaMax},
+            App::Field{"Level", &UserAttribute::Level}, App::Field{"TotalExp", &UserAttribute::TotalExp},
+            App::Field{"LastHealTime", &UserAttribute::LastHealTime});
     }
 };
 
@@ -595,8 +554,7 @@ struct Wallet {
     static constexpr auto Fields() {
         return App::FieldList(App::Field{"FreeDiamond", &Wallet::FreeDiamond},
                               App::Field{"PaidDiamond", &Wallet::PaidDiamond},
-                              App::Field{"PrizeItem", &Wallet::PrizeItem},
-                              App::Field{"Coin", &Wallet::Coin});
+                              App::Field{"PrizeItem", &Wallet::PrizeItem}, App::Field{"Coin", &Wallet::Coin});
     }
 };
 

@@ -24,8 +24,7 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
 void RequireAscii(std::string_view text, const char* what) {
     for (char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) {
-            throw Engine::ArgumentException(std::string("Encrypt: the cipher ") + what +
-                                            " text must be ASCII");
+            throw Engine::ArgumentException(std::string("Encrypt: the cipher ") + what + " text must be ASCII");
         }
     }
 }
@@ -48,8 +47,8 @@ Encrypt::Bytes Encrypt::encryptDataToByte(std::span<const std::uint8_t> iData, s
     }
 }
 
-std::optional<Encrypt::Bytes> Encrypt::decryptDataToByte(std::span<const std::uint8_t> iData,
-                                                         std::string_view iKey, std::string_view iIv) {
+std::optional<Encrypt::Bytes> Encrypt::decryptDataToByte(std::span<const std::uint8_t> iData, std::string_view iKey,
+                                                         std::string_view iIv) {
     try {
         RequireAscii(iKey, "key");
         RequireAscii(iIv, "IV");
@@ -70,13 +69,11 @@ std::string Encrypt::encryptData(std::string_view iStr, std::string_view iKey, s
     return encryptData(BytesOf(iStr), iKey, iIv);
 }
 
-std::string Encrypt::encryptData(std::span<const std::uint8_t> iData, std::string_view iKey,
-                                 std::string_view iIv) {
+std::string Encrypt::encryptData(std::span<const std::uint8_t> iData, std::string_view iKey, std::string_view iIv) {
     return Engine::Crypto::Base64Encode(encryptDataToByte(iData, iKey, iIv));
 }
 
-std::optional<std::string> Encrypt::decryptData(std::string_view iStr, std::string_view iKey,
-                                                std::string_view iIv) {
+std::optional<std::string> Encrypt::decryptData(std::string_view iStr, std::string_view iKey, std::string_view iIv) {
     const std::optional<Bytes> cipher = Engine::Crypto::Base64Decode(iStr);
     if (!cipher) {
         throw Engine::FormatException("Encrypt.decryptData: the text is not valid Base64");
@@ -94,7 +91,7 @@ std::optional<std::string> Encrypt::decryptData(std::span<const std::uint8_t> iD
 }
 
 std::span<std::uint8_t> Encrypt::ObfuscationData(std::span<std::uint8_t> iDate, std::string_view iKey,
-                                                  std::string_view iIv) {
+                                                 std::string_view iIv) {
     std::string padText;
     padText.reserve(iKey.size() + iIv.size());
     padText.append(iKey).append(iIv);
@@ -115,16 +112,16 @@ Encrypt::Bytes& Encrypt::ObfuscationData(Bytes& iDate, std::string_view iKey, st
     return iDate;
 }
 
-void Encrypt::ObfuscationFile(const std::string& iSourceFile, const std::string& iDestFile,
-                              std::string_view iKey, std::string_view iIv) {
+void Encrypt::ObfuscationFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                              std::string_view iIv) {
     std::optional<Bytes> data = File::readFile(iSourceFile);
     if (!data) return;
     ObfuscationData(*data, iKey, iIv);
     File::writeFile(iDestFile, *data);
 }
 
-void Encrypt::encryptFile(const std::string& iSourceFile, const std::string& iDestFile,
-                          std::string_view iKey, std::string_view iIv) {
+void Encrypt::encryptFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                          std::string_view iIv) {
     const std::optional<Bytes> data = File::readFile(iSourceFile);
     if (!data) return;
     const Bytes cipher = encryptDataToByte(*data, iKey, iIv);
@@ -134,8 +131,8 @@ void Encrypt::encryptFile(const std::string& iSourceFile, const std::string& iDe
     File::writeFile(iDestFile, cipher);
 }
 
-void Encrypt::decryptFile(const std::string& iSourceFile, const std::string& iDestFile,
-                          std::string_view iKey, std::string_view iIv) {
+void Encrypt::decryptFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                          std::string_view iIv) {
     const std::optional<Bytes> data = File::readFile(iSourceFile);
     if (!data) return;
     const std::optional<Bytes> plain = decryptDataToByte(*data, iKey, iIv);
@@ -143,8 +140,8 @@ void Encrypt::decryptFile(const std::string& iSourceFile, const std::string& iDe
     File::writeFile(iDestFile, *plain);
 }
 
-void Encrypt::encryptTextFile(const std::string& iSourceFile, const std::string& iDestFile,
-                              std::string_view iKey, std::string_view iIv) {
+void Encrypt::encryptTextFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                              std::string_view iIv) {
     const std::optional<Bytes> data = File::readFile(iSourceFile);
     if (!data) return;
     const Bytes cipher = encryptDataToByte(*data, iKey, iIv);
@@ -152,8 +149,8 @@ void Encrypt::encryptTextFile(const std::string& iSourceFile, const std::string&
     File::writeTextFile(iDestFile, Engine::Crypto::Base64Encode(cipher));
 }
 
-void Encrypt::decryptTextFile(const std::string& iSourceFile, const std::string& iDestFile,
-                              std::string_view iKey, std::string_view iIv) {
+void Encrypt::decryptTextFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                              std::string_view iIv) {
     const std::optional<std::string> text = File::readTextFile(iSourceFile);
     if (!text) return;
     const std::optional<Bytes> cipher = Engine::Crypto::Base64Decode(*text);

@@ -36,27 +36,24 @@ public:
     Encrypt() = default;
 
     // The cipher bytes of iData; empty when the key or IV cannot be used (logged).
-    static Bytes encryptDataToByte(std::span<const std::uint8_t> iData, std::string_view iKey,
-                                   std::string_view iIv);
+    static Bytes encryptDataToByte(std::span<const std::uint8_t> iData, std::string_view iKey, std::string_view iIv);
     // The plain bytes; none when decryption fails (logged).
-    static std::optional<Bytes> decryptDataToByte(std::span<const std::uint8_t> iData,
-                                                  std::string_view iKey, std::string_view iIv);
+    static std::optional<Bytes> decryptDataToByte(std::span<const std::uint8_t> iData, std::string_view iKey,
+                                                  std::string_view iIv);
 
     // Base64 of the cipher bytes of the text's UTF-8 bytes; the empty text when
     // encryption failed.
     static std::string encryptData(std::string_view iStr, std::string_view iKey, std::string_view iIv);
     // Base64 of the cipher bytes of iData.
-    static std::string encryptData(std::span<const std::uint8_t> iData, std::string_view iKey,
-                                   std::string_view iIv);
+    static std::string encryptData(std::span<const std::uint8_t> iData, std::string_view iKey, std::string_view iIv);
 
     // The plain text of a Base64 cipher text; none when decryption fails. Throws
     // Engine::FormatException when iStr is not Base64.
-    static std::optional<std::string> decryptData(std::string_view iStr, std::string_view iKey,
-                                                  std::string_view iIv);
+    static std::optional<std::string> decryptData(std::string_view iStr, std::string_view iKey, std::string_view iIv);
     // The plain text (UTF-8; invalid sequences read as U+FFFD) of the cipher bytes;
     // none when decryption fails.
-    static std::optional<std::string> decryptData(std::span<const std::uint8_t> iData,
-                                                  std::string_view iKey, std::string_view iIv);
+    static std::optional<std::string> decryptData(std::span<const std::uint8_t> iData, std::string_view iKey,
+                                                  std::string_view iIv);
 
     // Scrambles, or unscrambles, the bytes in place and returns them: byte i is
     // combined by exclusive or with the low 8 bits of the UTF-16 code unit
@@ -71,19 +68,19 @@ public:
     // destination is written (atomically replaced) only when its bytes could be
     // made, so a failed encryption or decryption (logged) leaves it as it was.
     // Other file-system errors throw Engine::IOException.
-    static void ObfuscationFile(const std::string& iSourceFile, const std::string& iDestFile,
-                                std::string_view iKey, std::string_view iIv);
-    static void encryptFile(const std::string& iSourceFile, const std::string& iDestFile,
-                            std::string_view iKey, std::string_view iIv);
-    static void decryptFile(const std::string& iSourceFile, const std::string& iDestFile,
-                            std::string_view iKey, std::string_view iIv);
+    static void ObfuscationFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                                std::string_view iIv);
+    static void encryptFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                            std::string_view iIv);
+    static void decryptFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                            std::string_view iIv);
     // The destination holds the Base64 text of the cipher bytes.
-    static void encryptTextFile(const std::string& iSourceFile, const std::string& iDestFile,
-                                std::string_view iKey, std::string_view iIv);
+    static void encryptTextFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                                std::string_view iIv);
     // The source holds Base64 text; a source that is not Base64 throws
     // Engine::FormatException.
-    static void decryptTextFile(const std::string& iSourceFile, const std::string& iDestFile,
-                                std::string_view iKey, std::string_view iIv);
+    static void decryptTextFile(const std::string& iSourceFile, const std::string& iDestFile, std::string_view iKey,
+                                std::string_view iIv);
 };
 
 } // namespace ZR

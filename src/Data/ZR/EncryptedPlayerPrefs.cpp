@@ -1,7 +1,7 @@
 #include "src/Data/ZR/EncryptedPlayerPrefs.h"
 
-#include "src/App/Settings/Settings.h"
 #include "src/App/SaveData/PlayerPrefsUtil.h"
+#include "src/App/Settings/Settings.h"
 #include "src/Data/ZR/Encrypt.h"
 
 #include "engine/base/Format.h"
@@ -17,9 +17,7 @@ using Quarn::Application::SaveData::PlayerPrefsUtil;
 
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
@@ -64,17 +62,13 @@ void EncryptedPlayerPrefs::SetString(std::string_view iKey, std::string_view iVa
     PlayerPrefsUtil::SetString(StoredName(iKey), Encrypt::encryptData(iValue, s_Key(), s_Iv()));
 }
 
-void EncryptedPlayerPrefs::SetInt(std::string_view iKey, int iValue) {
-    SetString(iKey, std::to_string(iValue));
-}
+void EncryptedPlayerPrefs::SetInt(std::string_view iKey, int iValue) { SetString(iKey, std::to_string(iValue)); }
 
 void EncryptedPlayerPrefs::SetFloat(std::string_view iKey, float iValue) {
     SetString(iKey, Engine::Format("{0}", iValue));
 }
 
-void EncryptedPlayerPrefs::SetBool(std::string_view iKey, bool iValue) {
-    SetString(iKey, iValue ? "True" : "False");
-}
+void EncryptedPlayerPrefs::SetBool(std::string_view iKey, bool iValue) { SetString(iKey, iValue ? "True" : "False"); }
 
 std::optional<std::string> EncryptedPlayerPrefs::GetString(std::string_view iKey, std::string_view iDefault) {
     const std::string stored = PlayerPrefsUtil::GetString(StoredName(iKey));
@@ -100,16 +94,10 @@ bool EncryptedPlayerPrefs::GetBool(std::string_view iKey, bool iDefault) {
     return ParseBool(*text).value_or(iDefault);
 }
 
-void EncryptedPlayerPrefs::DeleteKey(std::string_view iKey) {
-    PlayerPrefsUtil::DeleteKey(StoredName(iKey));
-}
+void EncryptedPlayerPrefs::DeleteKey(std::string_view iKey) { PlayerPrefsUtil::DeleteKey(StoredName(iKey)); }
 
-void EncryptedPlayerPrefs::DeleteAll() {
-    PlayerPrefsUtil::DeleteAll();
-}
+void EncryptedPlayerPrefs::DeleteAll() { PlayerPrefsUtil::DeleteAll(); }
 
-void EncryptedPlayerPrefs::Save() {
-    PlayerPrefsUtil::Save();
-}
+void EncryptedPlayerPrefs::Save() { PlayerPrefsUtil::Save(); }
 
 } // namespace ZR

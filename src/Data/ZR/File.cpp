@@ -7,7 +7,7 @@ namespace ZR {
 
 namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-}
+} // namespace
 
 std::optional<std::vector<std::uint8_t>> File::readFile(const std::string& iSourceFile) {
     return Engine::Files::ReadAllBytes(iSourceFile);

@@ -42,7 +42,7 @@ std::shared_ptr<AssetBundle> OpenFixture() {
 
 TEST(AssetBundle, PacksEveryFileOfTheFolderAsOneAssetNamedByItsPath) {
     auto packed = AssetsTest::PackedFixture();
-    EXPECT_EQ(packed, AssetsTest::PackedFixture());  // the same folder packs to the same bytes
+    EXPECT_EQ(packed, AssetsTest::PackedFixture()); // the same folder packs to the same bytes
 
     // Loaded from a copy: the bundle must not read the caller's buffer later.
     auto bundle = AssetBundle::LoadFromMemory(std::span<const std::uint8_t>(packed));
@@ -79,7 +79,7 @@ TEST(AssetBundle, CutsAnImageIntoItsSpritesWithTheirPixels) {
     EXPECT_EQ(sprites[0]->CopyPixels(), Pixels({kRed, kGreen, kGreen, kRed}));
     EXPECT_EQ(sprites[1]->name(), "item_icon_2");
     EXPECT_EQ(sprites[1]->CopyPixels(), Pixels({kBlue, kWhite, kWhite, kBlue}));
-    EXPECT_EQ(sprites[0]->texture(), sprites[1]->texture());  // one texture, two rectangles
+    EXPECT_EQ(sprites[0]->texture(), sprites[1]->texture()); // one texture, two rectangles
 
     auto texture = bundle->LoadAsset<Texture2D>("itemicon");
     ASSERT_TRUE(texture);
@@ -87,7 +87,7 @@ TEST(AssetBundle, CutsAnImageIntoItsSpritesWithTheirPixels) {
     EXPECT_EQ(texture->name(), "itemicon");
     EXPECT_EQ(texture->width(), 4);
     EXPECT_EQ(texture->height(), 2);
-    EXPECT_EQ(bundle->LoadAsset<Sprite>("itemicon"), sprites[0]);  // the first sprite, the same object
+    EXPECT_EQ(bundle->LoadAsset<Sprite>("itemicon"), sprites[0]); // the first sprite, the same object
 
     // An image without a sprite table is one sprite named after it; RGB gains opaque alpha.
     auto banner = bundle->LoadAssetWithSubAssets<Sprite>("banner");
@@ -122,7 +122,8 @@ TEST(AssetBundle, TemplateEntriesGiveTheRegisteredTemplate) {
     Templates::Unregister("Templates/Common/Dialog");
     TestSupport::LogCapture log;
     EXPECT_FALSE(bundle->LoadTemplate("Dialog"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "names the object template 'Templates/Common/Dialog', which is not registered"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "names the object template 'Templates/Common/Dialog', which is not registered"));
 }
 
 TEST(AssetBundle, FindsAssetsByPathOrLastPartInAnyLetterCase) {
@@ -139,7 +140,7 @@ TEST(AssetBundle, FindsAssetsByPathOrLastPartInAnyLetterCase) {
     EXPECT_FALSE(bundle->LoadText("itemicon"));
     EXPECT_FALSE(bundle->LoadSound("hello"));
     EXPECT_FALSE(bundle->LoadManifest("hello"));
-    EXPECT_TRUE(log.Entries().empty());  // a miss is no error: callers fall back to built-in resources
+    EXPECT_TRUE(log.Entries().empty()); // a miss is no error: callers fall back to built-in resources
 }
 
 TEST(AssetBundle, AmongMatchingNamesTheFullPathWinsThenIndexOrder) {
@@ -153,9 +154,9 @@ TEST(AssetBundle, AmongMatchingNamesTheFullPathWinsThenIndexOrder) {
     ASSERT_TRUE(bundle);
 
     EXPECT_EQ(bundle->LoadText("icon")->text(), "top");
-    EXPECT_EQ(bundle->LoadSprite("icon")->CopyPixels(), kRed);  // "icon" itself is no image: the first "*/icon"
+    EXPECT_EQ(bundle->LoadSprite("icon")->CopyPixels(), kRed); // "icon" itself is no image: the first "*/icon"
     EXPECT_EQ(bundle->LoadSprite("b/icon")->CopyPixels(), kGreen);
-    EXPECT_EQ(bundle->LoadSprite("picture")->CopyPixels(), kWhite);  // the full path before an earlier last part
+    EXPECT_EQ(bundle->LoadSprite("picture")->CopyPixels(), kWhite); // the full path before an earlier last part
 }
 
 TEST(AssetBundle, LoadsFromTheFileThePackerWrote) {
@@ -167,13 +168,13 @@ TEST(AssetBundle, LoadsFromTheFileThePackerWrote) {
     auto bundle = AssetBundle::LoadFromFile(file);
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->name(), "sprites/test");
-    EXPECT_EQ(bundle->LoadSprite("item_icon_1"), nullptr);  // sprite names are no asset names
+    EXPECT_EQ(bundle->LoadSprite("item_icon_1"), nullptr); // sprite names are no asset names
     EXPECT_EQ(bundle->LoadSprite("itemicon")->name(), "item_icon_1");
 
     TestSupport::LogCapture log;
     EXPECT_FALSE(AssetBundle::LoadFromFile(folder.Path("missing")));
     EXPECT_TRUE(log.Contains(LogType::Error, "there is no bundle file"));
-    EXPECT_FALSE(AssetBundle::LoadFromFile(folder.Path("out")));  // a folder
+    EXPECT_FALSE(AssetBundle::LoadFromFile(folder.Path("out"))); // a folder
     EXPECT_EQ(log.Count(LogType::Error), 2u);
 }
 
@@ -185,7 +186,7 @@ TEST(AssetBundle, UnloadKeepsOrDestroysWhatWasLoaded) {
         auto texture = bundle->LoadTexture("itemicon");
         auto text = bundle->LoadText("hello");
         ASSERT_TRUE(sprite && texture && text);
-        EXPECT_EQ(bundle->LoadText("hello"), text);  // loaded once, then shared
+        EXPECT_EQ(bundle->LoadText("hello"), text); // loaded once, then shared
 
         bundle->Unload(unloadAllLoadedObjects);
         EXPECT_FALSE(bundle->IsLoaded());
@@ -193,7 +194,7 @@ TEST(AssetBundle, UnloadKeepsOrDestroysWhatWasLoaded) {
         EXPECT_EQ(texture->IsDestroyed(), unloadAllLoadedObjects);
         EXPECT_EQ(texture->pixels().empty(), unloadAllLoadedObjects);
         EXPECT_EQ(sprite->CopyPixels().empty(), unloadAllLoadedObjects);
-        EXPECT_EQ(text->text(), "Hello, bundle\n");  // plain values stay
+        EXPECT_EQ(text->text(), "Hello, bundle\n"); // plain values stay
         EXPECT_EQ(bundle->name(), "sprites/test");
         EXPECT_TRUE(bundle->GetAllAssetNames().empty());
         EXPECT_FALSE(bundle->Contains("hello"));
@@ -201,7 +202,7 @@ TEST(AssetBundle, UnloadKeepsOrDestroysWhatWasLoaded) {
         TestSupport::LogCapture log;
         EXPECT_FALSE(bundle->LoadSprite("itemicon"));
         EXPECT_TRUE(log.Contains(LogType::Error, "the bundle has been unloaded"));
-        bundle->Unload(true);  // again: nothing happens
+        bundle->Unload(true); // again: nothing happens
         EXPECT_EQ(sprite->IsDestroyed(), unloadAllLoadedObjects);
     }
 }

@@ -38,7 +38,7 @@ TEST(BundlePack, FolderProblemsStopThePackWithTheFileNamed) {
         std::vector<std::pair<std::string, std::string>> files;
         const char* message;
     };
-    const auto png = AssetsTest::ReadFixture("icons/itemicon.png");  // 4x2
+    const auto png = AssetsTest::ReadFixture("icons/itemicon.png"); // 4x2
     const std::string pngText(png.begin(), png.end());
     const std::vector<Case> cases = {
         {"two files, one name", {{"icon.txt", "a"}, {"Icon.png", pngText}}, "both become the asset 'icon'"},

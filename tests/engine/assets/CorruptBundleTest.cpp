@@ -28,10 +28,10 @@ namespace {
 constexpr std::size_t kIndexSizeAt = 12;
 constexpr std::size_t kDataSizeAt = 16;
 constexpr std::size_t kIndexAt = 32;
-constexpr std::size_t kCountAt = kIndexAt + 7;    // after the name "t" and no dependencies
-constexpr std::size_t kEntryA = kIndexAt + 11;    // kind, name "a", offset, size: 20 bytes each
+constexpr std::size_t kCountAt = kIndexAt + 7; // after the name "t" and no dependencies
+constexpr std::size_t kEntryA = kIndexAt + 11; // kind, name "a", offset, size: 20 bytes each
 constexpr std::size_t kEntryB = kEntryA + 20;
-constexpr std::size_t kOffset = 4;                // within an entry
+constexpr std::size_t kOffset = 4; // within an entry
 constexpr std::size_t kSize = 12;
 constexpr std::size_t kIndexSize = 51;
 
@@ -49,7 +49,7 @@ void FixChecksum(std::vector<std::uint8_t>& bytes) {
 struct Damage {
     const char* what;
     std::function<void(std::vector<std::uint8_t>&)> apply;
-    bool fixChecksum;  // so that the damage gets past the checksum to the check it is meant for
+    bool fixChecksum; // so that the damage gets past the checksum to the check it is meant for
     const char* logged;
 };
 
@@ -70,7 +70,8 @@ TEST(CorruptBundle, DamagedContainersAreRefusedWithALoggedError) {
         {"a PNG file", [](auto& b) { b = AssetsTest::ReadFixture("icons/itemicon.png"); }, false, "bundle mark"},
         {"newer format", [](auto& b) { PutU32(b, 8, 2); }, false, "format version is 2"},
         {"reserved field set", [](auto& b) { PutU32(b, 28, 1); }, false, "reserved header field"},
-        {"cut inside the index", [](auto& b) { b.resize(kIndexAt + 30); }, false, "index of 51 bytes runs past the end"},
+        {"cut inside the index", [](auto& b) { b.resize(kIndexAt + 30); }, false,
+         "index of 51 bytes runs past the end"},
         {"cut inside the data", [](auto& b) { b.pop_back(); }, false, "the file is cut short"},
         {"bytes after the data", [](auto& b) { b.push_back(0); }, false, "1 bytes follow the end of its data section"},
         {"index size past the end", [](auto& b) { PutU32(b, kIndexSizeAt, 0xFFFFFFFF); }, false, "runs past the end"},
@@ -84,7 +85,8 @@ TEST(CorruptBundle, DamagedContainersAreRefusedWithALoggedError) {
          },
          true, "cut short in asset entry 1"},
         {"more assets than the index holds", [](auto& b) { PutU32(b, kCountAt, 1000); }, true, "claims 1000 assets"},
-        {"offset past the data", [](auto& b) { PutU64(b, kEntryB + kOffset, 9); }, true, "run past the end of the 8-byte data section"},
+        {"offset past the data", [](auto& b) { PutU64(b, kEntryB + kOffset, 9); }, true,
+         "run past the end of the 8-byte data section"},
         {"size past the data", [](auto& b) { PutU64(b, kEntryB + kSize, 5); }, true, "run past the end"},
         {"huge size", [](auto& b) { PutU64(b, kEntryB + kSize, kHuge); }, true, "run past the end"},
         {"offset and size that wrap around",
@@ -156,7 +158,7 @@ std::vector<std::uint8_t> Join(std::vector<std::uint8_t> a, const std::vector<st
 }
 
 TEST(CorruptBundle, DamagedImagesLoadAsNoneWithOneLoggedError) {
-    const auto png = AssetsTest::ReadFixture("icons/itemicon.png");  // 4x2
+    const auto png = AssetsTest::ReadFixture("icons/itemicon.png"); // 4x2
     const std::vector<std::uint8_t> rgba2x2(16, 7);
     struct Case {
         const char* what;
@@ -170,17 +172,25 @@ TEST(CorruptBundle, DamagedImagesLoadAsNoneWithOneLoggedError) {
         {"no width", ImageBytes(2, 0, 2, 0, {}), "empty or larger"},
         {"too wide", ImageBytes(2, 20000, 1, 0, {}), "empty or larger"},
         {"too many pixels", ImageBytes(1, 16384, 16384, 0, png), "empty or larger"},
-        {"RGBA bytes missing", ImageBytes(2, 2, 2, 0, std::vector<std::uint8_t>(15)), "15 bytes of RGBA pixels where 2x2 needs 16"},
+        {"RGBA bytes missing", ImageBytes(2, 2, 2, 0, std::vector<std::uint8_t>(15)),
+         "15 bytes of RGBA pixels where 2x2 needs 16"},
         {"RGBA bytes left over", ImageBytes(2, 2, 2, 0, std::vector<std::uint8_t>(17)), "17 bytes"},
         {"more sprites than bytes", ImageBytes(2, 2, 2, 1000, rgba2x2), "claims 1000 sprites"},
         {"sprite cut short",
-         ImageBytes(2, 2, 2, 1, [] { auto s = SpriteBytes("long_name", 0, 0, 1, 1); s.resize(s.size() - 2); return s; }()),
+         ImageBytes(2, 2, 2, 1,
+                    [] {
+                        auto s = SpriteBytes("long_name", 0, 0, 1, 1);
+                        s.resize(s.size() - 2);
+                        return s;
+                    }()),
          "sprite 0 is cut short"},
-        {"sprite outside", ImageBytes(2, 2, 2, 1, Join(SpriteBytes("s", 1, 1, 2, 1), rgba2x2)), "reaches outside the image"},
-        {"sprite far outside",
-         ImageBytes(2, 2, 2, 1, Join(SpriteBytes("s", 0xFFFFFFFF, 0, 2, 1), rgba2x2)), "reaches outside the image"},
+        {"sprite outside", ImageBytes(2, 2, 2, 1, Join(SpriteBytes("s", 1, 1, 2, 1), rgba2x2)),
+         "reaches outside the image"},
+        {"sprite far outside", ImageBytes(2, 2, 2, 1, Join(SpriteBytes("s", 0xFFFFFFFF, 0, 2, 1), rgba2x2)),
+         "reaches outside the image"},
         {"empty sprite", ImageBytes(2, 2, 2, 1, Join(SpriteBytes("s", 0, 0, 0, 1), rgba2x2)), "is empty"},
-        {"sprite without a name", ImageBytes(2, 2, 2, 1, Join(SpriteBytes("", 0, 0, 1, 1), rgba2x2)), "not a valid name"},
+        {"sprite without a name", ImageBytes(2, 2, 2, 1, Join(SpriteBytes("", 0, 0, 1, 1), rgba2x2)),
+         "not a valid name"},
         {"PNG that is none", ImageBytes(1, 4, 2, 0, Bytes("not a png at all")), "PNG"},
         {"PNG of another size", ImageBytes(1, 5, 5, 0, png), "the PNG is 4x2, the entry says 5x5"},
         {"PNG cut short", ImageBytes(1, 4, 2, 0, std::vector<std::uint8_t>(png.begin(), png.begin() + 45)), "PNG"},
@@ -190,12 +200,12 @@ TEST(CorruptBundle, DamagedImagesLoadAsNoneWithOneLoggedError) {
         AssetBundleWriter writer("images");
         writer.AddEntry(AssetKind::Image, "picture", c.payload);
         auto bundle = AssetBundle::LoadFromMemory(writer.Serialize());
-        ASSERT_TRUE(bundle);  // the container itself is sound
+        ASSERT_TRUE(bundle); // the container itself is sound
         TestSupport::LogCapture log;
         EXPECT_FALSE(bundle->LoadSprite("picture"));
         EXPECT_FALSE(bundle->LoadTexture("picture"));
         EXPECT_TRUE(bundle->LoadSpriteWithSubAssets("picture").empty());
-        ASSERT_EQ(log.Count(LogType::Error), 1u);  // reported once, not on every load
+        ASSERT_EQ(log.Count(LogType::Error), 1u); // reported once, not on every load
         EXPECT_THAT(log.Entries()[0].message, ::testing::HasSubstr("the Image asset 'picture' cannot be loaded"));
         EXPECT_THAT(log.Entries()[0].message, ::testing::HasSubstr(c.logged));
     }
@@ -209,7 +219,8 @@ TEST(CorruptBundle, TheWriterRefusesWhatTheReaderWould) {
         EXPECT_THROW(writer.AddText(name, {}), ArgumentException) << name;
     }
     EXPECT_THROW(writer.AddRgbaImage("x", 2, 2, std::vector<std::uint8_t>(15)), ArgumentException);
-    EXPECT_THROW(writer.AddRgbaImage("x", 1, 1, std::vector<std::uint8_t>(4), {{"s", {0, 0, 2, 1}}}), ArgumentException);
+    EXPECT_THROW(writer.AddRgbaImage("x", 1, 1, std::vector<std::uint8_t>(4), {{"s", {0, 0, 2, 1}}}),
+                 ArgumentException);
     EXPECT_THROW(writer.AddPngImage("x", Bytes("not a png")), ArgumentException);
     EXPECT_THROW(AssetBundleWriter("Bad//Name"), ArgumentException);
     EXPECT_EQ(writer.assetCount(), 1u);

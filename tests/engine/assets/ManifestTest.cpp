@@ -36,7 +36,8 @@ TEST(Manifest, ThePackerListsBundlesWithTheirFileHashesAndDependencies) {
     std::ostringstream out, err;
     ASSERT_EQ(BundlePack::Run({folder.Path("common"), common}, out, err), 0) << err.str();
     ASSERT_EQ(BundlePack::Run({AssetsTest::kFixtureFolder, scenes, "--depend", "common"}, out, err), 0) << err.str();
-    ASSERT_EQ(BundlePack::Run({folder.Path("chara"), chara, "--name", "Sprites/Chara", "--depend", "scenes"}, out, err), 0)
+    ASSERT_EQ(BundlePack::Run({folder.Path("chara"), chara, "--name", "Sprites/Chara", "--depend", "scenes"}, out, err),
+              0)
         << err.str();
     ASSERT_EQ(BundlePack::Run({"--manifest", manifestFile, common, scenes, chara}, out, err), 0) << err.str();
 
@@ -56,7 +57,7 @@ TEST(Manifest, ThePackerListsBundlesWithTheirFileHashesAndDependencies) {
         EXPECT_EQ(hash.ToString(), Crypto::Md5Hex(*Files::ReadAllBytes(file))) << name;
         EXPECT_TRUE(hash.IsValid());
     }
-    EXPECT_EQ(manifest->GetAssetBundleHash("Scenes").ToString(), std::string(32, '0'));  // names are exact
+    EXPECT_EQ(manifest->GetAssetBundleHash("Scenes").ToString(), std::string(32, '0')); // names are exact
     EXPECT_FALSE(manifest->GetAssetBundleHash("missing").IsValid());
     EXPECT_THAT(manifest->GetDirectDependencies("sprites/chara"), ElementsAre("scenes"));
     EXPECT_THAT(manifest->GetAllDependencies("sprites/chara"), ElementsAre("common", "scenes"));
@@ -69,8 +70,8 @@ TEST(Manifest, AllDependenciesListEachBundleOnceAndSurviveCycles) {
     const AssetBundleManifest manifest({
         {"a", none, {"b", "c"}},
         {"b", none, {"d", "c"}},
-        {"c", none, {"a"}},  // back to the start
-        {"d", none, {"d"}},  // itself
+        {"c", none, {"a"}}, // back to the start
+        {"d", none, {"d"}}, // itself
     });
     EXPECT_THAT(manifest.GetAllDependencies("a"), ElementsAre("d", "c", "b"));
     EXPECT_THAT(manifest.GetAllDependencies("c"), ElementsAre("d", "b", "a"));
@@ -132,12 +133,15 @@ TEST(Manifest, MalformedManifestBytesAreRefusedWithALoggedError) {
              return b;
          }(),
          "bundle entry 1 is cut short"},
-        {"dependency out of range", ManifestBytes(1, [](auto& w) { Entry(w, "a", {1}); }), "names dependency 1 of 1 bundles"},
-        {"more dependencies than bytes", ManifestBytes(1, [](auto& w) {
-             w.String16("a");
-             w.Bytes(std::vector<std::uint8_t>(16));
-             w.U32(0x40000000);
-         }),
+        {"dependency out of range", ManifestBytes(1, [](auto& w) { Entry(w, "a", {1}); }),
+         "names dependency 1 of 1 bundles"},
+        {"more dependencies than bytes",
+         ManifestBytes(1,
+                       [](auto& w) {
+                           w.String16("a");
+                           w.Bytes(std::vector<std::uint8_t>(16));
+                           w.U32(0x40000000);
+                       }),
          "claims more dependencies"},
         {"bytes after the last entry",
          [] {

@@ -24,12 +24,9 @@ TEST(DateTimeTest, FieldsAndDayOfWeek) {
         int dayOfYear;
     };
     const std::vector<Row> rows = {
-        {1, 1, 1, 0, 0, 0, DayOfWeek::Monday, 1},
-        {1970, 1, 1, 0, 0, 0, DayOfWeek::Thursday, 1},
-        {2000, 2, 29, 12, 34, 56, DayOfWeek::Tuesday, 60},
-        {2023, 12, 31, 23, 59, 59, DayOfWeek::Sunday, 365},
-        {2024, 12, 31, 1, 2, 3, DayOfWeek::Tuesday, 366},
-        {2100, 3, 1, 0, 0, 0, DayOfWeek::Monday, 60},
+        {1, 1, 1, 0, 0, 0, DayOfWeek::Monday, 1},           {1970, 1, 1, 0, 0, 0, DayOfWeek::Thursday, 1},
+        {2000, 2, 29, 12, 34, 56, DayOfWeek::Tuesday, 60},  {2023, 12, 31, 23, 59, 59, DayOfWeek::Sunday, 365},
+        {2024, 12, 31, 1, 2, 3, DayOfWeek::Tuesday, 366},   {2100, 3, 1, 0, 0, 0, DayOfWeek::Monday, 60},
         {9999, 12, 31, 23, 59, 59, DayOfWeek::Friday, 365},
     };
     for (const Row& r : rows) {
@@ -97,7 +94,8 @@ TEST(DateTimeTest, ArithmeticAcrossBoundaries) {
         {DateTime(2023, 2, 28), DateTime(2023, 2, 28).AddDays(1), DateTime(2023, 3, 1)},
         {DateTime(2024, 12, 31, 23, 59, 59), DateTime(2024, 12, 31, 23, 59, 59).AddSeconds(1), DateTime(2025, 1, 1)},
         {DateTime(2021, 2, 1), DateTime(2021, 2, 1).AddSeconds(-1), DateTime(2021, 1, 31, 23, 59, 59)},
-        {DateTime(2024, 1, 1, 0, 30, 0), DateTime(2024, 1, 1, 0, 30, 0).AddHours(-1), DateTime(2023, 12, 31, 23, 30, 0)},
+        {DateTime(2024, 1, 1, 0, 30, 0), DateTime(2024, 1, 1, 0, 30, 0).AddHours(-1),
+         DateTime(2023, 12, 31, 23, 30, 0)},
         {DateTime(2024, 1, 1), DateTime(2024, 1, 1).AddMinutes(1.5), DateTime(2024, 1, 1, 0, 1, 30)},
         {DateTime(2024, 1, 31, 8, 0, 0), DateTime(2024, 1, 31, 8, 0, 0).AddMonths(1), DateTime(2024, 2, 29, 8, 0, 0)},
         {DateTime(2023, 1, 31), DateTime(2023, 1, 31).AddMonths(1), DateTime(2023, 2, 28)},
@@ -155,8 +153,8 @@ TEST(DateTimeTest, UnixSeconds) {
     EXPECT_EQ(DateTime::FromUnixSeconds(253'402'300'799), DateTime(9999, 12, 31, 23, 59, 59));
     EXPECT_THROW(DateTime::FromUnixSeconds(-62'135'596'801), ArgumentOutOfRangeException);
     EXPECT_THROW(DateTime::FromUnixSeconds(253'402'300'800), ArgumentOutOfRangeException);
-    for (const std::int64_t seconds : {std::int64_t{0}, std::int64_t{951'782'400}, std::int64_t{-86'400 * 365},
-                                       std::int64_t{4'102'444'799}}) {
+    for (const std::int64_t seconds :
+         {std::int64_t{0}, std::int64_t{951'782'400}, std::int64_t{-86'400 * 365}, std::int64_t{4'102'444'799}}) {
         EXPECT_EQ(DateTime::FromUnixSeconds(seconds).ToUnixSeconds(), seconds);
     }
 }

@@ -231,8 +231,8 @@ TEST(FormatTest, DatesAndDurations) {
 
 TEST(FormatTest, MalformedFormatsThrow) {
     const std::vector<const char*> bad = {
-        "{", "}", "{0", "{x}", "{ 0}", "{-1}", "{0:N0", "{1}", "{0,}", "{0,x}", "a}b", "{0:a{b}", "{1000000}",
-        "{0,1000000}", "{0:Q}", "{0:C}",
+        "{",    "}",     "{0",  "{x}",     "{ 0}",      "{-1}",        "{0:N0", "{1}",
+        "{0,}", "{0,x}", "a}b", "{0:a{b}", "{1000000}", "{0,1000000}", "{0:Q}", "{0:C}",
     };
     for (const char* format : bad) {
         EXPECT_THROW(Format(format, 1), FormatException) << format;

@@ -33,13 +33,13 @@ TEST(TextTest, LengthCountsUtf16Units) {
         {Replacement, 1},
         // Invalid input: each maximal invalid part is one replacement character.
         {"\xFF", 1},
-        {"\xE3\x81", 1},            // cut short
-        {"\xE3\x81x", 2},           // cut short, then a letter
-        {"\xC0\xAF", 2},            // overlong '/'
-        {"\xED\xA0\x80", 3},        // an encoded surrogate
-        {"\xF4\x90\x80\x80", 4},    // past U+10FFFF
-        {"\x80\x80", 2},            // stray continuation bytes
-        {"\xF0\x9F\x98", 1},        // an emoji cut short
+        {"\xE3\x81", 1},         // cut short
+        {"\xE3\x81x", 2},        // cut short, then a letter
+        {"\xC0\xAF", 2},         // overlong '/'
+        {"\xED\xA0\x80", 3},     // an encoded surrogate
+        {"\xF4\x90\x80\x80", 4}, // past U+10FFFF
+        {"\x80\x80", 2},         // stray continuation bytes
+        {"\xF0\x9F\x98", 1},     // an emoji cut short
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Utf16::Length(r.text), r.units) << r.text;
@@ -67,7 +67,9 @@ TEST(TextTest, SubstringNeverSplitsAPair) {
         {Grin + Grin, 0, 3, Grin},
         {Grin + Grin, 1, 3, Grin},
         {"あいうえお", 1, 3, "いうえ"},
-        {"\xFF" "ab", 0, 2, Replacement + "a"},
+        {"\xFF"
+         "ab",
+         0, 2, Replacement + "a"},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(Utf16::Substring(r.text, r.start, r.length), r.expected) << r.text << " " << r.start;
@@ -91,7 +93,10 @@ TEST(TextTest, ConversionsBetweenUtf8AndUtf16) {
     const std::u16string units = u"a\xD83D\xDE00\x3042";
     EXPECT_EQ(Utf16::FromUtf8(text), units);
     EXPECT_EQ(Utf16::ToUtf8(units), text);
-    EXPECT_EQ(Utf16::FromUtf8("\xFF" "a"), u"\xFFFD" u"a");
+    EXPECT_EQ(Utf16::FromUtf8("\xFF"
+                              "a"),
+              u"\xFFFD"
+              u"a");
     // Lone and reversed surrogates become replacement characters.
     EXPECT_EQ(Utf16::ToUtf8(u"\xD800x"), Replacement + "x");
     EXPECT_EQ(Utf16::ToUtf8(u"\xDE00\xD83D"), Replacement + Replacement);
@@ -101,7 +106,9 @@ TEST(TextTest, ConversionsBetweenUtf8AndUtf16) {
 TEST(TextTest, CodePointsAndValidity) {
     std::vector<char32_t> seen;
     std::vector<std::size_t> positions;
-    const std::string text = "a" + Grin + "\xFF" "z";
+    const std::string text = "a" + Grin +
+                             "\xFF"
+                             "z";
     const Utf8::CodePoints points(text);
     for (auto it = points.begin(); it != points.end(); ++it) {
         seen.push_back(*it);
@@ -114,7 +121,9 @@ TEST(TextTest, CodePointsAndValidity) {
     EXPECT_TRUE(Utf8::IsValid("plain あ" + Grin + Replacement));
     EXPECT_FALSE(Utf8::IsValid("\xC0\xAF"));
     EXPECT_FALSE(Utf8::IsValid("a\xE3\x81"));
-    EXPECT_EQ(Utf8::Sanitize("a\xFF" "b"), "a" + Replacement + "b");
+    EXPECT_EQ(Utf8::Sanitize("a\xFF"
+                             "b"),
+              "a" + Replacement + "b");
     EXPECT_EQ(Utf8::Sanitize("\xED\xA0\x80"), Replacement + Replacement + Replacement);
     EXPECT_EQ(Utf8::Sanitize("fine"), "fine");
 
@@ -131,7 +140,12 @@ TEST(TextTest, AsciiCaseFoldingLeavesOtherBytes) {
     EXPECT_EQ(Ascii::ToLower("Sounds/BGM_01.Unity3D"), "sounds/bgm_01.unity3d");
     EXPECT_EQ(Ascii::ToLower("@[`{AZ"), "@[`{az");
     // Only ASCII letters fold: UTF-8 bytes and full-width letters stay.
-    EXPECT_EQ(Ascii::ToLower("\xC3\x89" "A" "\xEF\xBC\xA1"), "\xC3\x89" "a" "\xEF\xBC\xA1");
+    EXPECT_EQ(Ascii::ToLower("\xC3\x89"
+                             "A"
+                             "\xEF\xBC\xA1"),
+              "\xC3\x89"
+              "a"
+              "\xEF\xBC\xA1");
 
     struct Row {
         std::string_view a;

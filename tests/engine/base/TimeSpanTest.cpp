@@ -51,14 +51,10 @@ TEST(TimeSpanTest, FactoriesRoundToMilliseconds) {
         std::int64_t ticks;
     };
     const std::vector<Row> rows = {
-        {TimeSpan::FromSeconds(1.0004), 10'000'000},
-        {TimeSpan::FromSeconds(1.0005), 10'010'000},
-        {TimeSpan::FromSeconds(-0.0005), -10'000},
-        {TimeSpan::FromMilliseconds(2.5), 30'000},
-        {TimeSpan::FromMinutes(1.5), 900'000'000},
-        {TimeSpan::FromHours(-2), -72'000'000'000},
-        {TimeSpan::FromDays(0.5), 432'000'000'000},
-        {TimeSpan::FromTicks(7), 7},
+        {TimeSpan::FromSeconds(1.0004), 10'000'000}, {TimeSpan::FromSeconds(1.0005), 10'010'000},
+        {TimeSpan::FromSeconds(-0.0005), -10'000},   {TimeSpan::FromMilliseconds(2.5), 30'000},
+        {TimeSpan::FromMinutes(1.5), 900'000'000},   {TimeSpan::FromHours(-2), -72'000'000'000},
+        {TimeSpan::FromDays(0.5), 432'000'000'000},  {TimeSpan::FromTicks(7), 7},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(r.value.Ticks(), r.ticks);

@@ -103,7 +103,7 @@ TEST_F(FixedSteps, FixedUpdateRunsAfterStartAndBeforeUpdateWithTheFixedTime) {
     auto counter = object->AddComponent<FixedCounter>();
     journal.clear();
 
-    Step(0.05);  // two fixed steps
+    Step(0.05); // two fixed steps
     EXPECT_EQ(journal, (CoreTest::Journal{"first.Start", "second.Start", "FixedUpdate", "FixedUpdate", "FixedUpdate",
                                           "FixedUpdate", "first.Update", "second.Update", "first.LateUpdate",
                                           "second.LateUpdate"}));
@@ -164,12 +164,12 @@ protected:
 TEST_F(FixedSteps, WaitForFixedUpdateResumesAfterTheNextFixedStep) {
     auto waiter = GameObject::Create("Waiter")->AddComponent<Waiter>();
     waiter->journal = &journal;
-    Step(0.02);  // Start and the first fixed step
+    Step(0.02); // Start and the first fixed step
     journal.clear();
 
     waiter->StartCoroutine(Waiter::WaitTwice(journal));
-    Step(0.01);  // no fixed step: the routine keeps waiting
-    Step(0.03);  // two fixed steps: it resumes after each
+    Step(0.01); // no fixed step: the routine keeps waiting
+    Step(0.03); // two fixed steps: it resumes after each
     EXPECT_EQ(journal, (CoreTest::Journal{"routine begins", "Update", "FixedUpdate", "routine after a fixed step",
                                           "FixedUpdate", "routine after another", "Update"}));
 }
@@ -184,8 +184,8 @@ TEST_F(FixedSteps, AWaitBegunInsideAFixedStepEndsAfterTheFollowingOne) {
         }
     };
     journal.clear();
-    Step(0.05);  // two fixed steps in this frame
-    Step(0.01);  // a third, as the fixed clock catches up to 0.06
+    Step(0.05); // two fixed steps in this frame
+    Step(0.01); // a third, as the fixed clock catches up to 0.06
     EXPECT_EQ(journal, (CoreTest::Journal{"r.Start", "FixedUpdate", "routine begins", "FixedUpdate",
                                           "routine after a fixed step", "r.Update", "r.LateUpdate", "FixedUpdate",
                                           "routine after another", "r.Update", "r.LateUpdate"}));

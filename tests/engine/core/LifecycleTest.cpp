@@ -59,7 +59,7 @@ TEST_F(Lifecycle, FrameRunsCallbacksInOrder) {
     journal.clear();
 
     Object::Destroy(go);
-    EXPECT_THAT(journal, IsEmpty());  // marked only
+    EXPECT_THAT(journal, IsEmpty()); // marked only
     EXPECT_TRUE(go);
     Step();
     // Marked objects get no more callbacks; the flush disables and destroys.
@@ -75,10 +75,10 @@ TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
     auto recorder = go->AddComponent<Recorder>(journal, "a");
     recorder->SetEnabled(false);
     Step();
-    EXPECT_THAT(journal, IsEmpty());  // no Awake on an inactive object
+    EXPECT_THAT(journal, IsEmpty()); // no Awake on an inactive object
 
     go->SetActive(true);
-    EXPECT_THAT(journal, ElementsAre("a.Awake"));  // awake, but not enabled
+    EXPECT_THAT(journal, ElementsAre("a.Awake")); // awake, but not enabled
     Step();
     recorder->SetEnabled(true);
     Step();
@@ -106,7 +106,7 @@ TEST_P(TreeChanges, TakeEffectSafely) {
     auto b = GameObject::Create("B", parent->transform());
     auto actor = a->AddComponent<Recorder>(journal, "a");
     b->AddComponent<Recorder>(journal, "b");
-    Step();  // both started
+    Step(); // both started
     journal.clear();
     bool acted = false;
     actor->onUpdate = [&](Recorder& self) {
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                      auto child = GameObject::Create("Child", self.transform());
                      child->AddComponent<Recorder>(self.journal(), "c");
                  },
-                 {"a.Update", "c.Awake", "c.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate",  //
+                 {"a.Update", "c.Awake", "c.OnEnable", "b.Update", "a.LateUpdate", "b.LateUpdate", //
                   "c.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

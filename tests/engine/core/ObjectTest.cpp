@@ -35,7 +35,7 @@ TEST_F(Objects, HandleToADeletedObjectStaysNullAfterItsSlotIsReused) {
     auto first = GameObject::Create("First");
     const Handle<Transform> firstTransform = first->transform();
     Object::Destroy(first);
-    EXPECT_TRUE(first);  // until the end of the frame
+    EXPECT_TRUE(first); // until the end of the frame
     Step();
     EXPECT_FALSE(first);
     EXPECT_TRUE(first == nullptr);
@@ -116,9 +116,9 @@ TEST_F(Objects, FindByNameAndPath) {
         {"NgButton", button},
         {"Dialog(Clone)/Window/NgButton", button},
         {"/Canvas/Dialog(Clone)/Window", window},
-        {"/Dialog(Clone)", nullptr},  // not a root
+        {"/Dialog(Clone)", nullptr}, // not a root
         {"Window/Missing", nullptr},
-        {"Hidden", nullptr},  // inactive objects are not found
+        {"Hidden", nullptr}, // inactive objects are not found
         {"", nullptr},
     };
     for (const auto& c : cases) {
@@ -137,7 +137,7 @@ TEST_F(Objects, ActivationRunsEnableAndDisableDownTheTree) {
 
     parent->SetActive(false);
     EXPECT_THAT(journal, ElementsAre("p.OnDisable"));
-    child->SetActive(true);  // still inactive below an inactive parent
+    child->SetActive(true); // still inactive below an inactive parent
     EXPECT_FALSE(child->ActiveInHierarchy());
     EXPECT_TRUE(child->ActiveSelf());
     parent->SetActive(true);
@@ -173,7 +173,7 @@ TEST_F(Objects, SubscriptionsAddedToAComponentEndWithIt) {
     subject.Subscribe([&](const int& v) { heard.push_back(v); }).AddTo(*listener);
     subject.OnNext(1);
     Object::Destroy(go);
-    subject.OnNext(2);  // still subscribed until the flush
+    subject.OnNext(2); // still subscribed until the flush
     Step();
     subject.OnNext(3);
     EXPECT_THAT(heard, ElementsAre(1, 2));
@@ -206,7 +206,7 @@ TEST_F(Objects, MisuseFailsLoudlyNamingTheMistake) {
 TEST_F(Objects, DestroyingItselfDuringAwakeIsAllowed) {
     GameObject::Create("Bystander")->AddComponent<Recorder>(journal, "s");
     auto go = GameObject::Create("Short-lived");
-    go->SetActive(false);  // so that Awake runs when the hook is in place
+    go->SetActive(false); // so that Awake runs when the hook is in place
     auto doomed = go->AddComponent<Recorder>(journal, "d");
     doomed->onAwake = [](Recorder& self) { Object::Destroy(self.gameObject()); };
     journal.clear();

@@ -57,8 +57,8 @@ TEST_F(TextResources, LoadsTextFilesByPathWithoutExtension) {
     auto strings = Resources::Load<TextAsset>("Text/Strings");
     ASSERT_TRUE(strings);
     EXPECT_EQ(strings->name(), "Strings");
-    EXPECT_EQ(strings->text(), "Key,値\n");                 // without the byte-order mark
-    EXPECT_EQ(strings->bytes().size(), strings->text().size() + 3);  // the bytes as stored
+    EXPECT_EQ(strings->text(), "Key,値\n");                         // without the byte-order mark
+    EXPECT_EQ(strings->bytes().size(), strings->text().size() + 3); // the bytes as stored
 
     auto table = Resources::Load<TextAsset>("Data/table");
     ASSERT_TRUE(table);
@@ -71,12 +71,13 @@ TEST_F(TextResources, LoadsTextFilesByPathWithoutExtension) {
 TEST_F(TextResources, MissingOrOutsideFilesGiveNullAndAWarning) {
     folder.Write("secret.txt", "outside");
     TestSupport::LogCapture log;
-    for (const char* path : {"Text/Missing", "", "../secret", "Text/../../secret", "/etc/passwd", "Text\\x", "./secret"}) {
+    for (const char* path :
+         {"Text/Missing", "", "../secret", "Text/../../secret", "/etc/passwd", "Text\\x", "./secret"}) {
         EXPECT_EQ(Resources::Load<TextAsset>(path), nullptr) << path;
     }
     EXPECT_EQ(log.Count(LogType::Warning), 7u);
     EXPECT_TRUE(log.Contains(LogType::Warning, "no text asset at 'Text/Missing'"));
-    EXPECT_TRUE(Resources::Load<TextAsset>("secret"));  // inside the folder it is found
+    EXPECT_TRUE(Resources::Load<TextAsset>("secret")); // inside the folder it is found
 }
 
 TEST(BuiltInResources, TheGameStringsTableIsAText) {
@@ -91,7 +92,7 @@ TEST(BuiltInResources, TheGameStringsTableIsAText) {
 
 class Cell : public Component {
 public:
-    Handle<GameObject> label;  // wired by the template's builder
+    Handle<GameObject> label; // wired by the template's builder
     std::string seenInAwake;
 
 protected:
@@ -120,7 +121,7 @@ TEST_F(Templated, InstantiateBuildsAFreshTreeUnderTheParentAndWakesItAfterTheBui
     EXPECT_EQ(first->transform()->parent(), list->transform());
     EXPECT_EQ(list->transform()->childCount(), 2u);
     EXPECT_NE(first->GetComponent<Cell>()->label, second->GetComponent<Cell>()->label);
-    EXPECT_EQ(first->GetComponent<Cell>()->seenInAwake, "Label");  // the wiring was in place
+    EXPECT_EQ(first->GetComponent<Cell>()->seenInAwake, "Label"); // the wiring was in place
     EXPECT_EQ(GameObject::Find("List/Cell(Clone)/Label"), first->GetComponent<Cell>()->label);
 
     // Another instance of what built an object, or of a component.
@@ -147,8 +148,8 @@ TEST_F(Templated, MissingAndFailingTemplates) {
     });
     const std::size_t before = Runtime::LiveObjectCount();
     EXPECT_THROW(Instantiate(Templates::Find("Templates/Broken")), std::runtime_error);
-    EXPECT_EQ(Runtime::LiveObjectCount(), before);  // the half-built tree is gone
-    EXPECT_TRUE(journal.empty());                   // and nothing of it woke
+    EXPECT_EQ(Runtime::LiveObjectCount(), before); // the half-built tree is gone
+    EXPECT_TRUE(journal.empty());                  // and nothing of it woke
 }
 
 TEST_F(Templated, ObjectsBuiltByASceneWakeOnceTheSceneIsBuilt) {

@@ -44,9 +44,9 @@ public:
 };
 
 TEST_F(Routines, StartRunsToTheFirstSuspensionThenResumesOncePerLaterFrame) {
-    Step();  // frame 1
+    Step(); // frame 1
     auto handle = host->StartCoroutine(Ticker("t", 2));
-    EXPECT_THAT(journal, ElementsAre("t 1"));  // at once, inside StartCoroutine
+    EXPECT_THAT(journal, ElementsAre("t 1")); // at once, inside StartCoroutine
     EXPECT_FALSE(handle.IsDone());
     Steps(3);
     EXPECT_THAT(journal, ElementsAre("t 1", "t 2", "t end 3"));
@@ -68,7 +68,7 @@ TEST_F(Routines, WaitsForScaledAndRealSeconds) {
     };
     host->StartCoroutine(waits(journal));
     host->StartCoroutine(real(journal));
-    Steps(8, 0.25);  // 0.125 s of game time a frame
+    Steps(8, 0.25); // 0.125 s of game time a frame
     EXPECT_THAT(journal, ElementsAre("real 4", "scaled 8"));
 }
 
@@ -87,7 +87,7 @@ TEST_F(Routines, ZeroSecondWaitStillWaitsAFrameButASatisfiedConditionDoesNot) {
     Step();
     host->StartCoroutine(routine(journal, flag));
     Steps(2);
-    flag = true;  // WaitWhile is asked once a frame
+    flag = true; // WaitWhile is asked once a frame
     Steps(2);
     EXPECT_THAT(journal, ElementsAre("a 1", "b 1", "c 2", "d 4"));
 }
@@ -103,7 +103,8 @@ TEST_F(Routines, NestedRoutineRunsToItsEndBeforeItsCallerGoesOn) {
     Step();
     host->StartCoroutine(outer(*this));
     Steps(4);
-    EXPECT_THAT(journal, ElementsAre("outer begins", "inner 1", "inner 2", "inner end 3", "outer goes on 3", "outer ends 4"));
+    EXPECT_THAT(journal,
+                ElementsAre("outer begins", "inner 1", "inner 2", "inner end 3", "outer goes on 3", "outer ends 4"));
     EXPECT_EQ(frames, 0);
 }
 
@@ -145,7 +146,8 @@ TEST_F(Routines, StopWithTheirOwner) {
         {"destroying the object", [](Handle<Host> h) { Object::Destroy(h->gameObject()); }, true},
         {"destroying the component", [](Handle<Host> h) { Object::Destroy(h); }, true},
         {"deactivating the object", [](Handle<Host> h) { h->gameObject()->SetActive(false); }, true},
-        {"deactivating the parent", [](Handle<Host> h) { h->transform()->parent()->gameObject()->SetActive(false); }, true},
+        {"deactivating the parent", [](Handle<Host> h) { h->transform()->parent()->gameObject()->SetActive(false); },
+         true},
         {"StopAllCoroutines", [](Handle<Host> h) { h->StopAllCoroutines(); }, true},
         {"disabling only the component", [](Handle<Host> h) { h->SetEnabled(false); }, false},
     };
@@ -236,7 +238,8 @@ TEST_F(Routines, NotStartedOnAnInactiveObject) {
     EXPECT_TRUE(handle.IsDone());
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(frames, 0);
-    EXPECT_TRUE(log.Contains(LogType::Error, "Coroutine couldn't be started because the game object 'Host' is inactive"));
+    EXPECT_TRUE(
+        log.Contains(LogType::Error, "Coroutine couldn't be started because the game object 'Host' is inactive"));
 }
 
 TEST_F(Routines, MoveNextStepsByHandIgnoringWaits) {
@@ -253,7 +256,7 @@ TEST_F(Routines, MoveNextStepsByHandIgnoringWaits) {
         more.push_back(true);
     }
     EXPECT_THAT(journal, ElementsAre("one", "two", "nested 0", "nested end 0", "three"));
-    EXPECT_EQ(more.size(), 2u);  // a step ends at each suspension of the innermost routine
+    EXPECT_EQ(more.size(), 2u); // a step ends at each suspension of the innermost routine
     EXPECT_TRUE(routine.IsDone());
 }
 

@@ -61,7 +61,7 @@ TEST_F(Frames, PollersRunEachFrameUntilDisposed) {
             // Added while polling: first called next frame.
             second = Runtime::AddPoller([&] {
                 journal.push_back("second");
-                second.Dispose();  // disposing itself while it runs
+                second.Dispose(); // disposing itself while it runs
             });
         }
     });
@@ -82,7 +82,8 @@ TEST_F(Frames, TickFromInsideAFrameIsRefusedAndTheFrameGoesOn) {
         m_runtime->Tick();
     };
     Step(0.25);
-    EXPECT_THAT(journal, ElementsAre("actor.Awake", "actor.OnEnable", "actor.Start", "actor.Update", "actor.LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("actor.Awake", "actor.OnEnable", "actor.Start", "actor.Update", "actor.LateUpdate"));
     EXPECT_EQ(Time::FrameCount(), 1);
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.25f);
     EXPECT_EQ(log.Count(LogType::Exception), 1u);
@@ -103,8 +104,9 @@ TEST_F(Frames, TickFromInsideAFrameIsRefusedAndTheFrameGoesOn) {
 
 TEST_F(Frames, TickFromTheShutDownIsRefused) {
     TestSupport::LogCapture log;
-    GameObject::Create("Last")->AddComponent<CoreTest::Recorder>(journal, "last")->onDestroy =
-        [](CoreTest::Recorder&) { Runtime::Current().Tick(); };
+    GameObject::Create("Last")->AddComponent<CoreTest::Recorder>(journal, "last")->onDestroy = [](CoreTest::Recorder&) {
+        Runtime::Current().Tick();
+    };
     Step();
     m_runtime.reset();
     EXPECT_TRUE(log.Contains(LogType::Exception, "Runtime::Tick was called while the runtime shuts down"));
@@ -122,7 +124,7 @@ TEST_F(Frames, TheStreamsFrameStateLivesAndDiesWithItsRuntime) {
     EXPECT_EQ(Rx::FrameClock::Bound(), nullptr);
     EXPECT_EQ(Rx::FrameClock::FrameCount(), 0);
     EXPECT_THROW(auto late = Rx::FrameClock::Subscribe([] {}), InvalidOperationException);
-    pending.Dispose();  // the handle of a runtime that is gone does nothing
+    pending.Dispose(); // the handle of a runtime that is gone does nothing
 
     ManualClock clock;
     Runtime next(clock);

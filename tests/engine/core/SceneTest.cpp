@@ -98,10 +98,10 @@ TEST_F(Scenes, AdditiveLoadAndUnloadKeepTheActiveScene) {
     Step();
     EXPECT_TRUE(unload->IsDone());
     // The Story object, loaded last frame, starts and updates once before the unload.
-    EXPECT_THAT(journal, ElementsAre("Story.Start", "Home.Update", "Story.Update", "Home.LateUpdate", "Story.LateUpdate",
-                                     "Story.OnDisable", "Story.OnDestroy", "unloaded Story"));
+    EXPECT_THAT(journal, ElementsAre("Story.Start", "Home.Update", "Story.Update", "Home.LateUpdate",
+                                     "Story.LateUpdate", "Story.OnDisable", "Story.OnDestroy", "unloaded Story"));
     EXPECT_FALSE(story.IsValid());
-    EXPECT_EQ(story.name(), "Story");  // still readable
+    EXPECT_EQ(story.name(), "Story"); // still readable
     EXPECT_THAT(LoadedNames(), ElementsAre("Home"));
 }
 
@@ -182,11 +182,11 @@ TEST_F(Scenes, RoutineAwaitsALoadAcrossTheSceneChange) {
     auto go = GameObject::Create("Transition");
     Object::DontDestroyOnLoad(go);
     auto awaiter = go->AddComponent<Awaiter>();
-    Step();  // frame 1
+    Step(); // frame 1
     journal.clear();
     awaiter->StartCoroutine(awaiter->LoadThenNote(journal));
-    Step();  // frame 2: the load completes in the scene phase
-    Step();  // frame 3: the routine sees it done
+    Step(); // frame 2: the load completes in the scene phase
+    Step(); // frame 3: the routine sees it done
     EXPECT_THAT(journal, ::testing::Contains("resumed in frame 3"));
     EXPECT_THAT(journal, ::testing::Not(::testing::Contains("resumed in frame 2")));
 }

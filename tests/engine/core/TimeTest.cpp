@@ -22,12 +22,9 @@ TEST_F(Clocked, FrameDeltasFollowTheClockScaleAndClamp) {
         float unscaled;
     };
     const std::vector<Frame> frames = {
-        {0.1, 1.0f, 0.1f, 0.1f},
-        {0.1, 2.0f, 0.2f, 0.1f},
-        {0.0, 1.0f, 0.0f, 0.0f},
-        {1.0, 1.0f, 1.0f / 3.0f, 1.0f},  // a stall is clamped in game time only
-        {1.0, 0.5f, 1.0f / 6.0f, 1.0f},
-        {0.25, 0.0f, 0.0f, 0.25f},  // paused
+        {0.1, 1.0f, 0.1f, 0.1f},        {0.1, 2.0f, 0.2f, 0.1f},
+        {0.0, 1.0f, 0.0f, 0.0f},        {1.0, 1.0f, 1.0f / 3.0f, 1.0f}, // a stall is clamped in game time only
+        {1.0, 0.5f, 1.0f / 6.0f, 1.0f}, {0.25, 0.0f, 0.0f, 0.25f},      // paused
     };
     double scaled = 0.0;
     double unscaled = 0.0;

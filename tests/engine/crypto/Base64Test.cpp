@@ -14,13 +14,9 @@ using Engine::Crypto::Base64Decode;
 using Engine::Crypto::Base64Encode;
 using namespace std::string_view_literals;
 
-std::vector<std::uint8_t> Bytes(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
-TEST(Base64, KnownTextsEncodeAndDecodeBack)
-{
+TEST(Base64, KnownTextsEncodeAndDecodeBack) {
     struct Case {
         std::vector<std::uint8_t> bytes;
         std::string_view text;
@@ -44,8 +40,7 @@ TEST(Base64, KnownTextsEncodeAndDecodeBack)
     }
 }
 
-TEST(Base64, AgreesWithOpenSslOnRandomData)
-{
+TEST(Base64, AgreesWithOpenSslOnRandomData) {
     std::mt19937 random(7);
     for (std::size_t length = 0; length <= 200; ++length) {
         std::vector<std::uint8_t> data(length);
@@ -53,8 +48,8 @@ TEST(Base64, AgreesWithOpenSslOnRandomData)
             b = static_cast<std::uint8_t>(random());
         }
         std::string expected(4 * ((length + 2) / 3) + 1, '\0');
-        const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), data.data(),
-                                            static_cast<int>(length));
+        const int written =
+            EVP_EncodeBlock(reinterpret_cast<unsigned char*>(expected.data()), data.data(), static_cast<int>(length));
         expected.resize(static_cast<std::size_t>(written));
 
         const std::string text = Base64Encode(data);
@@ -65,18 +60,36 @@ TEST(Base64, AgreesWithOpenSslOnRandomData)
     }
 }
 
-TEST(Base64, StrictDecodingRejectsEverythingElse)
-{
+TEST(Base64, StrictDecodingRejectsEverythingElse) {
     const std::string_view rejected[] = {
         // Length not a multiple of 4.
-        "Z", "Zg", "Zg=", "Zm9vY", "Zm9vYg=",
+        "Z",
+        "Zg",
+        "Zg=",
+        "Zm9vY",
+        "Zm9vYg=",
         // Characters outside the alphabet: URL-safe digits, whitespace, NUL, non-ASCII.
-        "-_8=", "Zm9v\n", "Zm\t9", " Zm9", "Zm9 ", "Zm9v\r\nZm9vYg", "Zm\0v"sv, "\xff\xff\xff\xff", "Zm.v",
+        "-_8=",
+        "Zm9v\n",
+        "Zm\t9",
+        " Zm9",
+        "Zm9 ",
+        "Zm9v\r\nZm9vYg",
+        "Zm\0v"sv,
+        "\xff\xff\xff\xff",
+        "Zm.v",
         // "=" in the wrong places or too many of them.
-        "====", "Z===", "=Zm9", "Zg=a", "Zg==Zm9v", "Zg==Zg==", "Zm=v",
+        "====",
+        "Z===",
+        "=Zm9",
+        "Zg=a",
+        "Zg==Zm9v",
+        "Zg==Zg==",
+        "Zm=v",
         // Unused bits in the last group that are not zero (only "Zg==" and "Zm8=" are
         // the encodings of "f" and "fo").
-        "Zh==", "Zm9=",
+        "Zh==",
+        "Zm9=",
     };
     for (std::string_view text : rejected) {
         EXPECT_FALSE(Base64Decode(text).has_value()) << '"' << text << '"';

@@ -12,13 +12,11 @@ namespace {
 
 using Engine::Crypto::Crc32;
 
-std::span<const std::uint8_t> Bytes(std::string_view text)
-{
+std::span<const std::uint8_t> Bytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-TEST(Crc32, KnownChecksums)
-{
+TEST(Crc32, KnownChecksums) {
     struct Case {
         std::vector<std::uint8_t> bytes;
         std::uint32_t crc;
@@ -37,8 +35,7 @@ TEST(Crc32, KnownChecksums)
     }
 }
 
-TEST(Crc32, PiecesGiveTheChecksumOfTheWhole)
-{
+TEST(Crc32, PiecesGiveTheChecksumOfTheWhole) {
     std::mt19937 random(20240611);
     std::vector<std::uint8_t> data(1000);
     for (auto& b : data) {

@@ -10,8 +10,7 @@ namespace {
 using Engine::Crypto::Md5Hex;
 using namespace std::string_view_literals;
 
-TEST(Md5Hex, KnownDigestsOfText)
-{
+TEST(Md5Hex, KnownDigestsOfText) {
     struct Case {
         std::string_view text;
         const char* digest;
@@ -33,8 +32,7 @@ TEST(Md5Hex, KnownDigestsOfText)
     }
 }
 
-TEST(Md5Hex, BytesAndTextAgree)
-{
+TEST(Md5Hex, BytesAndTextAgree) {
     const std::vector<std::uint8_t> bytes{0xe6, 0x97, 0xa5, 0x00, 0xff};
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     EXPECT_EQ(Md5Hex(bytes), Md5Hex(text));

@@ -16,8 +16,7 @@
 namespace Engine::Crypto {
 
 // Names the implementation in failure messages of the parameterised tests.
-void PrintTo(Rijndael::Implementation implementation, std::ostream* out)
-{
+void PrintTo(Rijndael::Implementation implementation, std::ostream* out) {
     *out << (implementation == Rijndael::Implementation::Portable ? "Portable" : "Fastest");
 }
 
@@ -30,8 +29,7 @@ using Engine::Crypto::RijndaelCbcDecrypt;
 using Engine::Crypto::RijndaelCbcEncrypt;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes FromHex(std::string_view hex)
-{
+Bytes FromHex(std::string_view hex) {
     Bytes bytes;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
         bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
@@ -39,8 +37,7 @@ Bytes FromHex(std::string_view hex)
     return bytes;
 }
 
-Bytes RandomBytes(std::mt19937& random, std::size_t length)
-{
+Bytes RandomBytes(std::mt19937& random, std::size_t length) {
     Bytes bytes(length);
     for (auto& b : bytes) {
         b = static_cast<std::uint8_t>(random());
@@ -48,14 +45,10 @@ Bytes RandomBytes(std::mt19937& random, std::size_t length)
     return bytes;
 }
 
-Bytes Text(std::string_view text)
-{
-    return {text.begin(), text.end()};
-}
+Bytes Text(std::string_view text) { return {text.begin(), text.end()}; }
 
 // libmcrypt in CBC mode without padding; its algorithm name selects the block size.
-Bytes Mcrypt(bool encrypt, const Bytes& key, const Bytes& iv, Bytes data)
-{
+Bytes Mcrypt(bool encrypt, const Bytes& key, const Bytes& iv, Bytes data) {
     std::string algorithm = "rijndael-" + std::to_string(iv.size() * 8);
     std::string mode = "cbc";
     MCRYPT module = mcrypt_module_open(algorithm.data(), nullptr, mode.data(), nullptr);
@@ -69,8 +62,8 @@ Bytes Mcrypt(bool encrypt, const Bytes& key, const Bytes& iv, Bytes data)
         ADD_FAILURE() << "mcrypt refused a key of " << key.size() << " bytes";
     } else {
         const int length = static_cast<int>(data.size());
-        const int status = encrypt ? mcrypt_generic(module, data.data(), length)
-                                   : mdecrypt_generic(module, data.data(), length);
+        const int status =
+            encrypt ? mcrypt_generic(module, data.data(), length) : mdecrypt_generic(module, data.data(), length);
         EXPECT_EQ(status, 0);
         mcrypt_generic_deinit(module);
     }
@@ -78,15 +71,13 @@ Bytes Mcrypt(bool encrypt, const Bytes& key, const Bytes& iv, Bytes data)
     return data;
 }
 
-Bytes WithPkcs7(Bytes data, std::size_t block)
-{
+Bytes WithPkcs7(Bytes data, std::size_t block) {
     const std::size_t padding = block - data.size() % block;
     data.insert(data.end(), padding, static_cast<std::uint8_t>(padding));
     return data;
 }
 
-const EVP_CIPHER* OpenSslAesCbc(std::size_t keyBytes)
-{
+const EVP_CIPHER* OpenSslAesCbc(std::size_t keyBytes) {
     switch (keyBytes) {
     case 16:
         return EVP_aes_128_cbc();
@@ -98,17 +89,15 @@ const EVP_CIPHER* OpenSslAesCbc(std::size_t keyBytes)
 }
 
 // OpenSSL's AES-CBC with its standard PKCS7 padding.
-Bytes OpenSslAes(bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& data)
-{
+Bytes OpenSslAes(bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& data) {
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     Bytes out(data.size() + 16);
     int written = 0;
     int last = 0;
-    const bool ok = EVP_CipherInit_ex(context, OpenSslAesCbc(key.size()), nullptr, key.data(), iv.data(),
-                                      encrypt ? 1 : 0) == 1 &&
-                    EVP_CipherUpdate(context, out.data(), &written, data.data(), static_cast<int>(data.size())) ==
-                        1 &&
-                    EVP_CipherFinal_ex(context, out.data() + written, &last) == 1;
+    const bool ok =
+        EVP_CipherInit_ex(context, OpenSslAesCbc(key.size()), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) == 1 &&
+        EVP_CipherUpdate(context, out.data(), &written, data.data(), static_cast<int>(data.size())) == 1 &&
+        EVP_CipherFinal_ex(context, out.data() + written, &last) == 1;
     EVP_CIPHER_CTX_free(context);
     EXPECT_TRUE(ok);
     out.resize(static_cast<std::size_t>(written + last));
@@ -121,15 +110,13 @@ constexpr std::size_t kSizes[] = {16, 24, 32};
 // processor's instructions (skipped on a processor without them).
 class RijndaelImplementation : public testing::TestWithParam<Rijndael::Implementation> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (GetParam() == Rijndael::Implementation::Fastest && !Rijndael::ProcessorInstructionsAvailable()) {
             GTEST_SKIP() << "no AES instructions on this processor";
         }
     }
 
-    Rijndael Make(const Bytes& key, std::size_t blockBytes) const
-    {
+    Rijndael Make(const Bytes& key, std::size_t blockBytes) const {
         Rijndael cipher(key, blockBytes, GetParam());
         EXPECT_EQ(cipher.UsesProcessorInstructions(), GetParam() == Rijndael::Implementation::Fastest);
         return cipher;
@@ -142,8 +129,7 @@ INSTANTIATE_TEST_SUITE_P(, RijndaelImplementation,
                              return info.param == Rijndael::Implementation::Portable ? "Portable" : "Processor";
                          });
 
-TEST_P(RijndaelImplementation, AesKnownAnswers)
-{
+TEST_P(RijndaelImplementation, AesKnownAnswers) {
     struct Case {
         const char* key;
         const char* cipher;
@@ -167,8 +153,7 @@ TEST_P(RijndaelImplementation, AesKnownAnswers)
     }
 }
 
-TEST_P(RijndaelImplementation, AgreesWithMcryptForEveryKeyAndBlockSize)
-{
+TEST_P(RijndaelImplementation, AgreesWithMcryptForEveryKeyAndBlockSize) {
     std::mt19937 random(4103);
     for (std::size_t keyBytes : kSizes) {
         for (std::size_t blockBytes : kSizes) {
@@ -197,20 +182,20 @@ TEST_P(RijndaelImplementation, AgreesWithMcryptForEveryKeyAndBlockSize)
             // Single blocks against mcrypt's CBC with a zero IV, which is the bare cipher.
             Bytes block(blockBytes);
             cipher.EncryptBlock(plain.data(), block.data());
-            EXPECT_EQ(block, Mcrypt(true, key, Bytes(blockBytes, 0), Bytes(plain.begin(), plain.begin() +
-                                                                            static_cast<std::ptrdiff_t>(blockBytes))));
+            EXPECT_EQ(block, Mcrypt(true, key, Bytes(blockBytes, 0),
+                                    Bytes(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(blockBytes))));
         }
     }
 }
 
-TEST(RijndaelCbc, PaddingOnTopAgreesWithMcrypt)
-{
+TEST(RijndaelCbc, PaddingOnTopAgreesWithMcrypt) {
     std::mt19937 random(41031);
     for (std::size_t keyBytes : kSizes) {
         for (std::size_t blockBytes : kSizes) {
-            for (std::size_t length : {std::size_t{0}, std::size_t{1}, blockBytes - 1, blockBytes, 3 * blockBytes + 5}) {
-                SCOPED_TRACE("key " + std::to_string(keyBytes) + ", block " + std::to_string(blockBytes) +
-                             ", length " + std::to_string(length));
+            for (std::size_t length :
+                 {std::size_t{0}, std::size_t{1}, blockBytes - 1, blockBytes, 3 * blockBytes + 5}) {
+                SCOPED_TRACE("key " + std::to_string(keyBytes) + ", block " + std::to_string(blockBytes) + ", length " +
+                             std::to_string(length));
                 const Bytes key = RandomBytes(random, keyBytes);
                 const Bytes iv = RandomBytes(random, blockBytes);
                 const Bytes plain = RandomBytes(random, length);
@@ -222,8 +207,7 @@ TEST(RijndaelCbc, PaddingOnTopAgreesWithMcrypt)
     }
 }
 
-TEST(RijndaelCbc, AgreesWithOpenSslAesForTheAesBlock)
-{
+TEST(RijndaelCbc, AgreesWithOpenSslAesForTheAesBlock) {
     std::mt19937 random(128);
     for (std::size_t keyBytes : kSizes) {
         for (std::size_t length : {0, 1, 15, 16, 17, 100}) {
@@ -238,8 +222,7 @@ TEST(RijndaelCbc, AgreesWithOpenSslAesForTheAesBlock)
     }
 }
 
-TEST(RijndaelCbc, RoundTripsEveryLengthAndSize)
-{
+TEST(RijndaelCbc, RoundTripsEveryLengthAndSize) {
     std::mt19937 random(1000);
     std::uniform_int_distribution<std::size_t> lengths(0, 1000);
     for (std::size_t keyBytes : kSizes) {
@@ -258,8 +241,7 @@ TEST(RijndaelCbc, RoundTripsEveryLengthAndSize)
 }
 
 // The client's text form: 32-byte key and IV, Base64 of the cipher bytes.
-TEST(RijndaelCbc, CipherAndTextLengthsOfTheClientsForm)
-{
+TEST(RijndaelCbc, CipherAndTextLengthsOfTheClientsForm) {
     const Bytes key = Text("0123456789ABCDEFGHIJKLMNOPQRSTUV");
     const Bytes iv = Text("abcdefghijklmnopqrstuvwxyz012345");
     struct Case {
@@ -277,8 +259,7 @@ TEST(RijndaelCbc, CipherAndTextLengthsOfTheClientsForm)
     }
 }
 
-TEST(RijndaelCbc, UnsupportedKeyOrIvSizesThrow)
-{
+TEST(RijndaelCbc, UnsupportedKeyOrIvSizesThrow) {
     const Bytes good(32, 1);
     const Bytes cipher = RijndaelCbcEncrypt(good, good, Text("data"));
     for (std::size_t size : {0, 8, 15, 17, 20, 31, 33, 64}) {
@@ -307,8 +288,7 @@ TEST(RijndaelCbc, UnsupportedKeyOrIvSizesThrow)
     EXPECT_THROW(rijndael.DecryptCbc(whole, shortChain), Engine::ArgumentException);
 }
 
-TEST(RijndaelCbc, DamagedInputGivesNoneOrDifferentBytes)
-{
+TEST(RijndaelCbc, DamagedInputGivesNoneOrDifferentBytes) {
     const Bytes key = Text("0123456789ABCDEFGHIJKLMNOPQRSTUV");
     const Bytes iv = Text("abcdefghijklmnopqrstuvwxyz012345");
     // Plain bytes above 32 can never pass as padding of a 32-byte block.
@@ -341,8 +321,7 @@ TEST(RijndaelCbc, DamagedInputGivesNoneOrDifferentBytes)
     EXPECT_FALSE(RijndaelCbcDecrypt(key, iv, lastBlockFlipped).has_value());
 }
 
-TEST(RijndaelCbc, WrongKeyFailsThePaddingCheck)
-{
+TEST(RijndaelCbc, WrongKeyFailsThePaddingCheck) {
     const Bytes key = Text("0123456789ABCDEFGHIJKLMNOPQRSTUV");
     const Bytes wrongKey = Text("0123456789ABCDEFGHIJKLMNOPQRSTUW");
     const Bytes iv = Text("abcdefghijklmnopqrstuvwxyz012345");

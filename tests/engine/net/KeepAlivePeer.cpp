@@ -83,7 +83,7 @@ struct KeepAlivePeer::Impl {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     bool stopping = false;
-    int current = -1;  // the connection being served, for the destructor to cut short
+    int current = -1; // the connection being served, for the destructor to cut short
     std::vector<Request> requests;
     int ended = 0;
     std::set<int> closedByClient;
@@ -170,7 +170,7 @@ struct KeepAlivePeer::Impl {
         } else {
             const int client = FindClientSocket(RemotePort(fd), port);
             if (plan.end == End::ResetIdle) {
-                const linger reset{1, 0};  // closing with a zero linger time resets
+                const linger reset{1, 0}; // closing with a zero linger time resets
                 ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
             }
             CloseCurrent(fd);
@@ -187,7 +187,7 @@ struct KeepAlivePeer::Impl {
         for (int connection = 0;; ++connection) {
             const int fd = ::accept(listener, nullptr, nullptr);
             if (fd < 0) {
-                return;  // the listener was shut down
+                return; // the listener was shut down
             }
             {
                 std::lock_guard lock(mutex);

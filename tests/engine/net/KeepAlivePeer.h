@@ -44,8 +44,8 @@ public:
         End end = End::Never;
     };
     struct Request {
-        int connection = 0;  // the connection's place in accepting order, from 0
-        std::string text;    // request line, header lines and body, as sent
+        int connection = 0; // the connection's place in accepting order, from 0
+        std::string text;   // request line, header lines and body, as sent
     };
 
     // script[i] is followed on the i-th connection accepted; connections after

@@ -65,7 +65,7 @@ TEST_F(WebRequestSafetyTest, AnAnswerAboveTheLimitEndsTheRequest) {
     EXPECT_EQ(WebRequest::Get(server.Url("/")).MaxResponseBytes(), 512ull * 1024 * 1024);
     struct Case {
         std::size_t size;
-        bool chunked;  // without a Content-Length the limit must hold while receiving
+        bool chunked; // without a Content-Length the limit must hold while receiving
         bool tooLarge;
     };
     const std::vector<Case> cases = {

@@ -34,7 +34,7 @@ TEST(WebRequestEncodingTest, EscapesEverythingButUnreservedCharacters) {
         {"AZaz09-._~", "AZaz09-._~"},
         {"a b", "a%20b"},
         {"&=?+#/%", "%26%3D%3F%2B%23%2F%25"},
-        {"\xE6\x97\xA5", "%E6%97%A5"},  // a CJK character in UTF-8
+        {"\xE6\x97\xA5", "%E6%97%A5"}, // a CJK character in UTF-8
         {std::string("\0\r\n", 3), "%00%0D%0A"},
     };
     for (const Case& c : cases) {
@@ -53,7 +53,9 @@ class WebRequestTest : public NetTest {
 protected:
     WebRequestTest() {
         // Answers with the request target as the server saw it.
-        server.Handle("GET", "/echo", [](const LoopbackRequest& request) { return LoopbackReply{200, request.target}; });
+        server.Handle("GET", "/echo", [](const LoopbackRequest& request) {
+            return LoopbackReply{200, request.target};
+        });
         server.Handle("GET", "/slow", [](const LoopbackRequest&) { return LoopbackReply{200, "late"}; });
     }
 };
@@ -93,7 +95,8 @@ TEST_F(WebRequestTest, PostSendsTheFormAndEveryHeaderOnce) {
     // Long enough that a client asking "Expect: 100-continue" would do so.
     const std::string longName(3000, 'n');
 
-    WebRequest request = WebRequest::Post(peer.Url("/form"), {{"user_id", "42"}, {"name", "a b&c=d"}, {"long", longName}});
+    WebRequest request =
+        WebRequest::Post(peer.Url("/form"), {{"user_id", "42"}, {"name", "a b&c=d"}, {"long", longName}});
     request.SetRequestHeader("User-id", "");
     request.SetRequestHeader("Debug-key", "");
     request.SetRequestHeader("nonce", "first");
@@ -171,12 +174,9 @@ TEST_F(WebRequestTest, AClosedPortIsARefusedConnection) {
 
 TEST_F(WebRequestTest, AddressesThatCannotBeFetchedEndAtOnce) {
     const std::vector<std::string> urls = {
-        "ftp://127.0.0.1/file",
-        "file:///etc/passwd",
-        "127.0.0.1/echo",
-        "",
-        server.Url("/echo?a=b c"),
-        server.Url("/echo\r\nX-Injected: 1"),
+        "ftp://127.0.0.1/file",    "file:///etc/passwd",
+        "127.0.0.1/echo",          "",
+        server.Url("/echo?a=b c"), server.Url("/echo\r\nX-Injected: 1"),
     };
     for (const std::string& url : urls) {
         WebRequest request = WebRequest::Get(url);
@@ -194,7 +194,7 @@ TEST_F(WebRequestTest, TheTimeOutCountsOnTheRuntimeClock) {
     WebRequest timed = WebRequest::Get(server.Url("/slow"));
     timed.SetTimeout(5.0);
     timed.Send();
-    WebRequest patient = WebRequest::Get(server.Url("/slow"));  // no time-out
+    WebRequest patient = WebRequest::Get(server.Url("/slow")); // no time-out
     patient.Send();
     ASSERT_TRUE(PumpUntil([&] { return server.HeldCount() == 2; }));
 
@@ -229,8 +229,8 @@ TEST_F(WebRequestTest, AbortEndsARequestInFlightAndLeavesTheOthersRunning) {
     EXPECT_TRUE(aborted.IsDone());
     EXPECT_EQ(aborted.ErrorKind(), WebRequestError::Aborted);
     EXPECT_EQ(aborted.Error(), "Request aborted");
-    dropped.reset();  // destroyed in flight, as an owner that goes away does
-    aborted.Abort();  // a second abort changes nothing
+    dropped.reset(); // destroyed in flight, as an owner that goes away does
+    aborted.Abort(); // a second abort changes nothing
     EXPECT_EQ(aborted.ErrorKind(), WebRequestError::Aborted);
 
     server.Release();
@@ -362,12 +362,9 @@ TEST_F(WebRequestTest, WaitForNetworkWaitsOnTheTransfersInFlightAndDrivesNone) {
 TEST_F(WebRequestTest, MisuseIsRefused) {
     WebRequest request = WebRequest::Get(server.Url("/echo"));
     const std::vector<std::pair<std::string, std::string>> badHeaders = {
-        {"", "x"},
-        {"Bad Name", "x"},
-        {"X:Y", "x"},
-        {"X-Line", "a\r\nX-Injected: 1"},
-        {"X-Line", "a\nb"},
-        {"X-Nul", std::string("a\0b", 3)},
+        {"", "x"},          {"Bad Name", "x"},
+        {"X:Y", "x"},       {"X-Line", "a\r\nX-Injected: 1"},
+        {"X-Line", "a\nb"}, {"X-Nul", std::string("a\0b", 3)},
     };
     for (const auto& [name, value] : badHeaders) {
         EXPECT_THROW(request.SetRequestHeader(name, value), Engine::ArgumentException) << name;

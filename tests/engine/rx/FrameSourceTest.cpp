@@ -67,16 +67,16 @@ TEST_P(TimerFires, AtTheFirstPumpThatReachesItsDuration) {
 
 std::vector<Frame> Repeat(Frame frame, int count) { return std::vector<Frame>(static_cast<std::size_t>(count), frame); }
 
-INSTANTIATE_TEST_SUITE_P(
-    FrameSources, TimerFires,
-    ::testing::Values(TimerCase{"Scaled", 1.0, false, Repeat({0.5f, 0.5f}, 4), 2},
-                      TimerCase{"ScaledIgnoresRealTime", 1.0, false, {{0, 1}, {0, 1}, {1, 0}}, 3},
-                      TimerCase{"RealTimeIgnoresTimeScale", 1.0, true, {{0, 0.6f}, {0, 0.6f}}, 2},
-                      TimerCase{"StoppedTimeNeverFires", 1.0, false, Repeat({0, 1}, 5), 0},
-                      TimerCase{"ZeroAtTheNextPump", 0.0, false, {{0, 0}}, 1},
-                      TimerCase{"NegativeAtTheNextPump", -3.0, false, {{0, 0}}, 1},
-                      TimerCase{"SixtiethsAddUpToOneSecond", 1.0, false, Repeat({1 / 60.0f, 1 / 60.0f}, 61), 60}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FrameSources, TimerFires,
+                         ::testing::Values(TimerCase{"Scaled", 1.0, false, Repeat({0.5f, 0.5f}, 4), 2},
+                                           TimerCase{"ScaledIgnoresRealTime", 1.0, false, {{0, 1}, {0, 1}, {1, 0}}, 3},
+                                           TimerCase{"RealTimeIgnoresTimeScale", 1.0, true, {{0, 0.6f}, {0, 0.6f}}, 2},
+                                           TimerCase{"StoppedTimeNeverFires", 1.0, false, Repeat({0, 1}, 5), 0},
+                                           TimerCase{"ZeroAtTheNextPump", 0.0, false, {{0, 0}}, 1},
+                                           TimerCase{"NegativeAtTheNextPump", -3.0, false, {{0, 0}}, 1},
+                                           TimerCase{"SixtiethsAddUpToOneSecond", 1.0, false,
+                                                     Repeat({1 / 60.0f, 1 / 60.0f}, 61), 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameSources, SubscriptionMadeDuringAPumpCountsFromTheNextPump) {
     Recorder<long> recorder;
@@ -204,7 +204,7 @@ TEST_F(FrameSources, DestroyedTimelineDropsItsPendingSubscriptionsWithoutCalling
     EXPECT_EQ(Rx::FrameClock::Bound(), nullptr) << "a destroyed timeline unbinds itself";
     EXPECT_TRUE(timer.values.empty());
     EXPECT_EQ(timer.completions, 0);
-    t.Dispose();  // the handles of a destroyed timeline do nothing
+    t.Dispose(); // the handles of a destroyed timeline do nothing
     f.Dispose();
 
     Rx::FrameClock::Bind(&timeline);
@@ -300,7 +300,10 @@ TEST_P(ThrottleFirstWindows, PassOneValuePerWindow) {
 INSTANTIATE_TEST_SUITE_P(
     FrameSources, ThrottleFirstWindows,
     ::testing::Values(ThrottleCase{"SixtyFramesASecond", false, {1 / 60.0f, 1 / 60.0f}, {2, 62, 122}},
-                      ThrottleCase{"HalfSecondFrames", false, {0.5f, 0.5f}, [] {
+                      ThrottleCase{"HalfSecondFrames",
+                                   false,
+                                   {0.5f, 0.5f},
+                                   [] {
                                        std::vector<long> even;
                                        for (long f = 2; f <= 130; f += 2) even.push_back(f);
                                        return even;
@@ -313,12 +316,12 @@ TEST_F(FrameSources, ThrottleFirstMeasuresFromThePassedValueNotTheDroppedOnes) {
     Rx::Subject<int> subject;
     Recorder<int> recorder;
     auto r = recorder.SubscribeTo(subject.ThrottleFirst(1.0));
-    subject.OnNext(1);           // t = 0: passes
+    subject.OnNext(1); // t = 0: passes
     Pump(0.9f, 0.9f);
-    subject.OnNext(2);           // t = 0.9: dropped, does not restart the window
+    subject.OnNext(2); // t = 0.9: dropped, does not restart the window
     Pump(0.1f, 0.1f);
-    subject.OnNext(3);           // t = 1.0: passes
-    subject.OnNext(4);           // same instant: dropped
+    subject.OnNext(3); // t = 1.0: passes
+    subject.OnNext(4); // same instant: dropped
     EXPECT_EQ(recorder.values, (std::vector<int>{1, 3}));
 }
 

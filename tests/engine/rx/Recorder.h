@@ -16,8 +16,8 @@ struct Recorder {
     std::exception_ptr error;
 
     Rx::Observer<T> AsObserver() {
-        return Rx::Observer<T>([this](const T& v) { values.push_back(v); },
-                               [this](std::exception_ptr e) { error = e; }, [this] { ++completions; });
+        return Rx::Observer<T>([this](const T& v) { values.push_back(v); }, [this](std::exception_ptr e) { error = e; },
+                               [this] { ++completions; });
     }
     Rx::Disposable SubscribeTo(const Rx::Observable<T>& stream) { return stream.Subscribe(AsObserver()); }
 

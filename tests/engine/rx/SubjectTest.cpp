@@ -173,10 +173,12 @@ TEST(Subject, ThrowingHandlerWithoutErrorHandlerIsLoggedAndDetached) {
 TEST(Subject, ThrowingErrorOrCompletionHandlerIsLoggedNotPropagated) {
     TestSupport::LogCapture logs;
     Rx::Subject<int> subject;
-    auto a = subject.Subscribe([](const int&) {}, [](std::exception_ptr) { throw std::runtime_error("in error handler"); });
+    auto a =
+        subject.Subscribe([](const int&) {}, [](std::exception_ptr) { throw std::runtime_error("in error handler"); });
     auto b = subject.Subscribe([](const int&) {}, [] { throw std::runtime_error("in completion handler"); });
     Rx::Subject<int> other;
-    auto c = other.Subscribe([](const int&) {}, [](std::exception_ptr) { throw std::runtime_error("in error handler"); });
+    auto c =
+        other.Subscribe([](const int&) {}, [](std::exception_ptr) { throw std::runtime_error("in error handler"); });
     EXPECT_NO_THROW(subject.OnCompleted());
     EXPECT_NO_THROW(other.OnError(std::make_exception_ptr(std::runtime_error("x"))));
     EXPECT_TRUE(logs.Contains(Engine::LogType::Exception, "in completion handler"));

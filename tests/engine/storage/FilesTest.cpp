@@ -70,7 +70,7 @@ TEST_F(FilesTest, WholeFilesRoundTripAndAReplaceLeavesOnlyTheNewContent) {
 
     ::chmod(m_target.c_str(), 0640);
     const std::string text = "[{\"name\":\"ユニット\"}]\r\nsecond line";
-    Files::WriteAllText(m_target, text);  // shorter than before: no old tail may remain
+    Files::WriteAllText(m_target, text); // shorter than before: no old tail may remain
     EXPECT_EQ(Files::ReadAllText(m_target), text);
     struct stat info {};
     ASSERT_EQ(::stat(m_target.c_str(), &info), 0);
@@ -131,7 +131,7 @@ TEST_F(FilesTest, AppendExtendsTheFileAndAFailedAppendIsUndone) {
 TEST_F(FilesTest, FoldersAreCreatedListedAndDeleted) {
     const std::string master = m_folder.File("data/master");
     Files::CreateDirectory(master);
-    Files::CreateDirectory(master);  // already there
+    Files::CreateDirectory(master); // already there
     EXPECT_TRUE(Files::DirectoryExists(master));
     EXPECT_FALSE(Files::Exists(master));
 

@@ -60,7 +60,7 @@ TEST_F(PreferenceStoreTest, SavedValuesSurviveReopeningAndUnsavedOnesAreDropped)
         store.SetInt("AGREEMENT", 3);
         store.SetFloat("SE_VOL", 0.75f);
         store.SetString("USER_ID", "u-1234");
-        EXPECT_EQ(store.GetInt("AGREEMENT"), 3);  // visible before any save
+        EXPECT_EQ(store.GetInt("AGREEMENT"), 3); // visible before any save
         EXPECT_TRUE(store.HasUnsavedChanges());
         ASSERT_TRUE(store.Save());
         EXPECT_FALSE(store.HasUnsavedChanges());
@@ -142,7 +142,7 @@ TEST_F(PreferenceStoreTest, FailedSaveLeavesTheFileWholeAndKeepsTheChangesForThe
     EXPECT_EQ(store.GetString("small"), "kept");
     EXPECT_EQ(store.GetString("big").size(), std::size_t{1} << 20);
     EXPECT_FALSE(store.HasKey("unsaved"));
-    EXPECT_EQ(m_log.Count(LogType::Error), 0u);  // nothing was moved aside
+    EXPECT_EQ(m_log.Count(LogType::Error), 0u); // nothing was moved aside
 }
 
 TEST_F(PreferenceStoreTest, KeyReadWithAnotherTypeGivesTheReadersDefault) {
@@ -155,7 +155,7 @@ TEST_F(PreferenceStoreTest, KeyReadWithAnotherTypeGivesTheReadersDefault) {
         EXPECT_EQ(store.GetFloat("text", -1.0f), -1.0f);
         EXPECT_EQ(store.GetInt("retyped", -1), -1);
         EXPECT_EQ(store.GetString("retyped"), "now text");
-        EXPECT_TRUE(store.HasKey("float"));  // a key of any type exists
+        EXPECT_TRUE(store.HasKey("float")); // a key of any type exists
     };
     {
         PreferenceStore store(m_file);
@@ -178,7 +178,7 @@ TEST_F(PreferenceStoreTest, NumbersComeBackBitForBit) {
                                        -0.0f,
                                        std::numeric_limits<float>::infinity(),
                                        -std::numeric_limits<float>::infinity(),
-                                       std::bit_cast<float>(std::uint32_t{0x7fc01234}),  // NaN with a payload
+                                       std::bit_cast<float>(std::uint32_t{0x7fc01234}), // NaN with a payload
                                        std::numeric_limits<float>::denorm_min(),
                                        std::numeric_limits<float>::max(),
                                        std::numeric_limits<float>::lowest()};
@@ -251,7 +251,7 @@ TEST_F(PreferenceStoreTest, DeletionsAreVisibleAtOnceAndDurableAtSave) {
         EXPECT_TRUE(store.HasKey("d"));
     }
     {
-        PreferenceStore store(m_file);  // nothing of that was saved
+        PreferenceStore store(m_file); // nothing of that was saved
         EXPECT_EQ(store.GetInt("a"), 1);
         EXPECT_EQ(store.GetString("b"), "x");
         EXPECT_FALSE(store.HasKey("d"));
@@ -259,7 +259,7 @@ TEST_F(PreferenceStoreTest, DeletionsAreVisibleAtOnceAndDurableAtSave) {
         store.DeleteKey("c");
         store.DeleteAll();
         store.SetInt("d", 4);
-        store.SetInt("b", 5);  // written again after DeleteAll, with another type
+        store.SetInt("b", 5); // written again after DeleteAll, with another type
         ASSERT_TRUE(store.Save());
     }
     PreferenceStore store(m_file);
@@ -298,7 +298,9 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndAFreshStoreStarted) {
              fs::resize_file(m_file, 60);
          }},
         {"database of another program",
-         [&] { RunSql(m_file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); }},
+         [&] {
+             RunSql(m_file, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+         }},
         {"preference store of an unknown version",
          [&] {
              makeStore(1);
@@ -343,7 +345,7 @@ TEST_F(PreferenceStoreTest, EachDamagedFileKeepsItsOwnPlaceBesideTheStore) {
     { PreferenceStore store(m_file); }
 
     EXPECT_EQ(ReadRaw(m_file + ".corrupt-1"), "first damaged file");
-    EXPECT_EQ(ReadRaw(m_file + ".corrupt-1-wal"), "its log");  // moved with its database
+    EXPECT_EQ(ReadRaw(m_file + ".corrupt-1-wal"), "its log"); // moved with its database
     EXPECT_EQ(ReadRaw(m_file + ".corrupt-2"), "second damaged file");
     EXPECT_EQ(m_log.Count(LogType::Error), 2u);
 }

@@ -2,9 +2,9 @@
 // work items wait on gates that the test opens, and the test waits on latches
 // and futures that the items fulfil, or for the pool's progress.
 
+#include "engine/threading/ThreadPool.h"
 #include "engine/threading/Countdown.h"
 #include "engine/threading/ResultQueue.h"
-#include "engine/threading/ThreadPool.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -304,7 +304,7 @@ TEST(CountdownTest, ResultsPushedBeforeTheLastDecrementAreAllDrained) {
         pool.WaitForProgress(kLongBound);
     }
     for (auto& r : results.Drain()) seen.push_back(std::move(r));
-    EXPECT_EQ(seen.size(), 29u);  // 0, 7, ..., 196
+    EXPECT_EQ(seen.size(), 29u); // 0, 7, ..., 196
     EXPECT_EQ(pending.Count(), 0);
 }
 

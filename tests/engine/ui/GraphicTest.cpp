@@ -73,7 +73,7 @@ TEST_F(GraphicTest, NativeSizeIsTheSpritesPixelSize) {
     rect->SetAnchorMax({1.0f, 1.0f});
     rect->SetAnchoredPosition({3.0f, -2.0f});
 
-    image->SetNativeSize();  // no sprite: nothing changes
+    image->SetNativeSize(); // no sprite: nothing changes
     EXPECT_EQ(rect->anchorMax(), (Vector2{1.0f, 1.0f}));
 
     image->SetSprite(MakeSprite(30, 20));

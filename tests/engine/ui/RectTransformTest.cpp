@@ -1,10 +1,10 @@
+#include "engine/ui/RectTransform.h"
 #include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/rx/Subject.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -71,27 +71,99 @@ TEST_F(UiTest, RectAndPlacementFollowTheAnchorsInsideTheParent) {
         Vector2 parentPivot;
         Vector2 anchorMin, anchorMax, pivot, anchored, sizeDelta;
         Rect rect;
-        Vector2 local;  // x and y of the local position
+        Vector2 local; // x and y of the local position
         Vector2 offsetMin, offsetMax;
     };
     // The parent is 200 × 100; with a centred pivot it spans (-100, -50) to (100, 50).
     const Case cases[] = {
-        {"centre point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50},
-         {-50, -25, 100, 50}, {10, 20}, {-40, -5}, {60, 45}},
-        {"lower-left point", {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0}, {10, 20}, {30, 40},
-         {0, 0, 30, 40}, {-90, -30}, {10, 20}, {40, 60}},
-        {"upper-right point", {0.5f, 0.5f}, {1, 1}, {1, 1}, {1, 1}, {-5, -5}, {20, 10},
-         {-20, -10, 20, 10}, {95, 45}, {-25, -15}, {-5, -5}},
-        {"stretched over the parent", {0.5f, 0.5f}, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0},
-         {-100, -50, 200, 100}, {0, 0}, {0, 0}, {0, 0}},
-        {"stretched with an inset, pivot top left", {0.5f, 0.5f}, {0, 0}, {1, 1}, {0, 1}, {10, -5}, {-20, -10},
-         {0, -90, 180, 90}, {-90, 45}, {10, 5}, {-10, -5}},
-        {"stretched across only", {0.5f, 0.5f}, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 8}, {-40, 30},
-         {-80, -15, 160, 30}, {0, 8}, {20, -7}, {-20, 23}},
-        {"parent pivot top left", {0, 1}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10},
-         {-5, -5, 10, 10}, {100, -50}, {-5, -5}, {5, 5}},
-        {"parent pivot top left, stretched", {0, 1}, {0, 0}, {1, 1}, {0, 1}, {0, 0}, {0, 0},
-         {0, -100, 200, 100}, {0, 0}, {0, 0}, {0, 0}},
+        {"centre point",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {10, 20},
+         {100, 50},
+         {-50, -25, 100, 50},
+         {10, 20},
+         {-40, -5},
+         {60, 45}},
+        {"lower-left point",
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {30, 40},
+         {0, 0, 30, 40},
+         {-90, -30},
+         {10, 20},
+         {40, 60}},
+        {"upper-right point",
+         {0.5f, 0.5f},
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-5, -5},
+         {20, 10},
+         {-20, -10, 20, 10},
+         {95, 45},
+         {-25, -15},
+         {-5, -5}},
+        {"stretched over the parent",
+         {0.5f, 0.5f},
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {0, 0},
+         {-100, -50, 200, 100},
+         {0, 0},
+         {0, 0},
+         {0, 0}},
+        {"stretched with an inset, pivot top left",
+         {0.5f, 0.5f},
+         {0, 0},
+         {1, 1},
+         {0, 1},
+         {10, -5},
+         {-20, -10},
+         {0, -90, 180, 90},
+         {-90, 45},
+         {10, 5},
+         {-10, -5}},
+        {"stretched across only",
+         {0.5f, 0.5f},
+         {0, 0.5f},
+         {1, 0.5f},
+         {0.5f, 0.5f},
+         {0, 8},
+         {-40, 30},
+         {-80, -15, 160, 30},
+         {0, 8},
+         {20, -7},
+         {-20, 23}},
+        {"parent pivot top left",
+         {0, 1},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {10, 10},
+         {-5, -5, 10, 10},
+         {100, -50},
+         {-5, -5},
+         {5, 5}},
+        {"parent pivot top left, stretched",
+         {0, 1},
+         {0, 0},
+         {1, 1},
+         {0, 1},
+         {0, 0},
+         {0, 0},
+         {0, -100, 200, 100},
+         {0, 0},
+         {0, 0},
+         {0, 0}},
     };
     for (const Case& c : cases) {
         auto panel = MakePanel(c.parentPivot);
@@ -103,10 +175,14 @@ TEST_F(UiTest, RectAndPlacementFollowTheAnchorsInsideTheParent) {
         // The corners seen from the parent are the anchor box plus the offsets.
         const auto corners = child->GetLocalCorners();
         const Rect parentRect = panel->rect();
-        const Vector2 anchorLow = parentRect.min() + Vector2{parentRect.width * c.anchorMin.x, parentRect.height * c.anchorMin.y};
-        const Vector2 anchorHigh = parentRect.min() + Vector2{parentRect.width * c.anchorMax.x, parentRect.height * c.anchorMax.y};
-        ExpectNear(child->localPosition().xy() + corners[0].xy(), anchorLow + c.offsetMin, std::string(c.name) + ": lower left");
-        ExpectNear(child->localPosition().xy() + corners[2].xy(), anchorHigh + c.offsetMax, std::string(c.name) + ": upper right");
+        const Vector2 anchorLow =
+            parentRect.min() + Vector2{parentRect.width * c.anchorMin.x, parentRect.height * c.anchorMin.y};
+        const Vector2 anchorHigh =
+            parentRect.min() + Vector2{parentRect.width * c.anchorMax.x, parentRect.height * c.anchorMax.y};
+        ExpectNear(child->localPosition().xy() + corners[0].xy(), anchorLow + c.offsetMin,
+                   std::string(c.name) + ": lower left");
+        ExpectNear(child->localPosition().xy() + corners[2].xy(), anchorHigh + c.offsetMax,
+                   std::string(c.name) + ": upper right");
         Object::DestroyImmediate(panel->gameObject());
     }
 }

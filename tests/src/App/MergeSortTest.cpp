@@ -48,7 +48,7 @@ TEST(MergeSortTest, OrdersByTheComparisonAndReversesEqualElements) {
 TEST(MergeSortTest, SortsALongerSequenceLikeTheStandardSort) {
     std::vector<int> values;
     for (int i = 0; i < 257; ++i) {
-        values.push_back((i * 7919) % 263);  // distinct, scrambled
+        values.push_back((i * 7919) % 263); // distinct, scrambled
     }
     const auto sorted = MergeSort::Sort<int>(values, [](const int& a, const int& b) { return a - b; }).ToVector();
     std::sort(values.begin(), values.end());

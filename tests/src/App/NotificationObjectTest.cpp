@@ -13,7 +13,6 @@
 
 namespace {
 
-
 TEST(NotificationObjectTest, NotifiesOnlyWhenTheValueChanges) {
     NotificationObject<int> holder(5);
     std::vector<int> seen;
@@ -35,10 +34,8 @@ TEST(NotificationObjectTest, FloatingPointChangesFollowTheComparisonNotEquality)
         bool notifies;
     };
     const std::vector<Case> cases = {
-        {"zero to negative zero", 0.0, -0.0, false},
-        {"NaN to NaN", nan, nan, false},
-        {"number to NaN", 1.0, nan, true},
-        {"NaN to number", nan, 1.0, true},
+        {"zero to negative zero", 0.0, -0.0, false}, {"NaN to NaN", nan, nan, false},
+        {"number to NaN", 1.0, nan, true},           {"NaN to number", nan, 1.0, true},
         {"ordinary change", 1.0, 2.0, true},
     };
     for (const auto& c : cases) {
@@ -90,7 +87,7 @@ TEST(NotificationObjectTest, HandlersRunInOrderUntilRemovedOrDisposed) {
     holder.SetValue("x");
     holder.RemoveAction(b);
     holder.SetValue("y");
-    holder.Notice();  // nothing changed, everyone still hears the value
+    holder.Notice(); // nothing changed, everyone still hears the value
     holder.Dispose();
     holder.SetValue("z");
     holder.Notice();

@@ -42,7 +42,7 @@ TEST(PriorityQueueTest, AnEmptiedPriorityIsSkippedUntilItemsArriveAgain) {
     queue.Enqueue(9, "high");
     queue.Enqueue(1, "low");
     EXPECT_EQ(queue.Dequeue(), "high");
-    EXPECT_EQ(queue.Dequeue(), "low");  // priority 9 is empty now and skipped
+    EXPECT_EQ(queue.Dequeue(), "low"); // priority 9 is empty now and skipped
     queue.Enqueue(1, "low again");
     queue.Enqueue(9, "high again");
     EXPECT_EQ(queue.Dequeue(), "high again");

@@ -19,8 +19,6 @@ void AccountApiNeighbours::Set(std::shared_ptr<IAccountApiNeighbours> neighbours
     Installed() = std::move(neighbours);
 }
 
-IAccountApiNeighbours* AccountApiNeighbours::Get() {
-    return Installed().get();
-}
+IAccountApiNeighbours* AccountApiNeighbours::Get() { return Installed().get(); }
 
 } // namespace Quarn::Api

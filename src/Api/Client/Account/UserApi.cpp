@@ -17,7 +17,8 @@ namespace {
 
 void OnSucceeded(const ResponsePointer& response, const SucceededCallback& iSuccess) {
     if (response) {
-        if (const auto answer = std::dynamic_pointer_cast<Response::UserApiResponse>(response); answer && answer->Result) {
+        if (const auto answer = std::dynamic_pointer_cast<Response::UserApiResponse>(response);
+            answer && answer->Result) {
             Domain::UserModel::User::Instance().ReflectionResponseData(&*answer->Result);
         }
         LocalUserDataController& local = GlobalData::Get().localUserData;

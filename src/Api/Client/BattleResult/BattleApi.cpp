@@ -6,10 +6,10 @@
 #include "src/Api/Connector/APIConnector.h"
 #include "src/Api/Connector/ErrorCode.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/App/Text/GameStrings.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
@@ -51,8 +51,7 @@ void ReportClear(const BattleApi::QuestTypeModel* quest, std::int32_t clearRank,
     const QuestType q = quest->QuestType();
     const bool isEvent = q == QuestType::Event || q == QuestType::EventBoss;
     const std::int32_t c = isEvent ? quest->EventId() : quest->ChapterId();
-    const std::int32_t m =
-        q == QuestType::EventBoss ? quest->StageId() : static_cast<std::int32_t>(quest->StageMode());
+    const std::int32_t m = q == QuestType::EventBoss ? quest->StageId() : static_cast<std::int32_t>(quest->StageMode());
     const std::int32_t s = quest->StageId();
     const auto kind = static_cast<std::int32_t>(q);
     if (clearRank > 0) AnalyticsLogsSender::ClearStage(kind, m, c, s, 1);
@@ -73,8 +72,8 @@ void BattleApi::ConnectEventBattleResult(const Post::IBattleResultPost& iPostPar
     Connect(UrlDefine::Kind::EventBattleResult, iPostParam, std::move(iSuccess), std::move(iFailed));
 }
 
-void BattleApi::ConnectEventBossBattleResult(const Post::IEventBossBattleResultPost& iPostParam,
-                                             SuccessAction iSuccess, FailedAction iFailed) {
+void BattleApi::ConnectEventBossBattleResult(const Post::IEventBossBattleResultPost& iPostParam, SuccessAction iSuccess,
+                                             FailedAction iFailed) {
     Connect(UrlDefine::Kind::EventBossBattleResult, iPostParam, std::move(iSuccess), std::move(iFailed));
 }
 
@@ -83,8 +82,8 @@ void BattleApi::ConnectSpecialBattleResult(const Post::IBattleResultPost& iPostP
     Connect(UrlDefine::Kind::SpecialBattleResult, iPostParam, std::move(iSuccess), std::move(iFailed));
 }
 
-void BattleApi::ConnectSurvivalBattleResult(const Post::ISurvivalBattleResultPost& iPostParam,
-                                            SuccessAction iSuccess, FailedAction iFailed) {
+void BattleApi::ConnectSurvivalBattleResult(const Post::ISurvivalBattleResultPost& iPostParam, SuccessAction iSuccess,
+                                            FailedAction iFailed) {
     Connect(UrlDefine::Kind::SurvivalBattleResult, iPostParam, std::move(iSuccess), std::move(iFailed));
 }
 
@@ -105,7 +104,8 @@ void BattleApi::ConnectResult(const UrlDefine::UrlDataOne& entry, const Post::IB
         entry.GetUrl(), iPostParam.GetPostData(), entry.GetParse(),
         [iSuccess = std::move(iSuccess), quest = m_QuestModel,
          clearRank = iPostParam.ClearRank()](const ResponsePointer& response) {
-            const std::shared_ptr<const BattleApiResponse> answer = EndpointRequest::AnswerAs<BattleApiResponse>(response);
+            const std::shared_ptr<const BattleApiResponse> answer =
+                EndpointRequest::AnswerAs<BattleApiResponse>(response);
             if (iSuccess) iSuccess(answer);
             ReportClear(quest.get(), clearRank, answer);
         },

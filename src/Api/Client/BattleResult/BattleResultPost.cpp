@@ -11,8 +11,7 @@ using PostFieldText::JoinComma;
 
 BattleResultPost::BattleResultPost(std::int32_t clearRank, std::string battleSupporterFriendId,
                                    std::int32_t battleSupporterSlot)
-    : m_ClearRank(clearRank),
-      m_BattleSupporterFriendId(std::move(battleSupporterFriendId)),
+    : m_ClearRank(clearRank), m_BattleSupporterFriendId(std::move(battleSupporterFriendId)),
       m_BattleSupporterSlot(battleSupporterSlot) {}
 
 FormFields BattleResultPost::GetPostData() const {
@@ -21,8 +20,8 @@ FormFields BattleResultPost::GetPostData() const {
                       {"BattleSupporterSlot", Decimal(m_BattleSupporterSlot)}};
 }
 
-EventBossBattleResultPost::EventBossBattleResultPost(std::int32_t clearRank, std::int32_t eventId,
-                                                     std::int32_t stageId, std::vector<std::int32_t> bossValues)
+EventBossBattleResultPost::EventBossBattleResultPost(std::int32_t clearRank, std::int32_t eventId, std::int32_t stageId,
+                                                     std::vector<std::int32_t> bossValues)
     : m_ClearRank(clearRank), m_EventId(eventId), m_StageId(stageId), m_BossValues(std::move(bossValues)) {}
 
 FormFields EventBossBattleResultPost::GetPostData() const {
@@ -35,13 +34,9 @@ FormFields EventBossBattleResultPost::GetPostData() const {
 SurvivalBattleResultPost::SurvivalBattleResultPost(std::int32_t clearRank, std::vector<std::int32_t> bossValues,
                                                    std::vector<std::int32_t> deadUnitValues,
                                                    std::string battleSupporterFriendId,
-                                                   std::int32_t battleSupporterSlot,
-                                                   std::int32_t isDeadBattleSupporter)
-    : m_ClearRank(clearRank),
-      m_BossValues(std::move(bossValues)),
-      m_DeadUnitValues(std::move(deadUnitValues)),
-      m_BattleSupporterFriendId(std::move(battleSupporterFriendId)),
-      m_BattleSupporterSlot(battleSupporterSlot),
+                                                   std::int32_t battleSupporterSlot, std::int32_t isDeadBattleSupporter)
+    : m_ClearRank(clearRank), m_BossValues(std::move(bossValues)), m_DeadUnitValues(std::move(deadUnitValues)),
+      m_BattleSupporterFriendId(std::move(battleSupporterFriendId)), m_BattleSupporterSlot(battleSupporterSlot),
       m_IsDeadBattleSupporter(isDeadBattleSupporter) {}
 
 FormFields SurvivalBattleResultPost::GetPostData() const {

@@ -26,22 +26,20 @@ void Skip(UrlDefine::Kind kind, const Post::IBattleSkipPostBase& post, SkippedSt
     EndpointRequest::Queue(
         kind, post.GetPostData(),
         [skipped, count = post.Count(), success = std::move(success)](const ResponsePointer& response) {
-            AnalyticsLogsSender::ClearStage(static_cast<std::int32_t>(skipped.questType), skipped.mode,
-                                            skipped.chapter, skipped.stage, count);
+            AnalyticsLogsSender::ClearStage(static_cast<std::int32_t>(skipped.questType), skipped.mode, skipped.chapter,
+                                            skipped.stage, count);
             if (success) success(EndpointRequest::AnswerAs<BattleSkipApiResponse>(response));
         },
         {}, ApiType::None, &BattleSkipApiResponse::Parse);
 }
 
-std::int32_t Number(Post::StageMode mode) {
-    return static_cast<std::int32_t>(mode);
-}
+std::int32_t Number(Post::StageMode mode) { return static_cast<std::int32_t>(mode); }
 
 } // namespace
 
 void BattleSkipApi::BattleSkip(const Post::IBattleSkipPost& post, SuccessAction success) {
-    Skip(UrlDefine::Kind::BattleSkip, post, {QuestType::Story, Number(post.StageMode()), post.ChapterId(), post.StageId()},
-         std::move(success));
+    Skip(UrlDefine::Kind::BattleSkip, post,
+         {QuestType::Story, Number(post.StageMode()), post.ChapterId(), post.StageId()}, std::move(success));
 }
 
 void BattleSkipApi::EventBattleSkip(const Post::IEventBattleSkipPost& post, SuccessAction success) {

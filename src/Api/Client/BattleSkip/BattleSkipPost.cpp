@@ -8,9 +8,7 @@ namespace {
 
 using PostFieldText::Decimal;
 
-std::string ModeText(StageMode mode) {
-    return Decimal(static_cast<std::int32_t>(mode));
-}
+std::string ModeText(StageMode mode) { return Decimal(static_cast<std::int32_t>(mode)); }
 
 } // namespace
 

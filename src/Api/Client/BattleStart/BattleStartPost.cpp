@@ -18,9 +18,7 @@ std::string MembersOf(const TeamDeckMembers& deck, bool supporterAsEmpty) {
     return PostFieldText::JoinComma(ids);
 }
 
-std::string ModeText(StageMode mode) {
-    return PostFieldText::Decimal(static_cast<std::int32_t>(mode));
-}
+std::string ModeText(StageMode mode) { return PostFieldText::Decimal(static_cast<std::int32_t>(mode)); }
 
 } // namespace
 
@@ -42,8 +40,8 @@ FormFields SpecialBattleStartPost::GetPostData() const {
     return FormFields{{"StageId", PostFieldText::Decimal(m_StageId)}, {"Members", m_Members}};
 }
 
-EventBattleStartPost::EventBattleStartPost(const TeamDeckMembers& teamDeck, std::int32_t eventId,
-                                           std::int32_t stageId, Post::StageMode stageMode)
+EventBattleStartPost::EventBattleStartPost(const TeamDeckMembers& teamDeck, std::int32_t eventId, std::int32_t stageId,
+                                           Post::StageMode stageMode)
     : m_EventId(eventId), m_StageId(stageId), m_StageMode(stageMode), m_Members(MembersOf(teamDeck, true)) {}
 
 FormFields EventBattleStartPost::GetPostData() const {
@@ -58,15 +56,14 @@ EventBossBattleStartPost::EventBossBattleStartPost(const TeamDeckMembers& teamDe
     : m_EventId(eventId), m_StageId(stageId), m_Members(MembersOf(teamDeck, false)) {}
 
 FormFields EventBossBattleStartPost::GetPostData() const {
-    return FormFields{
-        {"EventId", PostFieldText::Decimal(m_EventId)}, {"StageId", PostFieldText::Decimal(m_StageId)}, {"Members", m_Members}};
+    return FormFields{{"EventId", PostFieldText::Decimal(m_EventId)},
+                      {"StageId", PostFieldText::Decimal(m_StageId)},
+                      {"Members", m_Members}};
 }
 
 SurvivalBattleStartPost::SurvivalBattleStartPost(const TeamDeckMembers& teamDeck, Post::StageMode stageMode,
                                                  std::int32_t stageId)
-    : m_StageMode(stageMode),
-      m_StageId(stageId),
-      m_Members(MembersOf(teamDeck, true)),
+    : m_StageMode(stageMode), m_StageId(stageId), m_Members(MembersOf(teamDeck, true)),
       m_BattleSupporterFriendId(teamDeck.Supporter ? teamDeck.Supporter->SupporterFriendId
                                                    : std::string(DEFAULT_SUPPORT_FRIEND_ID)),
       m_BattleSupporterSlot(teamDeck.Supporter ? teamDeck.Supporter->SupporterSlotNo : DEFAULT_SUPPORT_SLOT_NO),

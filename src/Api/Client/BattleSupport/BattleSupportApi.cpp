@@ -25,9 +25,7 @@ void Deliver(const ResponsePointer& answer, const std::function<void(const std::
     iSuccess(record);
 }
 
-bool NotHandled(int, const std::string&) {
-    return false;
-}
+bool NotHandled(int, const std::string&) { return false; }
 
 // Ends the wait of the listing however its callback leaves.
 struct EndWait {

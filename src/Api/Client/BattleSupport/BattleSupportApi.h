@@ -37,8 +37,7 @@ public:
 
 class BattleSupportUnSetUnitApi {
 public:
-    using Succeeded =
-        std::function<void(const std::shared_ptr<Response::BattleSupporterUnSetApiResponse>& response)>;
+    using Succeeded = std::function<void(const std::shared_ptr<Response::BattleSupporterUnSetApiResponse>& response)>;
 
     // POST "BattleSupport/UnSetUnit" with "Slot".
     void Connect(const Post::BattleSupportUnSetUnitPost& iPost, Succeeded iSuccess);

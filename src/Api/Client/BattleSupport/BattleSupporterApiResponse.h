@@ -122,8 +122,7 @@ public:
                                   App::Field{"Rarity", &D::Rarity}, App::Field{"Equipment1", &D::Equipment1},
                                   App::Field{"Equipment2", &D::Equipment2}, App::Field{"Equipment3", &D::Equipment3},
                                   App::Field{"Equipment4", &D::Equipment4}, App::Field{"Equipment5", &D::Equipment5},
-                                  App::Field{"Equipment6", &D::Equipment6},
-                                  App::Field{"UnitSkills", &D::UnitSkills});
+                                  App::Field{"Equipment6", &D::Equipment6}, App::Field{"UnitSkills", &D::UnitSkills});
         }
     };
 

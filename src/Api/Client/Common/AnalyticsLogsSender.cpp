@@ -54,13 +54,9 @@ void Report(std::string_view report, std::initializer_list<std::int32_t> values,
 
 } // namespace
 
-void AnalyticsLogsSender::SetSender(std::shared_ptr<IAnalyticsLogsSender> sender) {
-    Installed() = std::move(sender);
-}
+void AnalyticsLogsSender::SetSender(std::shared_ptr<IAnalyticsLogsSender> sender) { Installed() = std::move(sender); }
 
-IAnalyticsLogsSender* AnalyticsLogsSender::Sender() {
-    return Installed().get();
-}
+IAnalyticsLogsSender* AnalyticsLogsSender::Sender() { return Installed().get(); }
 
 void AnalyticsLogsSender::ClearStage(std::int32_t questType, std::int32_t mode, std::int32_t chapter,
                                      std::int32_t stage, std::int32_t count) {

@@ -19,8 +19,7 @@ namespace Quarn::Api::EndpointRequest {
 // connector queued it (a request for an address already queued is dropped, and
 // its failure function told so).
 bool Queue(UrlDefine::Kind kind, std::optional<FormFields> fields, SucceededCallback onSucceeded,
-           FailedFunction onFailed, ApiType apiType = ApiType::None,
-           ApiBase::Response::JsonResponseParser parser = {});
+           FailedFunction onFailed, ApiType apiType = ApiType::None, ApiBase::Response::JsonResponseParser parser = {});
 
 // The answer as the endpoint's record; nullptr when it is of another class.
 template <class T>

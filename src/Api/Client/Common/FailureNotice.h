@@ -19,9 +19,7 @@
 
 namespace Quarn::Api::EndpointRequest {
 
-inline bool IsDropped(int code) {
-    return code == DroppedRequestCode::Duplicate || code == DroppedRequestCode::Cleared;
-}
+inline bool IsDropped(int code) { return code == DroppedRequestCode::Duplicate || code == DroppedRequestCode::Cleared; }
 
 // A failure function that hands the failures of its request to onFailure as
 // described above; onFailure's answer claims a failure (a drop's is ignored).

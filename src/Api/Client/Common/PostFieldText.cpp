@@ -2,9 +2,7 @@
 
 namespace Quarn::Api::Post::PostFieldText {
 
-std::string Decimal(std::int64_t value) {
-    return std::to_string(value);
-}
+std::string Decimal(std::int64_t value) { return std::to_string(value); }
 
 std::string JoinComma(const std::vector<std::int32_t>& values) {
     std::string text;

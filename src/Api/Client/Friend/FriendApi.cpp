@@ -3,10 +3,10 @@
 #include "src/Api/Client/Common/EndpointRequest.h"
 #include "src/Api/Client/Common/PostFieldText.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/App/Text/GameStrings.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
@@ -70,43 +70,37 @@ void FriendApi::RequestFriendList(FriendListSucceeded onSucceed) {
                            FriendApiResponse::Parse);
 }
 
-void FriendApi::RequestBeFriend(const std::string& friendId, FriendListSucceeded onSucceed,
-                                FailureAction onFailure) {
+void FriendApi::RequestBeFriend(const std::string& friendId, FriendListSucceeded onSucceed, FailureAction onFailure) {
     EndpointRequest::Queue(UrlDefine::Kind::FriendSend, FormFields{{"FriendId", friendId}},
                            Deliver(std::move(onSucceed)), NotHandled(std::move(onFailure)), ApiType::None,
                            FriendApiResponse::Parse);
 }
 
 void FriendApi::RequestCancel(std::int32_t friendRequestId, FriendListSucceeded onSucceed, FailureAction onFailure) {
-    EndpointRequest::Queue(
-        UrlDefine::Kind::FriendRequestCancel,
-        FormFields{{"FriendRequestId", Post::PostFieldText::Decimal(friendRequestId)}}, Deliver(std::move(onSucceed)),
-        ClaimFriendCodes(std::move(onFailure)),
-        ApiType::None, FriendApiResponse::Parse);
+    EndpointRequest::Queue(UrlDefine::Kind::FriendRequestCancel,
+                           FormFields{{"FriendRequestId", Post::PostFieldText::Decimal(friendRequestId)}},
+                           Deliver(std::move(onSucceed)), ClaimFriendCodes(std::move(onFailure)), ApiType::None,
+                           FriendApiResponse::Parse);
 }
 
-void FriendApi::RequestApprove(std::int32_t friendRequestId, FriendListSucceeded onSucceed,
-                               FailureAction onFailure) {
-    EndpointRequest::Queue(
-        UrlDefine::Kind::FriendRequestApprove,
-        FormFields{{"FriendRequestId", Post::PostFieldText::Decimal(friendRequestId)}}, Deliver(std::move(onSucceed)),
-        ClaimFriendCodes(std::move(onFailure)),
-        ApiType::None, FriendApiResponse::Parse);
+void FriendApi::RequestApprove(std::int32_t friendRequestId, FriendListSucceeded onSucceed, FailureAction onFailure) {
+    EndpointRequest::Queue(UrlDefine::Kind::FriendRequestApprove,
+                           FormFields{{"FriendRequestId", Post::PostFieldText::Decimal(friendRequestId)}},
+                           Deliver(std::move(onSucceed)), ClaimFriendCodes(std::move(onFailure)), ApiType::None,
+                           FriendApiResponse::Parse);
 }
 
 void FriendApi::RequestReject(std::int32_t friendRequestId, FriendListSucceeded onSucceed, FailureAction onFailure) {
-    EndpointRequest::Queue(
-        UrlDefine::Kind::FriendRequestReject,
-        FormFields{{"FriendRequestId", Post::PostFieldText::Decimal(friendRequestId)}}, Deliver(std::move(onSucceed)),
-        ClaimFriendCodes(std::move(onFailure)),
-        ApiType::None, FriendApiResponse::Parse);
+    EndpointRequest::Queue(UrlDefine::Kind::FriendRequestReject,
+                           FormFields{{"FriendRequestId", Post::PostFieldText::Decimal(friendRequestId)}},
+                           Deliver(std::move(onSucceed)), ClaimFriendCodes(std::move(onFailure)), ApiType::None,
+                           FriendApiResponse::Parse);
 }
 
 void FriendApi::RequestRemove(const std::string& friendId, FriendListSucceeded onSucceed, FailureAction onFailure) {
-    EndpointRequest::Queue(
-        UrlDefine::Kind::FriendRemove, FormFields{{"FriendId", friendId}}, Deliver(std::move(onSucceed)),
-        ClaimFriendCodes(std::move(onFailure)),
-        ApiType::None, FriendApiResponse::Parse);
+    EndpointRequest::Queue(UrlDefine::Kind::FriendRemove, FormFields{{"FriendId", friendId}},
+                           Deliver(std::move(onSucceed)), ClaimFriendCodes(std::move(onFailure)), ApiType::None,
+                           FriendApiResponse::Parse);
 }
 
 void FriendApi::RequestRecommendeds(std::int32_t targetUserCount, FriendListSucceeded onSucceed) {

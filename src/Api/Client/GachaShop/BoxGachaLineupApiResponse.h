@@ -29,13 +29,12 @@ public:
         std::int32_t LimitSlotDropCount = 0;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"GachaBoxItemGroupId", &GachaBoxItem::GachaBoxItemGroupId},
-                                  App::Field{"SlotDropCount", &GachaBoxItem::SlotDropCount},
-                                  App::Field{"ItemType", &GachaBoxItem::ItemType},
-                                  App::Field{"ItemId", &GachaBoxItem::ItemId},
-                                  App::Field{"Amount", &GachaBoxItem::Amount},
-                                  App::Field{"IsResetItem", &GachaBoxItem::IsResetItem},
-                                  App::Field{"LimitSlotDropCount", &GachaBoxItem::LimitSlotDropCount});
+            return App::FieldList(
+                App::Field{"GachaBoxItemGroupId", &GachaBoxItem::GachaBoxItemGroupId},
+                App::Field{"SlotDropCount", &GachaBoxItem::SlotDropCount},
+                App::Field{"ItemType", &GachaBoxItem::ItemType}, App::Field{"ItemId", &GachaBoxItem::ItemId},
+                App::Field{"Amount", &GachaBoxItem::Amount}, App::Field{"IsResetItem", &GachaBoxItem::IsResetItem},
+                App::Field{"LimitSlotDropCount", &GachaBoxItem::LimitSlotDropCount});
         }
     };
 
@@ -84,19 +83,15 @@ public:
         std::vector<GachaSetting> GachaBoxStepButtons;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"GachaBoxLineupId", &Lineup::GachaBoxLineupId},
-                                  App::Field{"EventId", &Lineup::EventId},
-                                  App::Field{"Step", &Lineup::Step},
-                                  App::Field{"TotalStep", &Lineup::TotalStep},
-                                  App::Field{"LimitBoxDropCount", &Lineup::LimitBoxDropCount},
-                                  App::Field{"Name", &Lineup::Name},
-                                  App::Field{"Description", &Lineup::Description},
-                                  App::Field{"BannerImageName", &Lineup::BannerImageName},
-                                  App::Field{"DateText", &Lineup::DateText},
-                                  App::Field{"NoticeId", &Lineup::NoticeId},
-                                  App::Field{"CanReset", &Lineup::CanReset},
-                                  App::Field{"GachaBoxSteps", &Lineup::GachaBoxSteps},
-                                  App::Field{"GachaBoxStepButtons", &Lineup::GachaBoxStepButtons});
+            return App::FieldList(
+                App::Field{"GachaBoxLineupId", &Lineup::GachaBoxLineupId}, App::Field{"EventId", &Lineup::EventId},
+                App::Field{"Step", &Lineup::Step}, App::Field{"TotalStep", &Lineup::TotalStep},
+                App::Field{"LimitBoxDropCount", &Lineup::LimitBoxDropCount}, App::Field{"Name", &Lineup::Name},
+                App::Field{"Description", &Lineup::Description},
+                App::Field{"BannerImageName", &Lineup::BannerImageName}, App::Field{"DateText", &Lineup::DateText},
+                App::Field{"NoticeId", &Lineup::NoticeId}, App::Field{"CanReset", &Lineup::CanReset},
+                App::Field{"GachaBoxSteps", &Lineup::GachaBoxSteps},
+                App::Field{"GachaBoxStepButtons", &Lineup::GachaBoxStepButtons});
         }
     };
 
@@ -109,11 +104,10 @@ public:
         std::int32_t DropCount = 0;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"ItemId", &GachaBoxResult::ItemId},
-                                  App::Field{"ItemType", &GachaBoxResult::ItemType},
-                                  App::Field{"Amount", &GachaBoxResult::Amount},
-                                  App::Field{"IsResetItem", &GachaBoxResult::IsResetItem},
-                                  App::Field{"DropCount", &GachaBoxResult::DropCount});
+            return App::FieldList(
+                App::Field{"ItemId", &GachaBoxResult::ItemId}, App::Field{"ItemType", &GachaBoxResult::ItemType},
+                App::Field{"Amount", &GachaBoxResult::Amount}, App::Field{"IsResetItem", &GachaBoxResult::IsResetItem},
+                App::Field{"DropCount", &GachaBoxResult::DropCount});
         }
     };
 
@@ -124,10 +118,9 @@ public:
         std::optional<EventBadge> Badge;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"Lineups", &Response::Lineups},
-                                  App::Field{"CanReset", &Response::CanReset},
-                                  App::Field{"GachaBoxResults", &Response::GachaBoxResults},
-                                  App::Field{"Badge", &Response::Badge});
+            return App::FieldList(
+                App::Field{"Lineups", &Response::Lineups}, App::Field{"CanReset", &Response::CanReset},
+                App::Field{"GachaBoxResults", &Response::GachaBoxResults}, App::Field{"Badge", &Response::Badge});
         }
     };
 

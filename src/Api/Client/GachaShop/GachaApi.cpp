@@ -17,18 +17,19 @@ void GachaApi::RequestLineup(LineupSucceeded iSucceeded) {
     QueueRecord(ClientRecord(UrlDefine::Kind::GachaLineup, ConnectType::Get, FormFields{},
                              &GachaLineupApiResponse::Parse,
                              [iSucceeded = std::move(iSucceeded)](const ResponsePointer& response) {
-                                 if (iSucceeded) iSucceeded(EndpointRequest::AnswerAs<GachaLineupApiResponse>(response));
+                                 if (iSucceeded)
+                                     iSucceeded(EndpointRequest::AnswerAs<GachaLineupApiResponse>(response));
                              }));
 }
 
 void GachaApi::RequestRoll(const Post::IGachaRollPost& iGachaRollPost, RollSucceeded iSucceeded) {
-    QueueRecord(ClientRecord(
-        UrlDefine::Kind::GachaRoll, ConnectType::Post, iGachaRollPost.GetPostData(), &GachaRollApiResponse::Parse,
-        [iSucceeded = std::move(iSucceeded), lineupId = iGachaRollPost.GachaLineupId(),
-         settingId = iGachaRollPost.GachaSettingId()](const ResponsePointer& response) {
-            if (iSucceeded) iSucceeded(EndpointRequest::AnswerAs<GachaRollApiResponse>(response));
-            AnalyticsLogsSender::Gacha(lineupId, settingId);
-        }));
+    QueueRecord(ClientRecord(UrlDefine::Kind::GachaRoll, ConnectType::Post, iGachaRollPost.GetPostData(),
+                             &GachaRollApiResponse::Parse,
+                             [iSucceeded = std::move(iSucceeded), lineupId = iGachaRollPost.GachaLineupId(),
+                              settingId = iGachaRollPost.GachaSettingId()](const ResponsePointer& response) {
+                                 if (iSucceeded) iSucceeded(EndpointRequest::AnswerAs<GachaRollApiResponse>(response));
+                                 AnalyticsLogsSender::Gacha(lineupId, settingId);
+                             }));
 }
 
 void GachaApi::RequestUnitExchange(const Post::IGachaUnitExchangePost& iPost, UnitExchangeSucceeded iSucceeded,

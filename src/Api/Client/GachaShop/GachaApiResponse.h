@@ -49,9 +49,7 @@ public:
     struct GachaUnitFeature {
         std::int32_t UnitId = 0;
 
-        static constexpr auto Fields() {
-            return App::FieldList(App::Field{"UnitId", &GachaUnitFeature::UnitId});
-        }
+        static constexpr auto Fields() { return App::FieldList(App::Field{"UnitId", &GachaUnitFeature::UnitId}); }
     };
 
     // One draw button of a lineup.
@@ -103,21 +101,18 @@ public:
         std::vector<GachaSetting> GachaSettings;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"GachaLineupId", &Lineup::GachaLineupId},
-                                  App::Field{"GachaType", &Lineup::GachaType},
-                                  App::Field{"Priority", &Lineup::Priority},
-                                  App::Field{"Name", &Lineup::Name},
-                                  App::Field{"Description", &Lineup::Description},
-                                  App::Field{"BannerImageName", &Lineup::BannerImageName},
-                                  App::Field{"NoticeId", &Lineup::NoticeId},
-                                  App::Field{"DateText", &Lineup::DateText},
-                                  App::Field{"StartDateText", &Lineup::StartDateText},
-                                  App::Field{"EndDateText", &Lineup::EndDateText},
-                                  App::Field{"NeedUnitExchangePoint", &Lineup::NeedUnitExchangePoint},
-                                  App::Field{"CurrentUnitExchangePoint", &Lineup::CurrentUnitExchangePoint},
-                                  App::Field{"UnitExchangeList", &Lineup::UnitExchangeList},
-                                  App::Field{"GachaUnitFeatures", &Lineup::GachaUnitFeatures},
-                                  App::Field{"GachaSettings", &Lineup::GachaSettings});
+            return App::FieldList(
+                App::Field{"GachaLineupId", &Lineup::GachaLineupId}, App::Field{"GachaType", &Lineup::GachaType},
+                App::Field{"Priority", &Lineup::Priority}, App::Field{"Name", &Lineup::Name},
+                App::Field{"Description", &Lineup::Description},
+                App::Field{"BannerImageName", &Lineup::BannerImageName}, App::Field{"NoticeId", &Lineup::NoticeId},
+                App::Field{"DateText", &Lineup::DateText}, App::Field{"StartDateText", &Lineup::StartDateText},
+                App::Field{"EndDateText", &Lineup::EndDateText},
+                App::Field{"NeedUnitExchangePoint", &Lineup::NeedUnitExchangePoint},
+                App::Field{"CurrentUnitExchangePoint", &Lineup::CurrentUnitExchangePoint},
+                App::Field{"UnitExchangeList", &Lineup::UnitExchangeList},
+                App::Field{"GachaUnitFeatures", &Lineup::GachaUnitFeatures},
+                App::Field{"GachaSettings", &Lineup::GachaSettings});
         }
     };
 
@@ -200,8 +195,7 @@ public:
         std::vector<GachaLineupApiResponse::Lineup> Lineup;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"Rewards", &Response::Rewards},
-                                  App::Field{"Lineup", &Response::Lineup});
+            return App::FieldList(App::Field{"Rewards", &Response::Rewards}, App::Field{"Lineup", &Response::Lineup});
         }
     };
 

@@ -34,28 +34,30 @@ void PurchaseApi::RequestLineup(LineupSucceeded iOnSucceed) {
 }
 
 void PurchaseApi::RequestPurchaseStart(const std::string& iProductId, StartSucceeded iOnSucceed, Failed iOnFailed) {
-    QueueRecord(ClientRecord(UrlDefine::Kind::ShopStorePurchaseStart, ConnectType::Post,
-                             FormFields{{"ProductId", iProductId}}, {},
-                             [iOnSucceed = std::move(iOnSucceed)](const ResponsePointer&) {
-                                 if (iOnSucceed) iOnSucceed();
-                             },
-                             TellCode(std::move(iOnFailed))));
+    QueueRecord(ClientRecord(
+        UrlDefine::Kind::ShopStorePurchaseStart, ConnectType::Post, FormFields{{"ProductId", iProductId}}, {},
+        [iOnSucceed = std::move(iOnSucceed)](const ResponsePointer&) {
+            if (iOnSucceed) iOnSucceed();
+        },
+        TellCode(std::move(iOnFailed))));
 }
 
 void PurchaseApi::RequestPurchase(const std::string& iReceipt, PurchaseSucceeded iOnSucceed, Failed iOnFailed) {
-    QueueRecord(ClientRecord(UrlDefine::Kind::ShopStorePurchase, ConnectType::Post, FormFields{{"Receipt", iReceipt}},
-                             &ShopStorePurchaseResponse::Parse,
-                             [iOnSucceed = std::move(iOnSucceed)](const ResponsePointer& response) {
-                                 if (iOnSucceed) iOnSucceed(EndpointRequest::AnswerAs<ShopStorePurchaseResponse>(response));
-                             },
-                             TellCode(std::move(iOnFailed))));
+    QueueRecord(ClientRecord(
+        UrlDefine::Kind::ShopStorePurchase, ConnectType::Post, FormFields{{"Receipt", iReceipt}},
+        &ShopStorePurchaseResponse::Parse,
+        [iOnSucceed = std::move(iOnSucceed)](const ResponsePointer& response) {
+            if (iOnSucceed) iOnSucceed(EndpointRequest::AnswerAs<ShopStorePurchaseResponse>(response));
+        },
+        TellCode(std::move(iOnFailed))));
 }
 
 void PurchaseApi::RequestPurchaseFail(const std::string& iProductId, std::int32_t iPurchaseFailureReason) {
-    QueueRecord(ClientRecord(
-        UrlDefine::Kind::ShopStorePurchaseFail, ConnectType::Post,
-        FormFields{{"ProductId", iProductId}, {"PurchaseFailureReason", Post::PostFieldText::Decimal(iPurchaseFailureReason)}},
-        {}, {}));
+    QueueRecord(
+        ClientRecord(UrlDefine::Kind::ShopStorePurchaseFail, ConnectType::Post,
+                     FormFields{{"ProductId", iProductId},
+                                {"PurchaseFailureReason", Post::PostFieldText::Decimal(iPurchaseFailureReason)}},
+                     {}, {}));
 }
 
 } // namespace Quarn::Api::Connector

@@ -21,9 +21,11 @@ namespace Quarn::Api::Connector {
 
 class IPurchaseApi {
 public:
-    using LineupSucceeded = std::function<void(std::shared_ptr<const Response::Purchasing::ShopStoreLineupApiResponse>)>;
+    using LineupSucceeded =
+        std::function<void(std::shared_ptr<const Response::Purchasing::ShopStoreLineupApiResponse>)>;
     using StartSucceeded = std::function<void()>;
-    using PurchaseSucceeded = std::function<void(std::shared_ptr<const Response::Purchasing::ShopStorePurchaseResponse>)>;
+    using PurchaseSucceeded =
+        std::function<void(std::shared_ptr<const Response::Purchasing::ShopStorePurchaseResponse>)>;
     // Told the failure's code (an ErrorCode value, or the client's TIMEOUT,
     // NETWORK or dropped-request codes).
     using Failed = std::function<void(int code)>;

@@ -27,13 +27,14 @@ public:
         std::int32_t ExchangeCountLimit = 0;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"ShopSurvivalMedalLineupId", &ShopSurvivalMedalLineup::ShopSurvivalMedalLineupId},
-                                  App::Field{"ItemType", &ShopSurvivalMedalLineup::ItemType},
-                                  App::Field{"ItemId", &ShopSurvivalMedalLineup::ItemId},
-                                  App::Field{"ItemAmount", &ShopSurvivalMedalLineup::ItemAmount},
-                                  App::Field{"CostAmount", &ShopSurvivalMedalLineup::CostAmount},
-                                  App::Field{"Priority", &ShopSurvivalMedalLineup::Priority},
-                                  App::Field{"ExchangeCountLimit", &ShopSurvivalMedalLineup::ExchangeCountLimit});
+            return App::FieldList(
+                App::Field{"ShopSurvivalMedalLineupId", &ShopSurvivalMedalLineup::ShopSurvivalMedalLineupId},
+                App::Field{"ItemType", &ShopSurvivalMedalLineup::ItemType},
+                App::Field{"ItemId", &ShopSurvivalMedalLineup::ItemId},
+                App::Field{"ItemAmount", &ShopSurvivalMedalLineup::ItemAmount},
+                App::Field{"CostAmount", &ShopSurvivalMedalLineup::CostAmount},
+                App::Field{"Priority", &ShopSurvivalMedalLineup::Priority},
+                App::Field{"ExchangeCountLimit", &ShopSurvivalMedalLineup::ExchangeCountLimit});
         }
     };
 
@@ -58,14 +59,15 @@ public:
         std::int32_t ExchangeCountLimit = 0;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"ShopPrizeItemLineupId", &ShopPrizeItemLineup::ShopPrizeItemLineupId},
-                                  App::Field{"ItemType", &ShopPrizeItemLineup::ItemType},
-                                  App::Field{"ItemId", &ShopPrizeItemLineup::ItemId},
-                                  App::Field{"ItemAmount", &ShopPrizeItemLineup::ItemAmount},
-                                  App::Field{"ShopPrizeItemCostSettingId", &ShopPrizeItemLineup::ShopPrizeItemCostSettingId},
-                                  App::Field{"Priority", &ShopPrizeItemLineup::Priority},
-                                  App::Field{"CostAmount", &ShopPrizeItemLineup::CostAmount},
-                                  App::Field{"ExchangeCountLimit", &ShopPrizeItemLineup::ExchangeCountLimit});
+            return App::FieldList(
+                App::Field{"ShopPrizeItemLineupId", &ShopPrizeItemLineup::ShopPrizeItemLineupId},
+                App::Field{"ItemType", &ShopPrizeItemLineup::ItemType},
+                App::Field{"ItemId", &ShopPrizeItemLineup::ItemId},
+                App::Field{"ItemAmount", &ShopPrizeItemLineup::ItemAmount},
+                App::Field{"ShopPrizeItemCostSettingId", &ShopPrizeItemLineup::ShopPrizeItemCostSettingId},
+                App::Field{"Priority", &ShopPrizeItemLineup::Priority},
+                App::Field{"CostAmount", &ShopPrizeItemLineup::CostAmount},
+                App::Field{"ExchangeCountLimit", &ShopPrizeItemLineup::ExchangeCountLimit});
         }
     };
 

@@ -28,10 +28,8 @@ public:
 
         static constexpr auto Fields() {
             return App::FieldList(App::Field{"ShopStoreBonusId", &Bonus::ShopStoreBonusId},
-                                  App::Field{"ItemType", &Bonus::ItemType},
-                                  App::Field{"ItemId", &Bonus::ItemId},
-                                  App::Field{"Amount", &Bonus::Amount},
-                                  App::Field{"Priority", &Bonus::Priority});
+                                  App::Field{"ItemType", &Bonus::ItemType}, App::Field{"ItemId", &Bonus::ItemId},
+                                  App::Field{"Amount", &Bonus::Amount}, App::Field{"Priority", &Bonus::Priority});
         }
     };
 
@@ -75,30 +73,23 @@ public:
         std::vector<ShopStoreLineupApiResponse::Bonus> Bonus;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"ShopStoreLineupId", &Lineup::ShopStoreLineupId},
-                                  App::Field{"AppStoreItemId", &Lineup::AppStoreItemId},
-                                  App::Field{"PlayStoreItemId", &Lineup::PlayStoreItemId},
-                                  App::Field{"ShopStoreBonusId", &Lineup::ShopStoreBonusId},
-                                  App::Field{"EffectType", &Lineup::EffectType},
-                                  App::Field{"Name", &Lineup::Name},
-                                  App::Field{"Description", &Lineup::Description},
-                                  App::Field{"StartDate", &Lineup::StartDate},
-                                  App::Field{"EndDate", &Lineup::EndDate},
-                                  App::Field{"TabType", &Lineup::TabType},
-                                  App::Field{"Priority", &Lineup::Priority},
-                                  App::Field{"PurchaseCountLimit", &Lineup::PurchaseCountLimit},
-                                  App::Field{"DailyPurchaseCountLimit", &Lineup::DailyPurchaseCountLimit},
-                                  App::Field{"ImageName", &Lineup::ImageName},
-                                  App::Field{"ShowVersion", &Lineup::ShowVersion},
-                                  App::Field{"ProductId", &Lineup::ProductId},
-                                  App::Field{"Price", &Lineup::Price},
-                                  App::Field{"PaidDiamond", &Lineup::PaidDiamond},
-                                  App::Field{"FreeDiamond", &Lineup::FreeDiamond},
-                                  App::Field{"ExchangeCountLimit", &Lineup::ExchangeCountLimit},
-                                  App::Field{"RemainingDay", &Lineup::RemainingDay},
-                                  App::Field{"ExpiresDate", &Lineup::ExpiresDate},
-                                  App::Field{"PageKey", &Lineup::PageKey},
-                                  App::Field{"Bonus", &Lineup::Bonus});
+            return App::FieldList(
+                App::Field{"ShopStoreLineupId", &Lineup::ShopStoreLineupId},
+                App::Field{"AppStoreItemId", &Lineup::AppStoreItemId},
+                App::Field{"PlayStoreItemId", &Lineup::PlayStoreItemId},
+                App::Field{"ShopStoreBonusId", &Lineup::ShopStoreBonusId},
+                App::Field{"EffectType", &Lineup::EffectType}, App::Field{"Name", &Lineup::Name},
+                App::Field{"Description", &Lineup::Description}, App::Field{"StartDate", &Lineup::StartDate},
+                App::Field{"EndDate", &Lineup::EndDate}, App::Field{"TabType", &Lineup::TabType},
+                App::Field{"Priority", &Lineup::Priority},
+                App::Field{"PurchaseCountLimit", &Lineup::PurchaseCountLimit},
+                App::Field{"DailyPurchaseCountLimit", &Lineup::DailyPurchaseCountLimit},
+                App::Field{"ImageName", &Lineup::ImageName}, App::Field{"ShowVersion", &Lineup::ShowVersion},
+                App::Field{"ProductId", &Lineup::ProductId}, App::Field{"Price", &Lineup::Price},
+                App::Field{"PaidDiamond", &Lineup::PaidDiamond}, App::Field{"FreeDiamond", &Lineup::FreeDiamond},
+                App::Field{"ExchangeCountLimit", &Lineup::ExchangeCountLimit},
+                App::Field{"RemainingDay", &Lineup::RemainingDay}, App::Field{"ExpiresDate", &Lineup::ExpiresDate},
+                App::Field{"PageKey", &Lineup::PageKey}, App::Field{"Bonus", &Lineup::Bonus});
         }
     };
 
@@ -109,7 +100,6 @@ public:
             return App::FieldList(App::Field{"ShopStoreItemLineup", &Response::ShopStoreItemLineup});
         }
     };
-
 
     std::optional<Response> Result;
 

@@ -17,8 +17,8 @@ public:
 
     virtual std::shared_ptr<Response::PresentListApiResponse> GetPresentListApiResponse(std::int32_t page) = 0;
     virtual std::shared_ptr<Response::PresentListApiResponse> GetPresentListHistoryApiResponse(std::int32_t page) = 0;
-    virtual std::shared_ptr<Response::PresentReceiveApiResponse> GetPresentReceiveApiResponse(
-        std::int32_t page, const std::string& ids) = 0;
+    virtual std::shared_ptr<Response::PresentReceiveApiResponse>
+    GetPresentReceiveApiResponse(std::int32_t page, const std::string& ids) = 0;
 };
 
 } // namespace Quarn::Api::Connector

@@ -22,11 +22,10 @@ struct MissionReward {
     std::int32_t Amount = 0;
 
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"RewardId", &MissionReward::RewardId},
-                              App::Field{"Priority", &MissionReward::Priority},
-                              App::Field{"ItemType", &MissionReward::ItemType},
-                              App::Field{"ItemId", &MissionReward::ItemId},
-                              App::Field{"Amount", &MissionReward::Amount});
+        return App::FieldList(
+            App::Field{"RewardId", &MissionReward::RewardId}, App::Field{"Priority", &MissionReward::Priority},
+            App::Field{"ItemType", &MissionReward::ItemType}, App::Field{"ItemId", &MissionReward::ItemId},
+            App::Field{"Amount", &MissionReward::Amount});
     }
 };
 
@@ -133,10 +132,9 @@ public:
         bool IsItemLimitOver = false;
 
         static constexpr auto Fields() {
-            return App::FieldList(App::Field{"Received", &Response::Received},
-                                  App::Field{"DailyMissions", &Response::DailyMissions},
-                                  App::Field{"Missions", &Response::Missions},
-                                  App::Field{"IsItemLimitOver", &Response::IsItemLimitOver});
+            return App::FieldList(
+                App::Field{"Received", &Response::Received}, App::Field{"DailyMissions", &Response::DailyMissions},
+                App::Field{"Missions", &Response::Missions}, App::Field{"IsItemLimitOver", &Response::IsItemLimitOver});
         }
     };
 

@@ -76,8 +76,7 @@ void PresentReceiveApiConnector::Connect(const Post::IPresentReceivePost& iPost,
         NotHandled(std::move(iFailed)), ApiType::None, &PresentReceiveApiResponse::Parse);
 }
 
-Engine::Routine PresentReceiveApiConnector::ConnectMock(const Post::IPresentReceivePost& iPost,
-                                                        SuccessAction iSuccess,
+Engine::Routine PresentReceiveApiConnector::ConnectMock(const Post::IPresentReceivePost& iPost, SuccessAction iSuccess,
                                                         std::shared_ptr<IPresentListResponseMock> mock) {
     return ReceiveMock(iPost.Page(), iPost.Ids(), std::move(iSuccess), std::move(mock));
 }

@@ -89,8 +89,9 @@ struct PresentReceiveApiResponseData : PresentListApiResponseData {
     std::optional<ReceiveResultData> ReceiveResult;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(PresentListApiResponseData::Fields(),
-                              App::FieldList(App::Field{"ReceiveResult", &PresentReceiveApiResponseData::ReceiveResult}));
+        return std::tuple_cat(
+            PresentListApiResponseData::Fields(),
+            App::FieldList(App::Field{"ReceiveResult", &PresentReceiveApiResponseData::ReceiveResult}));
     }
 };
 

@@ -15,9 +15,7 @@ PresentReceivePost::PresentReceivePost(std::int32_t page) : m_Page(page) {}
 
 PresentReceivePost::PresentReceivePost(std::int32_t page, std::int32_t id) : m_Page(page), m_Ids{id} {}
 
-std::string PresentReceivePost::Ids() const {
-    return PostFieldText::JoinComma(m_Ids);
-}
+std::string PresentReceivePost::Ids() const { return PostFieldText::JoinComma(m_Ids); }
 
 FormFields PresentReceivePost::GetPostData() const {
     return FormFields{{"Page", PostFieldText::Decimal(m_Page)}, {"Ids", Ids()}};

@@ -39,14 +39,14 @@ public:
 
         static constexpr auto Fields() {
             using L = EventStageApiResponse::ResponseEventLineups;
-            return App::FieldList(
-                App::Field{"Id", &L::Id}, App::Field{"EventId", &L::EventId}, App::Field{"Name", &L::Name},
-                App::Field{"StartDate", &L::StartDate}, App::Field{"StageEndDate", &L::StageEndDate},
-                App::Field{"EndDate", &L::EndDate}, App::Field{"Priority", &L::Priority},
-                App::Field{"Stages", &L::Stages}, App::Field{"StageEnemies", &L::StageEnemies},
-                App::Field{"StageScenarioSettings", &L::StageScenarioSettings},
-                App::Field{"BossStages", &L::BossStages}, App::Field{"BossStageEnemies", &L::BossStageEnemies},
-                App::Field{"Badge", &L::Badge});
+            return App::FieldList(App::Field{"Id", &L::Id}, App::Field{"EventId", &L::EventId},
+                                  App::Field{"Name", &L::Name}, App::Field{"StartDate", &L::StartDate},
+                                  App::Field{"StageEndDate", &L::StageEndDate}, App::Field{"EndDate", &L::EndDate},
+                                  App::Field{"Priority", &L::Priority}, App::Field{"Stages", &L::Stages},
+                                  App::Field{"StageEnemies", &L::StageEnemies},
+                                  App::Field{"StageScenarioSettings", &L::StageScenarioSettings},
+                                  App::Field{"BossStages", &L::BossStages},
+                                  App::Field{"BossStageEnemies", &L::BossStageEnemies}, App::Field{"Badge", &L::Badge});
         }
     };
 

@@ -8,8 +8,7 @@ namespace Quarn::Api {
 
 void BastionApi::ExecuteLevelUp(const Post::IBastionLevelUpPost& iPost, std::function<void()> iSucceedAction,
                                 std::function<void()> iFailedAction) {
-    GrowthCallbacks::Send(UrlDefine::Kind::BastionLevelUp, iPost,
-                          GrowthCallbacks::Succeeded(std::move(iSucceedAction)),
+    GrowthCallbacks::Send(UrlDefine::Kind::BastionLevelUp, iPost, GrowthCallbacks::Succeeded(std::move(iSucceedAction)),
                           GrowthCallbacks::NotHandled(std::move(iFailedAction)));
 }
 

@@ -8,9 +8,7 @@ namespace Quarn::Api::Post {
 namespace {
 
 // 0 (unchanged) when the chosen level is the current one.
-std::int32_t Changed(std::int32_t chosen, std::int32_t current) {
-    return chosen == current ? 0 : chosen;
-}
+std::int32_t Changed(std::int32_t chosen, std::int32_t current) { return chosen == current ? 0 : chosen; }
 
 void AddChanged(FormFields& fields, const char* name, std::int32_t level) {
     if (level != 0) fields.Add(name, PostFieldText::Decimal(level));

@@ -54,20 +54,20 @@ void UnitApiConnector::RarityUp(const Post::IUnitRarityUpPost& post, Action succ
 void UnitApiConnector::Exchange(const Post::IUnitExchangePost& post, ExchangeAction successAction,
                                 Action failedAction) {
     const std::int32_t unitId = post.UnitId();
-    Send(UrlDefine::Kind::UnitExchange, post,
-         [unitId, successAction = std::move(successAction)](const ResponsePointer&) {
-             if (successAction) successAction(unitId);
-             if (const auto unit = OwnedUnit(unitId)) {
-                 AnalyticsLogsSender::NewGetUnit(unit->UnitId());
-                 AnalyticsLogsSender::UnitRarityUp(unit->UnitId(), unit->Rarity());
-                 AnalyticsLogsSender::UnitRankUp(unit->UnitId(), unit->Rank());
-             }
-         },
-         GrowthCallbacks::NotHandled(std::move(failedAction)));
+    Send(
+        UrlDefine::Kind::UnitExchange, post,
+        [unitId, successAction = std::move(successAction)](const ResponsePointer&) {
+            if (successAction) successAction(unitId);
+            if (const auto unit = OwnedUnit(unitId)) {
+                AnalyticsLogsSender::NewGetUnit(unit->UnitId());
+                AnalyticsLogsSender::UnitRarityUp(unit->UnitId(), unit->Rarity());
+                AnalyticsLogsSender::UnitRankUp(unit->UnitId(), unit->Rank());
+            }
+        },
+        GrowthCallbacks::NotHandled(std::move(failedAction)));
 }
 
-void UnitApiConnector::SimpleLevelUp(const Post::ISimpleLevelUpPost& post, Action successAction,
-                                     Action failedAction) {
+void UnitApiConnector::SimpleLevelUp(const Post::ISimpleLevelUpPost& post, Action successAction, Action failedAction) {
     Send(UrlDefine::Kind::UnitSimpleLevelUp, post, GrowthCallbacks::Succeeded(std::move(successAction)),
          GrowthCallbacks::NotHandled(std::move(failedAction)));
 }

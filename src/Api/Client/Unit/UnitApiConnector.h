@@ -29,18 +29,15 @@ public:
     // POST "Unit/LevelUp".
     virtual void LevelUp(const Post::IUnitLevelUpPost& post, Action successAction, Action failedAction) = 0;
     // POST "Unit/SkillLevelUp".
-    virtual void SkillLevelUp(const Post::IUnitSkillLevelUpPost& post, Action successAction,
-                              Action failedAction) = 0;
+    virtual void SkillLevelUp(const Post::IUnitSkillLevelUpPost& post, Action successAction, Action failedAction) = 0;
     // POST "Unit/RarityUp"; after the success action the rarity-up report with the
     // unit's new rarity, read from the updated unit table.
     virtual void RarityUp(const Post::IUnitRarityUpPost& post, Action successAction, Action failedAction) = 0;
     // POST "Unit/Exchange"; the success action gets the body's unit id, then the
     // new unit, its rarity and its rank are reported, read from the unit table.
-    virtual void Exchange(const Post::IUnitExchangePost& post, ExchangeAction successAction,
-                          Action failedAction) = 0;
+    virtual void Exchange(const Post::IUnitExchangePost& post, ExchangeAction successAction, Action failedAction) = 0;
     // POST "Unit/SimpleLevelUp".
-    virtual void SimpleLevelUp(const Post::ISimpleLevelUpPost& post, Action successAction,
-                               Action failedAction) = 0;
+    virtual void SimpleLevelUp(const Post::ISimpleLevelUpPost& post, Action successAction, Action failedAction) = 0;
 };
 
 class UnitApiConnector final : public IUnitApiConnector {

@@ -21,9 +21,7 @@ UnitExchangePost::UnitExchangePost(std::int32_t unitId) : m_UnitId(unitId), m_Fi
 
 SimpleLevelUpPost::SimpleLevelUpPost(std::int32_t unitId, std::int32_t unitLevel, SkillLevelMap skillLevels,
                                      const std::vector<std::int32_t>& equipmentSlots)
-    : m_UnitId(unitId),
-      m_UnitLevel(unitLevel),
-      m_SkillLevelDict(std::move(skillLevels)),
+    : m_UnitId(unitId), m_UnitLevel(unitLevel), m_SkillLevelDict(std::move(skillLevels)),
       m_EquipmentSlots(PostFieldText::JoinComma(equipmentSlots)) {
     m_Fields.Add("UnitId", Decimal(m_UnitId));
     m_Fields.Add("EquipmentSlots", m_EquipmentSlots);

@@ -30,9 +30,7 @@ struct DebugApiResponseData {
 struct DebugApiResponseListData {
     std::vector<DebugApiResponseData> ApiList;
 
-    static constexpr auto Fields() {
-        return App::FieldList(App::Field{"ApiList", &DebugApiResponseListData::ApiList});
-    }
+    static constexpr auto Fields() { return App::FieldList(App::Field{"ApiList", &DebugApiResponseListData::ApiList}); }
 };
 
 class DebugApiListApiResponse : public ApiBase::Response::JsonResponseBase {

@@ -69,8 +69,7 @@ struct HomeApiResponseData {
     static constexpr auto Fields() {
         using R = HomeApiResponseData;
         return App::FieldList(App::Field{"HomeSettings", &R::HomeSettings},
-                              App::Field{"HomeBannerSettings", &R::HomeBannerSettings},
-                              App::Field{"Badge", &R::Badge});
+                              App::Field{"HomeBannerSettings", &R::HomeBannerSettings}, App::Field{"Badge", &R::Badge});
     }
 };
 

@@ -25,7 +25,8 @@ Engine::Routine RoutineProxy::Advance(Engine::Routine routine) {
             // would be left to pass the error on to the engine.
             Engine::Log::Exception(error);
         } catch (...) {
-            Engine::Log::Error("A routine run through the routine proxy ended with an exception that is not a std::exception.");
+            Engine::Log::Error(
+                "A routine run through the routine proxy ended with an exception that is not a std::exception.");
         }
         if (!more) {
             break;

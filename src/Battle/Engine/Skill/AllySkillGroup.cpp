@@ -1,8 +1,8 @@
 #include "src/Battle/Engine/Skill/AllySkillGroup.h"
 
-#include "src/Data/User/Unit/UserUnitSkills.h"
 #include "src/Data/MasterModel/Skill/SkillTables.h"
 #include "src/Data/MasterModel/Unit/UnitTables.h"
+#include "src/Data/User/Unit/UserUnitSkills.h"
 
 namespace Quarn::Domain::Skill {
 

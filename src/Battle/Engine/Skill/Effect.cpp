@@ -8,9 +8,7 @@
 namespace Quarn::Domain::Skill::Effect {
 
 Effect::Effect(const MasterModel::EffectGroupsData& row, std::int32_t skillLevel, std::int32_t effectId)
-    : m_Level(skillLevel),
-      m_Type(static_cast<EffectType>(effectId)),
-      m_EffectValue(row.GetEffectValue(skillLevel)),
+    : m_Level(skillLevel), m_Type(static_cast<EffectType>(effectId)), m_EffectValue(row.GetEffectValue(skillLevel)),
       m_LevelUpEffectValue(row.LevelUpEffectValue),
       m_ConditionType(static_cast<::Quarn::Domain::Skill::Effect::ConditionType>(row.EffectConditionType)),
       m_ConditionValue(PartRate::Part::TenThousand, static_cast<float>(row.EffectConditionValue)),

@@ -10,7 +10,7 @@
 
 namespace Quarn::Domain::MasterModel {
 class EffectGroupsData;
-}
+} // namespace Quarn::Domain::MasterModel
 
 namespace Quarn::Domain::Skill::Effect {
 

@@ -17,10 +17,17 @@ EnemySkillGroup::EnemySkillGroup(std::int32_t unitId, std::int32_t level1, std::
     for (const auto& slot : slots) {
         std::int32_t level = 0;
         switch (slot->SkillNumber) {
-        case 1: level = level1; break;
-        case 2: level = level2; break;
-        case 3: level = level3; break;
-        default: continue;
+        case 1:
+            level = level1;
+            break;
+        case 2:
+            level = level2;
+            break;
+        case 3:
+            level = level3;
+            break;
+        default:
+            continue;
         }
         m_Skills.emplace_back(unitId, slot->SkillId, slot->SkillNumber, level, Units::Affiliation::Enemy, 0);
     }

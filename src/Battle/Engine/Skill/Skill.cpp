@@ -1,7 +1,7 @@
 #include "src/Battle/Engine/Skill/Skill.h"
 
-#include "src/Data/User/Unit/UnitList.h"
 #include "src/Data/MasterModel/Skill/SkillTables.h"
+#include "src/Data/User/Unit/UnitList.h"
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"

@@ -12,8 +12,9 @@ SupporterSkillGroup::SupporterSkillGroup(std::int32_t unitId, std::int32_t unitR
     const auto unit = MasterModel::Units::Get(unitId);
     if (!unit) return;
     for (const auto& slot : MasterModel::SkillGroups::GetInstance().Get(unit->SkillGroupId)) {
-        const auto listed = std::find_if(skillLevels.begin(), skillLevels.end(),
-                                         [&](const SkillLevel& entry) { return entry.SkillNumber == slot->SkillNumber; });
+        const auto listed = std::find_if(skillLevels.begin(), skillLevels.end(), [&](const SkillLevel& entry) {
+            return entry.SkillNumber == slot->SkillNumber;
+        });
         if (listed == skillLevels.end()) continue;
         m_Skills.emplace_back(unitId, slot->SkillId, slot->SkillNumber, listed->Level, Units::Affiliation::Ally,
                               unitRank);

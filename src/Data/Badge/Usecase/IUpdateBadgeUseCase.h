@@ -8,7 +8,7 @@
 
 namespace Quarn::Api::Response {
 struct HomeBadge;
-}
+} // namespace Quarn::Api::Response
 
 namespace Quarn::Domain::Badge::Usecase {
 

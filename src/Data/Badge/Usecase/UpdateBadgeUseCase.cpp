@@ -1,10 +1,10 @@
 #include "src/Data/Badge/Usecase/UpdateBadgeUseCase.h"
 
 #include "src/Api/Response/Account/HomeApiResponse.h"
-#include "src/Data/User/Unit/UnitList.h"
-#include "src/Data/User/Wallet/UnitPieceList.h"
 #include "src/Data/MasterModel/Unit/UnitGrowthTables.h"
 #include "src/Data/User/Badge.h"
+#include "src/Data/User/Unit/UnitList.h"
+#include "src/Data/User/Wallet/UnitPieceList.h"
 
 #include <algorithm>
 
@@ -12,9 +12,7 @@ namespace Quarn::Domain::Badge::Usecase {
 
 namespace {
 
-User::Badge& Values() {
-    return User::Badge::Instance();
-}
+User::Badge& Values() { return User::Badge::Instance(); }
 
 } // namespace
 
@@ -24,21 +22,13 @@ void UpdateBadgeUseCase::UpdateHomeBadge(const Quarn::Api::Response::HomeBadge& 
     UpdateGachaBadge(homeBadge.Gacha);
 }
 
-void UpdateBadgeUseCase::UpdateMissionBadge(bool canReceive) {
-    Values().SetIsShowMissionBadge(canReceive);
-}
+void UpdateBadgeUseCase::UpdateMissionBadge(bool canReceive) { Values().SetIsShowMissionBadge(canReceive); }
 
-void UpdateBadgeUseCase::UpdatePresentBadge(std::int32_t count) {
-    Values().SetPresentCount(count);
-}
+void UpdateBadgeUseCase::UpdatePresentBadge(std::int32_t count) { Values().SetPresentCount(count); }
 
-void UpdateBadgeUseCase::UpdateCharaBadge(bool canExchange) {
-    Values().SetIsShowCharaBadge(canExchange);
-}
+void UpdateBadgeUseCase::UpdateCharaBadge(bool canExchange) { Values().SetIsShowCharaBadge(canExchange); }
 
-void UpdateBadgeUseCase::UpdateGachaBadge(bool existsFreeGacha) {
-    Values().SetIsShowGachaBadge(existsFreeGacha);
-}
+void UpdateBadgeUseCase::UpdateGachaBadge(bool existsFreeGacha) { Values().SetIsShowGachaBadge(existsFreeGacha); }
 
 bool UpdateBadgeUseCase::CanExchangeUnit(std::int32_t itemId) {
     const auto units = User::UnitList::Instance()->GetUnits();
@@ -55,8 +45,8 @@ bool UpdateBadgeUseCase::CanExchangeUnit(std::int32_t itemId) {
 }
 
 void UpdateBadgeUseCase::GetUnitPieceIds(const std::vector<std::int32_t>& unitPieceIds) {
-    const bool any = std::any_of(unitPieceIds.begin(), unitPieceIds.end(),
-                                 [this](std::int32_t id) { return CanExchangeUnit(id); });
+    const bool any =
+        std::any_of(unitPieceIds.begin(), unitPieceIds.end(), [this](std::int32_t id) { return CanExchangeUnit(id); });
     if (any) UpdateCharaBadge(true);
 }
 

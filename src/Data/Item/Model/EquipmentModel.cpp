@@ -1,7 +1,7 @@
 #include "src/Data/Item/Model/EquipmentModel.h"
 
-#include "src/Data/Sprite/SpriteManager.h"
 #include "src/Data/MasterModel/Unit/EquipmentTables.h"
+#include "src/Data/Sprite/SpriteManager.h"
 #include "src/Data/ValueObject/Rank.h"
 
 #include "engine/assets/Sprite.h"

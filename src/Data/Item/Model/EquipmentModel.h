@@ -10,7 +10,7 @@
 
 namespace Quarn::Domain::MasterModel {
 struct EquipmentsData;
-}
+} // namespace Quarn::Domain::MasterModel
 
 namespace Quarn::Domain::Item::Model {
 

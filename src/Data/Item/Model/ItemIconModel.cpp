@@ -15,9 +15,7 @@ ItemIconModel::ItemIconModel(const IItemKey& itemKey) {
 }
 
 ItemIconWithCostModel::ItemIconWithCostModel(const IItemKey& itemKey, std::int32_t haveAmount, std::int32_t needAmount)
-    : ItemIconModel(itemKey),
-      m_HaveAmount(haveAmount),
-      m_NeedAmount(needAmount),
+    : ItemIconModel(itemKey), m_HaveAmount(haveAmount), m_NeedAmount(needAmount),
       m_CostString(Engine::Format("{0}/{1}", haveAmount, needAmount)) {}
 
 } // namespace Quarn::Domain::Item::Model

@@ -12,7 +12,7 @@
 
 namespace Engine {
 class Sprite;
-}
+} // namespace Engine
 
 namespace Quarn::Domain::Item::Model {
 

@@ -1,8 +1,8 @@
 #include "src/Data/Item/Model/UnitPieceModel.h"
 
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Sprite/AsyncSpriteLoader.h"
 #include "src/Data/Sprite/SpriteManager.h"
-#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "engine/assets/Sprite.h"
 #include "engine/base/Exceptions.h"

@@ -11,11 +11,11 @@
 
 namespace Engine {
 class Image;
-}
+} // namespace Engine
 
 namespace Quarn::Domain::Item::Model {
 class IItemIconModel;
-}
+} // namespace Quarn::Domain::Item::Model
 
 namespace Quarn::Presentation::Item::View {
 

@@ -8,11 +8,11 @@
 
 namespace Engine {
 class Text;
-}
+} // namespace Engine
 
 namespace Quarn::Domain::Item::Model {
 class IItemIconWithAmountModel;
-}
+} // namespace Quarn::Domain::Item::Model
 
 namespace Quarn::Presentation::Item::View {
 

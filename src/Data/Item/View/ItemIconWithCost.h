@@ -9,11 +9,11 @@
 
 namespace Engine {
 class Text;
-}
+} // namespace Engine
 
 namespace Quarn::Domain::Item::Model {
 class IItemIconWithCostModel;
-}
+} // namespace Quarn::Domain::Item::Model
 
 namespace Quarn::Presentation::Item::View {
 

@@ -34,8 +34,8 @@ template <class TABLE, class DATA, class T_KEY>
 class AbstractMaster : public AbstractTable<TABLE, DATA, T_KEY>, public IMasterTable {
 public:
     using Base = AbstractTable<TABLE, DATA, T_KEY>;
-    using typename Base::Rows;
     using Base::Import;
+    using typename Base::Rows;
 
     AbstractMaster() = default;
     ~AbstractMaster() override = default;

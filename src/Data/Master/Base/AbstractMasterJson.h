@@ -61,8 +61,8 @@ bool AbstractMaster<TABLE, DATA, T_KEY>::LoadLocalData(std::string_view iJson) {
     Rows rows;
     RecordJson::ReadReport report;
     if (!RecordJson::ReadText(iJson, rows, report)) {
-        Engine::Log::Error("Master table " + this->GetTableName() + ": the stored rows cannot be read (" + report.error +
-                           "); the table is unchanged");
+        Engine::Log::Error("Master table " + this->GetTableName() + ": the stored rows cannot be read (" +
+                           report.error + "); the table is unchanged");
         return false;
     }
     this->Import(std::move(rows), true);

@@ -36,7 +36,8 @@ namespace App {
 
 template <class TABLE, class DATA, class T_KEY>
 class AbstractTable : public virtual ITable {
-    static_assert(std::is_base_of_v<IHavePrimaryKey<T_KEY>, DATA>, "a row implements IHavePrimaryKey of the table's key");
+    static_assert(std::is_base_of_v<IHavePrimaryKey<T_KEY>, DATA>,
+                  "a row implements IHavePrimaryKey of the table's key");
     static_assert(HasFields<DATA>, "a row lists its serialised fields in Fields()");
 
 public:

@@ -15,9 +15,7 @@ JsonValue JsonValue::Parse(std::string_view text) {
     return JsonAccess::Make(std::move(json));
 }
 
-bool JsonValue::IsNull() const {
-    return m_Node == nullptr || m_Node->json.is_null();
-}
+bool JsonValue::IsNull() const { return m_Node == nullptr || m_Node->json.is_null(); }
 
 std::string JsonValue::ToJson() const {
     if (m_Node == nullptr) {

@@ -59,10 +59,14 @@ constexpr std::tuple<F...> FieldList(F... fields) {
 }
 
 template <class T>
-concept HasFields = requires { T::Fields(); };
+concept HasFields = requires {
+    T::Fields();
+};
 
 template <class T>
-concept HasAfterRead = requires(T& record) { record.OnAfterDeserialize(); };
+concept HasAfterRead = requires(T& record) {
+    record.OnAfterDeserialize();
+};
 
 // Calls f(field) for each declared field of T, in declaration order.
 template <class T, class F>

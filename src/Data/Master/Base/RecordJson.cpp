@@ -9,16 +9,24 @@ namespace App::RecordJson::Detail {
 
 std::string Describe(const nlohmann::json& json) {
     switch (json.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::object: return "an object";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::string: return "a text";
-    case nlohmann::json::value_t::boolean: return "true or false";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::object:
+        return "an object";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::string:
+        return "a text";
+    case nlohmann::json::value_t::boolean:
+        return "true or false";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "the number " + json.dump();
-    case nlohmann::json::value_t::binary: return "binary data";
-    case nlohmann::json::value_t::discarded: return "nothing";
+    case nlohmann::json::value_t::number_float:
+        return "the number " + json.dump();
+    case nlohmann::json::value_t::binary:
+        return "binary data";
+    case nlohmann::json::value_t::discarded:
+        return "nothing";
     }
     return "an unknown value";
 }
@@ -40,13 +48,27 @@ void AppendEscaped(std::string& out, std::string_view text) {
         out.append(text.data() + plainFrom, i - plainFrom);
         plainFrom = i + 1;
         switch (byte) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             out += "\\u00";
             out += kHex[byte >> 4];
@@ -81,12 +103,8 @@ void AppendString(std::string& out, std::string_view text) {
     out += '"';
 }
 
-void AppendDouble(std::string& out, double value) {
-    AppendShortest(out, value);
-}
+void AppendDouble(std::string& out, double value) { AppendShortest(out, value); }
 
-void AppendFloat(std::string& out, float value) {
-    AppendShortest(out, value);
-}
+void AppendFloat(std::string& out, float value) { AppendShortest(out, value); }
 
 } // namespace App::RecordJson::Detail

@@ -128,8 +128,8 @@ bool ReadInteger(const nlohmann::json& json, I& out, Context& context) {
         const double value = json.get_ref<const nlohmann::json::number_float_t&>();
         // Whole numbers only, and inside [min, 2^digits).
         const double upper = std::ldexp(1.0, Limits::digits);
-        if (std::isfinite(value) && std::trunc(value) == value &&
-            value >= static_cast<double>(Limits::min()) && value < upper) {
+        if (std::isfinite(value) && std::trunc(value) == value && value >= static_cast<double>(Limits::min()) &&
+            value < upper) {
             out = static_cast<I>(value);
             return true;
         }

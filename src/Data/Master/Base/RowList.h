@@ -29,12 +29,32 @@ public:
         reference operator*() const { return **m_At; }
         pointer operator->() const { return m_At->get(); }
         reference operator[](difference_type n) const { return *m_At[n]; }
-        Iterator& operator++() { ++m_At; return *this; }
-        Iterator operator++(int) { Iterator was = *this; ++m_At; return was; }
-        Iterator& operator--() { --m_At; return *this; }
-        Iterator operator--(int) { Iterator was = *this; --m_At; return was; }
-        Iterator& operator+=(difference_type n) { m_At += n; return *this; }
-        Iterator& operator-=(difference_type n) { m_At -= n; return *this; }
+        Iterator& operator++() {
+            ++m_At;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator was = *this;
+            ++m_At;
+            return was;
+        }
+        Iterator& operator--() {
+            --m_At;
+            return *this;
+        }
+        Iterator operator--(int) {
+            Iterator was = *this;
+            --m_At;
+            return was;
+        }
+        Iterator& operator+=(difference_type n) {
+            m_At += n;
+            return *this;
+        }
+        Iterator& operator-=(difference_type n) {
+            m_At -= n;
+            return *this;
+        }
         friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
         friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
         friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }

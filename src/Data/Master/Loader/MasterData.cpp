@@ -7,24 +7,24 @@
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/LocalFileSystem/LocalFileSystem.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/App/Settings/Settings.h"
 #include "src/App/Text/GameStrings.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/MasterModel/Stage/StoryStageTables.h"
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/Data/ZR/Encrypt.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/Files.h"
 #include "engine/threading/Countdown.h"
 #include "engine/threading/ResultQueue.h"
 #include "engine/threading/ThreadPool.h"
-#include "engine/base/ProcessState.h"
 
 #include <algorithm>
 #include <deque>
@@ -196,7 +196,8 @@ bool RetryLoadMasterData(const std::shared_ptr<LoadRun>& run, IMasterTable* iMas
         if (saved) {
             run->current.insert(name);
         } else {
-            Engine::Log::Warning("Master data " + name + " is not kept on the device; the next start downloads it again");
+            Engine::Log::Warning("Master data " + name +
+                                 " is not kept on the device; the next start downloads it again");
         }
         run->retryCount = 0;
         return true;
@@ -235,9 +236,7 @@ void SendTableRequest(const std::shared_ptr<LoadRun>& run, IMasterTable* table, 
     APIConnector::Instance()->WWW(std::move(record));
 }
 
-float Share(int part, int whole) {
-    return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 1.0f;
-}
+float Share(int part, int whole) { return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 1.0f; }
 
 // The answer with only the entries the next start may trust: the first entry of
 // each name, and of the loader's tables only those that are current.
@@ -286,8 +285,8 @@ Engine::Routine WaitThreadLoader(std::shared_ptr<LoadRun> run, MasterData::Downl
         if (!text.empty() && old != run->mOldVersions.end() && old->second == run->mNewVersions.at(name)) {
             run->current.insert(name);
             run->localLoadCount.Increment();
-            const bool queued = pool.QueueUserWorkItem(
-                [run, table, text = std::move(text)] { ThreadStarter(run, table, text); });
+            const bool queued =
+                pool.QueueUserWorkItem([run, table, text = std::move(text)] { ThreadStarter(run, table, text); });
             if (!queued) {
                 run->localLoadCount.Decrement();
                 run->current.erase(name);
@@ -354,10 +353,10 @@ std::shared_ptr<Quarn::Common::Modal::IModalSystem> ModalSystem() {
 
 } // namespace
 
-Engine::Routine MasterData::CheckMasterDataVersion(
-    DownloadProgressCallback OnUpdateDownloadProgress,
-    std::shared_ptr<const Quarn::ApiBase::Response::JsonResponseBase> iVersionResponse,
-    ConnectCallback connectCallback) {
+Engine::Routine
+MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProgress,
+                                   std::shared_ptr<const Quarn::ApiBase::Response::JsonResponseBase> iVersionResponse,
+                                   ConnectCallback connectCallback) {
     // Workers of a run that was cut short may still be filling tables.
     std::shared_ptr<LoadRun> previous = PreviousRun().lock();
     if (previous) {
@@ -393,13 +392,9 @@ Engine::Routine MasterData::CheckMasterDataVersion(
     limit.Restore();
 }
 
-bool MasterData::IsMastarDataNull() {
-    return Quarn::Domain::MasterModel::Stages::Get(1, 1, 1) == nullptr;
-}
+bool MasterData::IsMastarDataNull() { return Quarn::Domain::MasterModel::Stages::Get(1, 1, 1) == nullptr; }
 
-std::vector<IMasterTable*> MasterData::GetMasterTableList() {
-    return MasterTableRegistry::GetMasterTableList();
-}
+std::vector<IMasterTable*> MasterData::GetMasterTableList() { return MasterTableRegistry::GetMasterTableList(); }
 
 std::unordered_map<std::string, int> MasterData::GetMasterDataVersions() {
     std::unordered_map<std::string, int> versions;
@@ -444,12 +439,8 @@ void MasterData::OpenShutDownModal(const std::string& iTitle, const std::string&
         .AddTo(*dialog);
 }
 
-void MasterData::SetThreadPool(Engine::ThreadPool* pool) {
-    PoolSlot() = pool;
-}
+void MasterData::SetThreadPool(Engine::ThreadPool* pool) { PoolSlot() = pool; }
 
-void MasterData::SetTableListSource(TableListSource source) {
-    TableSource() = std::move(source);
-}
+void MasterData::SetTableListSource(TableListSource source) { TableSource() = std::move(source); }
 
 } // namespace App

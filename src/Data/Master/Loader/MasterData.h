@@ -9,9 +9,9 @@
 // decrypted and parsed from that file's text on a thread-pool worker; every
 // other table is downloaded, one request at a time through the connector, and
 // its file rewritten. (Decrypting on the workers keeps a large table's
-// decryption out of the frame that reads it, and lets the workers overlap it.) Progress goes to the title's download panel after every
-// change. At the end the local user data is written, the version list kept as
-// the new reference, and connectCallback(true) called.
+// decryption out of the frame that reads it, and lets the workers overlap it.) Progress goes to the title's download
+// panel after every change. At the end the local user data is written, the version list kept as the new reference, and
+// connectCallback(true) called.
 //
 // What may go wrong with a table, and what becomes of it:
 //   - its local file is missing or cannot be read, or (found by the worker) does
@@ -52,13 +52,13 @@
 
 namespace Engine {
 class ThreadPool;
-}
+} // namespace Engine
 namespace Quarn::Api::Response {
 class MasterVersionApiResponse;
-}
+} // namespace Quarn::Api::Response
 namespace Quarn::ApiBase::Response {
 class JsonResponseBase;
-}
+} // namespace Quarn::ApiBase::Response
 
 namespace App {
 
@@ -82,10 +82,10 @@ public:
     // connectCallback gets true once it has finished; it is never told false. An
     // answer that is not a version list (logged), or one without its result,
     // counts as an empty list: no table is touched and no list is kept.
-    static Engine::Routine CheckMasterDataVersion(
-        DownloadProgressCallback OnUpdateDownloadProgress,
-        std::shared_ptr<const Quarn::ApiBase::Response::JsonResponseBase> iVersionResponse,
-        ConnectCallback connectCallback);
+    static Engine::Routine
+    CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProgress,
+                           std::shared_ptr<const Quarn::ApiBase::Response::JsonResponseBase> iVersionResponse,
+                           ConnectCallback connectCallback);
 
     // Whether master data is missing from memory: the stage table has no stage 1
     // of chapter 1 in stage mode 1.

@@ -21,9 +21,9 @@ public:
 
     struct PoolLevel {
         int Level = 0;
-        int ChargePoint = 0;  // scaled by the charge training's rate
-        int MaxPoint = 0;     // scaled by the maximum training's rate
-        int CostPoint = 0;    // unchanged: the price of raising the pool to this level
+        int ChargePoint = 0; // scaled by the charge training's rate
+        int MaxPoint = 0;    // scaled by the maximum training's rate
+        int CostPoint = 0;   // unchanged: the price of raising the pool to this level
     };
 
     // value × partsPerTenThousand / 10,000 as above.

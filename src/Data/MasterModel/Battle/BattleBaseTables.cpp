@@ -1,5 +1,5 @@
-#include "src/Data/MasterModel/Battle/BastionPoints.h"
 #include "src/Data/MasterModel/Battle/BattleBaseTables.h"
+#include "src/Data/MasterModel/Battle/BastionPoints.h"
 
 #include "src/Data/Master/Base/AbstractMasterJson.h"
 
@@ -31,7 +31,7 @@ int BastionPoints::ApplyRate(int value, int partsPerTenThousand) {
 }
 
 std::optional<std::vector<BastionPoints::PoolLevel>> BastionPoints::GetLevels(int chargePointRateLevel,
-                                                                         int maxPointRateLevel) {
+                                                                              int maxPointRateLevel) {
     const auto chargeRate = BattleBaseChargePointRates::GetInstance().GetData(chargePointRateLevel);
     const auto maxRate = BattleBaseMaxPointRates::GetInstance().GetData(maxPointRateLevel);
     if (!chargeRate || !maxRate) {
@@ -47,7 +47,7 @@ std::optional<std::vector<BastionPoints::PoolLevel>> BastionPoints::GetLevels(in
     levels.reserve(rows.size());
     for (const BattleBasesData* row : rows) {
         levels.push_back(PoolLevel{row->Level, ApplyRate(row->ChargePoint, chargeRate->ChargePointRate),
-                               ApplyRate(row->MaxPoint, maxRate->MaxPointRate), row->CostPoint});
+                                   ApplyRate(row->MaxPoint, maxRate->MaxPointRate), row->CostPoint});
     }
     return levels;
 }

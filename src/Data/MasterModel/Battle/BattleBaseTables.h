@@ -20,9 +20,9 @@ namespace Quarn::Domain::MasterModel {
 // One in-battle level of the sortie points, from level 1.
 struct BattleBasesData final : App::IHavePrimaryKey<int> {
     int Level = 0;
-    int ChargePoint = 0;  // charge speed at that level
-    int MaxPoint = 0;     // maximum at that level
-    int CostPoint = 0;    // sortie points that raising the pool to this level costs
+    int ChargePoint = 0; // charge speed at that level
+    int MaxPoint = 0;    // maximum at that level
+    int CostPoint = 0;   // sortie points that raising the pool to this level costs
 
     int GetPrimaryKey() const override { return Level; }
     static constexpr auto Fields() {
@@ -42,8 +42,8 @@ public:
 // One training level of the charge speed.
 struct BattleBaseChargePointRatesData final : App::IHavePrimaryKey<int> {
     int Level = 0;
-    int ChargePointRate = 0;  // factor on every ChargePoint, parts per 10,000
-    std::uint64_t Cost = 0;   // coins
+    int ChargePointRate = 0; // factor on every ChargePoint, parts per 10,000
+    std::uint64_t Cost = 0;  // coins
     int NeedPlayerLevel = 0;
 
     int GetPrimaryKey() const override { return Level; }
@@ -65,8 +65,8 @@ public:
 // One training level of the maximum.
 struct BattleBaseMaxPointRatesData final : App::IHavePrimaryKey<int> {
     int Level = 0;
-    int MaxPointRate = 0;    // factor on every MaxPoint, parts per 10,000
-    std::uint64_t Cost = 0;  // coins
+    int MaxPointRate = 0;   // factor on every MaxPoint, parts per 10,000
+    std::uint64_t Cost = 0; // coins
     int NeedPlayerLevel = 0;
 
     int GetPrimaryKey() const override { return Level; }
@@ -91,7 +91,7 @@ class BattleStrategyAttackData final : public App::IHavePrimaryKey<int> {
 public:
     int Id = 0;
     int Level = 0;
-    int Attack = 0;  // the strategy attack's power
+    int Attack = 0; // the strategy attack's power
     std::uint64_t Cost = 0;
     int NeedPlayerLevel = 0;
 
@@ -125,7 +125,7 @@ class BattleStrategyChargeData final : public App::IHavePrimaryKey<int> {
 public:
     int Id = 0;
     int Level = 0;
-    int ChargeTime = 0;  // seconds
+    int ChargeTime = 0; // seconds
     std::uint64_t Cost = 0;
     int NeedPlayerLevel = 0;
 

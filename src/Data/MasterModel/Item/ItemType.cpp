@@ -8,8 +8,8 @@ namespace {
 
 // Indexed by value − 1.
 constexpr std::array<std::string_view, 13> kNames = {
-    "Diamond",  "Coin",        "Stamina",    "PlayerExp", "Equipment",    "UnitPiece",     "PrizeItem",
-    "Unit",     "GachaTicket", "EventPoint", "BossTicket", "EquipmentBox", "SurvivalMedal",
+    "Diamond", "Coin",        "Stamina",    "PlayerExp",  "Equipment",    "UnitPiece",     "PrizeItem",
+    "Unit",    "GachaTicket", "EventPoint", "BossTicket", "EquipmentBox", "SurvivalMedal",
 };
 
 } // namespace

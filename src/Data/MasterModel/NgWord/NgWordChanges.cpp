@@ -252,7 +252,8 @@ struct NgWordChanges::CompiledRules {
         std::size_t copied = 0;
         out.clear();
         while (offset <= text.size()) {
-            const int rc = pcre2_match(rule.code.get(), subject, text.size(), offset, 0, match.get(), matchContext.get());
+            const int rc =
+                pcre2_match(rule.code.get(), subject, text.size(), offset, 0, match.get(), matchContext.get());
             if (rc == PCRE2_ERROR_NOMATCH) {
                 break;
             }
@@ -364,13 +365,13 @@ void NgWordChanges::Compile() {
     for (const auto& row : m_list) {
         int error = 0;
         PCRE2_SIZE errorOffset = 0;
-        std::unique_ptr<pcre2_code, CodeDeleter> code(pcre2_compile(
-            reinterpret_cast<PCRE2_SPTR>(row->RealTargetStr.data()), row->RealTargetStr.size(), kCompileOptions,
-            &error, &errorOffset, context.get()));
+        std::unique_ptr<pcre2_code, CodeDeleter> code(
+            pcre2_compile(reinterpret_cast<PCRE2_SPTR>(row->RealTargetStr.data()), row->RealTargetStr.size(),
+                          kCompileOptions, &error, &errorOffset, context.get()));
         if (!code) {
             Engine::Log::Error("NgWordChanges: the pattern of rule " + std::to_string(row->GetId()) +
-                               " does not compile (" + ErrorText(error) + " at offset " +
-                               std::to_string(errorOffset) + "); the rule is left out");
+                               " does not compile (" + ErrorText(error) + " at offset " + std::to_string(errorOffset) +
+                               "); the rule is left out");
             continue;
         }
         CompiledRules::Rule rule;
@@ -396,9 +397,7 @@ std::string NgWordChanges::ReplaceNgWords(std::string_view typedText) const {
     return text;
 }
 
-std::size_t NgWordChanges::CompiledRuleCount() const {
-    return m_Compiled->rules.size();
-}
+std::size_t NgWordChanges::CompiledRuleCount() const { return m_Compiled->rules.size(); }
 
 } // namespace Quarn::Domain::MasterModel
 

@@ -8,9 +8,7 @@
 
 namespace Quarn::Domain::MasterModel {
 
-std::int32_t PlayerLevelSettings::Length() {
-    return static_cast<std::int32_t>(GetInstance().m_list.size());
-}
+std::int32_t PlayerLevelSettings::Length() { return static_cast<std::int32_t>(GetInstance().m_list.size()); }
 
 std::shared_ptr<const PlayerLevelSettings::Data> PlayerLevelSettings::GetData(std::int32_t level) {
     return GetInstance().Find(level);
@@ -48,9 +46,7 @@ std::int64_t LimitSettings::Get(std::string_view iName) {
     return row != nullptr ? row->LimitValue : 0;
 }
 
-bool LimitSettings::Check(std::string_view iName) {
-    return GetInstance().FindByName(iName) != nullptr;
-}
+bool LimitSettings::Check(std::string_view iName) { return GetInstance().FindByName(iName) != nullptr; }
 
 } // namespace Quarn::Domain::MasterModel
 

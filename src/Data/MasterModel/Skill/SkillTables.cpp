@@ -28,9 +28,7 @@ RowLookup::RowPtrList<DATA> AllOfEffectGroup(const App::RowList<DATA>& rows, int
 
 RowLookup::RowPtr<Skills::Data> Skills::Get(int skillId) const { return FirstBySkillId(GetList(), skillId); }
 
-RowLookup::RowPtr<EnemySkills::Data> EnemySkills::Get(int skillId) const {
-    return FirstBySkillId(GetList(), skillId);
-}
+RowLookup::RowPtr<EnemySkills::Data> EnemySkills::Get(int skillId) const { return FirstBySkillId(GetList(), skillId); }
 
 RowLookup::RowPtrList<SkillGroups::Data> SkillGroups::Get(int skillGroupId) const {
     return AllOfSkillGroup(GetList(), skillGroupId);
@@ -42,9 +40,8 @@ RowLookup::RowPtrList<EnemySkillGroups::Data> EnemySkillGroups::Get(int skillGro
 
 int EffectGroupsData::GetEffectValue(int skillLevel) const {
     // Wraps like the 32-bit arithmetic of the battle instead of overflowing.
-    const std::int64_t value =
-        static_cast<std::int64_t>(EffectValue) +
-        static_cast<std::int64_t>(LevelUpEffectValue) * (static_cast<std::int64_t>(skillLevel) - 1);
+    const std::int64_t value = static_cast<std::int64_t>(EffectValue) + static_cast<std::int64_t>(LevelUpEffectValue) *
+                                                                            (static_cast<std::int64_t>(skillLevel) - 1);
     return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
 }
 

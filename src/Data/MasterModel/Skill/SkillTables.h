@@ -21,18 +21,18 @@ namespace Quarn::Domain::MasterModel {
 // A skill. The row id is the key but not public; lookups go by SkillId.
 class SkillsData final : public App::IHavePrimaryKey<int> {
 public:
-    int SkillId = 0;        // what skill groups refer to
-    int EffectGroupId = 0;  // the skill's effects
+    int SkillId = 0;       // what skill groups refer to
+    int EffectGroupId = 0; // the skill's effects
     std::string Name;
-    int CoolTime = 0;         // milliseconds; 0 makes the skill passive
-    int IsFirstCoolTime = 0;  // 1: the first use also waits for the cool time
-    int SkillTarget1 = 0;     // 1 the ally side, anything else the enemy side
-    int SkillTarget2 = 0;     // kind of target unit
+    int CoolTime = 0;        // milliseconds; 0 makes the skill passive
+    int IsFirstCoolTime = 0; // 1: the first use also waits for the cool time
+    int SkillTarget1 = 0;    // 1 the ally side, anything else the enemy side
+    int SkillTarget2 = 0;    // kind of target unit
     int SkillTargetValue = 0;
     int SkillConditionType = 0;
     int SkillConditionTarget = 0;
     int SkillConditionValue = 0;
-    std::string ImageName;  // icon
+    std::string ImageName; // icon
 
     int GetPrimaryKey() const override { return Id; }
 
@@ -73,8 +73,8 @@ public:
 // One skill slot of a group.
 class SkillGroupsData final : public App::IHavePrimaryKey<int> {
 public:
-    int SkillGroupId = 0;  // the group named by a unit's SkillGroupId
-    int SkillNumber = 0;   // the slot; enemy groups use the slots 1, 2 and 3
+    int SkillGroupId = 0; // the group named by a unit's SkillGroupId
+    int SkillNumber = 0;  // the slot; enemy groups use the slots 1, 2 and 3
     int SkillId = 0;
 
     int GetPrimaryKey() const override { return Id; }
@@ -110,11 +110,11 @@ public:
 class EffectGroupsData final : public App::IHavePrimaryKey<int> {
 public:
     int EffectGroupId = 0;
-    int EffectId = 0;            // kind of effect, and its row in Effects
-    int EffectValue = 0;         // strength at skill level 1
-    int LevelUpEffectValue = 0;  // strength added per skill level above 1
+    int EffectId = 0;           // kind of effect, and its row in Effects
+    int EffectValue = 0;        // strength at skill level 1
+    int LevelUpEffectValue = 0; // strength added per skill level above 1
     int EffectConditionType = 0;
-    int EffectConditionValue = 0;  // parts per 10,000
+    int EffectConditionValue = 0; // parts per 10,000
     int EffectEndType = 0;
     int EffectEndValue = 0;
 
@@ -186,8 +186,8 @@ public:
 // ---- SkillUnlockRankSettings ------------------------------------------------
 
 struct SkillUnlockRankSettingsData final : App::IHavePrimaryKey<int> {
-    int SkillNumber = 0;  // a skill slot
-    int UnlockRank = 0;   // the unit rank from which the slot's skill is released
+    int SkillNumber = 0; // a skill slot
+    int UnlockRank = 0;  // the unit rank from which the slot's skill is released
 
     int GetPrimaryKey() const override { return SkillNumber; }
     static constexpr auto Fields() {
@@ -211,7 +211,7 @@ public:
 
 struct SkillLevelCostSettingsData final : App::IHavePrimaryKey<int> {
     int Level = 0;
-    std::uint64_t CostCoin = 0;  // coins to raise a skill to this level
+    std::uint64_t CostCoin = 0; // coins to raise a skill to this level
 
     int GetPrimaryKey() const override { return Level; }
     static constexpr auto Fields() {

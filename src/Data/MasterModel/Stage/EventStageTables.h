@@ -29,7 +29,7 @@ struct EventStageScenarioSettingsData final : App::IHavePrimaryKey<int> {
     int EventId = 0;
     int StageId = 0;
     int StageMode = 0;
-    int ScenarioType = 0;  // an eScenarioType value
+    int ScenarioType = 0; // an eScenarioType value
     std::string ScenarioKey;
     std::string ScenarioTitle;
 
@@ -38,8 +38,7 @@ struct EventStageScenarioSettingsData final : App::IHavePrimaryKey<int> {
         using D = EventStageScenarioSettingsData;
         return App::FieldList(App::Field{"ScenarioId", &D::ScenarioId}, App::Field{"EventId", &D::EventId},
                               App::Field{"StageId", &D::StageId}, App::Field{"StageMode", &D::StageMode},
-                              App::Field{"ScenarioType", &D::ScenarioType},
-                              App::Field{"ScenarioKey", &D::ScenarioKey},
+                              App::Field{"ScenarioType", &D::ScenarioType}, App::Field{"ScenarioKey", &D::ScenarioKey},
                               App::Field{"ScenarioTitle", &D::ScenarioTitle});
     }
 };
@@ -218,9 +217,9 @@ public:
         return App::FieldList(
             App::Field{"Id", &D::Id}, App::Field{"EventId", &D::EventId}, App::Field{"StageId", &D::StageId},
             App::Field{"MaxWave", &D::MaxWave}, App::Field{"WaveGroupId", &D::WaveGroupId},
-            App::Field{"VictoryCondition", &D::VictoryCondition},
-            App::Field{"OverLineDistance", &D::OverLineDistance}, App::Field{"StageCost", &D::StageCost},
-            App::Field{"Coin", &D::Coin}, App::Field{"FirstRewardGroupId", &D::FirstRewardGroupId},
+            App::Field{"VictoryCondition", &D::VictoryCondition}, App::Field{"OverLineDistance", &D::OverLineDistance},
+            App::Field{"StageCost", &D::StageCost}, App::Field{"Coin", &D::Coin},
+            App::Field{"FirstRewardGroupId", &D::FirstRewardGroupId},
             App::Field{"MainRewardSettingId", &D::MainRewardSettingId},
             App::Field{"SubRewardSettingId", &D::SubRewardSettingId}, App::Field{"BattleBgName", &D::BattleBgName},
             App::Field{"BattleBgmName", &D::BattleBgmName}, App::Field{"BossBattleBgmName", &D::BossBattleBgmName},

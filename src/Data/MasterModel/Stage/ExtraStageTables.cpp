@@ -92,21 +92,16 @@ RowLookup::RowPtr<SurvivalLineups::Data> SurvivalLineups::Get(int iStageMode) {
 
 // ---- Event ------------------------------------------------------------------
 
-RowLookup::RowPtrList<EventStageScenarioSettings::Data> EventStageScenarioSettings::GetDataList(int iEventId,
-                                                                                                int iStageId,
-                                                                                                int iStageMode) const {
+RowLookup::RowPtrList<EventStageScenarioSettings::Data>
+EventStageScenarioSettings::GetDataList(int iEventId, int iStageId, int iStageMode) const {
     return RowLookup::All(GetList(), [&](const Data& row) {
         return row.EventId == iEventId && row.StageId == iStageId && row.StageMode == iStageMode;
     });
 }
 
-std::string EventStagesData::StageName() const {
-    return Engine::Format("イベント{0}_ステージ{1}", EventId, StageId);
-}
+std::string EventStagesData::StageName() const { return Engine::Format("イベント{0}_ステージ{1}", EventId, StageId); }
 
-std::string EventStagesData::GetUniqueKeyName() const {
-    return Engine::Format("stage_{0}_{1}", EventId, StageId);
-}
+std::string EventStagesData::GetUniqueKeyName() const { return Engine::Format("stage_{0}_{1}", EventId, StageId); }
 
 RowLookup::RowPtr<EventStages::Data> EventStages::Get(int iEventId, int iStageId, int iStageMode) {
     return GetInstance().GetData(Key(iEventId, iStageId, iStageMode));
@@ -144,9 +139,7 @@ std::string EventBossStagesData::GetStageName() const {
     return Engine::Format("イベント{0}_ステージ{1}", EventId, StageId);
 }
 
-std::string EventBossStagesData::GetUniqueKeyName() const {
-    return Engine::Format("stage_{0}_{1}", EventId, StageId);
-}
+std::string EventBossStagesData::GetUniqueKeyName() const { return Engine::Format("stage_{0}_{1}", EventId, StageId); }
 
 RowLookup::RowPtr<EventBossStages::Data> EventBossStages::Get(int eventId, int stageId) {
     return GetInstance().GetData(Key(eventId, stageId));

@@ -22,12 +22,12 @@ namespace Quarn::Domain::MasterModel {
 class SpecialStagesData final : public StagesRow, public App::IHavePrimaryKey<int> {
 public:
     int Id = 0;
-    int StageId = 0;  // the level
+    int StageId = 0; // the level
     int MaxWave = 0;
     int WaveGroupId = 0;
     MasterModel::VictoryCondition VictoryCondition{};
     int OverLineDistance = 0;
-    int StageCost = 0;  // stamina
+    int StageCost = 0; // stamina
     int FirstRewardGroupId = 0;
     int MainRewardSettingId = 0;
     int SubRewardSettingId = 0;
@@ -110,8 +110,8 @@ public:
 // number of resets allowed.
 struct SpecialStageResetSettingsData final : App::IHavePrimaryKey<int> {
     int Id = 0;
-    int Step = 0;     // the number of the reset, from 1
-    int UseCost = 0;  // its paid-currency price
+    int Step = 0;    // the number of the reset, from 1
+    int UseCost = 0; // its paid-currency price
 
     int GetPrimaryKey() const override { return Step; }
     static constexpr auto Fields() {

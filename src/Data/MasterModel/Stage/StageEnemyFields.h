@@ -11,10 +11,10 @@
 namespace Quarn::Domain::MasterModel {
 
 struct StageEnemyFields : Quarn::Domain::EnemyDataRow<StageEnemyFields> {
-    int SpawnWave = 0;   // the wave it spawns in
-    int EnemyId = 0;     // the enemy unit (UnitEnemies)
+    int SpawnWave = 0; // the wave it spawns in
+    int EnemyId = 0;   // the enemy unit (UnitEnemies)
     int EnemyLevel = 0;
-    int SkillLevel1 = 0;  // levels of the enemy's three skills
+    int SkillLevel1 = 0; // levels of the enemy's three skills
     int SkillLevel2 = 0;
     int SkillLevel3 = 0;
     bool IsNamed = false;
@@ -29,16 +29,15 @@ struct StageEnemyFields : Quarn::Domain::EnemyDataRow<StageEnemyFields> {
 
     static constexpr auto TailFields() {
         using S = StageEnemyFields;
-        return App::FieldList(
-            App::Field{"SpawnWave", &S::SpawnWave}, App::Field{"EnemyId", &S::EnemyId},
-            App::Field{"EnemyLevel", &S::EnemyLevel}, App::Field{"SkillLevel1", &S::SkillLevel1},
-            App::Field{"SkillLevel2", &S::SkillLevel2}, App::Field{"SkillLevel3", &S::SkillLevel3},
-            App::Field{"IsNamed", &S::IsNamed}, App::Field{"IsBoss", &S::IsBoss},
-            App::Field{"BossPriority", &S::BossPriority}, App::Field{"DropCost", &S::DropCost},
-            App::Field{"SpawnFirstCondition", &S::SpawnFirstCondition},
-            App::Field{"SpawnFirstConditionValue", &S::SpawnFirstConditionValue},
-            App::Field{"SpawnFirstConditionEnemyId", &S::SpawnFirstConditionEnemyId},
-            App::Field{"SpawnWaitTime", &S::SpawnWaitTime}, App::Field{"SpawnLimit", &S::SpawnLimit});
+        return App::FieldList(App::Field{"SpawnWave", &S::SpawnWave}, App::Field{"EnemyId", &S::EnemyId},
+                              App::Field{"EnemyLevel", &S::EnemyLevel}, App::Field{"SkillLevel1", &S::SkillLevel1},
+                              App::Field{"SkillLevel2", &S::SkillLevel2}, App::Field{"SkillLevel3", &S::SkillLevel3},
+                              App::Field{"IsNamed", &S::IsNamed}, App::Field{"IsBoss", &S::IsBoss},
+                              App::Field{"BossPriority", &S::BossPriority}, App::Field{"DropCost", &S::DropCost},
+                              App::Field{"SpawnFirstCondition", &S::SpawnFirstCondition},
+                              App::Field{"SpawnFirstConditionValue", &S::SpawnFirstConditionValue},
+                              App::Field{"SpawnFirstConditionEnemyId", &S::SpawnFirstConditionEnemyId},
+                              App::Field{"SpawnWaitTime", &S::SpawnWaitTime}, App::Field{"SpawnLimit", &S::SpawnLimit});
     }
 };
 

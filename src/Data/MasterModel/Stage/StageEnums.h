@@ -5,10 +5,10 @@ namespace Quarn::Domain::MasterModel {
 
 // How a stage is won.
 enum class VictoryCondition : int {
-    Assault = 0,      // defeat every wave
-    BossAssault = 1,  // defeat the bosses of the last wave
-    TimeOver = 2,     // hold out until the time limit
-    OverLine = 3,     // bring a unit across the enemy line
+    Assault = 0,     // defeat every wave
+    BossAssault = 1, // defeat the bosses of the last wave
+    TimeOver = 2,    // hold out until the time limit
+    OverLine = 3,    // bring a unit across the enemy line
 };
 
 // When an enemy entry first spawns.

@@ -27,7 +27,7 @@ namespace Quarn::Domain::MasterModel {
 
 struct ChaptersData final : App::IHavePrimaryKey<int> {
     int ChapterId = 0;
-    std::string Name;  // the chapter's display name
+    std::string Name; // the chapter's display name
 
     int GetPrimaryKey() const override { return ChapterId; }
     static constexpr auto Fields() {
@@ -50,25 +50,25 @@ public:
     using Key = App::TupleKey<int, int, int>;
 
     int Id = 0;
-    int StageId = 0;    // number of the stage within its chapter, from 1
+    int StageId = 0; // number of the stage within its chapter, from 1
     int ChapterId = 0;
-    int StageMode = 0;  // 1 to 3
+    int StageMode = 0; // 1 to 3
     int MaxWave = 0;
-    int WaveGroupId = 0;  // the wave group in WaveSettings
+    int WaveGroupId = 0; // the wave group in WaveSettings
     MasterModel::VictoryCondition VictoryCondition{};
     int OverLineDistance = 0;
-    int StageCost = 0;            // stamina
-    int FirstRewardGroupId = 0;   // StageFirstRewardGroups; 0 for none
-    int MainRewardSettingId = 0;  // StageMainRewardSettings; 0 for none
+    int StageCost = 0;           // stamina
+    int FirstRewardGroupId = 0;  // StageFirstRewardGroups; 0 for none
+    int MainRewardSettingId = 0; // StageMainRewardSettings; 0 for none
     int SubRewardSettingId = 0;
     int StageRewardId = 0;
     std::string BattleBgName;
     std::string BattleBgmName;
     std::string BossBattleBgmName;
     int LimitTime = 0;
-    int ChallengeLimit = 0;       // challenges before the count has to be reset
-    int ChallengeResetLimit = 0;  // resets of the challenge count allowed
-    int ResetCostDiamond = 0;     // paid-currency price of a reset
+    int ChallengeLimit = 0;      // challenges before the count has to be reset
+    int ChallengeResetLimit = 0; // resets of the challenge count allowed
+    int ResetCostDiamond = 0;    // paid-currency price of a reset
 
     const Key& GetPrimaryKey() const override {
         return _uniqueKey.Get([this] { return Key(ChapterId, StageId, StageMode); });
@@ -162,7 +162,7 @@ public:
 struct StageFirstRewardGroupsData final : App::IHavePrimaryKey<int> {
     int Id = 0;
     int FirstRewardGroupId = 0;
-    int ItemType = 0;  // an ItemType value
+    int ItemType = 0; // an ItemType value
     int ItemId = 0;
     int Amount = 0;
 
@@ -232,7 +232,7 @@ public:
 struct StageMainRewardsData final : App::IHavePrimaryKey<int> {
     int Id = 0;
     int RewardId = 0;
-    int ItemType = 0;  // an ItemType value
+    int ItemType = 0; // an ItemType value
     int ItemId = 0;
     int Amount = 0;
 
@@ -287,8 +287,8 @@ struct StageScenarioSettingsData final : App::IHavePrimaryKey<int> {
     int ChapterId = 0;
     int StageId = 0;
     int StageMode = 0;
-    int ScenarioType = 0;     // an eScenarioType value
-    std::string ScenarioKey;  // the scene's key for the scenario player
+    int ScenarioType = 0;    // an eScenarioType value
+    std::string ScenarioKey; // the scene's key for the scenario player
     std::string ScenarioTitle;
 
     int GetPrimaryKey() const override { return ScenarioId; }
@@ -296,14 +296,12 @@ struct StageScenarioSettingsData final : App::IHavePrimaryKey<int> {
         using D = StageScenarioSettingsData;
         return App::FieldList(App::Field{"ScenarioId", &D::ScenarioId}, App::Field{"ChapterId", &D::ChapterId},
                               App::Field{"StageId", &D::StageId}, App::Field{"StageMode", &D::StageMode},
-                              App::Field{"ScenarioType", &D::ScenarioType},
-                              App::Field{"ScenarioKey", &D::ScenarioKey},
+                              App::Field{"ScenarioType", &D::ScenarioType}, App::Field{"ScenarioKey", &D::ScenarioKey},
                               App::Field{"ScenarioTitle", &D::ScenarioTitle});
     }
 };
 
-class StageScenarioSettings final
-    : public App::AbstractMaster<StageScenarioSettings, StageScenarioSettingsData, int> {
+class StageScenarioSettings final : public App::AbstractMaster<StageScenarioSettings, StageScenarioSettingsData, int> {
 public:
     std::string GetTableName() const override { return "StageScenarioSettings"; }
 

@@ -61,8 +61,7 @@ public:
         return App::FieldList(
             App::Field{"Id", &D::Id}, App::Field{"StageId", &D::StageId}, App::Field{"StageMode", &D::StageMode},
             App::Field{"MaxWave", &D::MaxWave}, App::Field{"WaveGroupId", &D::WaveGroupId},
-            App::Field{"VictoryCondition", &D::VictoryCondition},
-            App::Field{"OverLineDistance", &D::OverLineDistance},
+            App::Field{"VictoryCondition", &D::VictoryCondition}, App::Field{"OverLineDistance", &D::OverLineDistance},
             App::Field{"FirstRewardGroupId", &D::FirstRewardGroupId},
             App::Field{"MainRewardSettingId", &D::MainRewardSettingId},
             App::Field{"SubRewardSettingId", &D::SubRewardSettingId}, App::Field{"BattleBgName", &D::BattleBgName},
@@ -119,9 +118,9 @@ public:
 // in table order.
 struct SurvivalLineupsData final : App::IHavePrimaryKey<int> {
     int StageMode = 0;
-    std::string Name;  // the lineup's display name
+    std::string Name; // the lineup's display name
     int Priority = 0;
-    int UnlockSettingId = 0;  // the UnlockSettings row that unlocks the lineup
+    int UnlockSettingId = 0; // the UnlockSettings row that unlocks the lineup
 
     int GetPrimaryKey() const override { return StageMode; }
 
@@ -133,8 +132,7 @@ struct SurvivalLineupsData final : App::IHavePrimaryKey<int> {
     static constexpr auto Fields() {
         using D = SurvivalLineupsData;
         return App::FieldList(App::Field{"StageMode", &D::StageMode}, App::Field{"Name", &D::Name},
-                              App::Field{"Priority", &D::Priority},
-                              App::Field{"UnlockSettingId", &D::UnlockSettingId});
+                              App::Field{"Priority", &D::Priority}, App::Field{"UnlockSettingId", &D::UnlockSettingId});
     }
 };
 

@@ -18,11 +18,11 @@ public:
     std::int32_t GetId() const { return Id; }
     std::int32_t GetPrimaryKey() const override { return Id; }
     static constexpr auto Fields() {
-        return App::FieldList(App::Field{"Id", &ShopPrizeItemCostSettingsData::Id},
-                              App::Field{"ShopPrizeItemCostSettingId",
-                                         &ShopPrizeItemCostSettingsData::ShopPrizeItemCostSettingId},
-                              App::Field{"Step", &ShopPrizeItemCostSettingsData::Step},
-                              App::Field{"UseCost", &ShopPrizeItemCostSettingsData::UseCost});
+        return App::FieldList(
+            App::Field{"Id", &ShopPrizeItemCostSettingsData::Id},
+            App::Field{"ShopPrizeItemCostSettingId", &ShopPrizeItemCostSettingsData::ShopPrizeItemCostSettingId},
+            App::Field{"Step", &ShopPrizeItemCostSettingsData::Step},
+            App::Field{"UseCost", &ShopPrizeItemCostSettingsData::UseCost});
     }
 
 private:

@@ -44,7 +44,7 @@ struct AlignmentGroupsData final : App::IHavePrimaryKey<App::TupleKey<int, int>>
     // (AlignmentGroupId, AlignmentId)
     using Key = App::TupleKey<int, int>;
 
-    int AlignmentGroupId = 0;  // the group named by a unit's or enemy's AlignmentGroupId
+    int AlignmentGroupId = 0; // the group named by a unit's or enemy's AlignmentGroupId
     int AlignmentId = 0;
 
     const Key& GetPrimaryKey() const override {
@@ -73,9 +73,9 @@ public:
 // The deck bonus of an alignment.
 struct AlignmentUpStatusesData final : App::IHavePrimaryKey<int> {
     int AlignmentId = 0;
-    int EffectConditionValue = 0;  // deck units carrying the alignment from which the bonus counts
+    int EffectConditionValue = 0; // deck units carrying the alignment from which the bonus counts
     AlignmentUpStatusType EffectType{};
-    int EffectValue = 0;  // parts per 10,000, added to a base rate of 10,000
+    int EffectValue = 0; // parts per 10,000, added to a base rate of 10,000
     std::string Name;
 
     int GetPrimaryKey() const override { return AlignmentId; }

@@ -16,11 +16,11 @@ namespace Quarn::Domain::MasterModel {
 
 struct EquipmentsData final : App::IHavePrimaryKey<int> {
     int EquipmentId = 0;
-    int Rank = 0;             // the unit rank the item belongs to
-    int NeedUnitLevel = 0;    // unit level needed to equip it
-    int NeedPieceAmount = 0;  // equipment pieces needed to equip it
-    int MaxHp = 0;            // HP it adds
-    int Attack = 0;           // attack it adds
+    int Rank = 0;            // the unit rank the item belongs to
+    int NeedUnitLevel = 0;   // unit level needed to equip it
+    int NeedPieceAmount = 0; // equipment pieces needed to equip it
+    int MaxHp = 0;           // HP it adds
+    int Attack = 0;          // attack it adds
     std::string Name;
     std::string ImageName;
 
@@ -47,9 +47,9 @@ struct EquipmentRanksData final : App::IHavePrimaryKey<App::TupleKey<int, int>> 
     // (EquipmentRankId, Rank)
     using Key = App::TupleKey<int, int>;
 
-    int EquipmentRankId = 0;  // the set named by a unit's EquipmentRankId
+    int EquipmentRankId = 0; // the set named by a unit's EquipmentRankId
     int Rank = 0;
-    int EquipmentId1 = 0;  // the item of slot 1 .. 6 at that rank
+    int EquipmentId1 = 0; // the item of slot 1 .. 6 at that rank
     int EquipmentId2 = 0;
     int EquipmentId3 = 0;
     int EquipmentId4 = 0;

@@ -15,7 +15,7 @@ namespace Quarn::Domain::MasterModel {
 
 struct UnitLevelExpSettingsData final : App::IHavePrimaryKey<int> {
     int Level = 0;
-    std::int64_t Exp = 0;  // experience needed for that level step
+    std::int64_t Exp = 0; // experience needed for that level step
 
     int GetPrimaryKey() const override { return Level; }
     static constexpr auto Fields() {
@@ -39,7 +39,7 @@ public:
 struct UnitRankCostSettingsData final : App::IHavePrimaryKey<int> {
     int Id = 0;
     int Rank = 0;
-    std::uint64_t CostCoin = 0;  // coins of the rank-up to that rank
+    std::uint64_t CostCoin = 0; // coins of the rank-up to that rank
 
     int GetPrimaryKey() const override { return Rank; }
     static constexpr auto Fields() {
@@ -61,7 +61,7 @@ public:
 
 struct UnitRarityCostSettingsData final : App::IHavePrimaryKey<int> {
     int Rarity = 0;
-    int CostUnitPiece = 0;       // unit pieces of the rarity-up to that rarity
+    int CostUnitPiece = 0; // unit pieces of the rarity-up to that rarity
     std::uint64_t CostCoin = 0;
 
     int GetPrimaryKey() const override { return Rarity; }

@@ -1,5 +1,5 @@
-#include "src/Data/MasterModel/Unit/UnitGrowthTables.h"
 #include "src/Data/MasterModel/Unit/UnitTables.h"
+#include "src/Data/MasterModel/Unit/UnitGrowthTables.h"
 
 #include "src/Data/Master/Base/AbstractMasterJson.h"
 

@@ -24,24 +24,24 @@ struct UnitsData final : App::IHavePrimaryKey<int> {
     int Id = 0;
     int UnitId = 0;
     std::string Name;
-    std::string NameRuby;  // reading of the name
-    std::string Info;      // description of the unit as an item
-    std::string Profile;   // profile text of the detail screen
-    int InitialRarity = 0;  // the rarity shown at minimum status or while not owned
-    int UnitGroupId = 0;    // UnitGroups
-    int SkillGroupId = 0;   // SkillGroups
-    int EquipmentRankId = 0;     // UnitEquipmentRanks
-    int AlignmentGroupId = 0;    // AlignmentGroups
-    int VoiceActorId = 0;        // VoiceActors
-    int CutInVoiceGroupId = 0;   // CutInVoiceGroups
-    std::string ImageName;       // image id as text
-    int ImageId = 0;             // derived after reading (OnAfterDeserialize)
-    std::string SkeletonImageName;  // motion image id as text
-    int SkeletonImageId = 0;        // derived after reading
-    int IsShow = 0;   // 1 shown; anything else hidden
-    int MoveSe = 0;   // movement sound-effect type in battle
-    int IsDisplay = 0;  // non-zero: listed in the roster while not owned
-    std::string ShowDate;  // the date from which the unit is shown
+    std::string NameRuby;          // reading of the name
+    std::string Info;              // description of the unit as an item
+    std::string Profile;           // profile text of the detail screen
+    int InitialRarity = 0;         // the rarity shown at minimum status or while not owned
+    int UnitGroupId = 0;           // UnitGroups
+    int SkillGroupId = 0;          // SkillGroups
+    int EquipmentRankId = 0;       // UnitEquipmentRanks
+    int AlignmentGroupId = 0;      // AlignmentGroups
+    int VoiceActorId = 0;          // VoiceActors
+    int CutInVoiceGroupId = 0;     // CutInVoiceGroups
+    std::string ImageName;         // image id as text
+    int ImageId = 0;               // derived after reading (OnAfterDeserialize)
+    std::string SkeletonImageName; // motion image id as text
+    int SkeletonImageId = 0;       // derived after reading
+    int IsShow = 0;                // 1 shown; anything else hidden
+    int MoveSe = 0;                // movement sound-effect type in battle
+    int IsDisplay = 0;             // non-zero: listed in the roster while not owned
+    std::string ShowDate;          // the date from which the unit is shown
 
     int GetPrimaryKey() const override { return UnitId; }
 
@@ -133,18 +133,18 @@ struct UnitRarityStatusesData final : App::IHavePrimaryKey<App::TupleKey<int, in
     int Id = 0;
     int UnitId = 0;
     int Rarity = 0;
-    int Cost = 0;  // sortie cost in battle
+    int Cost = 0; // sortie cost in battle
     float WalkSpeed = 0.0f;
     int MaxHp = 0;
     float Attack = 0.0f;
-    int LevelUpMaxHp = 0;   // added per level above 1
-    int LevelUpAttack = 0;  // added per level above 1
+    int LevelUpMaxHp = 0;  // added per level above 1
+    int LevelUpAttack = 0; // added per level above 1
     int KnockBackDistance = 0;
     int KnockBackHeight = 0;
     int KnockBackAttack = 0;
     int KnockBackResist = 0;
-    int Critical = 0;         // parts per 10,000
-    int AttackRangeType = 0;  // 1 short, 2 long
+    int Critical = 0;        // parts per 10,000
+    int AttackRangeType = 0; // 1 short, 2 long
     int ShotAttackWaitTime = 0;
     int ShotAttackCoolTime = 0;
     int ShotRelativePosition = 0;
@@ -196,14 +196,14 @@ struct UnitEnemiesData final : App::IHavePrimaryKey<int> {
     int Id = 0;
     int UnitId = 0;
     int UnitGroupId = 0;
-    int SkillGroupId = 0;  // EnemySkillGroups
+    int SkillGroupId = 0; // EnemySkillGroups
     int AlignmentGroupId = 0;
     std::string Name;
     std::string Info;
     float WalkSpeed = 0.0f;
     int MaxHp = 0;
     float Attack = 0.0f;
-    int Critical = 0;  // parts per 10,000
+    int Critical = 0; // parts per 10,000
     int AttackRangeType = 0;
     float ShotAttackWaitTime = 0.0f;
     float ShotAttackCoolTime = 0.0f;
@@ -223,9 +223,9 @@ struct UnitEnemiesData final : App::IHavePrimaryKey<int> {
     float LevelUpAttack = 0.0f;
     int IsShow = 0;
     std::string ImageName;
-    int ImageId = 0;  // derived after reading
+    int ImageId = 0; // derived after reading
     std::string SkeletonImageName;
-    int SkeletonImageId = 0;  // derived after reading
+    int SkeletonImageId = 0; // derived after reading
     int CutInVoiceGroupId = 0;
 
     int GetPrimaryKey() const override { return UnitId; }
@@ -247,14 +247,12 @@ struct UnitEnemiesData final : App::IHavePrimaryKey<int> {
             App::Field{"ShotAttenuationValue", &D::ShotAttenuationValue}, App::Field{"ShotType", &D::ShotType},
             App::Field{"ShotSpeed", &D::ShotSpeed}, App::Field{"ShotAngle", &D::ShotAngle},
             App::Field{"ShotDistance", &D::ShotDistance}, App::Field{"ShotImageName", &D::ShotImageName},
-            App::Field{"KnockBackDistance", &D::KnockBackDistance},
-            App::Field{"KnockBackHeight", &D::KnockBackHeight}, App::Field{"KnockBackAttack", &D::KnockBackAttack},
-            App::Field{"KnockBackResist", &D::KnockBackResist}, App::Field{"LevelUpMaxHp", &D::LevelUpMaxHp},
-            App::Field{"LevelUpAttack", &D::LevelUpAttack}, App::Field{"IsShow", &D::IsShow},
-            App::Field{"ImageName", &D::ImageName}, App::Field{"ImageId", &D::ImageId},
-            App::Field{"SkeletonImageName", &D::SkeletonImageName},
-            App::Field{"SkeletonImageId", &D::SkeletonImageId},
-            App::Field{"CutInVoiceGroupId", &D::CutInVoiceGroupId});
+            App::Field{"KnockBackDistance", &D::KnockBackDistance}, App::Field{"KnockBackHeight", &D::KnockBackHeight},
+            App::Field{"KnockBackAttack", &D::KnockBackAttack}, App::Field{"KnockBackResist", &D::KnockBackResist},
+            App::Field{"LevelUpMaxHp", &D::LevelUpMaxHp}, App::Field{"LevelUpAttack", &D::LevelUpAttack},
+            App::Field{"IsShow", &D::IsShow}, App::Field{"ImageName", &D::ImageName},
+            App::Field{"ImageId", &D::ImageId}, App::Field{"SkeletonImageName", &D::SkeletonImageName},
+            App::Field{"SkeletonImageId", &D::SkeletonImageId}, App::Field{"CutInVoiceGroupId", &D::CutInVoiceGroupId});
     }
 };
 
@@ -275,7 +273,7 @@ public:
 // A unit introduced on the loading screen, which picks one row at random.
 struct UnitIntroductionsData final : App::IHavePrimaryKey<int> {
     int UnitId = 0;
-    std::string CountryImage;  // the country sprite shown beside the unit
+    std::string CountryImage; // the country sprite shown beside the unit
     std::string Text;
 
     int GetPrimaryKey() const override { return UnitId; }

@@ -73,18 +73,18 @@ struct VoiceBattleSettingsData final : App::IHavePrimaryKey<int> {
     static constexpr auto Fields() {
         using D = VoiceBattleSettingsData;
         return App::FieldList(
-            App::Field{"Id", &D::Id}, App::Field{"UnitId", &D::UnitId},
-            App::Field{"SpawnFileName", &D::SpawnFileName}, App::Field{"AttackFileName", &D::AttackFileName},
-            App::Field{"DamageFileName", &D::DamageFileName}, App::Field{"DespawnFileName", &D::DespawnFileName},
-            App::Field{"WinFileName", &D::WinFileName}, App::Field{"LoseFileName", &D::LoseFileName},
-            App::Field{"RandomFileName", &D::RandomFileName}, App::Field{"HurryUpFileName", &D::HurryUpFileName},
+            App::Field{"Id", &D::Id}, App::Field{"UnitId", &D::UnitId}, App::Field{"SpawnFileName", &D::SpawnFileName},
+            App::Field{"AttackFileName", &D::AttackFileName}, App::Field{"DamageFileName", &D::DamageFileName},
+            App::Field{"DespawnFileName", &D::DespawnFileName}, App::Field{"WinFileName", &D::WinFileName},
+            App::Field{"LoseFileName", &D::LoseFileName}, App::Field{"RandomFileName", &D::RandomFileName},
+            App::Field{"HurryUpFileName", &D::HurryUpFileName},
             App::Field{"BastionDamaged1FileName", &D::BastionDamaged1FileName},
             App::Field{"BastionDamaged2FileName", &D::BastionDamaged2FileName},
             App::Field{"BattleStartFileName", &D::BattleStartFileName},
             App::Field{"WaveStartFileName", &D::WaveStartFileName},
             App::Field{"WaveClearFileName", &D::WaveClearFileName},
-            App::Field{"SamallPinchFileName", &D::SamallPinchFileName},
-            App::Field{"PinchFileName", &D::PinchFileName}, App::Field{"ReinforceFileName", &D::ReinforceFileName},
+            App::Field{"SamallPinchFileName", &D::SamallPinchFileName}, App::Field{"PinchFileName", &D::PinchFileName},
+            App::Field{"ReinforceFileName", &D::ReinforceFileName},
             App::Field{"SpawnWarcryFileName", &D::SpawnWarcryFileName},
             App::Field{"DespawnWarcryFileName", &D::DespawnWarcryFileName},
             App::Field{"StratagemFileName", &D::StratagemFileName});
@@ -134,8 +134,7 @@ private:
     mutable std::optional<std::vector<std::string>> m_PlayList;
 };
 
-class UnitHomeVoiceSettings final
-    : public App::AbstractMaster<UnitHomeVoiceSettings, UnitHomeVoiceSettingsData, int> {
+class UnitHomeVoiceSettings final : public App::AbstractMaster<UnitHomeVoiceSettings, UnitHomeVoiceSettingsData, int> {
 public:
     static constexpr std::string_view FILE_NAME = "UnitHomeVoiceSettings";
     std::string GetTableName() const override { return std::string(FILE_NAME); }
@@ -151,7 +150,7 @@ struct UnitBattleWinAnimationsData final : App::IHavePrimaryKey<int> {
     int Id = 0;
     int UnitId = 0;
     std::string VoiceFileName;
-    std::string Text;  // the line shown
+    std::string Text; // the line shown
 
     int GetPrimaryKey() const override { return Id; }
     static constexpr auto Fields() {
@@ -181,7 +180,7 @@ public:
 // ally moments, 9 and 10 the enemy ones).
 class CutInVoiceGroupsData final : public App::IHavePrimaryKey<int> {
 public:
-    int CutInVoiceGroupId = 0;  // the group named by a unit's or enemy's CutInVoiceGroupId
+    int CutInVoiceGroupId = 0; // the group named by a unit's or enemy's CutInVoiceGroupId
     int CutInVoiceConditionType = 0;
     int CutInVoiceId = 0;
 

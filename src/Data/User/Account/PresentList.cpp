@@ -12,9 +12,7 @@ namespace {
 
 const Usecase::UserTableRegistration<PresentList> s_Registration{"Presents"};
 
-Engine::DateTime ParseOrMin(const std::string& text) {
-    return ParseUtil::SafeParse(text, Engine::DateTime::MinValue);
-}
+Engine::DateTime ParseOrMin(const std::string& text) { return ParseUtil::SafeParse(text, Engine::DateTime::MinValue); }
 
 template <class Select, class Time>
 PresentList::Presents Newest(const PresentList::Rows& rows, Select select, Time time) {
@@ -43,9 +41,7 @@ void Present::Reflection(const Quarn::Api::Response::User::Present& row) {
     PrivateData.Comment = row.Comment;
 }
 
-std::string PresentList::GetTableName() const {
-    return "Presents";
-}
+std::string PresentList::GetTableName() const { return "Presents"; }
 
 std::shared_ptr<const Present> PresentList::GetData(std::string_view id) const {
     return FindRow([&](const Present& row) { return row.Id() == id; });

@@ -71,8 +71,7 @@ private:
     Item m_Item{*this};
 };
 
-class PresentList final
-    : public Usecase::UserListTable<PresentList, Present, Quarn::Api::Response::User::Present> {
+class PresentList final : public Usecase::UserListTable<PresentList, Present, Quarn::Api::Response::User::Present> {
 public:
     using Presents = std::vector<std::shared_ptr<const Present>>;
 

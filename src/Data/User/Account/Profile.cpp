@@ -10,9 +10,7 @@ const Usecase::UserTableRegistration<Profile> s_Registration{"Profile"};
 
 } // namespace
 
-std::string Profile::GetTableName() const {
-    return "Profile";
-}
+std::string Profile::GetTableName() const { return "Profile"; }
 
 void Profile::Reflection(const Quarn::Api::Response::User::Profile& record) {
     PrivateData.Name.SetValue(record.Name);

@@ -10,8 +10,6 @@ const Usecase::UserTableRegistration<StaminaRecovery> s_Registration{"DayStamina
 
 } // namespace
 
-std::string StaminaRecovery::GetTableName() const {
-    return "DayStaminaRecoveryCount";
-}
+std::string StaminaRecovery::GetTableName() const { return "DayStaminaRecoveryCount"; }
 
 } // namespace Quarn::Domain::User

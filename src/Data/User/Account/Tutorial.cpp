@@ -10,9 +10,7 @@ const Usecase::UserTableRegistration<Tutorial> s_Registration{"Tutorial"};
 
 } // namespace
 
-std::string Tutorial::GetTableName() const {
-    return "Tutorial";
-}
+std::string Tutorial::GetTableName() const { return "Tutorial"; }
 
 void Tutorial::Reflection(const Quarn::Api::Response::User::Tutorial& record) {
     PrivateData.Status.SetValue(static_cast<eStatus>(record.Status));

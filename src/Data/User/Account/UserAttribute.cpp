@@ -18,15 +18,11 @@ const Usecase::UserTableRegistration<UserAttribute> s_Registration{"UserAttribut
 
 constexpr std::int64_t kHealIntervalSeconds = 300;
 
-Engine::DateTime Now() {
-    return App::DateTimeProvider().Get()->Now();
-}
+Engine::DateTime Now() { return App::DateTimeProvider().Get()->Now(); }
 
 } // namespace
 
-std::string UserAttribute::GetTableName() const {
-    return "UserAttribute";
-}
+std::string UserAttribute::GetTableName() const { return "UserAttribute"; }
 
 void UserAttribute::Init() {
     const std::int64_t elapsed = GetLastHealDiffToSecond();
@@ -66,14 +62,12 @@ std::int64_t UserAttribute::GetLastHealDiffToSecond() const {
 
 float UserAttribute::GetMaxHealTimeToSecond() const {
     const auto elapsed = static_cast<float>(GetLastHealDiffToSecond());
-    const auto missing = static_cast<float>(static_cast<std::int64_t>(PrivateData.StaminaMax.Value()) -
-                                            PrivateData.Stamina.Value());
+    const auto missing =
+        static_cast<float>(static_cast<std::int64_t>(PrivateData.StaminaMax.Value()) - PrivateData.Stamina.Value());
     return SHealInterval * missing - std::fmod(elapsed, SHealInterval);
 }
 
-bool UserAttribute::CheckStaminaMax() const {
-    return PrivateData.Stamina.Value() >= PrivateData.StaminaMax.Value();
-}
+bool UserAttribute::CheckStaminaMax() const { return PrivateData.Stamina.Value() >= PrivateData.StaminaMax.Value(); }
 
 void UserAttribute::Reflection(const Quarn::Api::Response::User::UserAttribute& record) {
     PrivateData.Stamina.SetValue(record.Stamina);

@@ -11,18 +11,14 @@ const Usecase::UserTableRegistration<BattleStrategyAttack> s_BattleStrategyAttac
 
 } // namespace
 
-std::string BattleBase::GetTableName() const {
-    return "BattleBase";
-}
+std::string BattleBase::GetTableName() const { return "BattleBase"; }
 
 void BattleBase::Reflection(const Quarn::Api::Response::User::BattleBase& record) {
     PrivateData.ChargePointRateLevel = record.ChargePointRateLevel;
     PrivateData.MaxPointRateLevel = record.MaxPointRateLevel;
 }
 
-std::string BattleStrategyAttack::GetTableName() const {
-    return "BattleStrategyAttack";
-}
+std::string BattleStrategyAttack::GetTableName() const { return "BattleStrategyAttack"; }
 
 void BattleStrategyAttack::Reflection(const Quarn::Api::Response::User::BattleStrategyAttack& record) {
     PrivateData.AttackLevel = record.AttackLevel;

@@ -40,9 +40,8 @@ struct BattleStrategyAttackData {
     std::int32_t ChargeLevel = 0;
 };
 
-class BattleStrategyAttack final
-    : public Usecase::UserRecordTable<BattleStrategyAttack, BattleStrategyAttackData,
-                                      Quarn::Api::Response::User::BattleStrategyAttack> {
+class BattleStrategyAttack final : public Usecase::UserRecordTable<BattleStrategyAttack, BattleStrategyAttackData,
+                                                                   Quarn::Api::Response::User::BattleStrategyAttack> {
 public:
     // A new table with both levels 0.
     static std::shared_ptr<BattleStrategyAttack> GetData() { return std::make_shared<BattleStrategyAttack>(); }

@@ -22,9 +22,7 @@ void EventBossStage::Reflection(const Quarn::Api::Response::User::EventBossStage
     PrivateData.ClearRank = row.ClearRank;
 }
 
-std::string EventBossStageList::GetTableName() const {
-    return "EventBossStages";
-}
+std::string EventBossStageList::GetTableName() const { return "EventBossStages"; }
 
 EventBossStageBattle::EventBossStageBattle() : m_Slot(MakeSlotMap(PrivateData)) {}
 
@@ -53,9 +51,7 @@ std::vector<std::int32_t> EventBossStageBattle::BossValueList() const {
             PrivateData.BossValue5};
 }
 
-std::string EventBossStageBattleList::GetTableName() const {
-    return "EventBossStageBattles";
-}
+std::string EventBossStageBattleList::GetTableName() const { return "EventBossStageBattles"; }
 
 void EventBossStageChallenge::Reflection(const Quarn::Api::Response::User::EventBossStageChallenge& row) {
     PrivateData.EventId = row.EventId;
@@ -63,9 +59,7 @@ void EventBossStageChallenge::Reflection(const Quarn::Api::Response::User::Event
     PrivateData.ChallengeCount = row.ChallengeCount;
 }
 
-std::string EventBossStageChallengeList::GetTableName() const {
-    return "EventBossStageChallenges";
-}
+std::string EventBossStageChallengeList::GetTableName() const { return "EventBossStageChallenges"; }
 
 void AchievementEventBoss::Reflection(const Quarn::Api::Response::User::AchievementEventBoss& row) {
     PrivateData.EventId = row.EventId;
@@ -74,8 +68,6 @@ void AchievementEventBoss::Reflection(const Quarn::Api::Response::User::Achievem
     PrivateData.OneKillCount = row.OneKillCount;
 }
 
-std::string AchievementEventBossList::GetTableName() const {
-    return "AchievementEventBosses";
-}
+std::string AchievementEventBossList::GetTableName() const { return "AchievementEventBosses"; }
 
 } // namespace Quarn::Domain::User

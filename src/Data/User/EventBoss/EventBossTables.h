@@ -32,8 +32,7 @@ public:
 
     // The first row of the stage, or null.
     std::shared_ptr<const ROW> GetStage(std::int32_t eventId, std::int32_t stageId) const {
-        return this->FindRow(
-            [&](const ROW& row) { return row.EventId() == eventId && row.StageId() == stageId; });
+        return this->FindRow([&](const ROW& row) { return row.EventId() == eventId && row.StageId() == stageId; });
     }
 };
 
@@ -122,9 +121,8 @@ private:
     std::shared_ptr<const SlotMap> m_Slot;
 };
 
-class EventBossStageBattleList final
-    : public EventBossStageTable<EventBossStageBattleList, EventBossStageBattle,
-                                 Quarn::Api::Response::User::EventBossStageBattle> {
+class EventBossStageBattleList final : public EventBossStageTable<EventBossStageBattleList, EventBossStageBattle,
+                                                                  Quarn::Api::Response::User::EventBossStageBattle> {
 public:
     static constexpr std::string_view PayloadTypeName = "Api.Response.User.EventBossStageBattle";
 
@@ -186,9 +184,8 @@ public:
     std::int32_t OneKillCount() const { return PrivateData.OneKillCount; }
 };
 
-class AchievementEventBossList final
-    : public EventBossStageTable<AchievementEventBossList, AchievementEventBoss,
-                                 Quarn::Api::Response::User::AchievementEventBoss> {
+class AchievementEventBossList final : public EventBossStageTable<AchievementEventBossList, AchievementEventBoss,
+                                                                  Quarn::Api::Response::User::AchievementEventBoss> {
 public:
     std::string GetTableName() const override;
 };

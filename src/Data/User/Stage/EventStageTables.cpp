@@ -24,9 +24,7 @@ void EventStage::Reflection(const Quarn::Api::Response::User::EventStage& row) {
     PrivateData.ClearRank = row.ClearRank;
 }
 
-std::string EventStageList::GetTableName() const {
-    return "EventStages";
-}
+std::string EventStageList::GetTableName() const { return "EventStages"; }
 
 std::shared_ptr<const EventStage> EventStageList::GetStage(std::int32_t eventId, std::int32_t stageId,
                                                            QuestSelect::Data::StageMode stageMode) const {
@@ -40,8 +38,8 @@ std::shared_ptr<const EventStage> EventStageList::GetStage(std::int32_t eventId,
     });
 }
 
-std::vector<std::shared_ptr<const EventStage>> EventStageList::GetStages(
-    std::int32_t iEventId, QuestSelect::Data::StageMode iStageMode) const {
+std::vector<std::shared_ptr<const EventStage>>
+EventStageList::GetStages(std::int32_t iEventId, QuestSelect::Data::StageMode iStageMode) const {
     const auto mode = static_cast<std::int32_t>(iStageMode);
     std::vector<std::shared_ptr<const EventStage>> stages;
     for (const auto& row : *m_Rows) {
@@ -86,21 +84,16 @@ void EventStageChallenge::Reflection(const Quarn::Api::Response::User::EventStag
     PrivateData.ChallengeCount = row.ChallengeCount;
 }
 
-std::string EventStageChallengeList::GetTableName() const {
-    return "EventStageChallenges";
-}
+std::string EventStageChallengeList::GetTableName() const { return "EventStageChallenges"; }
 
-std::shared_ptr<const EventStageChallenge> EventStageChallengeList::GetStage(std::int32_t eventId,
-                                                                             std::int32_t stageId,
+std::shared_ptr<const EventStageChallenge> EventStageChallengeList::GetStage(std::int32_t eventId, std::int32_t stageId,
                                                                              std::int32_t stageMode) const {
     return FindRow([&](const EventStageChallenge& row) {
         return row.EventId() == eventId && row.StageId() == stageId && row.StageMode() == stageMode;
     });
 }
 
-std::string EventStageBattle::GetTableName() const {
-    return "EventStageBattle";
-}
+std::string EventStageBattle::GetTableName() const { return "EventStageBattle"; }
 
 void EventStageBattle::Reflection(const Quarn::Api::Response::User::EventStageBattle& record) {
     PrivateData.EventId = record.EventId;

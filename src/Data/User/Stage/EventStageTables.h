@@ -92,9 +92,8 @@ public:
     std::int32_t ChallengeCount() const { return PrivateData.ChallengeCount; }
 };
 
-class EventStageChallengeList final
-    : public Usecase::UserListTable<EventStageChallengeList, EventStageChallenge,
-                                    Quarn::Api::Response::User::EventStageChallenge> {
+class EventStageChallengeList final : public Usecase::UserListTable<EventStageChallengeList, EventStageChallenge,
+                                                                    Quarn::Api::Response::User::EventStageChallenge> {
 public:
     std::string GetTableName() const override;
 
@@ -123,10 +122,9 @@ struct EventStageBattleData {
 
 // The last started event battle; no position map until the first delta that
 // carries the record.
-class EventStageBattle final
-    : public Usecase::UserRecordTable<EventStageBattle, EventStageBattleData,
-                                      Quarn::Api::Response::User::EventStageBattle>,
-      public QuestSelect::Model::ITeamDeck {
+class EventStageBattle final : public Usecase::UserRecordTable<EventStageBattle, EventStageBattleData,
+                                                               Quarn::Api::Response::User::EventStageBattle>,
+                               public QuestSelect::Model::ITeamDeck {
 public:
     // A new, empty record.
     static std::shared_ptr<EventStageBattle> GetData() { return std::make_shared<EventStageBattle>(); }

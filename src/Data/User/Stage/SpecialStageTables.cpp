@@ -20,9 +20,7 @@ void SpecialStage::Reflection(const Quarn::Api::Response::User::SpecialStage& ro
     PrivateData.ClearRank = row.ClearRank;
 }
 
-std::string SpecialStageList::GetTableName() const {
-    return "SpecialStages";
-}
+std::string SpecialStageList::GetTableName() const { return "SpecialStages"; }
 
 std::shared_ptr<const SpecialStage> SpecialStageList::GetStage(std::int32_t stageId) const {
     return FindRow([&](const SpecialStage& row) { return row.StageId() == stageId; });
@@ -42,17 +40,13 @@ void SpecialStageChallenge::Reflection(const Quarn::Api::Response::User::Special
     PrivateData.ChallengeCount = row.ChallengeCount;
 }
 
-std::string SpecialStageChallengeList::GetTableName() const {
-    return "SpecialStageChallenges";
-}
+std::string SpecialStageChallengeList::GetTableName() const { return "SpecialStageChallenges"; }
 
 std::shared_ptr<const SpecialStageChallenge> SpecialStageChallengeList::GetStage() const {
     return m_Rows->empty() ? nullptr : m_Rows->front();
 }
 
-std::string SpecialStageBattle::GetTableName() const {
-    return "SpecialStageBattle";
-}
+std::string SpecialStageBattle::GetTableName() const { return "SpecialStageBattle"; }
 
 void SpecialStageBattle::Reflection(const Quarn::Api::Response::User::SpecialStageBattle& record) {
     PrivateData.Id = record.Id;

@@ -107,10 +107,9 @@ struct SpecialStageBattleData {
 
 // The last started special battle; Id and Status are kept as received. No
 // position map until the first delta that carries the record.
-class SpecialStageBattle final
-    : public Usecase::UserRecordTable<SpecialStageBattle, SpecialStageBattleData,
-                                      Quarn::Api::Response::User::SpecialStageBattle>,
-      public QuestSelect::Model::ITeamDeck {
+class SpecialStageBattle final : public Usecase::UserRecordTable<SpecialStageBattle, SpecialStageBattleData,
+                                                                 Quarn::Api::Response::User::SpecialStageBattle>,
+                                 public QuestSelect::Model::ITeamDeck {
 public:
     // A new, empty record.
     static std::shared_ptr<SpecialStageBattle> GetData() { return std::make_shared<SpecialStageBattle>(); }

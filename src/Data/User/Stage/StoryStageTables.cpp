@@ -19,9 +19,7 @@ void Stage::Reflection(const Quarn::Api::Response::User::Stage& row) {
     PrivateData.ClearRank = row.ClearRank;
 }
 
-std::string StageList::GetTableName() const {
-    return "Stages";
-}
+std::string StageList::GetTableName() const { return "Stages"; }
 
 std::shared_ptr<const Stage> StageList::GetStage(std::int32_t chapterId, std::int32_t stageId,
                                                  QuestSelect::Data::StageMode stageMode) const {
@@ -74,9 +72,7 @@ void StageChallenge::Reflection(const Quarn::Api::Response::User::StageChallenge
     PrivateData.ChallengeCount = row.ChallengeCount;
 }
 
-std::string StageChallengeList::GetTableName() const {
-    return "StageChallenges";
-}
+std::string StageChallengeList::GetTableName() const { return "StageChallenges"; }
 
 std::shared_ptr<const StageChallenge> StageChallengeList::GetStage(std::int32_t chapterId, std::int32_t stageId,
                                                                    std::int32_t stageMode) const {
@@ -85,9 +81,7 @@ std::shared_ptr<const StageChallenge> StageChallengeList::GetStage(std::int32_t 
     });
 }
 
-std::string StageBattle::GetTableName() const {
-    return "StageBattle";
-}
+std::string StageBattle::GetTableName() const { return "StageBattle"; }
 
 void StageBattle::Reflection(const Quarn::Api::Response::User::StageBattle& record) {
     PrivateData.ChapterId = record.ChapterId;

@@ -24,9 +24,7 @@ void SurvivalStage::Reflection(const Quarn::Api::Response::User::SurvivalStage& 
     PrivateData.StageId = row.StageId;
 }
 
-std::string SurvivalStageList::GetTableName() const {
-    return "SurvivalStages";
-}
+std::string SurvivalStageList::GetTableName() const { return "SurvivalStages"; }
 
 std::shared_ptr<const SurvivalStage> SurvivalStageList::GetStage(std::int32_t stageMode, std::int32_t stageId) const {
     return FindRow([&](const SurvivalStage& row) { return row.StageMode() == stageMode && row.StageId() == stageId; });
@@ -37,9 +35,7 @@ void DaySurvivalStageChallenge::Reflection(const Quarn::Api::Response::User::Day
     PrivateData.StageId = row.StageId;
 }
 
-std::string DaySurvivalStageChallengeList::GetTableName() const {
-    return "DaySurvivalStageChallenges";
-}
+std::string DaySurvivalStageChallengeList::GetTableName() const { return "DaySurvivalStageChallenges"; }
 
 std::shared_ptr<const DaySurvivalStageChallenge> DaySurvivalStageChallengeList::GetStage(std::int32_t stageMode,
                                                                                          std::int32_t stageId) const {
@@ -47,8 +43,8 @@ std::shared_ptr<const DaySurvivalStageChallenge> DaySurvivalStageChallengeList::
         [&](const DaySurvivalStageChallenge& row) { return row.StageMode() == stageMode && row.StageId() == stageId; });
 }
 
-std::shared_ptr<const DaySurvivalStageChallenge> DaySurvivalStageChallengeList::GetLastStage(
-    std::int32_t iStageMode) const {
+std::shared_ptr<const DaySurvivalStageChallenge>
+DaySurvivalStageChallengeList::GetLastStage(std::int32_t iStageMode) const {
     // The last of the lineup's rows after a stable ascending sort by StageId.
     std::shared_ptr<const DaySurvivalStageChallenge> last;
     for (const auto& row : *m_Rows) {
@@ -72,17 +68,13 @@ void DaySurvivalStageUnitLock::Reflection(const Quarn::Api::Response::User::DayS
     PrivateData.UnitId = row.UnitId;
 }
 
-std::string DaySurvivalStageUnitLockList::GetTableName() const {
-    return "DaySurvivalStageUnitLocks";
-}
+std::string DaySurvivalStageUnitLockList::GetTableName() const { return "DaySurvivalStageUnitLocks"; }
 
 bool DaySurvivalStageUnitLockList::ExistUnit(std::int32_t unitId) const {
     return FindRow([&](const DaySurvivalStageUnitLock& row) { return row.UnitId() == unitId; }) != nullptr;
 }
 
-std::string SurvivalStageBattle::GetTableName() const {
-    return "SurvivalStageBattle";
-}
+std::string SurvivalStageBattle::GetTableName() const { return "SurvivalStageBattle"; }
 
 void SurvivalStageBattle::Reflection(const Quarn::Api::Response::User::SurvivalStageBattle& record) {
     PrivateData.StageMode = record.StageMode;
@@ -108,17 +100,13 @@ std::vector<std::int32_t> SurvivalStageBattle::BossValueList() const {
             PrivateData.BossValue5};
 }
 
-std::string SurvivalChallengeLast::GetTableName() const {
-    return "SurvivalChallengeLast";
-}
+std::string SurvivalChallengeLast::GetTableName() const { return "SurvivalChallengeLast"; }
 
 void SurvivalChallengeLast::Reflection(const Quarn::Api::Response::User::SurvivalChallengeLast& record) {
     PrivateData.StageMode = record.StageMode;
     PrivateData.ChallengeStatus = record.ChallengeStatus;
 }
 
-std::string DayShopSurvivalMedalResetsCount::GetTableName() const {
-    return "DayShopSurvivalMedalResetsCount";
-}
+std::string DayShopSurvivalMedalResetsCount::GetTableName() const { return "DayShopSurvivalMedalResetsCount"; }
 
 } // namespace Quarn::Domain::User

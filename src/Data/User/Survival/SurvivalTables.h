@@ -166,11 +166,10 @@ struct SurvivalStageBattleData {
 
 // The current survival battle. No position map until the first delta that
 // carries the record (the quest screen then offers no last survival deck).
-class SurvivalStageBattle final
-    : public Usecase::UserRecordTable<SurvivalStageBattle, SurvivalStageBattleData,
-                                      Quarn::Api::Response::User::SurvivalStageBattle>,
-      public QuestSelect::Model::ITeamDeck,
-      public IBossStageBattle {
+class SurvivalStageBattle final : public Usecase::UserRecordTable<SurvivalStageBattle, SurvivalStageBattleData,
+                                                                  Quarn::Api::Response::User::SurvivalStageBattle>,
+                                  public QuestSelect::Model::ITeamDeck,
+                                  public IBossStageBattle {
 public:
     static constexpr std::string_view PayloadTypeName = "Api.Response.User.SurvivalStageBattle";
 
@@ -211,9 +210,8 @@ struct SurvivalChallengeLastData {
         Quarn::Api::Response::User::ChallengeStatus::NoneChallenged;
 };
 
-class SurvivalChallengeLast final
-    : public Usecase::UserRecordTable<SurvivalChallengeLast, SurvivalChallengeLastData,
-                                      Quarn::Api::Response::User::SurvivalChallengeLast> {
+class SurvivalChallengeLast final : public Usecase::UserRecordTable<SurvivalChallengeLast, SurvivalChallengeLastData,
+                                                                    Quarn::Api::Response::User::SurvivalChallengeLast> {
 public:
     static constexpr std::string_view PayloadTypeName = "Api.Response.User.SurvivalChallengeLast";
 

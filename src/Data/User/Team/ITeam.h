@@ -9,7 +9,7 @@
 
 namespace Quarn::Api::Response::User {
 struct Team;
-}
+} // namespace Quarn::Api::Response::User
 
 namespace Quarn::Domain::User {
 

@@ -23,8 +23,6 @@ void Team::Reflection(const Quarn::Api::Response::User::Team& record) {
     m_Slot = MakeSlotMap(record);
 }
 
-std::string TeamList::GetTableName() const {
-    return "Teams";
-}
+std::string TeamList::GetTableName() const { return "Teams"; }
 
 } // namespace Quarn::Domain::User

@@ -66,9 +66,7 @@ std::string Unit::UnitCatchphrase() const {
     return master ? master->Info : std::string();
 }
 
-std::int32_t Unit::MaxLevel() const {
-    return UserAttribute::Instance()->Level().Value();
-}
+std::int32_t Unit::MaxLevel() const { return UserAttribute::Instance()->Level().Value(); }
 
 std::map<std::int32_t, bool> Unit::IsEquippedDict() const {
     return {{1, PrivateData.Equipment1}, {2, PrivateData.Equipment2}, {3, PrivateData.Equipment3},
@@ -112,9 +110,7 @@ float Unit::GetExpGaugeRate() const {
     return static_cast<float>(nowExp) / static_cast<float>(nextExp);
 }
 
-std::string UnitList::GetTableName() const {
-    return "Units";
-}
+std::string UnitList::GetTableName() const { return "Units"; }
 
 std::shared_ptr<const Unit> UnitList::GetUnit(std::int32_t iUnitId) const {
     return FindRow([&](const Unit& row) { return row.UnitId() == iUnitId; });

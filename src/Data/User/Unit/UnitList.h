@@ -120,9 +120,7 @@ class UnitList final : public Usecase::UserListTable<UnitList, Unit, Quarn::Api:
 public:
     std::string GetTableName() const override;
 
-    static bool IsSameRow(const Unit& row, const Quarn::Api::Response::User::Unit& wire) {
-        return row.Id() == wire.Id;
-    }
+    static bool IsSameRow(const Unit& row, const Quarn::Api::Response::User::Unit& wire) { return row.Id() == wire.Id; }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(m_Rows->size()); }
     std::shared_ptr<const UnitRows> GetUnits() const override { return GetList(); }

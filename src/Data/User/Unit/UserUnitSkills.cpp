@@ -17,9 +17,7 @@ void UserUnitSkill::Reflection(const Quarn::Api::Response::User::UnitSkill& reco
     PrivateData.SkillLevel = record.SkillLevel;
 }
 
-std::string UserUnitSkills::GetTableName() const {
-    return "UnitSkills";
-}
+std::string UserUnitSkills::GetTableName() const { return "UnitSkills"; }
 
 std::shared_ptr<const UserUnitSkill> UserUnitSkills::Get(std::int32_t unitId, std::int32_t skillNumber) const {
     return FindRow(

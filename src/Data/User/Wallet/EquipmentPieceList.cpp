@@ -15,9 +15,7 @@ void EquipmentPiece::Reflection(const Quarn::Api::Response::User::EquipmentPiece
     PrivateData.Amount = row.Amount;
 }
 
-std::string EquipmentPieceList::GetTableName() const {
-    return "EquipmentPieces";
-}
+std::string EquipmentPieceList::GetTableName() const { return "EquipmentPieces"; }
 
 std::shared_ptr<const EquipmentPiece> EquipmentPieceList::GetData(std::int32_t equipmentId) const {
     return FindRow([&](const EquipmentPiece& row) { return row.EquipmentId() == equipmentId; });

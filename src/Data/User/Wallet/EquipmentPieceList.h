@@ -3,8 +3,8 @@
 // empty table as the instance: whoever still holds the old one keeps its rows,
 // so readers ask Instance() each time. Main thread only.
 
-#include "src/Data/User/Wallet/IEquipmentPieceDataList.h"
 #include "src/Data/Item/IItemKey.h"
+#include "src/Data/User/Wallet/IEquipmentPieceDataList.h"
 
 #include "src/Data/UserUpdate/UserTables.h"
 #include "src/Data/UserUpdate/UserWireRows.h"

@@ -16,9 +16,7 @@ void EventItem::Reflection(const Quarn::Api::Response::User::EventItem& row) {
     PrivateData.BossTicket = row.BossTicket;
 }
 
-std::string EventItemList::GetTableName() const {
-    return "EventItems";
-}
+std::string EventItemList::GetTableName() const { return "EventItems"; }
 
 std::shared_ptr<const EventItem> EventItemList::GetData(std::int32_t eventId) const {
     return FindRow([&](const EventItem& row) { return row.EventId() == eventId; });

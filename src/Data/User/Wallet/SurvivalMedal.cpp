@@ -24,24 +24,16 @@ void ApplyMedal(const std::any& data) {
 
 } // namespace
 
-std::string SurvivalMedal::GetTableName() const {
-    return "SurvivalMedal";
-}
+std::string SurvivalMedal::GetTableName() const { return "SurvivalMedal"; }
 
-void SurvivalMedal::Update(const std::any& data) {
-    ApplyMedal(data);
-}
+void SurvivalMedal::Update(const std::any& data) { ApplyMedal(data); }
 
-void SurvivalMedal::Refresh(const std::any& data) {
-    ApplyMedal(data);
-}
+void SurvivalMedal::Refresh(const std::any& data) { ApplyMedal(data); }
 
 void SurvivalMedal::Reflection(const Quarn::Api::Response::User::SurvivalMedal& record) {
     PrivateData.Amount.SetValue(record.Amount);
 }
 
-void SurvivalMedal::Clear() {
-    PrivateData.Amount.SetValue(0);
-}
+void SurvivalMedal::Clear() { PrivateData.Amount.SetValue(0); }
 
 } // namespace Quarn::Domain::User

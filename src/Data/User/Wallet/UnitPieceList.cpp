@@ -21,9 +21,7 @@ void UnitPiece::Reflection(const Quarn::Api::Response::User::UnitPiece& row) {
     PrivateData.Amount = row.Amount;
 }
 
-std::string UnitPieceList::GetTableName() const {
-    return "UnitPieces";
-}
+std::string UnitPieceList::GetTableName() const { return "UnitPieces"; }
 
 std::shared_ptr<const UnitPiece> UnitPieceList::GetData(std::int32_t unitPieceId) const {
     return FindRow([&](const UnitPiece& row) { return row.UnitPieceId() == unitPieceId; });
@@ -43,8 +41,6 @@ void UnitPieceList::Refresh(const std::any& data) {
     }
 }
 
-void UnitPieceList::Clear() {
-    m_Rows->clear();
-}
+void UnitPieceList::Clear() { m_Rows->clear(); }
 
 } // namespace Quarn::Domain::User

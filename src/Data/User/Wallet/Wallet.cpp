@@ -1,7 +1,7 @@
 #include "src/Data/User/Wallet/Wallet.h"
 
-#include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "src/Data/MasterModel/Player/LimitSettings.h"
+#include "src/Data/UserUpdate/UserTableRegistry.h"
 
 #include "engine/base/Log.h"
 
@@ -16,9 +16,7 @@ const Usecase::UserTableRegistration<Wallet> s_Registration{"Wallet"};
 using Quarn::Domain::MasterModel::LimitSettings;
 
 // What may still be added to `held` under `cap`.
-std::uint64_t Room(std::uint64_t cap, std::uint64_t held) {
-    return held >= cap ? 0 : cap - held;
-}
+std::uint64_t Room(std::uint64_t cap, std::uint64_t held) { return held >= cap ? 0 : cap - held; }
 
 void LoadCap(std::uint64_t& cap, std::string_view name) {
     if (!LimitSettings::Check(name)) {
@@ -37,13 +35,9 @@ void LoadCap(std::uint64_t& cap, std::string_view name) {
 
 } // namespace
 
-std::string Wallet::GetTableName() const {
-    return "Wallet";
-}
+std::string Wallet::GetTableName() const { return "Wallet"; }
 
-std::uint64_t Wallet::Diamond() const {
-    return PrivateData.PaidDiamond.Value() + PrivateData.FreeDiamond.Value();
-}
+std::uint64_t Wallet::Diamond() const { return PrivateData.PaidDiamond.Value() + PrivateData.FreeDiamond.Value(); }
 
 void Wallet::Publish(std::uint64_t paid, std::uint64_t free, std::uint64_t prizeItem, std::uint64_t coin) {
     PrivateData.PaidDiamond.SetValue(paid);
@@ -63,13 +57,9 @@ void Wallet::SetFreeDiamond(std::uint64_t v) {
     Publish(PrivateData.PaidDiamond.Value(), free, PrivateData.PrizeItem.Value(), PrivateData.Coin.Value());
 }
 
-void Wallet::SetPrizeItem(std::uint64_t v) {
-    PrivateData.PrizeItem.SetValue(std::min(v, PRIZETOKEN_MAX));
-}
+void Wallet::SetPrizeItem(std::uint64_t v) { PrivateData.PrizeItem.SetValue(std::min(v, PRIZETOKEN_MAX)); }
 
-void Wallet::SetCoin(std::uint64_t v) {
-    PrivateData.Coin.SetValue(std::min(v, COIN_MAX));
-}
+void Wallet::SetCoin(std::uint64_t v) { PrivateData.Coin.SetValue(std::min(v, COIN_MAX)); }
 
 void Wallet::SetWalletData(const Quarn::Api::Response::User::Wallet& data) {
     const std::uint64_t paid = std::min(data.PaidDiamond, DIAMOND_MAX);
@@ -98,8 +88,6 @@ bool Wallet::IsAddOK(std::int64_t iAddDiamond) const {
     return held < taken || held - taken < DIAMOND_MAX;
 }
 
-void Wallet::Clear() {
-    Publish(0, 0, 0, 0);
-}
+void Wallet::Clear() { Publish(0, 0, 0, 0); }
 
 } // namespace Quarn::Domain::User

@@ -29,8 +29,7 @@ struct WalletData {
     Rx::ReactiveProperty<std::uint64_t> Coin;
 };
 
-class Wallet final
-    : public Usecase::UserRecordTable<Wallet, WalletData, Quarn::Api::Response::User::Wallet> {
+class Wallet final : public Usecase::UserRecordTable<Wallet, WalletData, Quarn::Api::Response::User::Wallet> {
 public:
     // Process-wide caps; only SetLimits changes them.
     // Paid and free diamonds together.

@@ -4,7 +4,7 @@
 
 namespace Quarn::ApiBase::Response {
 struct JsonResponseBaseMissionData;
-}
+} // namespace Quarn::ApiBase::Response
 
 namespace Quarn::Domain::Mission::UseCase {
 

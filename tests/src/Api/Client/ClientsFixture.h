@@ -85,8 +85,7 @@ inline std::string PercentDecode(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out += ' ';
-        } else if (text[i] == '%' && i + 2 < text.size() &&
-                   std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        } else if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
                    std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
             out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
             i += 2;
@@ -158,9 +157,7 @@ protected:
     // The endpoint below "/v1/" answers every GET and POST with the body.
     void AnswerApi(const std::string& path, const std::string& body) { Answer(*api, "/v1/" + path, body); }
     // The requests the API server got during this test.
-    std::vector<LoopbackRequest> ApiRequests() const {
-        return api->Requests();
-    }
+    std::vector<LoopbackRequest> ApiRequests() const { return api->Requests(); }
     void PumpUntilHeldOnApi(std::size_t held = 1) {
         PumpUntil([this, held] { return api->HeldCount() >= held; }, "a held request");
     }

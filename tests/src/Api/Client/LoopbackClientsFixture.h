@@ -5,8 +5,8 @@
 // the fixture files, and the form or query fields of what the server received,
 // decoded, in order.
 
-#include "tests/src/Api/Connector/ConnectorFixture.h"
 #include "tests/src/Api/Client/RecordingAnalytics.h"
+#include "tests/src/Api/Connector/ConnectorFixture.h"
 
 #include "src/Api/Client/Common/AnalyticsLogsSender.h"
 

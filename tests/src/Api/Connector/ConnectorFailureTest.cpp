@@ -176,15 +176,14 @@ TEST_P(ConnectorBrokenAnswerTest, OffersResendOrTitleAndKeepsTheQueue) {
     EXPECT_FALSE(connector->OnErrorFlag());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ConnectorBrokenAnswerTest,
-    ::testing::Values(BrokenAnswer{"ServerErrorWithoutBody", 500, ""},
-                      BrokenAnswer{"ServerErrorPage", 500, "<html>Internal Server Error</html>"},
-                      BrokenAnswer{"NotJson", 200, "<html>proxy login</html>"},
-                      BrokenAnswer{"CutShortJson", 200, R"({"Code":0,"Message":"par)"},
-                      BrokenAnswer{"WrongMemberForm", 200, R"({"Code":"zero"})"},
-                      BrokenAnswer{"EmptyBody", 200, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, ConnectorBrokenAnswerTest,
+                         ::testing::Values(BrokenAnswer{"ServerErrorWithoutBody", 500, ""},
+                                           BrokenAnswer{"ServerErrorPage", 500, "<html>Internal Server Error</html>"},
+                                           BrokenAnswer{"NotJson", 200, "<html>proxy login</html>"},
+                                           BrokenAnswer{"CutShortJson", 200, R"({"Code":0,"Message":"par)"},
+                                           BrokenAnswer{"WrongMemberForm", 200, R"({"Code":"zero"})"},
+                                           BrokenAnswer{"EmptyBody", 200, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConnectorTest, LostConnectionsFailWithTheTransportsMessage) {
     TestSupport::ClosedPort closed;
@@ -242,9 +241,7 @@ struct CodeHandling {
     std::function<std::string(int code, const std::string& serverText)> message;
 };
 
-std::string Suggest() {
-    return GameStrings::GetString(Key::SuggestAppsTryMessage);
-}
+std::string Suggest() { return GameStrings::GetString(Key::SuggestAppsTryMessage); }
 
 CodeHandling HandlingOf(int code) {
     using E = ErrorCode;
@@ -300,7 +297,7 @@ std::vector<int> ServerCodes() {
     for (ErrorCode code : Quarn::Api::kAllErrorCodes) {
         if (code != ErrorCode::TIMEOUT && code != ErrorCode::NETWORK) codes.push_back(static_cast<int>(code));
     }
-    codes.push_back(999999);  // not in the table
+    codes.push_back(999999); // not in the table
     return codes;
 }
 
@@ -329,7 +326,8 @@ TEST_P(ConnectorErrorCodeTest, OpensItsDialogAndRecoversAsTheCodeSays) {
     EXPECT_EQ(connector->WaitingConnectionCount(), 0);
     EXPECT_TRUE(connector->OnErrorFlag());
     EXPECT_EQ(connector->RetryCount(), 1);
-    const bool leftRunning = handling.recovery == Recovery::Maintenance || code == static_cast<int>(ErrorCode::USER_BAN);
+    const bool leftRunning =
+        handling.recovery == Recovery::Maintenance || code == static_cast<int>(ErrorCode::USER_BAN);
     EXPECT_EQ(connector->IsPause(), !leftRunning);
     EXPECT_EQ(neighbours->telop.has_value(), handling.recovery != Recovery::Maintenance);
     EXPECT_EQ(neighbours->closeTelopCount, handling.recovery == Recovery::Maintenance ? 1 : 0);
@@ -406,7 +404,7 @@ TEST_F(ConnectorTest, TheSixthFailureInARowQuitsAndASuccessResetsTheCount) {
     Answer("/v1/failing", Envelope(static_cast<int>(ErrorCode::BATTLE_CANT_START), "no"));
     Answer("/v1/fine", Envelope(0));
 
-    std::deque<Outcome> outcomes;  // the records' callbacks point here
+    std::deque<Outcome> outcomes; // the records' callbacks point here
     auto fail = [&](int round) {
         Outcome& outcome = outcomes.emplace_back();
         if (round % 2 == 0) {
@@ -418,9 +416,9 @@ TEST_F(ConnectorTest, TheSixthFailureInARowQuitsAndASuccessResetsTheCount) {
     };
     auto recover = [&](int round) {
         if (round % 2 == 0) {
-            modal->CloseLast();  // resume
+            modal->CloseLast(); // resume
         } else {
-            connector->ClearConnectAll(false);  // a feature drops the lost request, keeping the count
+            connector->ClearConnectAll(false); // a feature drops the lost request, keeping the count
         }
     };
     for (int round = 0; round < 5; ++round) {
@@ -479,9 +477,10 @@ TEST_F(ConnectorTest, ChangedDataSendsTheClientBackToTheTitle) {
         const std::size_t dialogs = modal->Count();
         const int toTitle = neighbours->toTitleCount;
         const std::size_t sent = server.Requests().size();
-        Answer("/v1/answer", Envelope(0, "", "\"MasterVersionSum\":" + std::to_string(c.serverMaster) +
-                                                 ",\"AssetBundleVersion\":" + std::to_string(c.serverAsset) +
-                                                 ",\"AdvAssetBundleVersion\":9"));
+        Answer("/v1/answer", Envelope(0, "",
+                                      "\"MasterVersionSum\":" + std::to_string(c.serverMaster) +
+                                          ",\"AssetBundleVersion\":" + std::to_string(c.serverAsset) +
+                                          ",\"AdvAssetBundleVersion\":9"));
         Answer("/v1/behind", Envelope(0));
         Outcome head;
         Outcome behind;
@@ -493,8 +492,8 @@ TEST_F(ConnectorTest, ChangedDataSendsTheClientBackToTheTitle) {
             EXPECT_EQ(modal->LastTitle(), Text(Key::UpdateDataTitle));
             EXPECT_EQ(modal->LastMessage(), Text(Key::UpdateDataMessage));
             EXPECT_EQ(head.succeeded, 0);
-            EXPECT_EQ(head.failed, (std::vector<std::pair<int, std::string>>{
-                                       {static_cast<int>(ErrorCode::COMMON_BACK_TITLE), ""}}));
+            EXPECT_EQ(head.failed,
+                      (std::vector<std::pair<int, std::string>>{{static_cast<int>(ErrorCode::COMMON_BACK_TITLE), ""}}));
             EXPECT_TRUE(behind.WasTold(Dropped::Cleared));
             EXPECT_EQ(server.Requests().size(), sent + 1) << "nothing queued behind is sent";
             EXPECT_EQ(local.master_version, c.masterFlag ? c.serverMaster : c.localMaster);

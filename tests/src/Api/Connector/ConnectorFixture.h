@@ -2,8 +2,8 @@
 // The request connector on a live runtime with a manual clock, talking to a real
 // server on loopback (plain HTTP for speed; a test that goes through the
 // configured API server makes an HTTPS one with UseSecureApiServer), with
-// recording doubles for the dialogs and the components around it. Frames are stepped by hand: while the test waits for the
-// server, frames pass without game time; time moves only when a test steps it.
+// recording doubles for the dialogs and the components around it. Frames are stepped by hand: while the test waits for
+// the server, frames pass without game time; time moves only when a test steps it.
 
 #include "tests/src/Api/Connector/ApiTestEnvironment.h"
 #include "tests/src/Api/Connector/ConnectorDoubles.h"
@@ -16,10 +16,10 @@
 #include "src/Api/Url/UrlDefine.h"
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/App/Text/GameStrings.h"
 #include "src/Application/Tutorial/Locator/Locator.h"
 #include "src/Data/ServerAddress/ReplacedApiBaseUrl.h"
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
@@ -86,8 +86,7 @@ class ConnectorTest : public ::testing::Test {
 protected:
     ConnectorTest()
         : environment(std::map<std::string, std::string>{{"ApiBaseUrl", "https://127.0.0.1:1"}}),
-          modal(std::make_shared<RecordingModalSystem>()),
-          neighbours(std::make_shared<RecordingNeighbours>(events)),
+          modal(std::make_shared<RecordingModalSystem>()), neighbours(std::make_shared<RecordingNeighbours>(events)),
           tutorial(std::make_shared<FakeTutorialSystem>()),
           missions(std::make_shared<RecordingMissionUpdater>(events)) {}
 

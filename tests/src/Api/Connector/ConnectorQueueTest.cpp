@@ -44,7 +44,7 @@ TEST_F(ConnectorTest, RequestsCarryTheIdentityHeadersAndEncodedFieldsAsSent) {
     PumpUntil([&] { return peer.Requests().size() >= 1; }, "the first request");
     // The peer's "ok" is not an answer: the request fails and waits for the player.
     PumpUntilDialogs(1);
-    modal->AnswerLast(true);  // resend...
+    modal->AnswerLast(true); // resend...
     PumpUntilDialogs(2);
     ASSERT_EQ(peer.Requests().size(), 2u) << "the second request waits behind the first";
 
@@ -52,15 +52,19 @@ TEST_F(ConnectorTest, RequestsCarryTheIdentityHeadersAndEncodedFieldsAsSent) {
     EXPECT_EQ(raw.substr(0, raw.find("\r\n")), "POST /v1/Profile/Update HTTP/1.1");
     const std::vector<std::string> lines = HeaderLines(raw);
     const std::string nonce = connector->Nonce();
-    const std::vector<std::string> identity = {
-        "User-id: 1001", "User-uuid: uuid-SECRET-of-the-device", "User-hash: hash-SECRET-of-the-uuid",
-        "Device-type: 2", "App-version: " + GlobalData::Get().localUserData.app_version,
-        "Master-version-sum: 31", "Assetbundle-version: 7", "Debug-key:", "nonce: " + nonce};
+    const std::vector<std::string> identity = {"User-id: 1001",
+                                               "User-uuid: uuid-SECRET-of-the-device",
+                                               "User-hash: hash-SECRET-of-the-uuid",
+                                               "Device-type: 2",
+                                               "App-version: " + GlobalData::Get().localUserData.app_version,
+                                               "Master-version-sum: 31",
+                                               "Assetbundle-version: 7",
+                                               "Debug-key:",
+                                               "nonce: " + nonce};
     std::size_t previous = 0;
     for (const std::string& header : identity) {
-        const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line == header || line == header + " ";
-        });
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [&](const std::string& line) { return line == header || line == header + " "; });
         ASSERT_NE(at, lines.end()) << header << "\n" << raw;
         const auto index = static_cast<std::size_t>(at - lines.begin());
         EXPECT_GT(index, previous) << header << " comes in its place";
@@ -136,9 +140,9 @@ TEST_F(ConnectorTest, OneRequestAtATimeInTheOrderQueued) {
         Answer(std::string("/v1/") + name, Envelope(0));
         connector->WWW(Url(std::string("/v1/") + name), std::nullopt, JsonResponseBase::Parse,
                        [&, name](const ResponsePointer&) {
-            order.push_back(name);
-            seenByServerAtCallback.push_back(server.Requests().size());
-        });
+                           order.push_back(name);
+                           seenByServerAtCallback.push_back(server.Requests().size());
+                       });
     }
     EXPECT_EQ(connector->WaitingConnectionCount(), 3);
     PumpUntilReceived(1);
@@ -156,12 +160,13 @@ TEST_F(ConnectorTest, OneRequestAtATimeInTheOrderQueued) {
 TEST_F(ConnectorTest, TheSuccessStepsRunInOrderAndTheCallbackSeesTheirResults) {
     using Quarn::Domain::User::StaminaRecovery;
     StaminaRecovery::Instance()->Reflection(0);
-    Answer("/v1/Home", Envelope(200, "",
-                                R"("ServerTime":"2030-01-02 03:04:05",)"
-                                R"("UserUpdate":{"UpdateNames":["DayStaminaRecoveryCount"],)"
-                                R"("User":{"DayStaminaRecoveryCount":3}},)"
-                                R"("Telop":{"Maintenance":{"Message":"maintenance at 4"}},)"
-                                R"("UserMissionUpdate":{"MissionProgress":[{"MissionName":"win","Goal":3,"Progress":1}]})"));
+    Answer("/v1/Home",
+           Envelope(200, "",
+                    R"("ServerTime":"2030-01-02 03:04:05",)"
+                    R"("UserUpdate":{"UpdateNames":["DayStaminaRecoveryCount"],)"
+                    R"("User":{"DayStaminaRecoveryCount":3}},)"
+                    R"("Telop":{"Maintenance":{"Message":"maintenance at 4"}},)"
+                    R"("UserMissionUpdate":{"MissionProgress":[{"MissionName":"win","Goal":3,"Progress":1}]})"));
     Engine::DateTime clockAtCallback;
     std::int32_t tableAtCallback = -1;
     connector->WWW(Url("/v1/Home"), std::nullopt, JsonResponseBase::Parse, [&](const ResponsePointer&) {
@@ -229,9 +234,8 @@ TEST_F(ConnectorTest, ARequestForTheSameAddressFromInsideItsCallbackIsRefusedAnd
     Answer("/v1/Masterdata", Envelope(0));
     Outcome resend;
     bool queuedFromCallback = true;
-    connector->WWW(Url("/v1/Masterdata"), std::nullopt, JsonResponseBase::Parse, [&](const ResponsePointer&) {
-        queuedFromCallback = Queue("/v1/Masterdata", resend);
-    });
+    connector->WWW(Url("/v1/Masterdata"), std::nullopt, JsonResponseBase::Parse,
+                   [&](const ResponsePointer&) { queuedFromCallback = Queue("/v1/Masterdata", resend); });
     PumpUntilIdle();
     Frame();
     EXPECT_FALSE(queuedFromCallback);
@@ -378,14 +382,15 @@ TEST_F(ConnectorTest, ACallbackThatThrowsLeavesTheQueueGoing) {
 
 TEST_F(ConnectorTest, CredentialsNeverReachTheLog) {
     Answer("/v1/TakeOver/Check",
-           Envelope(0, "", R"("Result":{"UserId":5,"Password":"pw-SECRET-issued","Uuid":"uuid-SECRET-new",)"
-                           R"("UidHash":"hash-SECRET-new"})"));
+           Envelope(0, "",
+                    R"("Result":{"UserId":5,"Password":"pw-SECRET-issued","Uuid":"uuid-SECRET-new",)"
+                    R"("UidHash":"hash-SECRET-new"})"));
     Answer("/v1/cut", R"({"Code":0,"Result":{"Password":"pw-SECRET-cut)");
     Outcome check;
     Outcome cut;
     Queue("/v1/TakeOver/Check", check, FormFields{{"UserId", "5"}, {"Password", "pw-SECRET-typed"}});
     Queue("/v1/cut", cut);
-    PumpUntilDialogs(1);  // the cut answer cannot be read
+    PumpUntilDialogs(1); // the cut answer cannot be read
     EXPECT_EQ(check.succeeded, 1);
     EXPECT_TRUE(log.Contains(Engine::LogType::Log, "WWW Connect Set Parameter : \nUserId : 5\nPassword : ***"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Log, "WWW Connect Response : "));

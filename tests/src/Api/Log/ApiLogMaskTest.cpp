@@ -25,8 +25,10 @@ TEST(ApiLogMaskTest, SecretMembersOfABodyAreMasked) {
         std::string logged;
     };
     for (const Case& c : {
-             Case{R"({"Code":0,"Result":{"Password":"p4ss","UserId":7}})", R"({"Code":0,"Result":{"Password":"***","UserId":7}})"},
-             Case{R"({"Uuid" : "a-b", "UidHash":"0123abc", "Name":"Uuid"})", R"({"Uuid" : "***", "UidHash":"***", "Name":"Uuid"})"},
+             Case{R"({"Code":0,"Result":{"Password":"p4ss","UserId":7}})",
+                  R"({"Code":0,"Result":{"Password":"***","UserId":7}})"},
+             Case{R"({"Uuid" : "a-b", "UidHash":"0123abc", "Name":"Uuid"})",
+                  R"({"Uuid" : "***", "UidHash":"***", "Name":"Uuid"})"},
              Case{R"({"Password":"with \"quote\" inside","x":1})", R"({"Password":"***","x":1})"},
              Case{R"({"Receipt":12345,"x":1})", R"({"Receipt":***,"x":1})"},
              // JSON inside a text, and a body cut off in the middle of a secret.

@@ -75,7 +75,8 @@ TEST(JsonResponseBaseTest, AVersionChangesOnlyWhenBothSidesKnowOne) {
         int local;
         bool changed;
     };
-    for (const Case& c : {Case{0, 5, false}, Case{5, 0, false}, Case{5, 5, false}, Case{6, 5, true}, Case{4, 5, true}}) {
+    for (const Case& c :
+         {Case{0, 5, false}, Case{5, 0, false}, Case{5, 5, false}, Case{6, 5, true}, Case{4, 5, true}}) {
         JsonResponseBase answer;
         answer.MasterVersionSum = c.server;
         answer.AssetBundleVersion = c.server;

@@ -68,8 +68,8 @@ TEST_F(UrlDefineTest, AddressesAndAnswerClassesOfTheEndpoints) {
              Case{Kind::BastionLevelUp, v1 + "BastionLevelUp", "JsonResponseBase"},
              Case{Kind::EventBossBattleResult, v1 + "Stage/Event/Boss/BattleResult", "BattleApiResponse"},
              Case{Kind::ShopStorePurchase, v1 + "Shop/Store/Purchase", "ShopStorePurchaseResponse"},
-             Case{Kind::StoreLineupPackInfoWebView, v1 + "Webview/StoreLineupPackInfo?ShopStoreLineupId=",
-                  "JsonResponseBase"},
+             Case{Kind::StoreLineupPackInfoWebView,
+                  v1 + "Webview/StoreLineupPackInfo?ShopStoreLineupId=", "JsonResponseBase"},
              Case{Kind::News_Bug, v1 + "Webview/NoticeList?NoticeCategory=3", "JsonResponseBase"},
              Case{Kind::BoxGachaLineup, v1 + "Gacha/Box/Lineup", "BoxGachaLineupApiResponse"},
              Case{Kind::BattleSupportUnSetUnit, v1 + "BattleSupport/UnSetUnit", "BattleSupporterUnSetApiResponse"},
@@ -82,8 +82,8 @@ TEST_F(UrlDefineTest, AddressesAndAnswerClassesOfTheEndpoints) {
 }
 
 TEST_F(UrlDefineTest, RelatedEndpointsShareTheirAnswerClass) {
-    for (Kind kind : {Kind::SpecialBattleStart, Kind::EventBattleStart, Kind::EventBossBattleStart,
-                      Kind::SurvivalBattleStart}) {
+    for (Kind kind :
+         {Kind::SpecialBattleStart, Kind::EventBattleStart, Kind::EventBossBattleStart, Kind::SurvivalBattleStart}) {
         EXPECT_EQ(AnswerOf(kind), AnswerOf(Kind::BattleStart)) << UrlDefine::KindName(kind);
     }
     for (int value = static_cast<int>(Kind::Friend); value <= static_cast<int>(Kind::FriendRecommendUsers); ++value) {

@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LocalFileSystemDamaged,
     ::testing::Values(Damaged{"Empty", ""}, Damaged{"NotBase64", "[{\"ChapterId\":1}]"},
                       Damaged{"Base64WithALineBreak", ZR::Encrypt::encryptData("[]", kEarlierKey, kEarlierIv) + "\n"},
-                      Damaged{"NotWholeBlocks", "AAECAwQFBgcICQ=="},
-                      Damaged{"ABadPadding", std::string(43, 'A') + "="},
-                      Damaged{"AnotherKey", ZR::Encrypt::encryptData("[]", "0123456789abcdef0123456789abcdef", kEarlierIv)},
+                      Damaged{"NotWholeBlocks", "AAECAwQFBgcICQ=="}, Damaged{"ABadPadding", std::string(43, 'A') + "="},
+                      Damaged{"AnotherKey",
+                              ZR::Encrypt::encryptData("[]", "0123456789abcdef0123456789abcdef", kEarlierIv)},
                       Damaged{"CutShort", CutShort()}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -27,9 +27,7 @@ protected:
         App::Settings::Install(App::Settings::FromFile(App::Settings::DefaultPath(QUARN_RESOURCES_DIR)));
     }
 
-    void TearDown() override {
-        std::filesystem::remove_all(m_Root);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_Root); }
 
     std::string Persistent() const { return (m_Root / "persistent").string(); }
     std::string Root() const { return m_Root.string(); }

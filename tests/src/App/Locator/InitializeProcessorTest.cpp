@@ -64,7 +64,7 @@ private:
 class InitializeProcessorTest : public AppLocatorTest::FrameFixture {
 public:
     InitializeProcessorTest() {
-        Step();  // frame 1
+        Step(); // frame 1
         auto object = Engine::GameObject::Create("Runner");
         host = object->AddComponent<Host>(journal);
         journal.clear();
@@ -95,14 +95,14 @@ TEST_F(InitializeProcessorTest, StepsRunOneAfterAnotherWithTheHostOffUntilTheLas
 
     processor.StartInitializeData(host);
     EXPECT_FALSE(processor.IsInitialized());
-    Step();  // 2
+    Step(); // 2
     EXPECT_FALSE(processor.IsInitialized());
-    Step();  // 3: master ends, the instant step and user start in the same frame
+    Step(); // 3: master ends, the instant step and user start in the same frame
     EXPECT_FALSE(processor.IsInitialized());
-    Step();  // 4: user ends, the host is on again
+    Step(); // 4: user ends, the host is on again
     EXPECT_TRUE(processor.IsInitialized());
-    EXPECT_THAT(journal, ElementsAre("host off", "master start @1", "master end @3", "instant start @3", "instant end @3",
-                                     "user start @3", "user end @4", "host on"));
+    EXPECT_THAT(journal, ElementsAre("host off", "master start @1", "master end @3", "instant start @3",
+                                     "instant end @3", "user start @3", "user end @4", "host on"));
 }
 
 // A run that fails leaves the host off, runs no further step and is logged.
@@ -113,8 +113,7 @@ struct FailedRun {
     const char* logged;
 };
 
-class InitializeProcessorFailure : public InitializeProcessorTest,
-                                   public ::testing::WithParamInterface<FailedRun> {};
+class InitializeProcessorFailure : public InitializeProcessorTest, public ::testing::WithParamInterface<FailedRun> {};
 
 TEST_P(InitializeProcessorFailure, LeavesTheHostOffAndRunsNoFurtherStep) {
     GetParam().arrange(*this);
@@ -130,28 +129,33 @@ TEST_P(InitializeProcessorFailure, LeavesTheHostOffAndRunsNoFurtherStep) {
     EXPECT_TRUE(m_log.Contains(Engine::LogType::Exception, GetParam().logged));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, InitializeProcessorFailure,
-    ::testing::Values(
-        FailedRun{"StepThrowsAtOnce",
-                  [](InitializeProcessorTest& t) {
-                      t.processor.AddInitializeData(t.MakeStep("bad", 0, [] { throw std::runtime_error("master data broke"); }));
-                      t.processor.AddInitializeData(t.MakeStep("later", 0));
-                  },
-                  "master data broke"},
-        FailedRun{"StepThrowsAfterAFrame",
-                  [](InitializeProcessorTest& t) {
-                      t.processor.AddInitializeData(t.MakeStep("bad", 1, [] { throw std::runtime_error("user data broke"); }));
-                      t.processor.AddInitializeData(t.MakeStep("later", 0));
-                  },
-                  "user data broke"},
-        FailedRun{"StepAddedDuringTheRun",
-                  [](InitializeProcessorTest& t) {
-                      auto late = t.MakeStep("later", 0);
-                      t.processor.AddInitializeData(t.MakeStep("adding", 1, [&t, late] { t.processor.AddInitializeData(late); }));
-                  },
-                  "changed while they were running"}),
-    [](const ::testing::TestParamInfo<FailedRun>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, InitializeProcessorFailure,
+                         ::testing::Values(FailedRun{"StepThrowsAtOnce",
+                                                     [](InitializeProcessorTest& t) {
+                                                         t.processor.AddInitializeData(t.MakeStep("bad", 0, [] {
+                                                             throw std::runtime_error("master data broke");
+                                                         }));
+                                                         t.processor.AddInitializeData(t.MakeStep("later", 0));
+                                                     },
+                                                     "master data broke"},
+                                           FailedRun{"StepThrowsAfterAFrame",
+                                                     [](InitializeProcessorTest& t) {
+                                                         t.processor.AddInitializeData(t.MakeStep("bad", 1, [] {
+                                                             throw std::runtime_error("user data broke");
+                                                         }));
+                                                         t.processor.AddInitializeData(t.MakeStep("later", 0));
+                                                     },
+                                                     "user data broke"},
+                                           FailedRun{"StepAddedDuringTheRun",
+                                                     [](InitializeProcessorTest& t) {
+                                                         auto late = t.MakeStep("later", 0);
+                                                         t.processor.AddInitializeData(
+                                                             t.MakeStep("adding", 1, [&t, late] {
+                                                                 t.processor.AddInitializeData(late);
+                                                             }));
+                                                     },
+                                                     "changed while they were running"}),
+                         [](const ::testing::TestParamInfo<FailedRun>& info) { return std::string(info.param.name); });
 
 TEST_F(InitializeProcessorTest, AHostThatCannotRunRoutinesIsNeverReportedInitialised) {
     host->gameObject()->SetActive(false);

@@ -1,11 +1,11 @@
 #include "tests/src/App/Locator/FrameFixture.h"
 
+#include "src/App/Common/DebugLog/DebugLogEnableSwitcher.h"
 #include "src/App/Locator/EventBus.h"
 #include "src/App/Locator/IEventObservable.h"
 #include "src/App/Locator/IEventObserver.h"
 #include "src/App/Locator/Locator.h"
 #include "src/App/Locator/Startup.h"
-#include "src/App/Common/DebugLog/DebugLogEnableSwitcher.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Exceptions.h"
@@ -86,7 +86,8 @@ public:
 protected:
     void Awake() override {
         const auto locator = ServiceLocatorProvider::Resolve<App::Locator>();
-        resolved.push_back(locator && locator->Resolve<App::IEventObservable>() && locator->Resolve<App::IEventObserver>());
+        resolved.push_back(locator && locator->Resolve<App::IEventObservable>() &&
+                           locator->Resolve<App::IEventObserver>());
     }
 };
 

@@ -4,11 +4,11 @@
 
 #include "src/App/Locator/Locator.h"
 #include "src/App/SceneManager/AbstractSceneManager.h"
-#include "src/Common/IBackKeySceneActionManager.h"
 #include "src/App/SceneManager/ISceneInitializer.h"
 #include "src/App/SceneManager/SceneName.h"
-#include "src/Data/MasterModel/Stage/StoryStageTables.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/Common/IBackKeySceneActionManager.h"
+#include "src/Data/MasterModel/Stage/StoryStageTables.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -27,15 +27,24 @@ namespace {
 
 TEST(SceneNamesTest, EveryMemberNamesItsSceneAndKeepsItsValue) {
     const std::vector<std::pair<eSceneName, std::string>> members = {
-        {eSceneName::Title, "Title"},          {eSceneName::Debug, "Debug"},
-        {eSceneName::Battle, "Battle"},        {eSceneName::Gacha, "Gacha"},
-        {eSceneName::Home, "Home"},            {eSceneName::Profile, "Profile"},
-        {eSceneName::Scenario, "Scenario"},    {eSceneName::ScenarioSummary, "ScenarioSummary"},
-        {eSceneName::Shop, "Shop"},            {eSceneName::QuestSelect, "QuestSelect"},
-        {eSceneName::Team, "Team"},            {eSceneName::Friend, "Friend"},
-        {eSceneName::None, "None"},            {eSceneName::Guild, "Guild"},
-        {eSceneName::Mission_Normal, "Mission_Normal"}, {eSceneName::Mission_Event, "Mission_Event"},
-        {eSceneName::ItemList, "ItemList"},    {eSceneName::Supporter, "Supporter"},
+        {eSceneName::Title, "Title"},
+        {eSceneName::Debug, "Debug"},
+        {eSceneName::Battle, "Battle"},
+        {eSceneName::Gacha, "Gacha"},
+        {eSceneName::Home, "Home"},
+        {eSceneName::Profile, "Profile"},
+        {eSceneName::Scenario, "Scenario"},
+        {eSceneName::ScenarioSummary, "ScenarioSummary"},
+        {eSceneName::Shop, "Shop"},
+        {eSceneName::QuestSelect, "QuestSelect"},
+        {eSceneName::Team, "Team"},
+        {eSceneName::Friend, "Friend"},
+        {eSceneName::None, "None"},
+        {eSceneName::Guild, "Guild"},
+        {eSceneName::Mission_Normal, "Mission_Normal"},
+        {eSceneName::Mission_Event, "Mission_Event"},
+        {eSceneName::ItemList, "ItemList"},
+        {eSceneName::Supporter, "Supporter"},
     };
     ASSERT_EQ(static_cast<int>(members.size()), SceneNames::Count);
     for (std::size_t i = 0; i < members.size(); ++i) {

@@ -80,7 +80,7 @@ TEST_F(SceneLocatorTest, ALocatorLivesOnlyInScenesNamedByItsWords) {
         const char* name;
         const char* activeScene;
         Maker make;
-        const char* refusal;  // nullptr when accepted
+        const char* refusal; // nullptr when accepted
     };
     const Maker home = [] { return Create<HomeLocator>(); };
     const Maker questSelect = [] { return Create<QuestSelectLocator>(); };
@@ -128,9 +128,9 @@ TEST_F(SceneLocatorTest, UnloadingItsSceneDisposesTheLocator) {
         weak = locator;
         service = greeter;
     }
-    ASSERT_FALSE(weak.expired());  // the provider keeps it
+    ASSERT_FALSE(weak.expired()); // the provider keeps it
 
-    Load("Title");  // Home unloads
+    Load("Title"); // Home unloads
 
     EXPECT_EQ(ServiceLocatorProvider::Resolve<HomeLocator>(), nullptr);
     EXPECT_TRUE(weak.expired());

@@ -64,7 +64,7 @@ TEST_F(LocatorTest, ResolvesWhatWasRegisteredByInterface) {
 
     EXPECT_EQ(locator->Resolve<IGreeter>(), greeter);
     EXPECT_EQ(locator->Resolve<IFarewell>().get(), static_cast<IFarewell*>(greeter.get()));
-    EXPECT_EQ(locator->Resolve<Greeter>(), nullptr);  // a registered null resolves as null
+    EXPECT_EQ(locator->Resolve<Greeter>(), nullptr); // a registered null resolves as null
 }
 
 TEST_F(LocatorTest, KeyedServicesAreFoundByKeyValueAndKeyType) {
@@ -110,16 +110,23 @@ TEST_F(LocatorTest, MisuseFailsWithTheKindOfError) {
         {"same key twice", {keyed}, keyed, Failure::DuplicateKey},
         {"plain after keyed", {keyed}, plain, Failure::DuplicateKey},
         {"keyed after plain", {plain}, keyed, Failure::InvalidCast},
-        {"resolve never registered", {}, [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(); },
-         Failure::KeyNotFound},
-        {"resolve keyed type without key", {keyed}, [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(); },
+        {"resolve never registered", {}, [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(); }, Failure::KeyNotFound},
+        {"resolve keyed type without key",
+         {keyed},
+         [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(); },
          Failure::InvalidCast},
-        {"resolve plain type with key", {plain},
-         [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(Affiliation::Ally); }, Failure::InvalidCast},
-        {"resolve key never used", {keyed},
-         [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(Affiliation::Enemy); }, Failure::KeyNotFound},
-        {"resolve keyed type never registered", {},
-         [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(Affiliation::Ally); }, Failure::KeyNotFound},
+        {"resolve plain type with key",
+         {plain},
+         [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(Affiliation::Ally); },
+         Failure::InvalidCast},
+        {"resolve key never used",
+         {keyed},
+         [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(Affiliation::Enemy); },
+         Failure::KeyNotFound},
+        {"resolve keyed type never registered",
+         {},
+         [](IServiceLocator& l) { (void)l.Resolve<IGreeter>(Affiliation::Ally); },
+         Failure::KeyNotFound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +167,7 @@ TEST_F(LocatorTest, ProviderReturnsTheOldestLocatorOfAClassOrMarker) {
     auto firstGreeter = std::make_shared<Greeter>("first");
     auto secondGreeter = std::make_shared<Greeter>("second");
     first->Register<IGreeter>(firstGreeter);
-    second->Register<IGreeter>(secondGreeter);  // the same interface in another locator is fine
+    second->Register<IGreeter>(secondGreeter); // the same interface in another locator is fine
     feature->Register<IGreeter>(secondGreeter);
 
     EXPECT_EQ(ServiceLocatorProvider::Resolve<PlainLocator>(), first);
@@ -181,7 +188,7 @@ TEST_F(LocatorTest, DisposingAPlainLocatorRemovesOnlyItselfAndEmptiesIt) {
     first->Register<IGreeter>(std::make_shared<Greeter>());
 
     first->Dispose();
-    first->Dispose();  // harmless: finds nothing to remove
+    first->Dispose(); // harmless: finds nothing to remove
 
     EXPECT_EQ(ServiceLocatorProvider::Resolve<PlainLocator>(), second);
     EXPECT_THROW(first->Resolve<IGreeter>(), Engine::KeyNotFoundException);
@@ -219,9 +226,7 @@ TEST_F(LocatorTest, AMarkedLocatorThatLacksItsMarkerIsNeverListed) {
 class Watcher : public IGreeter {
 public:
     explicit Watcher(std::vector<std::string>& log) : m_log(log) {}
-    ~Watcher() override {
-        m_log.push_back(ServiceLocatorProvider::Resolve<PlainLocator>() ? "listed" : "unlisted");
-    }
+    ~Watcher() override { m_log.push_back(ServiceLocatorProvider::Resolve<PlainLocator>() ? "listed" : "unlisted"); }
     std::string Greet() const override { return {}; }
 
 private:

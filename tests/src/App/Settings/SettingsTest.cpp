@@ -33,8 +33,8 @@ TEST(Settings, TheBuildsFileHasEveryRequiredSetting) {
 
 TEST(Settings, ReadsNamedTextsAndKeepsSettingsItDoesNotKnow) {
     const std::string text = "{\"ApplicationVersion\": \"2.0.1\", \"CheckSalt\": \"" + kSalt +
-                             "\", \"EncryptedPlayerPrefsKey\": \"" + kKey + "\", \"EncryptedPlayerPrefsIv\": \"" +
-                             kIv + "\", \"ApiBaseUrl\": \"https://api.example.test\"}";
+                             "\", \"EncryptedPlayerPrefsKey\": \"" + kKey + "\", \"EncryptedPlayerPrefsIv\": \"" + kIv +
+                             "\", \"ApiBaseUrl\": \"https://api.example.test\"}";
     const Settings settings = Settings::FromText(text, "inline");
     EXPECT_EQ(settings.GetString(App::SettingNames::ApplicationVersion), "2.0.1");
     EXPECT_EQ(settings.GetString("ApiBaseUrl"), "https://api.example.test");
@@ -69,18 +69,20 @@ TEST_P(SettingsRejects, WithAMessageNamingTheFaultButNoValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsRejects,
     ::testing::Values(
-        BadSettings{"NotJson", "{\"CheckSalt\": ", "not valid JSON"},
-        BadSettings{"Empty", "", "not valid JSON"},
+        BadSettings{"NotJson", "{\"CheckSalt\": ", "not valid JSON"}, BadSettings{"Empty", "", "not valid JSON"},
         BadSettings{"NotAnObject", "[\"" + kKey + "\"]", "JSON object"},
         BadSettings{"ValueNotText", "{\"ApplicationVersion\": 3}", "\"ApplicationVersion\" must be a text"},
-        BadSettings{"MissingKey", "{\"ApplicationVersion\": \"1\", \"CheckSalt\": \"" + kSalt +
-                                      "\", \"EncryptedPlayerPrefsIv\": \"" + kIv + "\"}",
+        BadSettings{"MissingKey",
+                    "{\"ApplicationVersion\": \"1\", \"CheckSalt\": \"" + kSalt + "\", \"EncryptedPlayerPrefsIv\": \"" +
+                        kIv + "\"}",
                     "\"EncryptedPlayerPrefsKey\" is missing"},
-        BadSettings{"ShortKey", SettingsText("1", kSalt, kKey.substr(0, 31), kIv), "\"EncryptedPlayerPrefsKey\" must be 32"},
+        BadSettings{"ShortKey", SettingsText("1", kSalt, kKey.substr(0, 31), kIv),
+                    "\"EncryptedPlayerPrefsKey\" must be 32"},
         BadSettings{"LongIv", SettingsText("1", kSalt, kKey, kIv + "6"), "\"EncryptedPlayerPrefsIv\" must be 32"},
         BadSettings{"NonAsciiKey", SettingsText("1", kSalt, "\xC3\xA9" + kKey.substr(0, 30), kIv),
                     "\"EncryptedPlayerPrefsKey\" must be 32"},
-        BadSettings{"SaltWithBlank", SettingsText("1", kSalt.substr(0, 39) + " ", kKey, kIv), "\"CheckSalt\" must be 40"},
+        BadSettings{"SaltWithBlank", SettingsText("1", kSalt.substr(0, 39) + " ", kKey, kIv),
+                    "\"CheckSalt\" must be 40"},
         BadSettings{"EmptyVersion", SettingsText("", kSalt, kKey, kIv), "\"ApplicationVersion\" must not be empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -95,7 +95,7 @@ TEST_F(FSMTest, AddAndGetMoveTheCurrentIdButNotTheCurrentState) {
     machine.ChangeState(StateId::A);
     machine.AddState(StateId::C, std::make_unique<RecordingState>("C", owner.log));
     EXPECT_EQ(machine.GetCurrentID(), StateId::C);
-    machine.Update();  // A still runs
+    machine.Update(); // A still runs
 
     EXPECT_EQ(machine.GetState(StateId::B).GetID(), StateId::B);
     EXPECT_EQ(machine.GetCurrentID(), StateId::B);

@@ -124,7 +124,7 @@ TEST_F(SingletonTest, ACopyInALaterSceneRemovesItselfWhenItWakes) {
     LoadScene("Title");
     const auto first = Sound::SoundManager::Instance();
     ASSERT_TRUE(first);
-    EXPECT_EQ(SceneOf(*first), kKept);  // kept itself when it woke
+    EXPECT_EQ(SceneOf(*first), kKept); // kept itself when it woke
 
     LoadScene("Home");
     Step();

@@ -1,6 +1,6 @@
-#include "src/App/TakeOver/TakeOverController.h"
 #include "src/App/SaveData/LocalUserDataSaveKey.h"
 #include "src/App/SaveData/PlayerPrefsUtil.h"
+#include "src/App/TakeOver/TakeOverController.h"
 #include "src/Data/ZR/CryptoUtil.h"
 #include "src/Data/ZR/EncryptedPlayerPrefs.h"
 
@@ -78,7 +78,7 @@ TEST_F(TakeOverTest, PendingNeedsUserIdUuidAndPasswordOnly) {
         bool pending;
     };
     const Case cases[] = {
-        {"5005", "u", "p", "", true},   {"5005", "u", "p", "1001", true}, {"", "u", "p", "1001", false},
+        {"5005", "u", "p", "", true},     {"5005", "u", "p", "1001", true}, {"", "u", "p", "1001", false},
         {"5005", "", "p", "1001", false}, {"5005", "u", "", "1001", false},
     };
     for (const Case& c : cases) {
@@ -108,10 +108,11 @@ TEST_F(TakeOverTest, DeleteClearsTheRecordButKeepsTheNewUserFlag) {
     EXPECT_FALSE(next.IsTakeOver());
     EXPECT_EQ(next.takeover_pre_uuid, "");
     EXPECT_TRUE(next.IsTakeOverNewUser());
-    EXPECT_FALSE(PlayerPrefsUtil::HasKey(ZR::EncryptedPlayerPrefs::StoredName(LocalUserDataSaveKey::TAKEOVER_PASSWORD)));
+    EXPECT_FALSE(
+        PlayerPrefsUtil::HasKey(ZR::EncryptedPlayerPrefs::StoredName(LocalUserDataSaveKey::TAKEOVER_PASSWORD)));
 
     next.TakeOverNewUserDelete();
-    EXPECT_TRUE(next.IsTakeOverNewUser());  // only the stored flag goes
+    EXPECT_TRUE(next.IsTakeOverNewUser()); // only the stored flag goes
     Restart();
     TakeOverController last;
     last.Load();
@@ -120,7 +121,8 @@ TEST_F(TakeOverTest, DeleteClearsTheRecordButKeepsTheNewUserFlag) {
 
 TEST_F(TakeOverTest, ADamagedEntryReadsAsEmptyInsteadOfFailingTheLoad) {
     Pending().TakeOverSave();
-    PlayerPrefsUtil::SetString(ZR::EncryptedPlayerPrefs::StoredName(LocalUserDataSaveKey::TAKEOVER_PASSWORD), "#damaged#");
+    PlayerPrefsUtil::SetString(ZR::EncryptedPlayerPrefs::StoredName(LocalUserDataSaveKey::TAKEOVER_PASSWORD),
+                               "#damaged#");
     TestSupport::LogCapture log;
     TakeOverController record;
     ASSERT_NO_THROW(record.Load());

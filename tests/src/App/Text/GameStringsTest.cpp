@@ -21,9 +21,9 @@ TEST(GameStringsTableTest, ReadsKeyAndTextAsTheResourceWritesThem) {
     const Case cases[] = {
         {"ConnectionErrorTitle,通信エラー", Key::ConnectionErrorTitle, "通信エラー"},
         {"connectionerrortitle,a", Key::ConnectionErrorTitle, "a"},
-        {" \tCONNECTIONERRORTITLE　,a", Key::ConnectionErrorTitle, "a"},  // blanks around the key, U+3000 too
+        {" \tCONNECTIONERRORTITLE　,a", Key::ConnectionErrorTitle, "a"}, // blanks around the key, U+3000 too
         {"DayLabel,one\\ntwo", Key::DayLabel, "one\ntwo"},
-        {"DayLabel,a\\\\nb", Key::DayLabel, "a\\\nb"},  // only backslash-n is unescaped
+        {"DayLabel,a\\\\nb", Key::DayLabel, "a\\\nb"}, // only backslash-n is unescaped
         {"DayLabel,kept,dropped,also dropped", Key::DayLabel, "kept"},
         {"DayLabel,", Key::DayLabel, ""},
         {"DayLabel, spaced text ", Key::DayLabel, " spaced text "},
@@ -47,10 +47,10 @@ TEST(GameStringsTableTest, AMalformedResourceFailsWholeNamingTheLine) {
         const char* line;
     };
     const Case cases[] = {
-        {"DayLabel,日\nHourLabel", "line 2"},             // no comma
-        {"DayLabel,日\n\nNoSuchKey,text", "line 3"},      // names no key
-        {"DayLabel,日\r\n\r\nHourLabel,時間", "line 2"},  // a blank line of "\r" is not empty
-        {"0,text", "line 1"},                             // numbers are no key names
+        {"DayLabel,日\nHourLabel", "line 2"},            // no comma
+        {"DayLabel,日\n\nNoSuchKey,text", "line 3"},     // names no key
+        {"DayLabel,日\r\n\r\nHourLabel,時間", "line 2"}, // a blank line of "\r" is not empty
+        {"0,text", "line 1"},                            // numbers are no key names
     };
     for (const Case& c : cases) {
         try {

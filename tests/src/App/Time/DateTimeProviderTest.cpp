@@ -1,5 +1,5 @@
-#include "src/App/Time/DateTime.h"
 #include "src/App/Time/DateTimeProvider.h"
+#include "src/App/Time/DateTime.h"
 #include "src/App/Time/FakeTime.h"
 #include "src/App/Time/ServerTime.h"
 #include "src/Data/UserModel/User.h"

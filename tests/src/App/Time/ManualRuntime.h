@@ -15,7 +15,8 @@ public:
     explicit ManualRuntime(std::string resourcesRoot = {}) {
         auto clock = std::make_unique<Engine::ManualClock>();
         m_clock = clock.get();
-        m_runtime = std::make_unique<Engine::Runtime>(std::move(clock), Engine::RuntimeOptions{std::move(resourcesRoot)});
+        m_runtime =
+            std::make_unique<Engine::Runtime>(std::move(clock), Engine::RuntimeOptions{std::move(resourcesRoot)});
     }
 
     // One frame of `seconds` of real time.

@@ -1,5 +1,5 @@
-#include "src/App/Time/DateTime.h"
 #include "src/App/Time/ServerTime.h"
+#include "src/App/Time/DateTime.h"
 #include "tests/src/App/Time/ManualRuntime.h"
 #include "tests/support/LogCapture.h"
 
@@ -62,7 +62,7 @@ TEST_F(ServerTimeTest, EachSynchronisationReplacesTheLastEvenBackwards) {
 }
 
 TEST_F(ServerTimeTest, TakesUnixSecondsDirectly) {
-    clock.SyncTime(std::int64_t{1'704'110'400});  // 2024-01-01 12:00:00
+    clock.SyncTime(std::int64_t{1'704'110'400}); // 2024-01-01 12:00:00
     runtime.Step(2.0);
     EXPECT_EQ(clock.ServerTimeNowOrNull(), std::int64_t{1'704'110'402});
     EXPECT_EQ(clock.GetBestTimeAvailable(), std::int64_t{1'704'110'402});

@@ -13,15 +13,11 @@ TEST(TimeUnitTest, BuildsBothFieldsRoundingHalvesToEven) {
         float seconds;
     };
     const Case cases[] = {
-        {Unit::Milliseconds, 2.5f, 2, 0.0025f},
-        {Unit::Milliseconds, 3.5f, 4, 0.0035f},
-        {Unit::Milliseconds, -2.5f, -2, -0.0025f},
-        {Unit::Milliseconds, 1500.0f, 1500, 1.5f},
-        {Unit::Milliseconds, 1500.4f, 1500, 1.5004f},
-        {Unit::Seconds, 1.5f, 1500, 1.5f},
-        {Unit::Seconds, 0.0025f, 2, 0.0025f},  // 2.5 ms in single precision: to even
-        {Unit::Seconds, 0.0015f, 2, 0.0015f},
-        {Unit::Seconds, 0.0005f, 0, 0.0005f},
+        {Unit::Milliseconds, 2.5f, 2, 0.0025f},       {Unit::Milliseconds, 3.5f, 4, 0.0035f},
+        {Unit::Milliseconds, -2.5f, -2, -0.0025f},    {Unit::Milliseconds, 1500.0f, 1500, 1.5f},
+        {Unit::Milliseconds, 1500.4f, 1500, 1.5004f}, {Unit::Seconds, 1.5f, 1500, 1.5f},
+        {Unit::Seconds, 0.0025f, 2, 0.0025f}, // 2.5 ms in single precision: to even
+        {Unit::Seconds, 0.0015f, 2, 0.0015f},         {Unit::Seconds, 0.0005f, 0, 0.0005f},
         {static_cast<Unit>(2), 10.0f, 0, 0.0f},
     };
     for (const Case& c : cases) {

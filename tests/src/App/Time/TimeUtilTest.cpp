@@ -1,11 +1,11 @@
-#include "src/App/Time/FakeTime.h"
-#include "src/App/Time/ParseUtil.h"
 #include "src/App/Time/TimeUtil.h"
-#include "src/Battle/Engine/HandOff/BattleDataController.h"
 #include "engine/base/Exceptions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "src/App/Time/FakeTime.h"
+#include "src/App/Time/ParseUtil.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
 #include "tests/src/App/Time/ManualRuntime.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +41,8 @@ TEST(TimeUtilTest, UnixSecondsAreCountedOnTheZoneLessWallClock) {
     const Case cases[] = {
         {DateTime(1970, 1, 1, 0, 0, 0), 0},
         {DateTime(2024, 1, 1, 12, 0, 0), 1'704'110'400},
-        {DateTime(2024, 1, 1, 12, 0, 0, 999), 1'704'110'400},  // truncated
-        {DateTime(1969, 12, 31, 23, 59, 59, 500), 0},          // toward zero, not down
+        {DateTime(2024, 1, 1, 12, 0, 0, 999), 1'704'110'400}, // truncated
+        {DateTime(1969, 12, 31, 23, 59, 59, 500), 0},         // toward zero, not down
         {DateTime(1969, 12, 31, 23, 59, 59), -1},
     };
     for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST(ParseUtilTest, SafeParseReadsServerTextsAndFallsBackToTheDefault) {
         {"2024-02-30 00:00:00", fallback},
         {"0000-00-00 00:00:00", fallback},
         {"2024-01-02 24:00:00", fallback},
-        {"2024-01-02T03:04:05Z", fallback},  // zones are never converted: refused
+        {"2024-01-02T03:04:05Z", fallback}, // zones are never converted: refused
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseUtil::SafeParse(c.text, fallback), c.expected) << '"' << c.text << '"';
@@ -141,7 +141,7 @@ TEST_F(TimeUtilFrameTest, WaitsOfZeroEndAtTheirFirstStep) {
 TEST_F(TimeUtilFrameTest, AFixedWaitCountsFixedSteps) {
     struct Case {
         float timeScale;
-        int frames;  // until the wait ends; 0 for never
+        int frames; // until the wait ends; 0 for never
     };
     const Case cases[] = {{1.0f, 2}, {0.5f, 4}, {2.0f, 1}, {0.0f, 0}};
     Engine::Time::SetFixedDeltaTime(0.125f);

@@ -1,6 +1,6 @@
 #include "src/App/Time/WaitGameTimeObject.h"
-#include "src/Battle/Engine/HandOff/BattleDataController.h"
 #include "engine/core/Time.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
 #include "tests/src/App/Time/ManualRuntime.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +38,8 @@ TEST_F(WaitGameTimeObjectTest, FollowsTheBattleGameSpeed) {
     };
     const Case cases[] = {
         {1.0f, false, 25},
-        {2.0f, false, 13},  // fast mode: about 1.5 s of frames
-        {2.0f, true, 241},  // slow motion wins over fast mode: 0.1
+        {2.0f, false, 13}, // fast mode: about 1.5 s of frames
+        {2.0f, true, 241}, // slow motion wins over fast mode: 0.1
     };
     for (const Case& c : cases) {
         SetSpeed(c.gameSpeed, c.slowMode);
@@ -59,12 +59,12 @@ TEST_F(WaitGameTimeObjectTest, FollowsTheBattleGameSpeed) {
 TEST_F(WaitGameTimeObjectTest, AdvancesOnlyWhenAskedOncePerQuestion) {
     WaitGameTimeObject wait;
     wait.startTime(1.0f);
-    runtime.Steps(4, 0.125);  // not asked: no progress
+    runtime.Steps(4, 0.125); // not asked: no progress
     EXPECT_FLOAT_EQ(wait.getWaitTime(), 1.0f);
 
     runtime.Step(0.125);
     EXPECT_FLOAT_EQ(wait.progress(), 0.125f);
-    EXPECT_FLOAT_EQ(wait.progress(), 0.25f);  // a second question in the same frame advances again
+    EXPECT_FLOAT_EQ(wait.progress(), 0.25f); // a second question in the same frame advances again
     EXPECT_FLOAT_EQ(wait.getWaitTime(), 0.75f);
     EXPECT_FLOAT_EQ(wait.getWaitTime(), 0.75f);
 

@@ -1,9 +1,9 @@
+#include "engine/base/Random.h"
 #include "src/App/Utility/Extention.h"
 #include "src/App/Utility/FloatExtension.h"
 #include "src/App/Utility/FuncExtensions.h"
 #include "src/App/Utility/IEnumerableExtensions.h"
 #include "src/App/Utility/ListExtensions.h"
-#include "engine/base/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +82,18 @@ TEST(IEnumerableExtensionsTest, ForEachPlainAndIndexed) {
 TEST(FuncExtensionsTest, AnyStopsAtTheFirstTrue) {
     std::vector<int> called;
     const FuncExtensions::MulticastPredicate handlers = {
-        [&] { called.push_back(1); return false; },
-        [&] { called.push_back(2); return true; },
-        [&] { called.push_back(3); return true; },
+        [&] {
+            called.push_back(1);
+            return false;
+        },
+        [&] {
+            called.push_back(2);
+            return true;
+        },
+        [&] {
+            called.push_back(3);
+            return true;
+        },
     };
     EXPECT_TRUE(FuncExtensions::Any(handlers));
     EXPECT_EQ(called, (std::vector<int>{1, 2}));

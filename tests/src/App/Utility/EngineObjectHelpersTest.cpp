@@ -1,11 +1,11 @@
-#include "src/App/Utility/ExtensionMethodUtil.h"
-#include "src/App/Utility/SceneObjectExtensions.h"
-#include "src/App/Utility/TransformExtensions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "src/App/Utility/ExtensionMethodUtil.h"
+#include "src/App/Utility/SceneObjectExtensions.h"
+#include "src/App/Utility/TransformExtensions.h"
 #include "tests/src/App/Time/ManualRuntime.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST_F(EngineObjectHelpersTest, SafeGetComponentAddsOnlyWhenMissing) {
 
 TEST_F(EngineObjectHelpersTest, SafeRemoveComponentAtTheEndOfTheFrameOrAtOnce) {
     const Handle<GameObject> object = GameObject::Create("Object");
-    ExtensionMethodUtil::SafeRemoveComponent<Marker>(*object);  // none: nothing happens
+    ExtensionMethodUtil::SafeRemoveComponent<Marker>(*object); // none: nothing happens
 
     const Handle<Marker> marker = object->AddComponent<Marker>();
     ExtensionMethodUtil::SafeRemoveComponent<Marker>(object->GetTransform());
@@ -151,10 +151,10 @@ TEST_F(EngineObjectHelpersTest, SceneObjectHelpers) {
     EXPECT_EQ(found->Greet(), "shown");
 
     SceneObjectExtensions::Destroy(shown);
-    SceneObjectExtensions::Destroy(shown);  // already marked: ignored
+    SceneObjectExtensions::Destroy(shown); // already marked: ignored
     runtime.Step(0.1);
     EXPECT_FALSE(shown);
-    SceneObjectExtensions::Destroy(shown);  // gone: nothing happens
+    SceneObjectExtensions::Destroy(shown); // gone: nothing happens
     SceneObjectExtensions::DestroyImmediate(hidden);
     EXPECT_FALSE(hidden);
     SceneObjectExtensions::DestroyImmediate(hidden);

@@ -34,8 +34,8 @@ TEST(MathUtilTest, MultiplyRoundsTheSinglePrecisionProductHalfToEven) {
         {3, 1.25f, 4},
         {1, -2.5f, -2},
         {1, -3.5f, -4},
-        {100, 0.1f, 10},   // 0.1f is a little above 0.1; the float product is 10
-        {10, 1.05f, 10},   // the single-precision product is exactly 10.5: to even
+        {100, 0.1f, 10}, // 0.1f is a little above 0.1; the float product is 10
+        {10, 1.05f, 10}, // the single-precision product is exactly 10.5: to even
         {0, 123.0f, 0},
         // Beyond 2^24 the integer loses its lowest bits on the way into single precision.
         {16777217, 1.0f, 16777216},
@@ -60,19 +60,19 @@ TEST(MathUtilTest, MultiplySlowWorksOnTheFactorsDecimalText) {
         std::int32_t value;
         float factor;
         std::int32_t expected;
-        const char* error;  // the error logged, if any
+        const char* error; // the error logged, if any
     };
     const Case cases[] = {
         {30, 0.1f, 3, nullptr},
-        {3, 0.1f, 0, nullptr},  // 0.3 truncated
+        {3, 0.1f, 0, nullptr}, // 0.3 truncated
         {5, 1.5f, 7, nullptr},
         {-5, 1.5f, -7, nullptr},
         {12345, 2.5f, 30862, nullptr},
-        {7, 3.0f, 21, nullptr},         // whole factor: plain product
-        {2, 1e8f, 200000000, nullptr},  // "1E+08": whole, no point
-        {123456, 1.125f, 0, "int multiply では計算出来ない桁数です"},  // 6 + 4 digits
+        {7, 3.0f, 21, nullptr},                                       // whole factor: plain product
+        {2, 1e8f, 200000000, nullptr},                                // "1E+08": whole, no point
+        {123456, 1.125f, 0, "int multiply では計算出来ない桁数です"}, // 6 + 4 digits
         {5, -1.5f, 0, "int multiply では計算出来ない値です"},
-        {5, 0.00001f, 0, "int multiply では計算出来ない値です"},  // "1E-05"
+        {5, 0.00001f, 0, "int multiply では計算出来ない値です"}, // "1E-05"
         {1, 1.5e10f, 0, "int multiply では計算出来ません"},      // "1.5E+10" has no integer digits
     };
     for (const Case& c : cases) {
@@ -144,8 +144,8 @@ TEST_F(CurveRoutineTest, MovesTheWorldPositionAlongTheCurveToTheEnd) {
     parent->GetTransform().SetLocalPosition({100, 0, 0});
     const Vector3 start{0, 0, 0}, end{4, 0, 0}, add2{0, 4, 0}, add3{0, -4, 0};
     runtime.Step(0.25);
-    const Engine::Coroutine quadratic = runner->StartCoroutine(
-        MathUtil::RoutineBezier3D(mover->transform(), start, end, add2, 1.0f));
+    const Engine::Coroutine quadratic =
+        runner->StartCoroutine(MathUtil::RoutineBezier3D(mover->transform(), start, end, add2, 1.0f));
     EXPECT_EQ(mover->GetTransform().position(), MathUtil::Bezier3D(start, start + add2, end, 0.25f));
 
     for (float rate : {0.5f, 0.75f, 1.0f}) {
@@ -158,8 +158,8 @@ TEST_F(CurveRoutineTest, MovesTheWorldPositionAlongTheCurveToTheEnd) {
     EXPECT_TRUE(quadratic.IsDone());
 
     // A frame longer than the rest of the curve still ends exactly at the end.
-    const Engine::Coroutine cubic = runner->StartCoroutine(
-        MathUtil::RoutineBezier3D(mover->transform(), start, end, add2, add3, 0.3f));
+    const Engine::Coroutine cubic =
+        runner->StartCoroutine(MathUtil::RoutineBezier3D(mover->transform(), start, end, add2, add3, 0.3f));
     // Through the parent's offset the world position reads back within rounding.
     const Vector3 first = MathUtil::Bezier3D(start, start + add2, end + add3, end, 0.25f / 0.3f);
     EXPECT_NEAR(mover->GetTransform().position().x, first.x, 1e-4f);
@@ -174,8 +174,8 @@ TEST_F(CurveRoutineTest, ANonPositiveDurationEndsWithoutMoving) {
     mover->GetTransform().SetPosition({7, 8, 9});
     runtime.Step(0.25);
     for (float duration : {0.0f, -1.0f}) {
-        const Engine::Coroutine routine =
-            runner->StartCoroutine(MathUtil::RoutineBezier3D(mover->transform(), {0, 0, 0}, {4, 0, 0}, {0, 4, 0}, duration));
+        const Engine::Coroutine routine = runner->StartCoroutine(
+            MathUtil::RoutineBezier3D(mover->transform(), {0, 0, 0}, {4, 0, 0}, {0, 4, 0}, duration));
         EXPECT_TRUE(routine.IsDone()) << duration;
         EXPECT_EQ(mover->GetTransform().position(), (Vector3{7, 8, 9})) << duration;
     }

@@ -1,11 +1,11 @@
-#include "src/App/Utility/ExtensionMethodUtil.h"
-#include "src/App/Utility/MathUtil.h"
-#include "src/App/Utility/RectTransformExtensions.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "src/App/Utility/ExtensionMethodUtil.h"
+#include "src/App/Utility/MathUtil.h"
+#include "src/App/Utility/RectTransformExtensions.h"
 #include "tests/src/App/Time/ManualRuntime.h"
 #include "tests/support/LogCapture.h"
 
@@ -203,7 +203,8 @@ TEST_F(RectHelpersTest, CurveRoutinesMoveTheAnchoredPosition) {
     mover->SetAnchoredPosition({5, 5});
     for (float duration : {0.0f, -1.0f}) {
         EXPECT_TRUE(runner->StartCoroutine(MathUtil::RoutineBezier2D(mover, start, end, add2, duration)).IsDone());
-        EXPECT_TRUE(runner->StartCoroutine(MathUtil::RoutineBezier2D(mover, start, end, add2, add3, duration)).IsDone());
+        EXPECT_TRUE(
+            runner->StartCoroutine(MathUtil::RoutineBezier2D(mover, start, end, add2, add3, duration)).IsDone());
     }
     EXPECT_EQ(mover->anchoredPosition(), (Vector2{5, 5}));
 }

@@ -1,8 +1,8 @@
+#include "engine/base/Exceptions.h"
 #include "src/App/Time/FakeTime.h"
 #include "src/App/Utility/ExtensionMethodUtil.h"
 #include "src/App/Utility/StringExtensions.h"
 #include "src/App/Utility/Util.h"
-#include "engine/base/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,17 @@ TEST(ToStringCommaTest, AmountsGetGroupSeparatorsAndNoDecimals) {
         {"1234567", "1,234,567"},
         {"1234.5", "1,235"},
         {"-1234", "-1,234"},
-        {"0.5", "1"},    // halves away from zero
+        {"0.5", "1"}, // halves away from zero
         {"-0.5", "-1"},
         {"2.5", "3"},
-        {"-0.4", "0"},   // no minus on a zero
+        {"-0.4", "0"}, // no minus on a zero
         {".5", "1"},
         {"999", "999"},
         {"1000", "1,000"},
         {" 1234 ", "1,234"},
         {"+12", "12"},
         {"1,234,567", "1,234,567"},
-        {"1,2,3", "123"},  // group separators are accepted wherever digits were
+        {"1,2,3", "123"}, // group separators are accepted wherever digits were
         {"1e3", "1,000"},
         {"1.5E+3", "1,500"},
         {"1e-400", "0"},
@@ -43,7 +43,7 @@ TEST(ToStringCommaTest, AmountsGetGroupSeparatorsAndNoDecimals) {
         {".", "."},
         {"1.2.3", "1.2.3"},
         {"1e400", "1e400"},
-        {"１２３", "１２３"},  // full-width digits are no number
+        {"１２３", "１２３"}, // full-width digits are no number
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExtensionMethodUtil::ToStringComma(c.text), c.expected) << '"' << c.text << '"';
@@ -74,9 +74,15 @@ TEST(ExtensionMethodUtilTest, SnakeToUpperCamel) {
         const char* expected;
     };
     const Case cases[] = {
-        {"unit_list__view", "UnitListView"}, {"_a", "A"},          {"", ""},
-        {"already", "Already"},              {"a_b_", "AB"},       {"___", ""},
-        {"x1_2y", "X12y"},                   {"élan_vital", "ÉlanVital"}, {"日本_語", "日本語"},
+        {"unit_list__view", "UnitListView"},
+        {"_a", "A"},
+        {"", ""},
+        {"already", "Already"},
+        {"a_b_", "AB"},
+        {"___", ""},
+        {"x1_2y", "X12y"},
+        {"élan_vital", "ÉlanVital"},
+        {"日本_語", "日本語"},
         {"keep_CASE", "KeepCASE"},
     };
     for (const Case& c : cases) {
@@ -118,18 +124,11 @@ TEST(StringExtensionsTest, SafeSubStringCountsUtf16CodeUnits) {
         const char* expected;
     };
     const Case cases[] = {
-        {"abc", 1, 10, "bc"},
-        {"abc", 3, 1, ""},
-        {"abc", 5, -1, ""},  // past the end nothing else is checked
-        {"abc", 0, 0, ""},
-        {"abc", 0, 3, "abc"},
-        {"あいう", 1, 1, "い"},
-        {"あいう", 2, 5, "う"},
-        {"a😀b", 1, 2, "😀"},  // the emoji is two code units
-        {"a😀b", 3, 1, "b"},
-        {"a😀b", 1, 1, ""},    // half a pair is dropped, never kept broken
-        {"a😀b", 2, 5, "b"},
-        {"", 0, 1, ""},
+        {"abc", 1, 10, "bc"},   {"abc", 3, 1, ""},    {"abc", 5, -1, ""}, // past the end nothing else is checked
+        {"abc", 0, 0, ""},      {"abc", 0, 3, "abc"}, {"あいう", 1, 1, "い"},
+        {"あいう", 2, 5, "う"}, {"a😀b", 1, 2, "😀"}, // the emoji is two code units
+        {"a😀b", 3, 1, "b"},     {"a😀b", 1, 1, ""},  // half a pair is dropped, never kept broken
+        {"a😀b", 2, 5, "b"},     {"", 0, 1, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(StringExtensions::SafeSubString(c.text, c.start, c.count), c.expected)
@@ -154,12 +153,12 @@ TEST(UtilTest, CheckUtf16DecodesEscapes) {
         {"abc", "abc"},
         {R"(\u3042\u3044)", "あい"},
         {R"(ab\u3042)", "abあ"},
-        {R"(x\r\ny\u0041)", "x\nyA"},      // the line break stays in the prefix
-        {R"(\u0041b)", "Ab"},              // a single character left at the end
+        {R"(x\r\ny\u0041)", "x\nyA"}, // the line break stays in the prefix
+        {R"(\u0041b)", "Ab"},         // a single character left at the end
         {R"(\u00E9\u00e9)", "éé"},
-        {R"(\u3042あ)", "あB"},            // after the first escape only the low byte is kept
+        {R"(\u3042あ)", "あB"}, // after the first escape only the low byte is kept
         {R"(\ud83d\ude00)", "😀"},
-        {R"(\ud83dx)", "\xEF\xBF\xBDx"},   // a lone surrogate reads as U+FFFD
+        {R"(\ud83dx)", "\xEF\xBF\xBDx"}, // a lone surrogate reads as U+FFFD
         {R"(a\r\nb)", "a\nb"},
         {R"(a\nb)", R"(a\nb)"},
     };

@@ -73,8 +73,8 @@ protected:
     }
 
     // Downloads one bundle the bulk way and waits for its end.
-    std::shared_ptr<BundleDownloadStatus> Download(const Engine::Handle<AssetManager>& manager,
-                                                   const std::string& name, std::uint32_t crc) {
+    std::shared_ptr<BundleDownloadStatus> Download(const Engine::Handle<AssetManager>& manager, const std::string& name,
+                                                   std::uint32_t crc) {
         auto status = std::make_shared<BundleDownloadStatus>();
         manager->ClearErrorFlags();
         (void)manager->StartCoroutine(manager->LoadBundleRoutine(name, crc, status));
@@ -114,7 +114,7 @@ TEST_F(AssetManagerTest, TriesTheManifestThreeTimesThenOffersTheTitle) {
     Frame();
 
     content.FailManifest(3);
-    auto manager = MakeAssetManager();  // a new instance starts counting afresh
+    auto manager = MakeAssetManager(); // a new instance starts counting afresh
     manager->LoadManifestToCall();
     PumpUntil([&] { return manager->IsAllBundleChecked(); });
     EXPECT_FALSE(manager->isReady());
@@ -181,7 +181,8 @@ TEST_F(AssetManagerTest, AFailedTransferLeavesThePreviousCopyWholeAndMayBeRetrie
         const char* name;
         Fault fault;
     };
-    const Case cases[] = {{"HTTP 500", Fault::Http500}, {"wrong CRC", Fault::WrongBytes}, {"truncated", Fault::Truncated}};
+    const Case cases[] = {
+        {"HTTP 500", Fault::Http500}, {"wrong CRC", Fault::WrongBytes}, {"truncated", Fault::Truncated}};
     auto manager = ReadyAssetManager();
     const std::vector<std::uint8_t> previous = {1, 2, 3};
     for (const Case& c : cases) {
@@ -213,7 +214,7 @@ TEST_F(AssetManagerTest, ADroppedConnectionIsARetryableFailure) {
 
 TEST_F(AssetManagerTest, AStoreThatRefusesTheWriteIsTriedFiveTimes) {
     auto manager = ReadyAssetManager();
-    std::filesystem::create_directories(LocalFile(kTitle));  // a folder where the file belongs
+    std::filesystem::create_directories(LocalFile(kTitle)); // a folder where the file belongs
     const auto status = Download(manager, kTitle, content.Crc(kTitle));
     EXPECT_FALSE(status->succeeded);
     EXPECT_TRUE(status->errorRetry);
@@ -309,7 +310,8 @@ TEST_F(AssetManagerTest, OpenedBundlesStayCachedUntilTheSceneChangeKeepsOnlyTheE
     ASSERT_TRUE(cutinSprite);
     EXPECT_EQ(AssetManager::GetLoadedAssetBundleNameList(), (std::vector<std::string>{kTitle, cutin}));
     // The second request is served from the cache: the same bundle object.
-    EXPECT_EQ(AssetManager::GetAssetBundleTemporary(kTitle, false), AssetManager::GetAssetBundleTemporary(kTitle, true));
+    EXPECT_EQ(AssetManager::GetAssetBundleTemporary(kTitle, false),
+              AssetManager::GetAssetBundleTemporary(kTitle, true));
 
     // A bundle without a local file gives none, and nothing is downloaded.
     EXPECT_FALSE(AssetManager::GetAssetFromBundle<Engine::Sprite>(kIcon, true));

@@ -113,7 +113,8 @@ TEST_F(BundleCheckTest, TheFirstDownloadFetchesEveryBulkBundleAndRecordsTheWhole
     load->AskForDownload();
     ASSERT_EQ(modal->Count(), 1u);
     EXPECT_EQ(modal->Last().title, "データダウンロード");
-    EXPECT_NE(modal->Last().message.find("（" + load->assetSizeStr() + "）"), std::string::npos) << modal->Last().message;
+    EXPECT_NE(modal->Last().message.find("（" + load->assetSizeStr() + "）"), std::string::npos)
+        << modal->Last().message;
     modal->AnswerLast(true);
     PumpUntil([&] { return ends == 1; }, "the end", kFrame);
 
@@ -388,13 +389,13 @@ TEST_F(BundleCheckTest, TheConfirmingListMustEqualTheOneChecked) {
 TEST_F(BundleCheckTest, TheListComponentDestroyedWhileItWaitsEndsTheManagersRequestWithAnError) {
     load->ResetResourceDownload();
     const Engine::Coroutine request = manager->StartCoroutine(manager->DownloadAssetBundleCsv());
-    Frame(kFrame);  // the list component now waits before it sends the request
+    Frame(kFrame); // the list component now waits before it sends the request
     ASSERT_FALSE(request.IsDone());
     Engine::Object::Destroy(load);
     PumpUntil([&] { return request.IsDone(); }, "the manager's routine", kFrame);
     EXPECT_FALSE(load);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "destroyed before its list was requested"));
-    for (int i = 0; i < 200; ++i) Frame(kFrame);  // nothing of the list component runs on
+    for (int i = 0; i < 200; ++i) Frame(kFrame); // nothing of the list component runs on
     EXPECT_EQ(content.ListRequests(), 0);
 }
 

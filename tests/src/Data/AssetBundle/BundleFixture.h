@@ -8,6 +8,7 @@
 
 #include "src/Api/Url/UrlDefine.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/App/Settings/Settings.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
@@ -15,7 +16,6 @@
 #include "src/Data/AssetBundle/AssetManager.h"
 #include "src/Data/AssetBundle/IAssetBundleNeighbours.h"
 #include "src/Data/Sprite/SpriteLoader.h"
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -86,8 +86,8 @@ public:
             if (it->dialog && typeid(*it->dialog.Get()).name() != nullptr) {
                 const bool message = type == typeid(Modal::ModalErrorMessage) &&
                                      dynamic_cast<Modal::ModalErrorMessage*>(it->dialog.Get());
-                const bool question = type == typeid(Modal::ModalErrorYesNo) &&
-                                      dynamic_cast<Modal::ModalErrorYesNo*>(it->dialog.Get());
+                const bool question =
+                    type == typeid(Modal::ModalErrorYesNo) && dynamic_cast<Modal::ModalErrorYesNo*>(it->dialog.Get());
                 if (message || question) return it->dialog;
             }
         }
@@ -207,9 +207,7 @@ protected:
     }
 
     std::string Persistent() const { return Engine::DataPaths::PersistentDataPath(); }
-    std::string LocalFile(const std::string& bundle) const {
-        return *AssetManager::GetLocalBundlePath(bundle);
-    }
+    std::string LocalFile(const std::string& bundle) const { return *AssetManager::GetLocalBundlePath(bundle); }
     std::optional<std::vector<std::uint8_t>> Stored(const std::string& bundle) const {
         return Engine::Files::ReadAllBytes(LocalFile(bundle));
     }

@@ -68,7 +68,7 @@ TEST(BundleNames, LocalFileNamesAndOnDemandFamilies) {
     EXPECT_TRUE(BundleNames::IsOnDemand("sprites/02_update/gacha/gacha_title/t1"));
     EXPECT_TRUE(BundleNames::IsOnDemand("sounds/voices/v1"));
     EXPECT_FALSE(BundleNames::IsOnDemand("sprites/02_update/00_title/title"));
-    EXPECT_FALSE(BundleNames::IsOnDemand("Templates/CharaMotion/chara_1001"));  // case-sensitive
+    EXPECT_FALSE(BundleNames::IsOnDemand("Templates/CharaMotion/chara_1001")); // case-sensitive
 }
 
 TEST(BundleDescrambler, GivesTheBytesOfTheByteWiseScramblerAtEveryLength) {
@@ -101,10 +101,11 @@ TEST(BundleDescrambler, TakesItsPadFromTheSettingsAndRefusesABadOne) {
     EXPECT_EQ(bytes[63], static_cast<std::uint8_t>(pad[63]));
 
     const std::string base = "{\"ApplicationVersion\":\"1\",\"CheckSalt\":\"" + std::string(40, 's') +
-                             "\",\"EncryptedPlayerPrefsKey\":\"" + kKey + "\",\"EncryptedPlayerPrefsIv\":\"" + kIv + "\"";
-    for (const std::string& extra : {std::string(), ",\"AssetBundlePadKey\":\"" + kKey + "\"",
-                                     ",\"AssetBundlePadKey\":\"" + kKey + "\",\"AssetBundlePadIv\":\"has-dash" +
-                                         std::string(24, 'x') + "\""}) {
+                             "\",\"EncryptedPlayerPrefsKey\":\"" + kKey + "\",\"EncryptedPlayerPrefsIv\":\"" + kIv +
+                             "\"";
+    for (const std::string& extra :
+         {std::string(), ",\"AssetBundlePadKey\":\"" + kKey + "\"",
+          ",\"AssetBundlePadKey\":\"" + kKey + "\",\"AssetBundlePadIv\":\"has-dash" + std::string(24, 'x') + "\""}) {
         App::Settings::Install(App::Settings::FromText(base + extra + "}", "inline"));
         try {
             (void)BundleDescrambler::FromSettings();
@@ -119,7 +120,8 @@ TEST(BundleDescrambler, TakesItsPadFromTheSettingsAndRefusesABadOne) {
 
 TEST(BundleList, ReadsTriplesInOrderWithEitherLetterCase) {
     std::string error;
-    const auto list = AssetBundleList::Parse("\"scenes\",0A1b2C3d,1024,\n\"sprites/a/b\",ffffffff,0,\nx,0,12939264", error);
+    const auto list =
+        AssetBundleList::Parse("\"scenes\",0A1b2C3d,1024,\n\"sprites/a/b\",ffffffff,0,\nx,0,12939264", error);
     ASSERT_TRUE(list) << error;
     EXPECT_EQ(list->text, "scenes,0A1b2C3d,1024,sprites/a/b,ffffffff,0,x,0,12939264");
     ASSERT_EQ(list->entries.size(), 3u);

@@ -49,9 +49,7 @@ PackedFile TemplateEntry(const std::string& name, const std::string& registeredP
     return PackedFile{name + ".template", registeredPath};
 }
 
-PackedFile TextEntry(const std::string& name, const std::string& text) {
-    return PackedFile{name + ".txt", text};
-}
+PackedFile TextEntry(const std::string& name, const std::string& text) { return PackedFile{name + ".txt", text}; }
 
 std::vector<std::uint8_t> PackBundle(const std::string& bundleName, const std::vector<PackedFile>& files) {
     const auto folder = ScratchFolder();
@@ -89,9 +87,7 @@ ContentServer::ContentServer()
 // read the bundles and bodies below it.
 ContentServer::~ContentServer() { m_server.reset(); }
 
-std::string ContentServer::Host() const {
-    return m_server->Url("");
-}
+std::string ContentServer::Host() const { return m_server->Url(""); }
 
 void ContentServer::Store(const std::string& name, const std::vector<PackedFile>& files, bool listed, int version) {
     Bundle bundle;
@@ -230,13 +226,9 @@ int ContentServer::BundleRequests(const std::string& name) const {
     return count;
 }
 
-int ContentServer::ManifestRequests() const {
-    return BundleRequests("Android");
-}
+int ContentServer::ManifestRequests() const { return BundleRequests("Android"); }
 
-int ContentServer::ListRequests() const {
-    return BundleRequests("assetbundles.csv");
-}
+int ContentServer::ListRequests() const { return BundleRequests("assetbundles.csv"); }
 
 std::vector<std::string> ContentServer::BundleRequestLog() const {
     std::vector<std::string> names;

@@ -42,9 +42,9 @@ PackedFile TextEntry(const std::string& name, const std::string& text);
 std::vector<std::uint8_t> PackBundle(const std::string& bundleName, const std::vector<PackedFile>& files);
 
 enum class Fault {
-    Http500,       // the server answers 500
-    WrongBytes,    // the body has one byte changed (its CRC does not match)
-    Truncated,     // the body is cut to half (what a broken upload looks like)
+    Http500,    // the server answers 500
+    WrongBytes, // the body has one byte changed (its CRC does not match)
+    Truncated,  // the body is cut to half (what a broken upload looks like)
 };
 
 class ContentServer {
@@ -93,8 +93,8 @@ public:
 
 private:
     struct Bundle {
-        std::vector<std::uint8_t> packed;  // as the packer wrote it
-        std::vector<std::uint8_t> served;  // as the server stores it
+        std::vector<std::uint8_t> packed; // as the packer wrote it
+        std::vector<std::uint8_t> served; // as the server stores it
         std::uint32_t crc = 0;
         bool listedInManifest = true;
         int version = 0;
@@ -102,7 +102,7 @@ private:
     };
     struct FaultPlan {
         Fault fault = Fault::Http500;
-        int remaining = 0;  // -1: always
+        int remaining = 0; // -1: always
     };
 
     TestSupport::LoopbackReply ServeBundle(const std::string& name);

@@ -1,6 +1,6 @@
-#include "src/App/TakeOver/TakeOverController.h"
 #include "src/App/SaveData/LocalUserDataSaveKey.h"
 #include "src/App/SaveData/PlayerPrefsUtil.h"
+#include "src/App/TakeOver/TakeOverController.h"
 #include "src/Data/LocalUserData/ILocalUserDataNeighbours.h"
 #include "src/Data/LocalUserData/LocalUserDataController.h"
 #include "src/Data/UserModel/User.h"
@@ -42,14 +42,16 @@ public:
     void ClearUserTables() override { calls.push_back("ClearUserTables"); }
     void InitializePlayModes() override {
         calls.push_back(PlayerPrefsUtil::HasKey("AUTO_FAST_KEY") ? "InitializePlayModes(stale)"
-                                                                  : "InitializePlayModes");
+                                                                 : "InitializePlayModes");
     }
     void InitializePictureTutorials() override { calls.push_back("InitializePictureTutorials"); }
     void SetupSoundVolume() override {
         calls.push_back("SetupSoundVolume");
         bgmAtSetup = m_Data.sound_bgm_val;
     }
-    void SetCrashReportUserId(const std::string& userId) override { calls.push_back("SetCrashReportUserId(" + userId + ")"); }
+    void SetCrashReportUserId(const std::string& userId) override {
+        calls.push_back("SetCrashReportUserId(" + userId + ")");
+    }
     void OpenCreateNewUserMessage(std::function<void()> onClosed) override {
         calls.push_back("OpenCreateNewUserMessage");
         storeEmptyAtMessage = !PlayerPrefsUtil::HasKey("SORT_TYPE") && m_Data.user_id().empty();
@@ -129,7 +131,7 @@ TEST_F(LocalUserDataTest, FirstStartOnAnEmptyStore) {
     auto data = Start();
     EXPECT_EQ(data->user_id(), "");
     EXPECT_EQ(data->uuid(), "");
-    EXPECT_EQ(data->uuid_check(), Hash(""));  // the hash of the salt alone
+    EXPECT_EQ(data->uuid_check(), Hash("")); // the hash of the salt alone
     EXPECT_FALSE(data->Exists());
     EXPECT_EQ(data->sound_bgm_val, 0.5f);
     EXPECT_EQ(data->sound_se_val, 0.5f);
@@ -177,7 +179,7 @@ TEST_F(LocalUserDataTest, SaveWritesTheStoredValuesAndSavesThem) {
         data->today_news_view = 1;
         data->today_num = 17;
         data->first_download = 1;
-        data->master_version = 99;  // memory only
+        data->master_version = 99; // memory only
         data->Save();
     }
     Restart();
@@ -272,7 +274,7 @@ TEST_F(LocalUserDataTest, DeleteWithoutAUserIdKeepsThePreferences) {
     m_Neighbours->calls.clear();
 
     Engine::Coroutine deleting = Run(data->Delete());
-    EXPECT_TRUE(deleting.IsDone());  // nothing to wait for
+    EXPECT_TRUE(deleting.IsDone()); // nothing to wait for
     EXPECT_EQ(m_Neighbours->calls, (std::vector<std::string>{"ClearUserTables", "InitializePictureTutorials",
                                                              "SetCrashReportUserId()", "SetupSoundVolume"}));
     EXPECT_EQ(PlayerPrefsUtil::GetInt("SORT_TYPE"), 3);

@@ -1,7 +1,7 @@
 #include "tests/src/Data/MasterModel/SampleMasterData.h"
 
-#include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/Item/ItemKey.h"
+#include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/MasterModel/Item/ItemInformations.h"
 #include "src/Data/MasterModel/NgWord/NgWordChanges.h"
 #include "src/Data/MasterModel/Player/LimitSettings.h"
@@ -27,8 +27,8 @@ using namespace Quarn::Domain::MasterModel;
 using App::MasterTableRegistry;
 
 const std::vector<std::string> kOwnTables = {
-    "LimitSettings", "PlayerLevelSettings", "PlayerStaminaRecoverySettings", "ItemInformations",
-    "NgWordChanges", "StoreItems",          "UnlockSettings",                "ShopPrizeItemCostSettings",
+    "LimitSettings", "PlayerLevelSettings", "PlayerStaminaRecoverySettings", "ItemInformations", "NgWordChanges",
+    "StoreItems",    "UnlockSettings",      "ShopPrizeItemCostSettings",
 };
 
 // Each sample file reads into its table and the table writes the very same text
@@ -46,16 +46,26 @@ TEST(SampleMasterData, EveryTableReadsItsFileAndWritesItBack) {
 
 TEST(SampleMasterData, LimitsCoverEveryNamedLimit) {
     LoadSample(LimitSettings::GetInstance());
-    for (std::string_view name :
-         {LimitSettings::USER_LEVEL_MAX, LimitSettings::USER_RECOVERY_STAMINA_MAX, LimitSettings::USER_DIAMOND_MAX,
-          LimitSettings::USER_COIN_MAX, LimitSettings::USER_PRIZE_ITEM_MAX, LimitSettings::USER_GACHA_TICKET_MAX,
-          LimitSettings::USER_SURVIVAL_MEDAL_MAX, LimitSettings::USER_PROFILE_NAME_MAX,
-          LimitSettings::USER_TEAM_NAME_MAX, LimitSettings::USER_PROFILE_COMMENT_MAX,
-          LimitSettings::USER_UNIT_RANK_MAX, LimitSettings::USER_UNIT_RARITY_MAX,
-          LimitSettings::USER_EQUIPMENT_PIECE_MAX, LimitSettings::USER_UNIT_PIECE_MAX,
-          LimitSettings::USER_EVENT_POINT_MAX, LimitSettings::USER_EVENT_BOSS_TICKET_MAX,
-          LimitSettings::BOSS_SKIP_ACCEPT_COUNT, LimitSettings::MAX_FRIEND_COUNT,
-          LimitSettings::MAX_FRIEND_REQUEST_TO_ME_COUNT, LimitSettings::MAX_FRIEND_REQUEST_COUNT}) {
+    for (std::string_view name : {LimitSettings::USER_LEVEL_MAX,
+                                  LimitSettings::USER_RECOVERY_STAMINA_MAX,
+                                  LimitSettings::USER_DIAMOND_MAX,
+                                  LimitSettings::USER_COIN_MAX,
+                                  LimitSettings::USER_PRIZE_ITEM_MAX,
+                                  LimitSettings::USER_GACHA_TICKET_MAX,
+                                  LimitSettings::USER_SURVIVAL_MEDAL_MAX,
+                                  LimitSettings::USER_PROFILE_NAME_MAX,
+                                  LimitSettings::USER_TEAM_NAME_MAX,
+                                  LimitSettings::USER_PROFILE_COMMENT_MAX,
+                                  LimitSettings::USER_UNIT_RANK_MAX,
+                                  LimitSettings::USER_UNIT_RARITY_MAX,
+                                  LimitSettings::USER_EQUIPMENT_PIECE_MAX,
+                                  LimitSettings::USER_UNIT_PIECE_MAX,
+                                  LimitSettings::USER_EVENT_POINT_MAX,
+                                  LimitSettings::USER_EVENT_BOSS_TICKET_MAX,
+                                  LimitSettings::BOSS_SKIP_ACCEPT_COUNT,
+                                  LimitSettings::MAX_FRIEND_COUNT,
+                                  LimitSettings::MAX_FRIEND_REQUEST_TO_ME_COUNT,
+                                  LimitSettings::MAX_FRIEND_REQUEST_COUNT}) {
         EXPECT_TRUE(LimitSettings::Check(name)) << name;
     }
     // The level cap and the level curve agree.
@@ -95,8 +105,7 @@ TEST(MasterTableRegistry, TheLoaderListKeepsTheLoadOrderAndLeavesOutTheShopCosts
     EXPECT_EQ(names, expected);
     EXPECT_THAT(names, ::testing::Not(::testing::Contains("ShopPrizeItemCostSettings")));
     EXPECT_EQ(names.front(), "LimitSettings");
-    EXPECT_EQ(expected.size() + MasterTableRegistry::MissingLoadListNames().size(),
-              MasterTableRegistry::LoadListCount);
+    EXPECT_EQ(expected.size() + MasterTableRegistry::MissingLoadListNames().size(), MasterTableRegistry::LoadListCount);
 }
 
 TEST(PlayerLevelSettings, LevelLookupsAndExperienceWithinALevel) {
@@ -126,7 +135,7 @@ TEST(LimitSettings, AMissingNameGivesZeroAndValuesKeepTheirSign) {
     ASSERT_TRUE(LimitSettings::GetInstance().LoadLocalData(
         R"([{"Name":"user_coin_max","Description":"","LimitValue":5000000000},)"
         R"({"Name":"debt","Description":"","LimitValue":-5},{"Name":"user_coin_max","LimitValue":1}])"));
-    EXPECT_EQ(LimitSettings::Get("user_coin_max"), 5'000'000'000);  // the first of two rows wins
+    EXPECT_EQ(LimitSettings::Get("user_coin_max"), 5'000'000'000); // the first of two rows wins
     EXPECT_EQ(LimitSettings::Get("debt"), -5);
     EXPECT_EQ(LimitSettings::Get("USER_COIN_MAX"), 0);
     EXPECT_FALSE(LimitSettings::Check("USER_COIN_MAX"));

@@ -61,9 +61,8 @@ TEST(MasterTableNames, TablesAnswerToTheServersNamesAndTheLoaderFindsThem) {
         EXPECT_EQ(std::count(missing.begin(), missing.end(), name), 0) << name;
     }
     const auto loaded = App::MasterTableRegistry::GetMasterTableList();
-    for (App::IMasterTable* lineupTable :
-         {static_cast<App::IMasterTable*>(&EventStageEnemies::GetInstance()),
-          static_cast<App::IMasterTable*>(&EventBossStageEnemies::GetInstance())}) {
+    for (App::IMasterTable* lineupTable : {static_cast<App::IMasterTable*>(&EventStageEnemies::GetInstance()),
+                                           static_cast<App::IMasterTable*>(&EventBossStageEnemies::GetInstance())}) {
         EXPECT_EQ(std::count(loaded.begin(), loaded.end(), lineupTable), 0) << lineupTable->GetTableName();
     }
 }

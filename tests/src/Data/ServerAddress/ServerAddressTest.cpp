@@ -23,8 +23,8 @@ class ServerAddressTest : public ::testing::Test {
 protected:
     ServerAddressTest()
         : log(), environment({{"ApiBaseUrl", "https://api.test.example"},
-                       {"AssetServerUrl", "https://cdn.test.example:8443"},
-                       {"ContactServerUrl", "https://help.test.example"}}) {}
+                              {"AssetServerUrl", "https://cdn.test.example:8443"},
+                              {"ContactServerUrl", "https://help.test.example"}}) {}
 
     TestSupport::LogCapture log;
     ApiEnvironment environment;

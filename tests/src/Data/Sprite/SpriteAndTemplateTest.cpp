@@ -96,8 +96,9 @@ TEST_F(SpriteTest, UnknownAtlasesAndMissingSpritesAreLoggedUnlessIgnored) {
     EXPECT_FALSE(SpriteManager::GetSprite(Atlas::SkillIcon, "missing", "", false, true));
     EXPECT_EQ(log.Count(Engine::LogType::Warning), 0u);
     EXPECT_FALSE(SpriteManager::GetSprite(Atlas::SkillIcon, "missing"));
-    EXPECT_TRUE(log.Contains(Engine::LogType::Warning,
-                             "Spriteが存在しません AtlasPath:sprites/01_permanent/common/skillicon/skillicon SpriteName:missing"));
+    EXPECT_TRUE(log.Contains(
+        Engine::LogType::Warning,
+        "Spriteが存在しません AtlasPath:sprites/01_permanent/common/skillicon/skillicon SpriteName:missing"));
     EXPECT_TRUE(content.BundleRequestLog().empty());
 }
 
@@ -166,7 +167,8 @@ TEST_F(SpriteTest, AFailedDownloadLeavesTheImageHiddenAndTellsNone) {
     EXPECT_FALSE(*heard);
     EXPECT_FALSE(image->enabled());
     EXPECT_TRUE(LoadingIconCreator::SearchLoadingUI(image));
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "画像取れなかった\npath: `sprites/02_update/chara/chara_icon/chara_icon_1001`"));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error,
+                             "画像取れなかった\npath: `sprites/02_update/chara/chara_icon/chara_icon_1001`"));
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "scene: `Home`"));
 }
 
@@ -194,8 +196,13 @@ TEST_F(SpriteTest, NamesFromMasterDataNeverLeaveTheStore) {
 }
 
 TEST_F(SpriteTest, HomeBannersLieThirtyToABundle) {
-    const std::pair<int, int> banners[] = {{1, 1},   {30, 1}, {31, 2},  {60, 2},
-                                           {61, 3}, {0, 1},  {-30, 0},
+    const std::pair<int, int> banners[] = {{1, 1},
+                                           {30, 1},
+                                           {31, 2},
+                                           {60, 2},
+                                           {61, 3},
+                                           {0, 1},
+                                           {-30, 0},
                                            {std::numeric_limits<int>::max(), 71582789},
                                            {std::numeric_limits<int>::min(), -71582787}};
     for (const auto& [n, k] : banners) EXPECT_EQ(AsyncSpriteLoadHelper::HomeBannerBundleNumber(n), k) << n;
@@ -257,8 +264,8 @@ TEST_F(SpriteTest, AStoredMotionIsHandedOverDuringCreate) {
     SceneObjectManager::Instance()->Clear();
     AssetManager::ClearAllTemporaryAssetBundles();
     Engine::Files::Delete(LocalFile(kMotion));
-    EXPECT_FALSE(SceneObjectManager::Instance()->LoadSceneObject(SceneObjectManager::TemplatePath::CharaMotion, "1001",
-                                                                 false));
+    EXPECT_FALSE(
+        SceneObjectManager::Instance()->LoadSceneObject(SceneObjectManager::TemplatePath::CharaMotion, "1001", false));
 }
 
 TEST_F(SpriteTest, AMissingMotionIsDownloadedFirstAndAFailedOneGivesNone) {

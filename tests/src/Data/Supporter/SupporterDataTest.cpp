@@ -7,10 +7,10 @@
 #include "src/Battle/Engine/Skill/AllySkillGroup.h"
 #include "src/Battle/Engine/Skill/EnemySkillGroup.h"
 #include "src/Battle/Engine/Skill/SupporterSkillGroup.h"
-#include "src/Data/Supporter/EnemyData.h"
-#include "src/Data/Supporter/SupporterData.h"
 #include "src/Data/MasterModel/Unit/AlignmentTables.h"
 #include "src/Data/MasterModel/Unit/UnitTables.h"
+#include "src/Data/Supporter/EnemyData.h"
+#include "src/Data/Supporter/SupporterData.h"
 
 namespace FeatureClientsB {
 namespace {
@@ -78,7 +78,7 @@ TEST_F(SupporterDataTest, ASupporterFromItsRecordIsTheLentUnitAtItsOwnLevel) {
     // 500 + 10 × (35 − 1), 100 + 3 × (35 − 1); no equipment rank rows add anything.
     EXPECT_EQ(alice.MaxHp(), 840);
     EXPECT_EQ(alice.Attack(), 202.0f);
-    EXPECT_EQ(alice.Strength().Value(), 1057.0f);  // (202 + 840) + 1.5 × 10
+    EXPECT_EQ(alice.Strength().Value(), 1057.0f); // (202 + 840) + 1.5 × 10
     EXPECT_TRUE(alice.IsAlly());
     EXPECT_FALSE(alice.IsEnemy());
     EXPECT_TRUE(alice.IsSupporter());
@@ -177,7 +177,7 @@ TEST_F(SupporterDataTest, ExplicitValuesWithoutASkillGroupTakeTheUnitsOwnSkills)
     EXPECT_NE(dynamic_cast<const Quarn::Domain::Skill::AllySkillGroup*>(supporter.SkillGroup().get()), nullptr);
     EXPECT_EQ(supporter.Level(), 50);
     EXPECT_EQ(supporter.MaxLv(), 50);
-    EXPECT_EQ(supporter.MaxHp(), 990);  // 500 + 10 × 49
+    EXPECT_EQ(supporter.MaxHp(), 990); // 500 + 10 × 49
     EXPECT_EQ(supporter.SupporterUserName(), "Ann");
     EXPECT_EQ(supporter.SupporterSlotNo(), 3);
     EXPECT_EQ(supporter.RentalFee(), 120);
@@ -227,9 +227,9 @@ class EnemyDataTest : public UnitWorldTest {};
 TEST_F(EnemyDataTest, AnEnemyGrowsWithItsLevelTimesTheLevelUpValues) {
     const EnemyData enemy(Quarn::Domain::MasterModel::UnitEnemies::Get(50010), 10);
     EXPECT_EQ(enemy.Level(), 10);
-    EXPECT_EQ(enemy.MaxHp(), 625);       // 500 + floor(12.5 × 10)
-    EXPECT_EQ(enemy.Attack(), 72.0f);    // 40 + floor(3.25 × 10 = 32.5)
-    EXPECT_EQ(enemy.Strength().Value(), 709.5f);  // (72 + 625) + 1.25 × 10
+    EXPECT_EQ(enemy.MaxHp(), 625);               // 500 + floor(12.5 × 10)
+    EXPECT_EQ(enemy.Attack(), 72.0f);            // 40 + floor(3.25 × 10 = 32.5)
+    EXPECT_EQ(enemy.Strength().Value(), 709.5f); // (72 + 625) + 1.25 × 10
     EXPECT_EQ(enemy.UnitId(), 50010);
     EXPECT_EQ(enemy.GroupId(), 510);
     EXPECT_EQ(enemy.Name(), "ゴブリン");
@@ -279,7 +279,7 @@ TEST_F(EnemyDataTest, AnEnemyRowOutsideTheTableGivesItsOwnCriticalRate) {
     row->Name = "Shade";
     const EnemyData enemy(row, 3);
     EXPECT_EQ(enemy.Critical(), PartRate(PartRate::Part::TenThousand, 1250.0f));
-    EXPECT_EQ(enemy.MaxHp(), 101);  // 100 + floor(1.5)
+    EXPECT_EQ(enemy.MaxHp(), 101); // 100 + floor(1.5)
     EXPECT_EQ(enemy.Name(), "Shade");
     EXPECT_EQ(enemy.UnitId(), 59999);
 }

@@ -3,9 +3,9 @@
 
 #include "tests/src/Data/Unit/SampleWorld.h"
 
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Supporter/EnemyData.h"
 #include "src/Data/Unit/UnitDataFactory.h"
-#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(EnemyUnitTest, TheFactoryBuildsANewEnemyOfTheRowAtTheLevel) {
-    const auto row = UnitEnemies::Get(20001001);  // the sample slime
+    const auto row = UnitEnemies::Get(20001001); // the sample slime
     ASSERT_TRUE(row);
     const auto enemy = UnitDataFactory::GetEnemyUnit(row, 10);
     ASSERT_TRUE(enemy);

@@ -5,10 +5,10 @@
 #include "tests/src/Data/Unit/SampleWorld.h"
 
 #include "src/App/SaveData/PlayerPrefsUtil.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Unit/CharaFilterSortHelper.h"
 #include "src/Data/Unit/CharaModelHelper.h"
 #include "src/Data/Unit/UnitData.h"
-#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include "engine/assets/Sprite.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -64,12 +64,11 @@ private:
 };
 
 TEST_F(FilterSortTest, AFreshInstallShowsEveryUnitByLevelDescending) {
-    EXPECT_EQ(CharaFilterSortHelper::GetNowSoldierFilter(),
-              (std::map<SoldierType, bool>{{SoldierType::将軍, true},
-                                           {SoldierType::将, true},
-                                           {SoldierType::兵, true},
-                                           {SoldierType::軍師, true},
-                                           {SoldierType::特殊, true}}));
+    EXPECT_EQ(CharaFilterSortHelper::GetNowSoldierFilter(), (std::map<SoldierType, bool>{{SoldierType::将軍, true},
+                                                                                         {SoldierType::将, true},
+                                                                                         {SoldierType::兵, true},
+                                                                                         {SoldierType::軍師, true},
+                                                                                         {SoldierType::特殊, true}}));
     EXPECT_EQ(CharaFilterSortHelper::GetNowAttackTypeFilter(),
               (std::map<AttackType, bool>{{AttackType::Short, true}, {AttackType::Long, true}}));
     EXPECT_EQ(CharaFilterSortHelper::GetNowSortType(), SortType::レベル);
@@ -83,12 +82,11 @@ TEST_F(FilterSortTest, ChoicesSurviveARestart) {
     CharaFilterSortHelper::SaveOrderType(OrderType::OrderByAscending);
     Restart();
 
-    EXPECT_EQ(CharaFilterSortHelper::GetNowSoldierFilter(),
-              (std::map<SoldierType, bool>{{SoldierType::将軍, true},
-                                           {SoldierType::将, false},
-                                           {SoldierType::兵, true},
-                                           {SoldierType::軍師, true},
-                                           {SoldierType::特殊, false}}));
+    EXPECT_EQ(CharaFilterSortHelper::GetNowSoldierFilter(), (std::map<SoldierType, bool>{{SoldierType::将軍, true},
+                                                                                         {SoldierType::将, false},
+                                                                                         {SoldierType::兵, true},
+                                                                                         {SoldierType::軍師, true},
+                                                                                         {SoldierType::特殊, false}}));
     EXPECT_EQ(CharaFilterSortHelper::GetNowAttackTypeFilter(),
               (std::map<AttackType, bool>{{AttackType::Short, true}, {AttackType::Long, false}}));
     EXPECT_EQ(CharaFilterSortHelper::GetNowSortType(), SortType::出撃pt);
@@ -140,22 +138,17 @@ protected:
 };
 
 TEST_F(CharaModelHelperTest, StatusLabelsAndValuesFollowTheSort) {
-    const auto unit = Unit(0);  // rank 0: no completed rank, nothing equipped
+    const auto unit = Unit(0); // rank 0: no completed rank, nothing equipped
     struct Case {
         SortType sort;
         const char* label;
         const char* value;
     };
     const Case cases[] = {
-        {SortType::レベル, "レベル", "12"},
-        {SortType::戦力, "戦力", "1262.5"},   // (250.5 + 1000) + 1.2 × 10
-        {SortType::覚醒, "覚醒", "0"},
-        {SortType::レアリティ, "レベル", "12"},  // the level, not the rarity
-        {SortType::攻撃力, "攻撃力", "250.5"},
-        {SortType::HP, "HP", "1000"},
-        {SortType::脚力, "脚力", "1.2"},
-        {SortType::五十音順, "レベル", "12"},
-        {SortType::出撃pt, "出撃pt", "7"},
+        {SortType::レベル, "レベル", "12"},    {SortType::戦力, "戦力", "1262.5"},     // (250.5 + 1000) + 1.2 × 10
+        {SortType::覚醒, "覚醒", "0"},         {SortType::レアリティ, "レベル", "12"}, // the level, not the rarity
+        {SortType::攻撃力, "攻撃力", "250.5"}, {SortType::HP, "HP", "1000"},           {SortType::脚力, "脚力", "1.2"},
+        {SortType::五十音順, "レベル", "12"},  {SortType::出撃pt, "出撃pt", "7"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CharaModelHelper::GetStatusName(c.sort), c.label) << c.label;
@@ -181,7 +174,7 @@ TEST_F(CharaModelHelperTest, FramesFollowTheRankAndRankZeroHasNone) {
     EXPECT_EQ(name(CharaModelHelper::GetFrameSprite(Quarn::Domain::ValueObject::Rank(12))), "rank_frame_05");
     EXPECT_FALSE(CharaModelHelper::GetFrameSprite(Unit(0).get()));
     EXPECT_FALSE(CharaModelHelper::GetFrameSprite(static_cast<const IUnitData*>(nullptr)));
-    EXPECT_EQ(log.Count(Engine::LogType::Warning), 0u);  // rank 0 asks for no sprite at all
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 0u); // rank 0 asks for no sprite at all
 
     EXPECT_EQ(name(CharaModelHelper::GetCharaSprite(Unit(1).get())), "battle_sample_chara_1");
     const UnitData empty;

@@ -8,8 +8,8 @@
 #include "src/Battle/Engine/Skill/AllySkillGroup.h"
 #include "src/Battle/Engine/Skill/EnemySkillGroup.h"
 #include "src/Battle/Engine/Skill/SupporterSkillGroup.h"
-#include "src/Data/Unit/UnitDataFactory.h"
 #include "src/Data/MasterModel/Skill/SkillTables.h"
+#include "src/Data/Unit/UnitDataFactory.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -91,7 +91,7 @@ TEST_F(SkillGroupTest, ASkillCopiesItsRowAndBuildsItsEffectsAtItsLevel) {
     EXPECT_EQ(effect.ImageName(), "status_attack_up");
     EXPECT_EQ(effect.Type(), Fx::EffectType::AttackUp);
     EXPECT_EQ(effect.Level(), 4);
-    EXPECT_EQ(effect.EffectValue(), 1160);  // 1100 + 20 × (4 − 1)
+    EXPECT_EQ(effect.EffectValue(), 1160); // 1100 + 20 × (4 − 1)
     EXPECT_EQ(effect.LevelUpEffectValue(), 20);
     EXPECT_EQ(effect.ConditionType(), Fx::ConditionType::None);
     EXPECT_EQ(effect.ConditionValue().TenThousand(), 10000);
@@ -116,10 +116,10 @@ TEST_F(SkillGroupTest, EffectValuesGrowByTheIncrementPerLevelAboveOne) {
         int expected;
     };
     const Case cases[] = {
-        {100, 20, 1, 100},   // the base value
-        {100, 20, 5, 180},   // 100 + 20 × 4
-        {100, -20, 5, 20},   // 100 − 20 × 4
-        {100, 20, 0, 80},    // 100 + 20 × −1
+        {100, 20, 1, 100}, // the base value
+        {100, 20, 5, 180}, // 100 + 20 × 4
+        {100, -20, 5, 20}, // 100 − 20 × 4
+        {100, 20, 0, 80},  // 100 + 20 × −1
     };
     for (const Case& c : cases) {
         Master::EffectGroupsData row;
@@ -138,7 +138,7 @@ TEST_F(SkillGroupTest, AnEnemyTakesSlotsOneToThreeInSlotOrderAlwaysReleased) {
     EXPECT_EQ(Shapes(sample), (std::vector<SkillShape>{{5011, 1, 2, true}, {5012, 2, 3, true}, {5013, 3, 4, true}}));
     EXPECT_EQ(sample.Skills()[0].Name(), "スライムの号令");
     ASSERT_EQ(sample.Skills()[0].Effects().size(), 1u);
-    EXPECT_EQ(sample.Skills()[0].Effects()[0].EffectValue(), 840);  // enemy effect 800 + 40 × (2 − 1)
+    EXPECT_EQ(sample.Skills()[0].Effects()[0].EffectValue(), 840); // enemy effect 800 + 40 × (2 − 1)
     EXPECT_EQ(sample.Skills()[0].Effects()[0].EndValue(), 8000);
 
     // Rows of the slots 3, 1 and 4 (in table order): slot 4 is left out.
@@ -157,16 +157,14 @@ TEST_F(SkillGroupTest, ALentUnitHasTheSlotsItsRecordListsAtTheRecordsLevels) {
     record.UnitDetail.Rank = 3;
     record.UnitDetail.UnitSkills = {{2, 1012, 6}, {1, 1011, 5}, {1, 1011, 9}};
     // Slot 3 is not listed and is left out; the first entry of slot 1 counts; rank 3 releases slots 1 and 2.
-    EXPECT_EQ(Shapes(SupporterSkillGroup(record)),
-              (std::vector<SkillShape>{{1011, 1, 5, true}, {1012, 2, 6, true}}));
+    EXPECT_EQ(Shapes(SupporterSkillGroup(record)), (std::vector<SkillShape>{{1011, 1, 5, true}, {1012, 2, 6, true}}));
     EXPECT_EQ(Shapes(SupporterSkillGroup(1001, 2, {{1, 3}, {3, 4}})),
               (std::vector<SkillShape>{{1011, 1, 3, true}, {1013, 3, 4, false}}));
     EXPECT_TRUE(SupporterSkillGroup(1001, 5, {}).Skills().empty());
 }
 
 TEST_F(SkillGroupTest, ASlotNamingAMissingSkillIsLoggedAndStaysEmpty) {
-    SampleWorld::ReplaceRows<Master::SkillGroups>(
-        R"([{"Id":1,"SkillGroupId":1,"SkillNumber":1,"SkillId":9999}])");
+    SampleWorld::ReplaceRows<Master::SkillGroups>(R"([{"Id":1,"SkillGroupId":1,"SkillNumber":1,"SkillId":9999}])");
     const AllySkillGroup group(1001);
     ASSERT_EQ(group.Skills().size(), 1u);
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Skills has no row of SkillId 9999"));

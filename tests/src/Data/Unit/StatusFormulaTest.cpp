@@ -12,11 +12,11 @@
 
 #include "tests/src/Data/Unit/SampleWorld.h"
 
+#include "src/Data/MasterModel/Unit/EquipmentTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Unit/SkillMaxLevelTable.h"
 #include "src/Data/Unit/Strength.h"
 #include "src/Data/Unit/UnitStatusCalculator.h"
-#include "src/Data/MasterModel/Unit/EquipmentTables.h"
-#include "src/Data/MasterModel/Unit/UnitTables.h"
 
 #include <gtest/gtest.h>
 
@@ -57,23 +57,23 @@ TEST_F(StatusFormulaTest, SampleUnitsAtTheirRaritiesLevelsAndRanks) {
     };
     const Case cases[] = {
         // 1001 rarity 1: MaxHp 460, Attack 92, LevelUpMaxHp 22, LevelUpAttack 5.
-        {1001, 1, 1, 1, std::nullopt, 460, 92.0f},              // 460 + 0 + 0; 92 + 0 + 0
-        {1001, 1, 100, 1, std::nullopt, 2638, 587.0f},          // 460 + 22×99; 92 + 5×99
-        {1001, 1, 1, 1, Slots({1, 2, 3, 4, 5, 6}), 560, 112.0f},  // + all of rank 1: 100; 20
-        {1001, 1, 1, 3, Slots({1, 2, 5}), 880, 212.0f},         // 460 + (100 + 200) + (0 + 60 + 60); 92 + 60 + (30 + 0 + 30)
-        {1001, 1, 1, 5, Slots({1, 2, 3, 4, 5, 6}), 1460, 292.0f},  // ranks 1 .. 4: 1000; 200; no rank 5 row: slots add 0
+        {1001, 1, 1, 1, std::nullopt, 460, 92.0f},               // 460 + 0 + 0; 92 + 0 + 0
+        {1001, 1, 100, 1, std::nullopt, 2638, 587.0f},           // 460 + 22×99; 92 + 5×99
+        {1001, 1, 1, 1, Slots({1, 2, 3, 4, 5, 6}), 560, 112.0f}, // + all of rank 1: 100; 20
+        {1001, 1, 1, 3, Slots({1, 2, 5}), 880, 212.0f}, // 460 + (100 + 200) + (0 + 60 + 60); 92 + 60 + (30 + 0 + 30)
+        {1001, 1, 1, 5, Slots({1, 2, 3, 4, 5, 6}), 1460, 292.0f}, // ranks 1 .. 4: 1000; 200; no rank 5 row: slots add 0
         // 1001 rarity 2: MaxHp 520, Attack 104, LevelUp 24 and 6.
-        {1001, 2, 1, 4, std::nullopt, 1120, 224.0f},            // 520 + 600; 104 + 120
+        {1001, 2, 1, 4, std::nullopt, 1120, 224.0f}, // 520 + 600; 104 + 120
         // 1001 rarity 3: MaxHp 580, Attack 116, LevelUp 26 and 7.
-        {1001, 3, 100, 4, std::nullopt, 3754, 929.0f},          // 580 + 26×99 + 600; 116 + 7×99 + 120
-        {1001, 3, 50, 2, Slots({2, 6}), 2034, 479.0f},          // 580 + 26×49 + 100 + (40 + 40); 116 + 7×49 + 20 + 0
+        {1001, 3, 100, 4, std::nullopt, 3754, 929.0f}, // 580 + 26×99 + 600; 116 + 7×99 + 120
+        {1001, 3, 50, 2, Slots({2, 6}), 2034, 479.0f}, // 580 + 26×49 + 100 + (40 + 40); 116 + 7×49 + 20 + 0
         // 1002 rarity 2: MaxHp 530, Attack 107; rarity 4: MaxHp 650, Attack 131, LevelUp 28 and 8.
         {1002, 2, 1, 1, std::nullopt, 530, 107.0f},
-        {1002, 4, 100, 4, std::nullopt, 4022, 1043.0f},         // 650 + 28×99 + 600; 131 + 8×99 + 120
+        {1002, 4, 100, 4, std::nullopt, 4022, 1043.0f}, // 650 + 28×99 + 600; 131 + 8×99 + 120
         // 1003 rarity 3: MaxHp 600, Attack 122; rarity 5: MaxHp 720, Attack 146, LevelUp 30 and 9.
-        {1003, 5, 100, 5, std::nullopt, 4690, 1237.0f},         // 720 + 30×99 + 1000; 146 + 9×99 + 200
-        {1003, 3, 1, 0, Slots({1, 2, 3, 4, 5, 6}), 600, 122.0f},  // rank 0: nothing completed, no rank 0 row
-        {1003, 3, 10, 2, Slots({}), 934, 205.0f},               // 600 + 26×9 + 100; 122 + 7×9 + 20
+        {1003, 5, 100, 5, std::nullopt, 4690, 1237.0f},          // 720 + 30×99 + 1000; 146 + 9×99 + 200
+        {1003, 3, 1, 0, Slots({1, 2, 3, 4, 5, 6}), 600, 122.0f}, // rank 0: nothing completed, no rank 0 row
+        {1003, 3, 10, 2, Slots({}), 934, 205.0f},                // 600 + 26×9 + 100; 122 + 7×9 + 20
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.unitId) + " rarity " + std::to_string(c.rarity) + " level " +
@@ -90,8 +90,8 @@ TEST_F(StatusFormulaTest, OnlyTrueSlotsOneToSixOfTheCurrentRankCount) {
     const auto master = Units::Get(1001);
     // Rank 2: rank 1 completed (HP 100, attack 20); rank 2 slot 2 is item 8 (HP 40).
     const EquippedMap map = {{1, false}, {2, true}, {0, true}, {7, true}, {-3, true}};
-    EXPECT_EQ(UnitStatusCalculator::GetAdditionalMaxHpByRank(*master, map, 2), 140);   // 100 + 40
-    EXPECT_EQ(UnitStatusCalculator::GetAdditionalAttackByRank(*master, map, 2), 20.0f);  // 20 + 0
+    EXPECT_EQ(UnitStatusCalculator::GetAdditionalMaxHpByRank(*master, map, 2), 140);    // 100 + 40
+    EXPECT_EQ(UnitStatusCalculator::GetAdditionalAttackByRank(*master, map, 2), 20.0f); // 20 + 0
     EXPECT_EQ(UnitStatusCalculator::GetAdditionalMaxHpByRank(*master, std::nullopt, 2), 100);
     EXPECT_EQ(UnitStatusCalculator::GetAdditionalMaxHpByRank(*master, EquippedMap{}, 1), 0);
 }
@@ -107,7 +107,7 @@ TEST_F(StatusFormulaTest, MissingRankRowsAddNothingAndTheFirstRowOfARankCounts) 
     // (0 + 4 × 60 = 240) and the missing item 999 (0): 340.
     EXPECT_EQ(UnitStatusCalculator::GetAdditionalMaxHpByRank(*master, std::nullopt, 4), 340);
     // Rank 3 current, slot 6 equipped: item 999 has no row and adds 0; slot 2 is item 14 (HP 60).
-    EXPECT_EQ(UnitStatusCalculator::GetAdditionalMaxHpByRank(*master, Slots({2, 6}), 3), 160);  // 100 + 60
+    EXPECT_EQ(UnitStatusCalculator::GetAdditionalMaxHpByRank(*master, Slots({2, 6}), 3), 160); // 100 + 60
     // Rank 2 current has no row: every equipped slot adds 0.
     EXPECT_EQ(UnitStatusCalculator::GetAdditionalMaxHpByRank(*master, Slots({1, 2, 3, 4, 5, 6}), 2), 100);
 }
@@ -187,9 +187,9 @@ TEST(StrengthTest, SumsAttackAndHpThenTenTimesTheWalkSpeedInSinglePrecision) {
         float value;
     };
     const Case cases[] = {
-        {1000, 250.5f, 1.2f, 1262.5f},  // (250.5 + 1000) + 12.0 (1.2f × 10 rounds to 12 exactly)
-        {2638, 587.0f, 1.0f, 3235.0f},  // (587 + 2638) + 10
-        {530, 107.0f, 1.5f, 652.0f},    // (107 + 530) + 15
+        {1000, 250.5f, 1.2f, 1262.5f}, // (250.5 + 1000) + 12.0 (1.2f × 10 rounds to 12 exactly)
+        {2638, 587.0f, 1.0f, 3235.0f}, // (587 + 2638) + 10
+        {530, 107.0f, 1.5f, 652.0f},   // (107 + 530) + 15
         {0, 0.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {

@@ -5,10 +5,10 @@
 #include "tests/src/Data/Unit/SampleWorld.h"
 
 #include "src/Battle/Engine/Skill/AllySkillGroup.h"
-#include "src/Data/Unit/UnitData.h"
-#include "src/Data/Unit/UnitDataFactory.h"
 #include "src/Data/MasterModel/Unit/AlignmentTables.h"
 #include "src/Data/MasterModel/Unit/UnitTables.h"
+#include "src/Data/Unit/UnitData.h"
+#include "src/Data/Unit/UnitDataFactory.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -42,7 +42,7 @@ TEST_F(UnitDataTest, TheMinimumStatusIsLevelOneAtTheInitialRarity) {
     EXPECT_EQ(unit->MaxLv(), 100);
     EXPECT_EQ(unit->RareId(), 2);
     EXPECT_EQ(unit->Rank().Value(), 1);
-    EXPECT_EQ(unit->MaxHp(), 530);       // 530 + 0 + nothing completed, no map
+    EXPECT_EQ(unit->MaxHp(), 530); // 530 + 0 + nothing completed, no map
     EXPECT_EQ(unit->Attack(), 107.0f);
     EXPECT_EQ(unit->UnitId(), 1002);
     EXPECT_EQ(unit->GroupId(), 2);
@@ -62,7 +62,7 @@ TEST_F(UnitDataTest, TheMinimumStatusIsLevelOneAtTheInitialRarity) {
     EXPECT_FALSE(unit->IsSupporter());
     EXPECT_FALSE(unit->IsEquippedDict());
     EXPECT_TRUE(unit->SkillGroup());
-    EXPECT_EQ(unit->Strength().Value(), 652.0f);  // (107 + 530) + 1.5 × 10
+    EXPECT_EQ(unit->Strength().Value(), 652.0f); // (107 + 530) + 1.5 × 10
     const auto& data = dynamic_cast<const UnitData&>(*unit);
     EXPECT_EQ(data.RelativePosition(), 20.0f);
     EXPECT_EQ(data.MoveSpeed(), 1.5f);
@@ -90,10 +90,10 @@ TEST_F(UnitDataTest, TheFactoryBuildsTheUsualCases) {
         // 520 + 24 × 29 + 300; 104 + 6 × 29 + 60
         {"unit", UnitDataFactory::GetUnit(1001, 30, 2, 3, false), 30, 100, 2, 3, false, 1516, 338.0f},
         // Level 120 over a cap of 100 is level 100: 460 + 22 × 99; 92 + 5 × 99.
-        {"by master", UnitDataFactory::GetUnitByMaster(Units::Get(1001), 120, 100, 1, 1, false), 100, 100, 1, 1,
-         false, 2638, 587.0f},
+        {"by master", UnitDataFactory::GetUnitByMaster(Units::Get(1001), 120, 100, 1, 1, false), 100, 100, 1, 1, false,
+         2638, 587.0f},
         {"by master, own cap", UnitDataFactory::GetUnitByMaster(Units::Get(1001), 10, 40, 1, 1, true), 10, 40, 1, 1,
-         true, 658, 137.0f},  // 460 + 22 × 9; 92 + 5 × 9
+         true, 658, 137.0f}, // 460 + 22 × 9; 92 + 5 × 9
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,8 +123,8 @@ TEST_F(UnitDataTest, APlayersUnitTakesWhatItIsNotGivenFromItsRow) {
     EXPECT_EQ(fromRow->Rank().Value(), 3);
     EXPECT_EQ(fromRow->IsEquippedDict(),
               (EquippedMap{{1, true}, {2, true}, {3, false}, {4, false}, {5, false}, {6, false}}));
-    EXPECT_EQ(fromRow->MaxHp(), 1576);      // 520 + 24 × 29 + (100 + 200) + (0 + 60)
-    EXPECT_EQ(fromRow->Attack(), 368.0f);   // 104 + 6 × 29 + (20 + 40) + 30
+    EXPECT_EQ(fromRow->MaxHp(), 1576);    // 520 + 24 × 29 + (100 + 200) + (0 + 60)
+    EXPECT_EQ(fromRow->Attack(), 368.0f); // 104 + 6 × 29 + (20 + 40) + 30
     EXPECT_FALSE(fromRow->IsSupporter());
 
     // Given numbers and a slot list win: rank 4 with slot 3 (item 21: HP 80, attack 0).
@@ -133,8 +133,8 @@ TEST_F(UnitDataTest, APlayersUnitTakesWhatItIsNotGivenFromItsRow) {
     EXPECT_EQ(given.MaxLv(), 60);
     EXPECT_EQ(given.RareId(), 3);
     EXPECT_EQ(given.Rank().Value(), 4);
-    EXPECT_EQ(given.MaxHp(), 2534);      // 580 + 26 × 49 + (100 + 200 + 300) + 80
-    EXPECT_EQ(given.Attack(), 579.0f);   // 116 + 7 × 49 + (20 + 40 + 60) + 0
+    EXPECT_EQ(given.MaxHp(), 2534);    // 580 + 26 × 49 + (100 + 200 + 300) + 80
+    EXPECT_EQ(given.Attack(), 579.0f); // 116 + 7 × 49 + (20 + 40 + 60) + 0
 
     // The level stays within the cap taken from the player.
     SampleWorld::SetPlayer(20, 0);

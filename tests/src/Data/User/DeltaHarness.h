@@ -83,13 +83,9 @@ struct DeltaCase {
     std::string sentence;
 };
 
-inline void PrintTo(const DeltaCase& c, std::ostream* os) {
-    *os << c.name;
-}
+inline void PrintTo(const DeltaCase& c, std::ostream* os) { *os << c.name; }
 
-inline std::string CaseName(const ::testing::TestParamInfo<DeltaCase>& info) {
-    return info.param.name;
-}
+inline std::string CaseName(const ::testing::TestParamInfo<DeltaCase>& info) { return info.param.name; }
 
 class ClearedTables : public ::testing::Test {
 protected:

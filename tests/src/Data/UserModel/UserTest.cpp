@@ -111,8 +111,8 @@ TEST(User, ReadsTheAnswersResultHoldingItsUserEitherWay) {
     EXPECT_EQ(user.UserId.Value(), "1001");
 
     DataByPointer byPointer;
-    byPointer.User = std::make_shared<OptionalUser>(
-        OptionalUser{"3003", "uuid-d", "hash-d", {}, {}, "2020-02-29 00:00:00"});
+    byPointer.User =
+        std::make_shared<OptionalUser>(OptionalUser{"3003", "uuid-d", "hash-d", {}, {}, "2020-02-29 00:00:00"});
     user.ReflectionResponseData(&byPointer);
     EXPECT_EQ(user.UserId.Value(), "3003");
     EXPECT_EQ(user.PlayStartDate.Value(), Engine::DateTime(2020, 2, 29, 0, 0, 0));

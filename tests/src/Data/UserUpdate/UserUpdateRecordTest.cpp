@@ -69,7 +69,8 @@ TEST(UserUpdateRecords, EveryTableOfTheRegistryFindsItsPayloadByItsName) {
         EXPECT_TRUE(delta->User->GetMember(name).has_value()) << name;
     }
     std::vector<std::string_view> members(Wire::User::MemberNames().begin(), Wire::User::MemberNames().end());
-    std::vector<std::string_view> tables(UserTableRegistry::TableNames().begin(), UserTableRegistry::TableNames().end());
+    std::vector<std::string_view> tables(UserTableRegistry::TableNames().begin(),
+                                         UserTableRegistry::TableNames().end());
     std::sort(members.begin(), members.end());
     std::sort(tables.begin(), tables.end());
     EXPECT_EQ(members, tables) << "one payload member per table, no more";
@@ -92,7 +93,9 @@ TEST(UserUpdateRecords, PayloadsComeInTheFormTheirTablesTest) {
 
     EXPECT_EQ(std::any_cast<Wire::Wallet>(user.GetMember("Wallet")).Coin, 18'446'744'073'709'551'615u);
     EXPECT_EQ(std::any_cast<std::vector<Wire::EventItem>>(user.GetMember("EventItems"))[0].Point, 5'000'000'000u);
-    EXPECT_EQ(std::any_cast<std::vector<Wire::EventBossStageBattle>>(user.GetMember("EventBossStageBattles"))[0].BossValue5, 99);
+    EXPECT_EQ(
+        std::any_cast<std::vector<Wire::EventBossStageBattle>>(user.GetMember("EventBossStageBattles"))[0].BossValue5,
+        99);
     EXPECT_EQ(std::any_cast<Wire::SurvivalChallengeLast>(user.GetMember("SurvivalChallengeLast")).ChallengeStatus,
               Wire::ChallengeStatus::Returned);
     EXPECT_EQ(std::any_cast<std::vector<Wire::Present>>(user.GetMember("Presents"))[0].Comment, "おわび");
@@ -131,8 +134,8 @@ TEST(UserUpdateRecords, PlayerAttributesReadTheirHealTimeOrTakeTheDeviceClock) {
     App::ServerTime::Instance().SetDeviceClock([&] { return deviceNow; });
 
     const auto read = [](const std::string& lastHeal) {
-        const auto delta = UserUpdate::FromJson(R"({"User":{"UserAttribute":{"Stamina":1,"LastHealTime":")" +
-                                                lastHeal + R"("}}})");
+        const auto delta =
+            UserUpdate::FromJson(R"({"User":{"UserAttribute":{"Stamina":1,"LastHealTime":")" + lastHeal + R"("}}})");
         return std::any_cast<Wire::UserAttribute>(delta->User->GetMember("UserAttribute"));
     };
     EXPECT_EQ(read("2024-05-06 07:08:09").LastHealDateTime, Engine::DateTime(2024, 5, 6, 7, 8, 9));

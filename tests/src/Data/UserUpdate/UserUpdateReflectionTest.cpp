@@ -18,7 +18,7 @@ namespace {
 using namespace UserUpdateTests;
 using Quarn::Api::Response::User::UserUpdate;
 
-using StageTuple = std::tuple<int, int, int, int>;  // chapter, stage, mode, clear rank
+using StageTuple = std::tuple<int, int, int, int>; // chapter, stage, mode, clear rank
 
 std::vector<StageTuple> Stages() {
     std::vector<StageTuple> rows;
@@ -62,7 +62,8 @@ protected:
     UserTableRegistry m_Registry;
 };
 
-constexpr const char* kRowsAB = R"([{"ChapterId":1,"StageId":1,"StageMode":1,"ClearRank":3},{"ChapterId":1,"StageId":2,"StageMode":1,"ClearRank":1}])";
+constexpr const char* kRowsAB =
+    R"([{"ChapterId":1,"StageId":1,"StageMode":1,"ClearRank":3},{"ChapterId":1,"StageId":2,"StageMode":1,"ClearRank":1}])";
 
 TEST_F(UserUpdateReflectionTest, AMergeUpdatesRowsInPlaceAndAppendsNewKeys) {
     const auto rowA = StageList::Instance()->GetStage(1, 1, 1);
@@ -111,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeltaCase{"MergeOfAnEmptyArrayChangesNothing", R"({"UpdateNames":["Stages"],"User":{"Stages":[]}})", kUnchanged,
                   false},
-        DeltaCase{"RefreshWithAnEmptyArrayEmptiesTheTable", R"({"RefreshNames":["Stages"],"User":{"Stages":[]}})", {},
-                  false},
+        DeltaCase{
+            "RefreshWithAnEmptyArrayEmptiesTheTable", R"({"RefreshNames":["Stages"],"User":{"Stages":[]}})", {}, false},
         DeltaCase{"NamedInBothListsEndsAsTheRefreshAlone",
                   std::string(R"({"RefreshNames":["Stages"],"UpdateNames":["Stages"],"User":{"Stages":)") + kRowsAB +
                       "}}",
@@ -151,8 +152,9 @@ TEST_F(UserUpdateReflectionTest, AWrongPayloadLeavesItsTableAndTheOtherNamesStil
 }
 
 TEST_F(UserUpdateReflectionTest, RecordsAndCountersTakeTheirPayloads) {
-    Apply(R"({"UpdateNames":["StageBattle","DayStaminaRecoveryCount","Wallet"],"User":{)"
-          R"("StageBattle":{"ChapterId":4,"Slot1":101},"DayStaminaRecoveryCount":2,"Wallet":{"Coin":18446744073709551615}}})");
+    Apply(
+        R"({"UpdateNames":["StageBattle","DayStaminaRecoveryCount","Wallet"],"User":{)"
+        R"("StageBattle":{"ChapterId":4,"Slot1":101},"DayStaminaRecoveryCount":2,"Wallet":{"Coin":18446744073709551615}}})");
     EXPECT_EQ(StageBattle::Instance()->ChapterId(), 4);
     EXPECT_EQ(StageBattle::Instance()->Slot, (std::map<int, int>{{1, 101}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}));
     EXPECT_EQ(StaminaRecovery::Instance()->Step(), 2);

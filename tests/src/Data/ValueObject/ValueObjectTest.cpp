@@ -4,9 +4,9 @@
 #include "tests/src/Data/Unit/SampleWorld.h"
 
 #include "src/Battle/Engine/Rate/PartRate.h"
+#include "src/Data/Model/Common/PlayerLevelModel.h"
 #include "src/Data/ValueObject/Rank.h"
 #include "src/Data/ValueObject/Yen.h"
-#include "src/Data/Model/Common/PlayerLevelModel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST(RankTest, FrameGradeAndFrameSpritesFollowTheRank) {
         int rank;
         int frameId;
     };
-    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {-1, 2}, {-50, 2}, {4, 3},
+    const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2},  {-1, 2}, {-50, 2}, {4, 3},
                           {5, 3}, {6, 3}, {7, 4}, {10, 4}, {11, 5}, {99, 5}};
     for (const Case& c : cases) {
         const Rank rank(c.rank);
@@ -77,11 +77,11 @@ TEST_F(PlayerLevelModelTest, ProgressIsTheLevelsExperienceOverTheNextNeed) {
         float progress;
     };
     const Case cases[] = {
-        {1, 50, 0.5f},                 // 50 − 0 = 50 of level 2's 100
-        {3, 400, 60.0f / 420.0f},      // 400 − (0 + 100 + 240) = 60 of level 4's 420
-        {2, 400, 1.0f},                // 400 − 100 = 300 of 240: clamped to 1
-        {5, 0, 0.0f},                  // 0 − 1400 is below zero: clamped to 0
-        {30, 200000, 0.0f},            // no level 31: nothing needed, 0
+        {1, 50, 0.5f},            // 50 − 0 = 50 of level 2's 100
+        {3, 400, 60.0f / 420.0f}, // 400 − (0 + 100 + 240) = 60 of level 4's 420
+        {2, 400, 1.0f},           // 400 − 100 = 300 of 240: clamped to 1
+        {5, 0, 0.0f},             // 0 − 1400 is below zero: clamped to 0
+        {30, 200000, 0.0f},       // no level 31: nothing needed, 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -102,13 +102,13 @@ TEST(PartRateTest, BuildsItsThreeViewsFromEitherUnit) {
     };
     const Case cases[] = {
         {PartRate::Part::Hundred, 15.0f, 1500, 15.0f, 0.15f},
-        {PartRate::Part::TenThousand, 2.5f, 2, 0.025f, 0.00025f},   // half to even: 2
-        {PartRate::Part::TenThousand, 3.5f, 4, 0.035f, 0.00035f},   // half to even: 4
+        {PartRate::Part::TenThousand, 2.5f, 2, 0.025f, 0.00025f}, // half to even: 2
+        {PartRate::Part::TenThousand, 3.5f, 4, 0.035f, 0.00035f}, // half to even: 4
         {PartRate::Part::TenThousand, 12.5f, 12, 0.125f, 0.00125f},
         {PartRate::Part::TenThousand, 13.5f, 14, 0.135f, 0.00135f},
         {PartRate::Part::TenThousand, 12345.6f, 12346, 123.456f, 1.23456f},
         {PartRate::Part::TenThousand, -2.5f, -2, -0.025f, -0.00025f},
-        {static_cast<PartRate::Part>(7), 500.0f, 0, 0.0f, 0.0f},    // no such unit: all 0
+        {static_cast<PartRate::Part>(7), 500.0f, 0, 0.0f, 0.0f}, // no such unit: all 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -124,7 +124,7 @@ TEST(PartRateTest, ArithmeticWorksOnTheWholeParts) {
     EXPECT_EQ(parts(12000).Sum(parts(13000)).TenThousand(), 25000);
     EXPECT_EQ(parts(1500).Multiply(parts(12000)).TenThousand(), 1800);
     EXPECT_EQ(parts(3).Multiply(parts(3333)).TenThousand(), 0);
-    EXPECT_EQ(parts(-3).Multiply(parts(5000)).TenThousand(), -1);   // truncated toward zero
+    EXPECT_EQ(parts(-3).Multiply(parts(5000)).TenThousand(), -1); // truncated toward zero
     EXPECT_EQ(parts(10000).Multiply(parts(4321)).TenThousand(), 4321);
     EXPECT_EQ(parts(9999).Multiply(parts(1)).TenThousand(), 0);
     // Products past the 32-bit range are not cut to their low bits.

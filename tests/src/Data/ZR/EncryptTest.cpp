@@ -23,9 +23,7 @@ using ZR::Encrypt;
 const std::string kKey = "0123456789abcdefghijklmnopqrstuv";
 const std::string kIv = "vutsrqponmlkjihgfedcba9876543210";
 
-Bytes BytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
-}
+Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
 
 // The same cipher from an independent library: Rijndael with the block size of
 // the IV, CBC, over data padded by hand with PKCS7.
@@ -51,7 +49,7 @@ TEST(Encrypt, TextFormMatchesAnIndependentRijndael) {
     };
     const Case cases[] = {
         {kKey, kIv, ""},
-        {kKey, kIv, "\xE3\x83\xA6\xE3\x83\xBC\xE3\x82\xB6\xE3\x83\xBC id 12345"},  // UTF-8 text
+        {kKey, kIv, "\xE3\x83\xA6\xE3\x83\xBC\xE3\x82\xB6\xE3\x83\xBC id 12345"}, // UTF-8 text
         {kKey, kIv, std::string(100, 'x')},
         {kKey.substr(0, 16), kIv.substr(0, 16), "128-bit key and block"},
         {kKey.substr(0, 24), kIv, "192-bit key, 256-bit block"},
@@ -130,15 +128,15 @@ TEST(Encrypt, TextThatIsNotBase64IsAnErrorToTheCaller) {
             EXPECT_EQ(Encrypt::decryptData(std::string_view(text), kKey, kIv), std::nullopt);
             continue;
         }
-        EXPECT_THROW((void)Encrypt::decryptData(std::string_view(text), kKey, kIv), Engine::FormatException)
-            << text;
+        EXPECT_THROW((void)Encrypt::decryptData(std::string_view(text), kKey, kIv), Engine::FormatException) << text;
     }
 }
 
 TEST(Encrypt, DecryptedBytesThatAreNotUtf8ReadAsReplacementCharacters) {
     const Bytes plain = {'a', 0xFF, 'b'};
     const std::string text = Encrypt::encryptData(plain, kKey, kIv);
-    EXPECT_EQ(Encrypt::decryptData(text, kKey, kIv), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Encrypt::decryptData(text, kKey, kIv), "a\xEF\xBF\xBD"
+                                                     "b");
     EXPECT_EQ(Encrypt::decryptDataToByte(*Engine::Crypto::Base64Decode(text), kKey, kIv), plain);
 }
 
@@ -146,7 +144,7 @@ TEST(Encrypt, ScramblerCombinesEachByteWithThePad) {
     struct Case {
         const char* what;
         std::string key, iv;
-        Bytes expected;  // the scrambled form of zero bytes: the pad's low bytes
+        Bytes expected; // the scrambled form of zero bytes: the pad's low bytes
     };
     const Case cases[] = {
         {"ascii pad repeats", "ab", "c", {'a', 'b', 'c', 'a', 'b'}},

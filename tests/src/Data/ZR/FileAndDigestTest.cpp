@@ -37,18 +37,18 @@ TEST_F(FileTest, ReadsAndReplacesWholeFiles) {
     EXPECT_EQ(ZR::File::readFile(path), bytes);
     ZR::File::writeTextFile(path, "\xE3\x81\x82 text");
     EXPECT_EQ(ZR::File::readTextFile(path), "\xE3\x81\x82 text");
-    EXPECT_EQ(ZR::File::readFile(path)->size(), 8u);  // no byte-order mark written
+    EXPECT_EQ(ZR::File::readFile(path)->size(), 8u); // no byte-order mark written
 }
 
 TEST_F(FileTest, TextReadingDropsAByteOrderMarkAndReplacesInvalidBytes) {
     const std::string path = PathOf("text");
-    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF" "abc\xFF";
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF"
+                                             "abc\xFF";
     EXPECT_EQ(ZR::File::readTextFile(path), "abc\xEF\xBF\xBD");
 }
 
 TEST_F(FileTest, WriteErrorsReachTheCaller) {
-    EXPECT_THROW(ZR::File::writeFile(PathOf("missing-folder/file"), std::vector<std::uint8_t>{1}),
-                 Engine::IOException);
+    EXPECT_THROW(ZR::File::writeFile(PathOf("missing-folder/file"), std::vector<std::uint8_t>{1}), Engine::IOException);
     EXPECT_THROW(ZR::File::writeTextFile(PathOf("missing-folder/file"), "x"), Engine::IOException);
 }
 

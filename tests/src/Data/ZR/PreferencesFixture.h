@@ -28,8 +28,8 @@ protected:
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        m_Folder = std::filesystem::temp_directory_path() /
-                   ("quarn-identity-" + std::to_string(::getpid()) + "-" + name);
+        m_Folder =
+            std::filesystem::temp_directory_path() / ("quarn-identity-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(m_Folder);
         std::filesystem::create_directories(m_Folder);
         App::Settings::Install(BuildSettings());

@@ -26,8 +26,11 @@ TEST_F(PlayerPrefsUtilTest, GetBoolIsTrueOnlyForOne) {
         bool expected;
     };
     const Case cases[] = {
-        {"one", 1, false, true},     {"two", 2, true, false}, {"zero", 0, true, false},
-        {"minus one", -1, true, false}, {"absent, default true", std::nullopt, true, true},
+        {"one", 1, false, true},
+        {"two", 2, true, false},
+        {"zero", 0, true, false},
+        {"minus one", -1, true, false},
+        {"absent, default true", std::nullopt, true, true},
         {"absent, default false", std::nullopt, false, false},
     };
     for (const Case& c : cases) {
@@ -53,7 +56,7 @@ TEST_F(PlayerPrefsUtilTest, ValuesReachTheDeviceOnlyWithSave) {
     PlayerPrefsUtil::SetString(LocalUserDataSaveKey::USER_ID, "1001");
     PlayerPrefsUtil::Save();
     PlayerPrefsUtil::SetInt(LocalUserDataSaveKey::PUSH_SWITCH, 0);
-    EXPECT_EQ(PlayerPrefsUtil::GetInt(LocalUserDataSaveKey::PUSH_SWITCH, 1), 0);  // seen by this run
+    EXPECT_EQ(PlayerPrefsUtil::GetInt(LocalUserDataSaveKey::PUSH_SWITCH, 1), 0); // seen by this run
 
     Restart();
     EXPECT_EQ(PlayerPrefsUtil::GetFloat(LocalUserDataSaveKey::BGM_VOL, 0.5f), 0.25f);
@@ -130,9 +133,9 @@ TEST_F(EncryptedPlayerPrefsTest, TypedValuesAreStoredAsTheirTexts) {
 TEST_F(EncryptedPlayerPrefsTest, TypedGettersGiveTheDefaultForTextsThatDoNotParse) {
     struct Case {
         const char* stored;
-        int asInt;       // default 5
-        float asFloat;   // default 1.5
-        bool asBool;     // default true
+        int asInt;     // default 5
+        float asFloat; // default 1.5
+        bool asBool;   // default true
     };
     const Case cases[] = {
         {"yes", 5, 1.5f, true},
@@ -157,8 +160,7 @@ TEST_F(EncryptedPlayerPrefsTest, TypedGettersGiveTheDefaultForTextsThatDoNotPars
 
 TEST_F(EncryptedPlayerPrefsTest, AValueThatDoesNotDecryptReadsAsNone) {
     // Cipher text of another key: well-formed Base64 that fails the padding check.
-    PlayerPrefsUtil::SetString(EncryptedPlayerPrefs::StoredName("UUID"),
-                               ZR::Encrypt::encryptData("abc", Iv(), Key()));
+    PlayerPrefsUtil::SetString(EncryptedPlayerPrefs::StoredName("UUID"), ZR::Encrypt::encryptData("abc", Iv(), Key()));
     TestSupport::LogCapture log;
     EXPECT_EQ(EncryptedPlayerPrefs::GetString("UUID", "default"), std::nullopt);
     EXPECT_EQ(EncryptedPlayerPrefs::GetInt("UUID", 3), 3);

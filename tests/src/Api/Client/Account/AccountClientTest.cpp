@@ -15,8 +15,8 @@
 #include "src/App/Text/GameStrings.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Common/Modal/ModalMessage.h"
-#include "src/Data/User/Wallet/UnitPieceList.h"
 #include "src/Data/User/LoginData.h"
+#include "src/Data/User/Wallet/UnitPieceList.h"
 #include "src/Data/UserModel/User.h"
 
 #include "engine/core/Component.h"
@@ -94,7 +94,7 @@ TEST_F(AccountClientsTest, EachRequestGoesOutWithItsMethodPathAndFields) {
     struct Case {
         const char* what;
         std::function<void()> send;
-        std::vector<std::tuple<std::string, std::string, std::string>> expected;  // method, target, body
+        std::vector<std::tuple<std::string, std::string, std::string>> expected; // method, target, body
     };
     Answer("/v1/User", kUserAnswer);
     Answer("/v1/Login", kLoginAnswer);
@@ -109,17 +109,22 @@ TEST_F(AccountClientsTest, EachRequestGoesOutWithItsMethodPathAndFields) {
         {"account", [] { Quarn::Api::UserApi().Connect(); }, {{"GET", "/v1/User", ""}}},
         {"login", [this] { Start(Quarn::Api::Connector::LoginApiConnector().Connect()); }, {{"POST", "/v1/Login", ""}}},
         {"home", [this] { Start(Quarn::Api::Connector::HomeApiConnector().Connect()); }, {{"GET", "/v1/Home", ""}}},
-        {"take-over password", [] { Quarn::Api::Connector::TakeOverApi().RequestPassword(); },
+        {"take-over password",
+         [] { Quarn::Api::Connector::TakeOverApi().RequestPassword(); },
          {{"POST", "/v1/TakeOver", ""}}},
-        {"take-over check, then run", [] { Quarn::Api::Connector::TakeOverApi().RequestCheck("3003", "pass word&1"); },
+        {"take-over check, then run",
+         [] { Quarn::Api::Connector::TakeOverApi().RequestCheck("3003", "pass word&1"); },
          {{"POST", "/v1/TakeOver/Check", "UserId=3003&Password=pass%20word%261"},
           {"POST", "/v1/TakeOver/Run", "UserId=3003&Password=pass%20word%261"}}},
 #if QUARN_DEVELOPMENT_BUILD
-        {"debug list", [] { Quarn::Api::Connector::DebugApiConnector().RequestList(); },
+        {"debug list",
+         [] { Quarn::Api::Connector::DebugApiConnector().RequestList(); },
          {{"GET", "/v1/Debug/ApiList", ""}}},
-        {"debug call", [] {
+        {"debug call",
+         [] {
              Response::DebugApiResponseData api{"User/AddCoin", "Add coins", {"Amount", "Note"}};
-             Quarn::Api::Connector::DebugApiConnector().Run(api, Quarn::Api::FormFields{{"Amount", "100"}, {"Other", "x"}});
+             Quarn::Api::Connector::DebugApiConnector().Run(api,
+                                                            Quarn::Api::FormFields{{"Amount", "100"}, {"Other", "x"}});
          },
          {{"POST", "/v1/Debug/User/AddCoin", "Amount=100&Note="}}},
 #endif
@@ -206,10 +211,11 @@ TEST_F(AccountClientsTest, TheLoginKeepsItsBonusesChecksForAReturningUserAndThen
     Answer("/v1/Login", kLoginAnswer);
     accountNeighbours->comeback = true;
     std::vector<std::string> order;
-    const Engine::Coroutine first = Start(Quarn::Api::Connector::LoginApiConnector().Connect([&](const ResponsePointer&) {
-        order.push_back(LoginData::Instance().ResponseDataList ? "bonuses kept" : "no bonuses");
-        order.push_back(analytics->comebackUsers == 1 ? "returning user sent" : "no event");
-    }));
+    const Engine::Coroutine first =
+        Start(Quarn::Api::Connector::LoginApiConnector().Connect([&](const ResponsePointer&) {
+            order.push_back(LoginData::Instance().ResponseDataList ? "bonuses kept" : "no bonuses");
+            order.push_back(analytics->comebackUsers == 1 ? "returning user sent" : "no event");
+        }));
     PumpUntilDone(first);
     EXPECT_EQ(order, (std::vector<std::string>{"bonuses kept", "returning user sent"}));
     ASSERT_TRUE(LoginData::Instance().ResponseDataList);

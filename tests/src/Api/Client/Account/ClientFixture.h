@@ -17,9 +17,9 @@
 #include "src/Api/Url/UrlDefine.h"
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/Application/Tutorial/Locator/Locator.h"
 #include "src/Data/ServerAddress/ReplacedApiBaseUrl.h"
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
@@ -76,7 +76,8 @@ public:
     std::string All() const {
         std::lock_guard lock(m_Mutex);
         std::string text;
-        for (const auto& [type, message] : m_Entries) text += std::string(Engine::LogTypeName(type)) + ": " + message + "\n";
+        for (const auto& [type, message] : m_Entries)
+            text += std::string(Engine::LogTypeName(type)) + ": " + message + "\n";
         return text;
     }
 
@@ -103,8 +104,7 @@ public:
 class ClientTest : public ::testing::Test {
 protected:
     ClientTest()
-        : server(Certificate()),
-          environment(std::map<std::string, std::string>{{"ApiBaseUrl", server.Url("")}}),
+        : server(Certificate()), environment(std::map<std::string, std::string>{{"ApiBaseUrl", server.Url("")}}),
           modal(std::make_shared<RecordingModalSystem>()),
           neighbours(std::make_shared<ApiTests::RecordingNeighbours>(events)),
           tutorial(std::make_shared<ApiTests::FakeTutorialSystem>()),

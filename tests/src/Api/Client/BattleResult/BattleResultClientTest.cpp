@@ -49,14 +49,17 @@ TEST(BattleResultPostTest, BodiesWriteTheBattlesValuesInTheirFieldOrder) {
         FieldList expected;
     };
     const Case cases[] = {
-        {"a won story battle with a supporter from slot 1", BattleResultPost(2, "124000777", 1).GetPostData(),
+        {"a won story battle with a supporter from slot 1",
+         BattleResultPost(2, "124000777", 1).GetPostData(),
          {{"ClearRank", "2"}, {"BattleSupporterFriendId", "124000777"}, {"BattleSupporterSlot", "1"}}},
-        {"a won story battle without a supporter", BattleResultPost(1, "", 0).GetPostData(),
+        {"a won story battle without a supporter",
+         BattleResultPost(1, "", 0).GetPostData(),
          {{"ClearRank", "1"}, {"BattleSupporterFriendId", ""}, {"BattleSupporterSlot", "0"}}},
         {"a lost event-boss battle in which one of two bosses fell",
          EventBossBattleResultPost(0, 7, 2, {250000, 91234}).GetPostData(),
          {{"ClearRank", "0"}, {"EventId", "7"}, {"StageId", "2"}, {"BossValues", "250000,91234"}}},
-        {"an event-boss stage that watches no boss", EventBossBattleResultPost(1, 7, 3, {}).GetPostData(),
+        {"an event-boss stage that watches no boss",
+         EventBossBattleResultPost(1, 7, 3, {}).GetPostData(),
          {{"ClearRank", "1"}, {"EventId", "7"}, {"StageId", "3"}, {"BossValues", ""}}},
         {"a won survival battle in which no unit died",
          SurvivalBattleResultPost(3, {0, 0, 0, 0, 0}, {}, "", 0, 0).GetPostData(),
@@ -111,33 +114,38 @@ TEST_F(BattleResultClientTest, EachResultPostsItsBodyReportsTheClearAndHandsOnTh
         std::vector<std::int64_t> stage;
     };
     const std::vector<Case> cases = {
-        {"Stage/BattleResult", Quest(QuestType::Story, 2, 5, StageMode::Hard),
+        {"Stage/BattleResult",
+         Quest(QuestType::Story, 2, 5, StageMode::Hard),
          [](BattleApi& client, ResultOutcome& o, EventLog& e) {
              client.ConnectBattleResult(BattleResultPost(2, "124000777", 1), o.OnSuccess(e), o.OnFailed());
          },
          {{"ClearRank", "2"}, {"BattleSupporterFriendId", "124000777"}, {"BattleSupporterSlot", "1"}},
          {1, 2, 2, 5}},
-        {"Stage/Event/BattleResult", Quest(QuestType::Event, 0, 4, StageMode::VeryHard, 7),
+        {"Stage/Event/BattleResult",
+         Quest(QuestType::Event, 0, 4, StageMode::VeryHard, 7),
          [](BattleApi& client, ResultOutcome& o, EventLog& e) {
              client.ConnectEventBattleResult(BattleResultPost(5, "", 0), o.OnSuccess(e), o.OnFailed());
          },
          {{"ClearRank", "5"}, {"BattleSupporterFriendId", ""}, {"BattleSupporterSlot", "0"}},
          {2, 3, 7, 4}},
         // An event boss: the event id as chapter, the boss stage id as mode and stage.
-        {"Stage/Event/Boss/BattleResult", Quest(QuestType::EventBoss, 7, 2, StageMode::Normal, 7),
+        {"Stage/Event/Boss/BattleResult",
+         Quest(QuestType::EventBoss, 7, 2, StageMode::Normal, 7),
          [](BattleApi& client, ResultOutcome& o, EventLog& e) {
              client.ConnectEventBossBattleResult(EventBossBattleResultPost(1, 7, 2, {300000, 120000}), o.OnSuccess(e),
                                                  o.OnFailed());
          },
          {{"ClearRank", "1"}, {"EventId", "7"}, {"StageId", "2"}, {"BossValues", "300000,120000"}},
          {3, 2, 7, 2}},
-        {"Stage/Special/BattleResult", Quest(QuestType::Special, 0, 31, StageMode::Normal),
+        {"Stage/Special/BattleResult",
+         Quest(QuestType::Special, 0, 31, StageMode::Normal),
          [](BattleApi& client, ResultOutcome& o, EventLog& e) {
              client.ConnectSpecialBattleResult(BattleResultPost(3, "124000778", 3), o.OnSuccess(e), o.OnFailed());
          },
          {{"ClearRank", "3"}, {"BattleSupporterFriendId", "124000778"}, {"BattleSupporterSlot", "3"}},
          {4, 1, 0, 31}},
-        {"Stage/Survival/BattleResult", Quest(QuestType::Survival, 0, 6, StageMode::Hard),
+        {"Stage/Survival/BattleResult",
+         Quest(QuestType::Survival, 0, 6, StageMode::Hard),
          [](BattleApi& client, ResultOutcome& o, EventLog& e) {
              client.ConnectSurvivalBattleResult(SurvivalBattleResultPost(4, {0, 0}, {1004}, "124000777", 2, 0),
                                                 o.OnSuccess(e), o.OnFailed());
@@ -205,8 +213,8 @@ TEST_F(BattleResultClientTest, OnlyAClearRankAboveZeroAndAFirstClearAreReported)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AnswerApi("Stage/Survival/BattleResult",
-                  ApiTests::Envelope(200, "", std::string(R"("Result":{"IsFirstClear":)") +
-                                                  (c.firstClear ? "true" : "false") + "}"));
+                  ApiTests::Envelope(
+                      200, "", std::string(R"("Result":{"IsFirstClear":)") + (c.firstClear ? "true" : "false") + "}"));
         analytics->reports.clear();
         // The battle scene passes no failure action, and may pass no success one.
         BattleApi(Quest(QuestType::Survival, 0, 6, StageMode::Hard))

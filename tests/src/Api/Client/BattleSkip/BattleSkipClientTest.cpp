@@ -123,23 +123,31 @@ TEST_F(BattleSkipClientTest, ResetsAndTheRechargeSendTheirFormAndReportWhatTheDe
         Report report;
     };
     const std::vector<Case> cases = {
-        {"a story stage's reset", "Stage/ResetChallengeCount", Fixture("challenge_reset.json"),
+        {"a story stage's reset",
+         "Stage/ResetChallengeCount",
+         Fixture("challenge_reset.json"),
          [](auto done, auto failed) {
              ResetChallengeCount().ResetChallenge(ResetChallengeCountPost(2, 5, StageMode::Hard), done, failed);
          },
          {{"ChapterId", "2"}, {"StageId", "5"}, {"StageMode", "2"}},
          {"ResetStageChallengeCount", {1, 2, 2, 5, 3}}},
-        {"a story stage without a challenge row", "Stage/ResetChallengeCount", Fixture("envelope.json"),
+        {"a story stage without a challenge row",
+         "Stage/ResetChallengeCount",
+         Fixture("envelope.json"),
          [](auto done, auto failed) {
              ResetChallengeCount().ResetChallenge(ResetChallengeCountPost(3, 1, StageMode::Normal), done, failed);
          },
          {{"ChapterId", "3"}, {"StageId", "1"}, {"StageMode", "1"}},
          {"ResetStageChallengeCount", {1, 1, 3, 1, 0}}},
-        {"the special stages' reset", "Stage/Special/ResetChallengeCount", Fixture("challenge_reset.json"),
+        {"the special stages' reset",
+         "Stage/Special/ResetChallengeCount",
+         Fixture("challenge_reset.json"),
          [](auto done, auto failed) { ResetChallengeCount().ResetSpecialChallenge(done, failed); },
          {{"null", "null"}},
          {"ResetStageChallengeCount", {4, 0, 0, 0, 6}}},
-        {"the stamina recharge", "User/StaminaRecovery", Fixture("stamina_recovery.json"),
+        {"the stamina recharge",
+         "User/StaminaRecovery",
+         Fixture("stamina_recovery.json"),
          [](auto done, auto failed) { StaminaChargeApi().StaminaCharge(done, failed); },
          {{"post", "empty"}},
          {"HealStamina", {4}}},
@@ -195,7 +203,7 @@ TEST_F(BattleSkipClientTest, ARefusedResetOrRechargeTellsTheCallerAndShowsTheSer
         EXPECT_EQ(failed, 1);
         EXPECT_TRUE(analytics->reports.empty());
         EXPECT_EQ(modal->LastMessage(), "ダイヤが足りません");
-        modal->CloseLast();  // to the home scene, the queue cleared
+        modal->CloseLast(); // to the home scene, the queue cleared
         PumpUntilIdle();
         EXPECT_EQ(failed, 1) << "the clear that follows is no news";
     }

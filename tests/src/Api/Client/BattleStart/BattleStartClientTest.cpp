@@ -28,8 +28,8 @@ TEST(BattleStartPostTest, MembersAndTheSupporterFieldsFollowTheDeck) {
     struct Case {
         const char* name;
         TeamDeckMembers deck;
-        std::string members;      // story, special, event and survival
-        std::string bossMembers;  // event boss: unit ids as they are
+        std::string members;     // story, special, event and survival
+        std::string bossMembers; // event boss: unit ids as they are
         std::string friendId;
         std::int32_t slot;
         std::int32_t deckSlot;
@@ -39,8 +39,8 @@ TEST(BattleStartPostTest, MembersAndTheSupporterFieldsFollowTheDeck) {
          "1001,1002,1003,1004,1005,1006", "", 0, 0},
         {"empty cells", Deck({1001, 0, 1004, 0, 0, 0}), "1001,0,1004,0,0,0", "1001,0,1004,0,0,0", "", 0, 0},
         {"an empty deck", Deck({0, 0, 0, 0, 0, 0}), "0,0,0,0,0,0", "0,0,0,0,0,0", "", 0, 0},
-        {"supporter in cell 4", Deck({1001, 1002, 1003, 2107, 0, 1006}, 4, "124000777", 2),
-         "1001,1002,1003,0,0,1006", "1001,1002,1003,2107,0,1006", "124000777", 2, 4},
+        {"supporter in cell 4", Deck({1001, 1002, 1003, 2107, 0, 1006}, 4, "124000777", 2), "1001,1002,1003,0,0,1006",
+         "1001,1002,1003,2107,0,1006", "124000777", 2, 4},
         {"supporter in cell 1", Deck({2107, 1002, 0, 0, 0, 0}, 1, "124000777", 1), "0,1002,0,0,0,0",
          "2107,1002,0,0,0,0", "124000777", 1, 1},
         {"supporter in cell 6", Deck({1001, 0, 1004, 0, 0, 2107}, 6, "124000778", 3), "1001,0,1004,0,0,0",
@@ -107,8 +107,8 @@ TEST_F(BattleStartClientTest, EachStartPostsItsBodyAndHandsOnTheAnswer) {
          {{"EventId", "7"}, {"StageId", "4"}, {"StageMode", "3"}, {"Members", "1001,0,1004,0,0,1006"}}},
         {"Stage/Event/Boss/BattleStart",
          [&](BattleStartApi& client, StartOutcome& o) {
-             client.EventBossBattleStart(EventBossBattleStartPost(Deck({1001, 1002, 0, 0, 0, 0}), 7, 2),
-                                         o.OnSuccess(), o.OnFailed());
+             client.EventBossBattleStart(EventBossBattleStartPost(Deck({1001, 1002, 0, 0, 0, 0}), 7, 2), o.OnSuccess(),
+                                         o.OnFailed());
          },
          {{"EventId", "7"}, {"StageId", "2"}, {"Members", "1001,1002,0,0,0,0"}}},
         {"Stage/Survival/BattleStart",

@@ -64,7 +64,7 @@ TEST_F(BattleSupportTest, TheListingIsAGetWithoutFieldsThatEndsAfterHandingOnThe
             got.push_back(answer);
             EXPECT_FALSE(listing.IsDone()) << "the routine waits for the callback";
         }));
-    }  // the routine outlives its client
+    } // the routine outlives its client
     EXPECT_EQ(connector->WaitingConnectionCount(), 1) << "queued at the routine's first step";
     EXPECT_FALSE(listing.IsDone());
     PumpUntilDone(listing);
@@ -149,12 +149,13 @@ TEST_F(BattleSupportTest, TheRentableSupporterListsReadIntoTheirRecords) {
     Reply("BattleSupport/Survival", Fixture("battle_support_survival.json"));
     Quarn::Api::ResponsePointer story;
     Quarn::Api::ResponsePointer survival;
-    EndpointRequest::Queue(UrlDefine::Kind::BattleSupportStory, std::nullopt,
-                           [&](const Quarn::Api::ResponsePointer& a) { story = a; }, {},
-                           Quarn::Api::ApiType::None, BattleSupporterUnitApiResponse::Parse);
-    EndpointRequest::Queue(UrlDefine::Kind::BattleSupportSurvival, std::nullopt,
-                           [&](const Quarn::Api::ResponsePointer& a) { survival = a; }, {},
-                           Quarn::Api::ApiType::None, SurvivalBattleSupporterUnitApiResponse::Parse);
+    EndpointRequest::Queue(
+        UrlDefine::Kind::BattleSupportStory, std::nullopt, [&](const Quarn::Api::ResponsePointer& a) { story = a; }, {},
+        Quarn::Api::ApiType::None, BattleSupporterUnitApiResponse::Parse);
+    EndpointRequest::Queue(
+        UrlDefine::Kind::BattleSupportSurvival, std::nullopt,
+        [&](const Quarn::Api::ResponsePointer& a) { survival = a; }, {}, Quarn::Api::ApiType::None,
+        SurvivalBattleSupporterUnitApiResponse::Parse);
     PumpUntilIdle();
 
     const auto requests = api->Requests();

@@ -92,26 +92,61 @@ void ExpectDetail(const Quarn::Api::Response::Friend::IUserDetail& user) {
 
 TEST_F(ClientsTest, EveryFriendRequestSendsItsFieldsAndHandsOnItsRecord) {
     const std::vector<EndpointCase> cases = {
-        {"list", [](FriendApi& a, Got& g) { a.RequestFriendList(g.Lists()); }, "GET", "/v1/Friend", {},
+        {"list",
+         [](FriendApi& a, Got& g) { a.RequestFriendList(g.Lists()); },
+         "GET",
+         "/v1/Friend",
+         {},
          "friend_lists.json"},
         // A typed friend id stays one field value, whatever it holds.
-        {"send", [](FriendApi& a, Got& g) { a.RequestBeFriend("77 7&Id=1#x", g.Lists(), g.Failure()); }, "POST",
-         "/v1/Friend/Request/Send", {{"FriendId", "77 7&Id=1#x"}}, "friend_lists.json"},
-        {"cancel", [](FriendApi& a, Got& g) { a.RequestCancel(9001, g.Lists(), g.Failure()); }, "POST",
-         "/v1/Friend/Request/Cancel", {{"FriendRequestId", "9001"}}, "friend_lists.json"},
-        {"approve", [](FriendApi& a, Got& g) { a.RequestApprove(9002, g.Lists(), g.Failure()); }, "POST",
-         "/v1/Friend/Request/Approve", {{"FriendRequestId", "9002"}}, "friend_lists.json"},
-        {"reject", [](FriendApi& a, Got& g) { a.RequestReject(-9002, g.Lists(), g.Failure()); }, "POST",
-         "/v1/Friend/Request/Reject", {{"FriendRequestId", "-9002"}}, "friend_lists.json"},
-        {"remove", [](FriendApi& a, Got& g) { a.RequestRemove("100200300", g.Lists(), g.Failure()); }, "POST",
-         "/v1/Friend/Remove", {{"FriendId", "100200300"}}, "friend_lists.json"},
+        {"send",
+         [](FriendApi& a, Got& g) { a.RequestBeFriend("77 7&Id=1#x", g.Lists(), g.Failure()); },
+         "POST",
+         "/v1/Friend/Request/Send",
+         {{"FriendId", "77 7&Id=1#x"}},
+         "friend_lists.json"},
+        {"cancel",
+         [](FriendApi& a, Got& g) { a.RequestCancel(9001, g.Lists(), g.Failure()); },
+         "POST",
+         "/v1/Friend/Request/Cancel",
+         {{"FriendRequestId", "9001"}},
+         "friend_lists.json"},
+        {"approve",
+         [](FriendApi& a, Got& g) { a.RequestApprove(9002, g.Lists(), g.Failure()); },
+         "POST",
+         "/v1/Friend/Request/Approve",
+         {{"FriendRequestId", "9002"}},
+         "friend_lists.json"},
+        {"reject",
+         [](FriendApi& a, Got& g) { a.RequestReject(-9002, g.Lists(), g.Failure()); },
+         "POST",
+         "/v1/Friend/Request/Reject",
+         {{"FriendRequestId", "-9002"}},
+         "friend_lists.json"},
+        {"remove",
+         [](FriendApi& a, Got& g) { a.RequestRemove("100200300", g.Lists(), g.Failure()); },
+         "POST",
+         "/v1/Friend/Remove",
+         {{"FriendId", "100200300"}},
+         "friend_lists.json"},
         {"recommended",
-         [](FriendApi& a, Got& g) { a.RequestRecommendeds(FriendApi::RecommendedUserCount, g.Lists()); }, "GET",
-         "/v1/Friend/RecommendUsers", {{"SearchCount", "20"}}, "friend_lists.json"},
-        {"search", [](FriendApi& a, Got& g) { a.RequestSearch("555&FriendId=1", g.Search(), g.Failure()); }, "GET",
-         "/v1/Friend/Search", {{"FriendId", "555&FriendId=1"}}, "friend_detail.json"},
-        {"detail", [](FriendApi& a, Got& g) { a.RequestFriendDetail("100 200", g.Detail(), g.Failure()); }, "GET",
-         "/v1/Friend/Detail", {{"FriendId", "100 200"}}, "friend_detail.json"},
+         [](FriendApi& a, Got& g) { a.RequestRecommendeds(FriendApi::RecommendedUserCount, g.Lists()); },
+         "GET",
+         "/v1/Friend/RecommendUsers",
+         {{"SearchCount", "20"}},
+         "friend_lists.json"},
+        {"search",
+         [](FriendApi& a, Got& g) { a.RequestSearch("555&FriendId=1", g.Search(), g.Failure()); },
+         "GET",
+         "/v1/Friend/Search",
+         {{"FriendId", "555&FriendId=1"}},
+         "friend_detail.json"},
+        {"detail",
+         [](FriendApi& a, Got& g) { a.RequestFriendDetail("100 200", g.Detail(), g.Failure()); },
+         "GET",
+         "/v1/Friend/Detail",
+         {{"FriendId", "100 200"}},
+         "friend_detail.json"},
     };
     for (const EndpointCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +199,7 @@ TEST_F(ClientsTest, AFriendCodeOfAChangeShowsItsOwnDialogAndTellsTheCallerWhenIt
         {
             FriendApi friendApi;
             call(friendApi, got);
-        }  // the client may go before its answer comes
+        } // the client may go before its answer comes
         PumpUntilDialogs(dialogs + 1);
         Frame();
 
@@ -205,7 +240,7 @@ TEST_F(ClientsTest, FriendFailuresOutsideTheClaimGoToTheConnectorsDialog) {
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        connector->ClearConnectAll(true);  // each case a first failure, far from the quit limit
+        connector->ClearConnectAll(true); // each case a first failure, far from the quit limit
         Reply(c.path, ApiTests::Envelope(c.code, "no such player"));
         const std::size_t dialogs = modal->Count();
         Got got;
@@ -217,7 +252,7 @@ TEST_F(ClientsTest, FriendFailuresOutsideTheClaimGoToTheConnectorsDialog) {
         EXPECT_FALSE(got.lists || got.search || got.detail);
         EXPECT_EQ(modal->LastTitle(), Text(ApiTests::Key::ConnectionErrorTitle)) << "the connector's dialog";
         EXPECT_EQ(modal->LastMessage(), "no such player" + Text(ApiTests::Key::SuggestAppsTryMessage));
-        modal->CloseLast();  // resume
+        modal->CloseLast(); // resume
         EXPECT_FALSE(connector->IsPause());
         EXPECT_EQ(got.failures, c.failures) << "nothing more when the connector's dialog closes";
     }

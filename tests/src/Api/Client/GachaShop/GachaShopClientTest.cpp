@@ -102,7 +102,8 @@ TEST_F(GachaShopClientTest, TheLotteryReadsItsLineupsDrawsAndExchanges) {
 }
 
 TEST_F(GachaShopClientTest, ADrawWithoutACallbackIsStillReported) {
-    SendAnswered("Gacha/Roll", Fixture("gacha_roll.json"), [] { GachaApi().RequestRoll(GachaRollPost(101, 1011), {}); });
+    SendAnswered("Gacha/Roll", Fixture("gacha_roll.json"),
+                 [] { GachaApi().RequestRoll(GachaRollPost(101, 1011), {}); });
     EXPECT_EQ(analytics->reports, (std::vector<Report>{{"Gacha", {101, 1011}}}));
 }
 
@@ -126,7 +127,7 @@ TEST_F(GachaShopClientTest, AUnitExchangeLostOnTheWayTellsTheCallerOnceBeforeThe
     EXPECT_EQ(dialogsWhenTold, 0u) << "the caller hears first";
     EXPECT_EQ(modal->Last().kind, ApiTests::DialogKind::ErrorYesNo);
     EXPECT_EQ(modal->LastTitle(), Text(ApiTests::Key::ConnectionFailedTitle));
-    modal->AnswerLast(false);  // give up: the queue is cleared
+    modal->AnswerLast(false); // give up: the queue is cleared
     PumpUntilIdle();
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(succeeded, 0);
@@ -254,11 +255,10 @@ TEST_F(GachaShopClientTest, TheStoreReadsItsPacksAndPassesThePurchaseStepsOn) {
     ASSERT_TRUE(lineup && lineup->Result);
     ASSERT_EQ(lineup->Result->ShopStoreItemLineup.size(), 1u);
     const ShopStoreLineupApiResponse::Lineup& pack = lineup->Result->ShopStoreItemLineup[0];
-    EXPECT_EQ(std::vector<std::int32_t>({pack.ShopStoreLineupId, pack.AppStoreItemId, pack.PlayStoreItemId,
-                                         pack.ShopStoreBonusId, pack.EffectType, pack.TabType, pack.Priority,
-                                         pack.PurchaseCountLimit, pack.DailyPurchaseCountLimit, pack.Price,
-                                         pack.PaidDiamond, pack.FreeDiamond, pack.ExchangeCountLimit,
-                                         pack.RemainingDay}),
+    EXPECT_EQ(std::vector<std::int32_t>(
+                  {pack.ShopStoreLineupId, pack.AppStoreItemId, pack.PlayStoreItemId, pack.ShopStoreBonusId,
+                   pack.EffectType, pack.TabType, pack.Priority, pack.PurchaseCountLimit, pack.DailyPurchaseCountLimit,
+                   pack.Price, pack.PaidDiamond, pack.FreeDiamond, pack.ExchangeCountLimit, pack.RemainingDay}),
               (std::vector<std::int32_t>{301, 11, 21, 5, 1, 2, 3, 1, 0, 1200, 1200, 300, 1, 37}));
     EXPECT_EQ(std::vector<std::string>({pack.Name, pack.Description, pack.StartDate, pack.EndDate, pack.ImageName,
                                         pack.ShowVersion, pack.ProductId, pack.ExpiresDate, pack.PageKey}),
@@ -270,8 +270,8 @@ TEST_F(GachaShopClientTest, TheStoreReadsItsPacksAndPassesThePurchaseStepsOn) {
 
     int started = 0;
     request = SendAnswered("Shop/Store/PurchaseStart", Fixture("envelope.json"), [&] {
-        client.RequestPurchaseStart("com.example.quarn.diamond_1200", [&] { ++started; },
-                                    [](int) { FAIL() << "no failure"; });
+        client.RequestPurchaseStart(
+            "com.example.quarn.diamond_1200", [&] { ++started; }, [](int) { FAIL() << "no failure"; });
     });
     ExpectRequest(request, "POST", "Shop/Store/PurchaseStart", {{"ProductId", "com.example.quarn.diamond_1200"}});
     EXPECT_EQ(started, 1);
@@ -280,8 +280,8 @@ TEST_F(GachaShopClientTest, TheStoreReadsItsPacksAndPassesThePurchaseStepsOn) {
     const std::string receipt = R"({"orderId":"GPA.1234","signature":"a+b/c=&Receipt=forged"})";
     std::shared_ptr<const ShopStorePurchaseResponse> purchased;
     request = SendAnswered("Shop/Store/Purchase", Fixture("store_lineup.json"), [&] {
-        client.RequestPurchase(receipt, [&](auto answer) { purchased = std::move(answer); },
-                               [](int) { FAIL() << "no failure"; });
+        client.RequestPurchase(
+            receipt, [&](auto answer) { purchased = std::move(answer); }, [](int) { FAIL() << "no failure"; });
     });
     ExpectRequest(request, "POST", "Shop/Store/Purchase", {{"Receipt", receipt}});
     ASSERT_TRUE(purchased && purchased->Result);
@@ -304,12 +304,14 @@ TEST_F(GachaShopClientTest, AFailedStoreStepTellsTheCallerItsCodeAndTheConnector
     const std::vector<Case> cases = {
         {"Shop/Store/PurchaseStart", 109003,
          [](PurchaseApi& client, std::function<void(int)> failed) {
-             client.RequestPurchaseStart("com.example.quarn.diamond_1200", [] {}, std::move(failed));
+             client.RequestPurchaseStart(
+                 "com.example.quarn.diamond_1200", [] {}, std::move(failed));
          },
          GameStrings::Key::ConnectionErrorTitle},
         {"Shop/Store/Purchase", 109000,
          [](PurchaseApi& client, std::function<void(int)> failed) {
-             client.RequestPurchase("receipt", [](auto) {}, std::move(failed));
+             client.RequestPurchase(
+                 "receipt", [](auto) {}, std::move(failed));
          },
          GameStrings::Key::ErrorDefaultTitle},
     };

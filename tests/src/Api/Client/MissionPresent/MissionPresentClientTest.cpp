@@ -65,7 +65,10 @@ TEST_F(MissionPresentClientTest, EveryMissionRequestReadsItsAnswer) {
         return r.size() == 2 && r[0].ItemType == 2 && r[0].Amount == 50 && r[1].ItemId == 1003;
     };
     const std::vector<Case> cases = {
-        {"Mission/Normal", "GET", {}, "mission_list.json",
+        {"Mission/Normal",
+         "GET",
+         {},
+         "mission_list.json",
          [&](MissionApi& client, std::function<void(bool)> check) {
              client.RequestMissionNormal([=](std::shared_ptr<const MissionApiResponse> a) {
                  check(a && a->Result && a->Result->Missions.size() == 1 && missionRead(a->Result->Missions[0]) &&
@@ -73,7 +76,10 @@ TEST_F(MissionPresentClientTest, EveryMissionRequestReadsItsAnswer) {
                        a->Result->DailyMissions[0].BeCount == 1);
              });
          }},
-        {"Mission/Event", "GET", {}, "mission_list.json",
+        {"Mission/Event",
+         "GET",
+         {},
+         "mission_list.json",
          [&](MissionApi& client, std::function<void(bool)> check) {
              client.RequestMissionEvent([=](std::shared_ptr<const MissionEventApiResponse> a) {
                  check(a && a->Result && a->Result->EventMissions.size() == 1 &&
@@ -81,7 +87,10 @@ TEST_F(MissionPresentClientTest, EveryMissionRequestReadsItsAnswer) {
                        a->Result->EventDailyMissions.size() == 1 && a->Result->EventDailyMissions[0].Goal == 3);
              });
          }},
-        {"Mission/Receive/Normal", "POST", {{"MissionId", "1201"}}, "mission_receive.json",
+        {"Mission/Receive/Normal",
+         "POST",
+         {{"MissionId", "1201"}},
+         "mission_receive.json",
          [&](MissionApi& client, std::function<void(bool)> check) {
              client.RequestMissionReceiveNormal(1201, [=](std::shared_ptr<const MissionReceiveNormalApiResponse> a) {
                  check(a && a->Result && receivedRead(a->Result->Received) && a->Result->Missions.size() == 1 &&
@@ -89,21 +98,30 @@ TEST_F(MissionPresentClientTest, EveryMissionRequestReadsItsAnswer) {
                        a->Result->IsItemLimitOver);
              });
          }},
-        {"Mission/Receive/Daily", "POST", {{"MissionId", "3001"}}, "mission_receive.json",
+        {"Mission/Receive/Daily",
+         "POST",
+         {{"MissionId", "3001"}},
+         "mission_receive.json",
          [&](MissionApi& client, std::function<void(bool)> check) {
              client.RequestMissionReceiveDaily(3001, [=](std::shared_ptr<const MissionReceiveDailyApiResponse> a) {
                  check(a && a->Result && receivedRead(a->Result->Received) &&
                        a->Result->DailyMissions[0].MissionId == 3001 && a->Result->IsItemLimitOver);
              });
          }},
-        {"Mission/Receive/Event", "POST", {{"MissionId", "5101"}}, "mission_receive.json",
+        {"Mission/Receive/Event",
+         "POST",
+         {{"MissionId", "5101"}},
+         "mission_receive.json",
          [&](MissionApi& client, std::function<void(bool)> check) {
              client.RequestMissionReceiveEvent(5101, [=](std::shared_ptr<const MissionReceiveEventApiResponse> a) {
                  check(a && a->Result && receivedRead(a->Result->Received) &&
                        a->Result->EventMissions[0].Progress == 10 && a->Result->IsItemLimitOver);
              });
          }},
-        {"Mission/Receive/EventDaily", "POST", {{"MissionId", "5201"}}, "mission_receive.json",
+        {"Mission/Receive/EventDaily",
+         "POST",
+         {{"MissionId", "5201"}},
+         "mission_receive.json",
          [&](MissionApi& client, std::function<void(bool)> check) {
              client.RequestMissionReceiveEventDaily(
                  5201, [=](std::shared_ptr<const MissionReceiveEventDailyApiResponse> a) {
@@ -161,8 +179,9 @@ TEST_F(MissionPresentClientTest, ThePresentBoxPagesAndReceives) {
     ExpectIdentityHeaders(request);
     ASSERT_TRUE(page && page->Result);
     const PresentListApiResponseData& list = *page->Result;
-    EXPECT_EQ(std::vector<std::int32_t>({list.CurrentPage, list.LastPage, list.From, list.To, list.ParPage, list.Total}),
-              (std::vector<std::int32_t>{2, 3, 21, 22, 20, 42}));
+    EXPECT_EQ(
+        std::vector<std::int32_t>({list.CurrentPage, list.LastPage, list.From, list.To, list.ParPage, list.Total}),
+        (std::vector<std::int32_t>{2, 3, 21, 22, 20, 42}));
     ASSERT_EQ(list.Data.size(), 2u);
     const PresentData& present = list.Data[1];
     EXPECT_EQ(present.Id, 90122);
@@ -246,8 +265,10 @@ TEST_F(MissionPresentClientTest, TheDebugAnswersComeAfterAFifthOfASecondWithoutA
         PresentReceivePost receive(2, 12);
         receive.AddId(15);
         PresentListApiConnector list;
-        host->StartCoroutine(list.ConnectMock(notReceived, [&](auto answer) { answers += answer ? 1 : 0; }, mock));
-        host->StartCoroutine(list.ConnectMock(history, [&](auto answer) { answers += answer ? 1 : 0; }, mock));
+        host->StartCoroutine(list.ConnectMock(
+            notReceived, [&](auto answer) { answers += answer ? 1 : 0; }, mock));
+        host->StartCoroutine(list.ConnectMock(
+            history, [&](auto answer) { answers += answer ? 1 : 0; }, mock));
         host->StartCoroutine(list.ConnectMock(history, {}, mock));
         host->StartCoroutine(PresentReceiveApiConnector().ConnectMock(
             receive, [&](auto answer) { answers += answer ? 1 : 0; }, mock));

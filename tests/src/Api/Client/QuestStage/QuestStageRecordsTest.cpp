@@ -26,8 +26,9 @@ protected:
                           const std::string& path, const std::string& fixture) {
         Reply(path, Fixture(fixture));
         ResponsePointer answer;
-        EXPECT_TRUE(EndpointRequest::Queue(kind, std::nullopt, [&](const ResponsePointer& a) { answer = a; }, {},
-                                           Quarn::Api::ApiType::None, std::move(parser)));
+        EXPECT_TRUE(EndpointRequest::Queue(
+            kind, std::nullopt, [&](const ResponsePointer& a) { answer = a; }, {}, Quarn::Api::ApiType::None,
+            std::move(parser)));
         PumpUntilIdle();
         const auto requests = api->Requests();
         EXPECT_FALSE(requests.empty());
@@ -71,9 +72,9 @@ TEST_F(QuestStageRecordsTest, TheEventLineupReadsTheMasterRowsOfItsStages) {
 }
 
 TEST_F(QuestStageRecordsTest, TheSurvivalRulesReadTheDaysLimitAndTheStageRewards) {
-    const auto answer = EndpointRequest::AnswerAs<SurvivalApiResponse>(Fetch(
-        UrlDefine::Kind::SurvivalInformation, SurvivalApiResponse::Parse, "Stage/Survival/Information",
-        "survival.json"));
+    const auto answer = EndpointRequest::AnswerAs<SurvivalApiResponse>(
+        Fetch(UrlDefine::Kind::SurvivalInformation, SurvivalApiResponse::Parse, "Stage/Survival/Information",
+              "survival.json"));
     ASSERT_TRUE(answer && answer->Result);
     EXPECT_EQ(answer->Result->DayChallengeLimit, 3);
     const auto& rewards = answer->Result->StageRewards;
@@ -125,9 +126,9 @@ TEST_F(QuestStageRecordsTest, TheRewardUpCampaignsReadByStageKind) {
 TEST_F(QuestStageRecordsTest, AnUnreadableAnswerReachesNoCallback) {
     Reply("Stage/Survival/Information", R"({"Code":200,"Result":{"DayChallengeLimit":"three"}})");
     int succeeded = 0;
-    EndpointRequest::Queue(UrlDefine::Kind::SurvivalInformation, std::nullopt,
-                           [&](const ResponsePointer&) { ++succeeded; }, {}, Quarn::Api::ApiType::None,
-                           SurvivalApiResponse::Parse);
+    EndpointRequest::Queue(
+        UrlDefine::Kind::SurvivalInformation, std::nullopt, [&](const ResponsePointer&) { ++succeeded; }, {},
+        Quarn::Api::ApiType::None, SurvivalApiResponse::Parse);
     PumpUntilDialogs(1);
     EXPECT_EQ(succeeded, 0);
     EXPECT_EQ(modal->Last().kind, ApiTests::DialogKind::ErrorYesNo);

@@ -92,55 +92,77 @@ struct GrowthCase {
 
 TEST_F(UnitClientTest, EveryGrowthRequestPostsItsFieldsInOrder) {
     const std::vector<GrowthCase> cases = {
-        {"rank up", [](Told& t) { UnitApiConnector().RankUp(UnitRankUpPost(1003, 4), t.Success(), t.Failure()); },
-         "/v1/Unit/RankUp", {{"UnitId", "1003"}, {"Rank", "4"}}},
-        {"level up", [](Told& t) { UnitApiConnector().LevelUp(UnitLevelUpPost(1003, 25), t.Success(), t.Failure()); },
-         "/v1/Unit/LevelUp", {{"UnitId", "1003"}, {"Level", "25"}}},
+        {"rank up",
+         [](Told& t) { UnitApiConnector().RankUp(UnitRankUpPost(1003, 4), t.Success(), t.Failure()); },
+         "/v1/Unit/RankUp",
+         {{"UnitId", "1003"}, {"Rank", "4"}}},
+        {"level up",
+         [](Told& t) { UnitApiConnector().LevelUp(UnitLevelUpPost(1003, 25), t.Success(), t.Failure()); },
+         "/v1/Unit/LevelUp",
+         {{"UnitId", "1003"}, {"Level", "25"}}},
         {"skill level up",
          [](Told& t) { UnitApiConnector().SkillLevelUp(UnitSkillLevelUpPost(1003, 2, 5), t.Success(), t.Failure()); },
-         "/v1/Unit/SkillLevelUp", {{"UnitId", "1003"}, {"SkillNumber", "2"}, {"Level", "5"}}},
-        {"rarity up", [](Told& t) { UnitApiConnector().RarityUp(UnitRarityUpPost(1003), t.Success(), t.Failure()); },
-         "/v1/Unit/RarityUp", {{"UnitId", "1003"}}},
-        {"exchange", [](Told& t) { UnitApiConnector().Exchange(UnitExchangePost(1050), t.Exchanged(), t.Failure()); },
-         "/v1/Unit/Exchange", {{"UnitId", "1050"}}},
+         "/v1/Unit/SkillLevelUp",
+         {{"UnitId", "1003"}, {"SkillNumber", "2"}, {"Level", "5"}}},
+        {"rarity up",
+         [](Told& t) { UnitApiConnector().RarityUp(UnitRarityUpPost(1003), t.Success(), t.Failure()); },
+         "/v1/Unit/RarityUp",
+         {{"UnitId", "1003"}}},
+        {"exchange",
+         [](Told& t) { UnitApiConnector().Exchange(UnitExchangePost(1050), t.Exchanged(), t.Failure()); },
+         "/v1/Unit/Exchange",
+         {{"UnitId", "1050"}}},
         {"batch with level, skills and slots",
          [](Told& t) {
              UnitApiConnector().SimpleLevelUp(SimpleLevelUpPost(1003, 25, {{1, 4}, {3, 2}}, {2, 5}), t.Success(),
                                               t.Failure());
          },
          "/v1/Unit/SimpleLevelUp",
-         {{"UnitId", "1003"}, {"EquipmentSlots", "2,5"}, {"UnitLevel", "25"}, {"SkillNumber1", "4"},
+         {{"UnitId", "1003"},
+          {"EquipmentSlots", "2,5"},
+          {"UnitLevel", "25"},
+          {"SkillNumber1", "4"},
           {"SkillNumber3", "2"}}},
         {"batch that only equipped slot 6",
          [](Told& t) {
              UnitApiConnector().SimpleLevelUp(SimpleLevelUpPost(1003, 0, {}, {6}), t.Success(), t.Failure());
          },
-         "/v1/Unit/SimpleLevelUp", {{"UnitId", "1003"}, {"EquipmentSlots", "6"}}},
+         "/v1/Unit/SimpleLevelUp",
+         {{"UnitId", "1003"}, {"EquipmentSlots", "6"}}},
         {"batch without equipment, skills in the order raised",
          [](Told& t) {
              UnitApiConnector().SimpleLevelUp(SimpleLevelUpPost(1003, 30, {{3, 6}, {1, 2}}, {}), t.Success(),
                                               t.Failure());
          },
          "/v1/Unit/SimpleLevelUp",
-         {{"UnitId", "1003"}, {"EquipmentSlots", ""}, {"UnitLevel", "30"}, {"SkillNumber3", "6"},
+         {{"UnitId", "1003"},
+          {"EquipmentSlots", ""},
+          {"UnitLevel", "30"},
+          {"SkillNumber3", "6"},
           {"SkillNumber1", "2"}}},
         {"team save",
          [](Told& t) {
              TeamApi().Save(TeamUpdatePost(Deck(2, "Vanguard & Co=1", {1001, 1004, 0, 0, 0, 0})), t.Success(),
                             t.Failure());
          },
-         "/v1/Team/Update", {{"TeamId", "2"}, {"Members", "1001,1004,0,0,0,0"}, {"Name", "Vanguard & Co=1"}}},
+         "/v1/Team/Update",
+         {{"TeamId", "2"}, {"Members", "1001,1004,0,0,0,0"}, {"Name", "Vanguard & Co=1"}}},
         {"team cleared and unnamed",
-         [](Told& t) { TeamApi().Save(TeamUpdatePost(Deck(5, "", {0, 0, 0, 0, 0, 0})), t.Success(), t.Failure()); },
-         "/v1/Team/Update", {{"TeamId", "5"}, {"Members", "0,0,0,0,0,0"}, {"Name", ""}}},
+         [](Told& t) {
+             TeamApi().Save(TeamUpdatePost(Deck(5, "", {0, 0, 0, 0, 0, 0})), t.Success(), t.Failure());
+         },
+         "/v1/Team/Update",
+         {{"TeamId", "5"}, {"Members", "0,0,0,0,0,0"}, {"Name", ""}}},
         {"equip",
          [](Told& t) {
              UnitEquipmentApi().ExecuteEquip(UnitEquipmentPost(1003, {1, 3}), t.Success(), t.Failure());
          },
-         "/v1/Unit/Equip", {{"UnitId", "1003"}, {"EquipmentSlots", "1,3"}}},
+         "/v1/Unit/Equip",
+         {{"UnitId", "1003"}, {"EquipmentSlots", "1,3"}}},
         {"bastion",
          [](Told& t) { BastionApi().ExecuteLevelUp(BastionLevelUpPost(1, 1, 2, 3), t.Success(), t.Failure()); },
-         "/v1/BastionLevelUp", {{"BaseMaxPointRateLevel", "3"}}},
+         "/v1/BastionLevelUp",
+         {{"BaseMaxPointRateLevel", "3"}}},
     };
     for (const GrowthCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,7 +189,7 @@ TEST_F(UnitClientTest, EveryGrowthRequestPostsItsFieldsInOrder) {
 TEST_F(UnitClientTest, TheBastionBodySendsOnlyChangedLevelsInItsOwnOrder) {
     struct BastionCase {
         const char* name;
-        std::array<std::int32_t, 4> chosen;  // attack, attack charge, base charge rate, base max rate
+        std::array<std::int32_t, 4> chosen; // attack, attack charge, base charge rate, base max rate
         Fields fields;
     };
     // Current: attack 1, attack charge 1, base max rate 2, base charge rate 2.
@@ -218,24 +240,26 @@ TEST_F(UnitClientTest, GrowthReportsFollowTheCallersActionWithTheUpdatedUnit) {
     // Rank: the body's values.
     Reply("Unit/RankUp", Fixture("bare_envelope.json"));
     Told told;
-    UnitApiConnector().RankUp(UnitRankUpPost(1003, 4),
-                              [&] {
-                                  ++told.succeeded;
-                                  EXPECT_TRUE(analytics->reports.empty());
-                              },
-                              nullptr);
+    UnitApiConnector().RankUp(
+        UnitRankUpPost(1003, 4),
+        [&] {
+            ++told.succeeded;
+            EXPECT_TRUE(analytics->reports.empty());
+        },
+        nullptr);
     PumpUntilIdle();
     EXPECT_EQ(analytics->reports, std::vector<std::string>{"UnitRankUp(1003,4)"});
 
     // Rarity: the new rarity, from the unit table the delta has just updated.
     analytics->reports.clear();
     Reply("Unit/RarityUp", Fixture("rarity_up.json"));
-    UnitApiConnector().RarityUp(UnitRarityUpPost(1003),
-                                [&] {
-                                    ++told.succeeded;
-                                    ASSERT_TRUE(UnitList::Instance()->GetUnit(1003)) << "the delta came first";
-                                },
-                                nullptr);
+    UnitApiConnector().RarityUp(
+        UnitRarityUpPost(1003),
+        [&] {
+            ++told.succeeded;
+            ASSERT_TRUE(UnitList::Instance()->GetUnit(1003)) << "the delta came first";
+        },
+        nullptr);
     PumpUntilIdle();
     EXPECT_EQ(analytics->reports, std::vector<std::string>{"UnitRarityUp(1003,5)"});
 
@@ -264,27 +288,36 @@ TEST_F(UnitClientTest, WithoutTheUnitInTheTableNoGrowthReportIsSent) {
 
 TEST_F(UnitClientTest, AFailedGrowthRequestTellsTheCallerAndLeavesTheDialogToTheConnector) {
     const std::vector<GrowthCase> cases = {
-        {"rank up", [](Told& t) { UnitApiConnector().RankUp(UnitRankUpPost(1003, 4), t.Success(), t.Failure()); },
-         "Unit/RankUp", {}},
-        {"exchange", [](Told& t) { UnitApiConnector().Exchange(UnitExchangePost(1050), t.Exchanged(), t.Failure()); },
-         "Unit/Exchange", {}},
+        {"rank up",
+         [](Told& t) { UnitApiConnector().RankUp(UnitRankUpPost(1003, 4), t.Success(), t.Failure()); },
+         "Unit/RankUp",
+         {}},
+        {"exchange",
+         [](Told& t) { UnitApiConnector().Exchange(UnitExchangePost(1050), t.Exchanged(), t.Failure()); },
+         "Unit/Exchange",
+         {}},
         {"batch",
          [](Told& t) {
              UnitApiConnector().SimpleLevelUp(SimpleLevelUpPost(1003, 2, {}, {}), t.Success(), t.Failure());
          },
-         "Unit/SimpleLevelUp", {}},
-        {"team", [](Told& t) { TeamApi().Save(TeamUpdatePost(Deck(1, "A", {})), t.Success(), t.Failure()); },
-         "Team/Update", {}},
+         "Unit/SimpleLevelUp",
+         {}},
+        {"team",
+         [](Told& t) { TeamApi().Save(TeamUpdatePost(Deck(1, "A", {})), t.Success(), t.Failure()); },
+         "Team/Update",
+         {}},
         {"equip",
          [](Told& t) { UnitEquipmentApi().ExecuteEquip(UnitEquipmentPost(1003, {1}), t.Success(), t.Failure()); },
-         "Unit/Equip", {}},
+         "Unit/Equip",
+         {}},
         {"bastion",
          [](Told& t) { BastionApi().ExecuteLevelUp(BastionLevelUpPost(2, 1, 2, 2), t.Success(), t.Failure()); },
-         "BastionLevelUp", {}},
+         "BastionLevelUp",
+         {}},
     };
     for (const GrowthCase& c : cases) {
         SCOPED_TRACE(c.name);
-        connector->ClearConnectAll(true);  // each case a first failure, far from the quit limit
+        connector->ClearConnectAll(true); // each case a first failure, far from the quit limit
         Reply(c.path, ApiTests::Envelope(119003, "not enough"));
         const std::size_t dialogs = modal->Count();
         Told told;

@@ -8,15 +8,15 @@
 #include "src/Api/Response/Account/MasterVersionApiResponse.h"
 #include "src/Api/Response/Account/TakeOverApiResponses.h"
 #include "src/Api/Response/Account/UserApiResponse.h"
+#include "src/Data/Badge/Usecase/UpdateBadgeUseCase.h"
 #include "src/Data/Master/Base/JsonAccess.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
-#include "src/Data/User/Unit/UnitList.h"
-#include "src/Data/User/Wallet/UnitPieceList.h"
-#include "src/Data/Badge/Usecase/UpdateBadgeUseCase.h"
 #include "src/Data/MasterModel/Unit/UnitGrowthTables.h"
 #include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/User/Badge.h"
 #include "src/Data/User/LoginData.h"
+#include "src/Data/User/Unit/UnitList.h"
+#include "src/Data/User/Wallet/UnitPieceList.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -43,8 +43,9 @@ TEST(AccountRecordsTest, TypedAnswersReadTheirResultsAndRefuseBodiesTheyCannotRe
     ASSERT_TRUE(check && check->Result);
     EXPECT_EQ(check->Result->UserId, 77);
 
-    const auto debug = std::dynamic_pointer_cast<Response::DebugApiListApiResponse>(Response::DebugApiListApiResponse::Parse(
-        R"({"Code":0,"Result":{"ApiList":[{"URL":"User/AddCoin","Title":"Coins","PostKeyList":["Amount"]}]}})"));
+    const auto debug =
+        std::dynamic_pointer_cast<Response::DebugApiListApiResponse>(Response::DebugApiListApiResponse::Parse(
+            R"({"Code":0,"Result":{"ApiList":[{"URL":"User/AddCoin","Title":"Coins","PostKeyList":["Amount"]}]}})"));
     ASSERT_TRUE(debug && debug->Result && debug->Result->ApiList.size() == 1);
     EXPECT_EQ(debug->Result->ApiList[0].PostKeyList, std::vector<std::string>{"Amount"});
 
@@ -57,7 +58,8 @@ TEST(AccountRecordsTest, TypedAnswersReadTheirResultsAndRefuseBodiesTheyCannotRe
 
 TEST(AccountRecordsTest, TheAccountAndMasterParsersFallBackToAnEmptyAnswerMarkedUnreadable) {
     TestSupport::LogCapture log;
-    const auto user = Response::UserApiResponse::Parse(R"({"Code":0,"Result":{"User":{"Password":"p4ss","UserId":7}}})");
+    const auto user =
+        Response::UserApiResponse::Parse(R"({"Code":0,"Result":{"User":{"Password":"p4ss","UserId":7}}})");
     ASSERT_TRUE(std::dynamic_pointer_cast<Response::UserApiResponse>(user));
     EXPECT_TRUE(user->IsUnreadable());
     EXPECT_FALSE(log.Contains(Engine::LogType::Error, "p4ss")) << "the body is logged with its password masked";
@@ -84,7 +86,8 @@ TEST(AccountRecordsTest, AMasterAnswerKeepsItsResultForTheTableThatAsked) {
     chapters->DeleteData();
 
     for (const char* body : {R"({"Code":0})", R"({"Code":0,"Result":null})"}) {
-        const auto empty = std::dynamic_pointer_cast<Response::MasterApiResponse>(Response::MasterApiResponse::Parse(body));
+        const auto empty =
+            std::dynamic_pointer_cast<Response::MasterApiResponse>(Response::MasterApiResponse::Parse(body));
         ASSERT_TRUE(empty) << body;
         EXPECT_FALSE(empty->IsUnreadable()) << body;
         EXPECT_FALSE(empty->Result.HasValue()) << body;
@@ -206,9 +209,9 @@ TEST_F(BadgeTest, TheHomeBadgeSetsMissionPresentAndGachaButNeverTheUnitBadge) {
 TEST_F(BadgeTest, AUnitCanBeHadForItsPiecesFromOneHundredAndFiftyUnlessItIsListedAsOwned) {
     struct Case {
         const char* what;
-        int pieces;       // 0: none held
-        bool setting;     // an exchange-settings row
-        int owned;        // 0 not owned, 1 owned and shown, 2 owned but not shown
+        int pieces;   // 0: none held
+        bool setting; // an exchange-settings row
+        int owned;    // 0 not owned, 1 owned and shown, 2 owned but not shown
         bool expected;
     };
     const Case cases[] = {

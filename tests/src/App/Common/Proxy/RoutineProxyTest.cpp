@@ -20,7 +20,7 @@ using ::testing::ElementsAre;
 
 class RoutineProxyTest : public AppLocatorTest::FrameFixture {
 protected:
-    RoutineProxyTest() { Step(); }  // frame 1
+    RoutineProxyTest() { Step(); } // frame 1
 };
 
 std::string Now() { return "@" + std::to_string(Engine::Time::FrameCount()); }

@@ -9,8 +9,8 @@
 #include "src/Data/Item/Model/GotItem.h"
 #include "src/Data/Item/Model/ItemIconModel.h"
 #include "src/Data/Item/Model/UnitPieceModel.h"
-#include "src/Data/MasterModel/Item/ItemInformations.h"
 #include "src/Data/Item/Translator/ItemModelTranslator.h"
+#include "src/Data/MasterModel/Item/ItemInformations.h"
 
 #include "engine/assets/Sprite.h"
 #include "tests/support/LogCapture.h"
@@ -60,8 +60,8 @@ TEST_F(ItemModelTest, TheFactoryBuildsTheModelOfEveryKindThePlayerCanBeGiven) {
         int keptId;
         const char* name;
         const char* description;
-        const char* icon;   // "" for none
-        const char* frame;  // "" for none
+        const char* icon;  // "" for none
+        const char* frame; // "" for none
     };
     const Case cases[] = {
         {ItemType::Diamond, 0, 0, "ダイヤ", "ガチャやスタミナ回復に使えるダイヤ", "icon_diamond", ""},
@@ -72,8 +72,8 @@ TEST_F(ItemModelTest, TheFactoryBuildsTheModelOfEveryKindThePlayerCanBeGiven) {
         {ItemType::PlayerExp, 0, 0, "プレイヤー経験値", "集めるとプレイヤーレベルが上がる", "icon_player_exp", ""},
         {ItemType::Equipment, 1, 1, "ランク1の剣", "必要Lv2\nユニットに装備すると能力が上がる", "equipment_icon_1",
          "common_itemframe_01"},
-        {ItemType::Equipment, 24, 24, "ランク4の靴", "必要Lv37\nユニットに装備すると能力が上がる",
-         "equipment_icon_24", "common_itemframe_03"},  // rank 4: frame grade 3
+        {ItemType::Equipment, 24, 24, "ランク4の靴", "必要Lv37\nユニットに装備すると能力が上がる", "equipment_icon_24",
+         "common_itemframe_03"}, // rank 4: frame grade 3
         {ItemType::UnitPiece, 1001, 1001, "アルトのピース", "アルトの獲得やレアリティアップに使うピース",
          "unit_piece_icon_1001", ""},
         {ItemType::PrizeItem, 3, 0, "プライズトークン", "交換所でアイテムと交換できるトークン", "icon_prize_item", ""},
@@ -155,9 +155,10 @@ TEST_F(ItemModelTest, EquipmentAndPieceIconsLieInTheBundleOfTheirHundred) {
     EXPECT_EQ(UnitPieceModel::IconName(101001), "unit_piece_icon_101001");
     // A piece icon that no bundle holds is asked for by that name and path.
     EXPECT_FALSE(UnitPieceModel(101001).GetIcon());
-    EXPECT_TRUE(log.Contains(Engine::LogType::Warning,
-                             "AtlasPath:Sprites/02_update/item/unit_piece_icon/unit_piece_icon_1010/unit_piece_icon_1010 "
-                             "SpriteName:unit_piece_icon_101001"));
+    EXPECT_TRUE(
+        log.Contains(Engine::LogType::Warning,
+                     "AtlasPath:Sprites/02_update/item/unit_piece_icon/unit_piece_icon_1010/unit_piece_icon_1010 "
+                     "SpriteName:unit_piece_icon_101001"));
 }
 
 TEST_F(ItemModelTest, EventPointsAndBossTicketsOfAnyEventShareTheirTexts) {

@@ -50,24 +50,15 @@ TEST_F(HaveAmountTest, EachKindReadsItsOwnTable) {
         std::uint64_t amount;
     };
     const Case cases[] = {
-        {ItemType::Diamond, 0, 1500},       // paid 1200 + free 300
-        {ItemType::Diamond, 1, 300},
-        {ItemType::Diamond, 2, 1200},
-        {ItemType::Coin, 0, 98765},
-        {ItemType::PrizeItem, 0, 45},
-        {ItemType::SurvivalMedal, 0, 77},
-        {ItemType::Stamina, 0, 17},
-        {ItemType::PlayerExp, 0, 160},      // 500 − (0 + 100 + 240)
-        {ItemType::Equipment, 7, 4},
-        {ItemType::Equipment, 8, 0},        // a row of none
-        {ItemType::Equipment, 9, 0},        // never owned: no row
-        {ItemType::UnitPiece, 1001, 150},
-        {ItemType::UnitPiece, 1002, 0},
-        {ItemType::EventPoint, 3, 1200},
-        {ItemType::BossTicket, 3, 2},
-        {ItemType::EventPoint, 4, 0},
-        {ItemType::BossTicket, 4, 0},
-        {ItemType::Unit, 1001, 1},          // owned: 1, never a count
+        {ItemType::Diamond, 0, 1500}, // paid 1200 + free 300
+        {ItemType::Diamond, 1, 300},      {ItemType::Diamond, 2, 1200},     {ItemType::Coin, 0, 98765},
+        {ItemType::PrizeItem, 0, 45},     {ItemType::SurvivalMedal, 0, 77}, {ItemType::Stamina, 0, 17},
+        {ItemType::PlayerExp, 0, 160},                                 // 500 − (0 + 100 + 240)
+        {ItemType::Equipment, 7, 4},      {ItemType::Equipment, 8, 0}, // a row of none
+        {ItemType::Equipment, 9, 0},                                   // never owned: no row
+        {ItemType::UnitPiece, 1001, 150}, {ItemType::UnitPiece, 1002, 0},   {ItemType::EventPoint, 3, 1200},
+        {ItemType::BossTicket, 3, 2},     {ItemType::EventPoint, 4, 0},     {ItemType::BossTicket, 4, 0},
+        {ItemType::Unit, 1001, 1}, // owned: 1, never a count
         {ItemType::Unit, 1002, 0},
     };
     for (const Case& c : cases) {

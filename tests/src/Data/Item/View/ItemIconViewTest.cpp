@@ -78,20 +78,20 @@ TEST_F(ItemIconViewTest, ShowsTheFrameAndPictureOfEachKindAndHidesWhatItHasNot) 
     struct Case {
         ItemType type;
         int id;
-        const char* frame;  // "" for hidden
-        const char* icon;   // "" for hidden
+        const char* frame; // "" for hidden
+        const char* icon;  // "" for hidden
     };
     // One view shows every case in turn, as a reused list cell does: a picture
     // that the next item lacks must not stay behind.
     const Case cases[] = {
         {ItemType::Equipment, 1, "common_itemframe_01", "equipment_icon_1"},
-        {ItemType::GachaTicket, 1, "", ""},  // a kind without a model
+        {ItemType::GachaTicket, 1, "", ""}, // a kind without a model
         {ItemType::Coin, 0, "", "icon_coin"},
-        {ItemType::Equipment, 999, "common_itemframe_00", ""},  // equipment still to come
+        {ItemType::Equipment, 999, "common_itemframe_00", ""}, // equipment still to come
         {ItemType::UnitPiece, 1001, "", "unit_piece_icon_1001"},
         {ItemType::Unit, 1001, "", ""},
         {ItemType::Diamond, 2, "", "icon_diamond"},
-        {ItemType::UnitPiece, 2001, "", ""},  // its sprite is in no sheet
+        {ItemType::UnitPiece, 2001, "", ""}, // its sprite is in no sheet
     };
     const auto view = PlaceIcon<ItemIcon>("Templates/Tests/ItemIcon");
     ASSERT_TRUE(view);

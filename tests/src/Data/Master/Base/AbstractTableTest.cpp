@@ -131,12 +131,15 @@ TEST(AbstractTable, MergeRunsTheAfterReadStepAndKeepsMembersThatAreNotSerialised
     ASSERT_NE(held, nullptr);
     ASSERT_TRUE(held->KeyIsKept());
 
-    auto incoming = Stage(1, 1, Mode::Hard, "x\xC2\xA5" "d");
+    auto incoming = Stage(1, 1, Mode::Hard,
+                          "x\xC2\xA5"
+                          "d");
     incoming->SetSecret(7);
     incoming->IsBoss = true;
     table.Import({incoming}, /*force=*/false);
 
-    EXPECT_EQ(held->Pattern, "x\xC2\xA5" "d");
+    EXPECT_EQ(held->Pattern, "x\xC2\xA5"
+                             "d");
     EXPECT_EQ(held->RealPattern, "x\\d") << "what derives from the fields is rebuilt";
     EXPECT_TRUE(held->IsBoss);
     EXPECT_EQ(held->Secret(), 7) << "private serialised fields are taken over too";

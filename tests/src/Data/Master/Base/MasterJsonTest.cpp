@@ -34,18 +34,17 @@ TEST(MasterJson, ListJsonIsTheBareArrayWithFieldsInDeclarationOrder) {
     row->TotalExp = 4'294'967'295u;
     row->Point = 18'446'744'073'709'551'615u;
     row->Rate = 0.1f;
-    row->Pattern = "\xC2\xA5" "d";
+    row->Pattern = "\xC2\xA5"
+                   "d";
     row->SetSecret(-7);
     stages.Import({row});
-    EXPECT_EQ(stages.GetListJson(),
-              R"([{"ChapterId":1,"StageId":2,"StageMode":3,"IsBoss":true,"TotalExp":4294967295,)"
-              R"("Point":18446744073709551615,"Rate":0.1,"Pattern":"¥d","m_Secret":-7}])");
+    EXPECT_EQ(stages.GetListJson(), R"([{"ChapterId":1,"StageId":2,"StageMode":3,"IsBoss":true,"TotalExp":4294967295,)"
+                                    R"("Point":18446744073709551615,"Rate":0.1,"Pattern":"¥d","m_Secret":-7}])");
 }
 
 TEST(MasterJson, TextsRoundTripWithEscapesAndInvalidUtf8BecomesTheReplacementCharacter) {
     ChapterTable table;
-    table.Import({Chapter(1, "改行\n\"引用\"\t\\\x01 😀"),
-                  Chapter(2, "bad \xFF byte")});
+    table.Import({Chapter(1, "改行\n\"引用\"\t\\\x01 😀"), Chapter(2, "bad \xFF byte")});
     const std::string json = table.GetListJson();
     EXPECT_NE(json.find(R"(改行\n\"引用\"\t\\\u0001 😀)"), std::string::npos) << json;
 
@@ -77,7 +76,7 @@ TEST(MasterJson, AfterReadStepRunsOnEveryRowRead) {
 struct Accepted {
     const char* name;
     const char* text;
-    std::string expected;  // GetListJson after loading
+    std::string expected; // GetListJson after loading
 };
 
 class MasterJsonAccepts : public ::testing::TestWithParam<Accepted> {};
@@ -100,23 +99,28 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"MissingMembersKeepTheirDefaults", "[{}]", std::string("[") + kDefaults + "]"},
         Accepted{"NullMembersKeepTheirDefaults", R"([{"StageMode":null,"Pattern":null}])",
                  std::string("[") + kDefaults + "]"},
-        Accepted{"UnknownMembersAreIgnored", R"([{"stageid":5,"Extra":{"a":[1]},"StageId":2}])",
-                 R"([{"ChapterId":0,"StageId":2,"StageMode":1,"IsBoss":false,"TotalExp":0,"Point":0,"Rate":0,"Pattern":"","m_Secret":0}])"},
-        Accepted{"WholeNumbersWrittenAsFractionsOrExponents", R"([{"StageId":7.0,"TotalExp":1e3}])",
-                 R"([{"ChapterId":0,"StageId":7,"StageMode":1,"IsBoss":false,"TotalExp":1000,"Point":0,"Rate":0,"Pattern":"","m_Secret":0}])"},
-        Accepted{"EnumerationValuesOutsideTheNamedOnes", R"([{"StageMode":99}])",
-                 R"([{"ChapterId":0,"StageId":0,"StageMode":99,"IsBoss":false,"TotalExp":0,"Point":0,"Rate":0,"Pattern":"","m_Secret":0}])"},
-        Accepted{"ExtremesOfEachRange",
-                 R"([{"ChapterId":-2147483648,"StageId":2147483647,"TotalExp":4294967295,"Point":18446744073709551615}])",
-                 R"([{"ChapterId":-2147483648,"StageId":2147483647,"StageMode":1,"IsBoss":false,"TotalExp":4294967295,"Point":18446744073709551615,"Rate":0,"Pattern":"","m_Secret":0}])"},
-        Accepted{"NullRowsAreLeftOut", R"([null,{"StageId":3}])",
-                 R"([{"ChapterId":0,"StageId":3,"StageMode":1,"IsBoss":false,"TotalExp":0,"Point":0,"Rate":0,"Pattern":"","m_Secret":0}])"}),
+        Accepted{
+            "UnknownMembersAreIgnored", R"([{"stageid":5,"Extra":{"a":[1]},"StageId":2}])",
+            R"([{"ChapterId":0,"StageId":2,"StageMode":1,"IsBoss":false,"TotalExp":0,"Point":0,"Rate":0,"Pattern":"","m_Secret":0}])"},
+        Accepted{
+            "WholeNumbersWrittenAsFractionsOrExponents", R"([{"StageId":7.0,"TotalExp":1e3}])",
+            R"([{"ChapterId":0,"StageId":7,"StageMode":1,"IsBoss":false,"TotalExp":1000,"Point":0,"Rate":0,"Pattern":"","m_Secret":0}])"},
+        Accepted{
+            "EnumerationValuesOutsideTheNamedOnes", R"([{"StageMode":99}])",
+            R"([{"ChapterId":0,"StageId":0,"StageMode":99,"IsBoss":false,"TotalExp":0,"Point":0,"Rate":0,"Pattern":"","m_Secret":0}])"},
+        Accepted{
+            "ExtremesOfEachRange",
+            R"([{"ChapterId":-2147483648,"StageId":2147483647,"TotalExp":4294967295,"Point":18446744073709551615}])",
+            R"([{"ChapterId":-2147483648,"StageId":2147483647,"StageMode":1,"IsBoss":false,"TotalExp":4294967295,"Point":18446744073709551615,"Rate":0,"Pattern":"","m_Secret":0}])"},
+        Accepted{
+            "NullRowsAreLeftOut", R"([null,{"StageId":3}])",
+            R"([{"ChapterId":0,"StageId":3,"StageMode":1,"IsBoss":false,"TotalExp":0,"Point":0,"Rate":0,"Pattern":"","m_Secret":0}])"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Rejected {
     const char* name;
     const char* text;
-    const char* named;  // in the error message
+    const char* named; // in the error message
 };
 
 class MasterJsonRejects : public ::testing::TestWithParam<Rejected> {};
@@ -200,7 +204,8 @@ TEST(JsonUtils, ListsAndWrappers) {
     App::JsonUtils::Wrapper<List> wrapper;
     wrapper.Items.push_back(MasterBaseTests::ChapterValue(1, "a"));
     EXPECT_EQ(App::JsonUtils::Serialize(wrapper), R"({"Items":[{"ChapterId":1,"Name":"a"}]})");
-    const auto back = App::JsonUtils::Deserialize<App::JsonUtils::Wrapper<List>>(R"({"Items":[{"ChapterId":1,"Name":"a"}]})");
+    const auto back =
+        App::JsonUtils::Deserialize<App::JsonUtils::Wrapper<List>>(R"({"Items":[{"ChapterId":1,"Name":"a"}]})");
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->Items.at(0).Name, "a");
 

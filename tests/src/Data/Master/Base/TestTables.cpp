@@ -4,4 +4,5 @@
 
 template class App::AbstractMaster<MasterBaseTests::ChapterTable, MasterBaseTests::ChapterRow, int>;
 template class App::AbstractMaster<MasterBaseTests::LimitTable, MasterBaseTests::LimitRow, std::string>;
-template class App::AbstractMaster<MasterBaseTests::StageTable, MasterBaseTests::StageRow, MasterBaseTests::StageRow::Key>;
+template class App::AbstractMaster<MasterBaseTests::StageTable, MasterBaseTests::StageRow,
+                                   MasterBaseTests::StageRow::Key>;

@@ -135,7 +135,9 @@ protected:
         App::IMasterTable* table = App::MasterTableRegistry::Find(name);
         return table ? nlohmann::json::parse(table->GetListJson()).size() : 0;
     }
-    static std::size_t SampleRowCount(const std::string& name) { return nlohmann::json::parse(SampleTable(name)).size(); }
+    static std::size_t SampleRowCount(const std::string& name) {
+        return nlohmann::json::parse(SampleTable(name)).size();
+    }
     static void EmptyAllTables() {
         for (App::IMasterTable* table : App::MasterData::GetMasterTableList()) table->DeleteData();
     }
@@ -170,7 +172,8 @@ private:
         const std::string name = at == std::string::npos ? std::string() : request.target.substr(at + 6);
         {
             std::lock_guard lock(overridesMutex);
-            if (const auto found = overrides.find(name); found != overrides.end()) return LoopbackReply{200, found->second};
+            if (const auto found = overrides.find(name); found != overrides.end())
+                return LoopbackReply{200, found->second};
         }
         const std::string rows = SampleTable(name);
         if (rows.empty()) return LoopbackReply{404, "no such table"};

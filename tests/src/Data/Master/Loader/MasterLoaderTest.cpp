@@ -40,7 +40,8 @@ TEST_F(LoaderTest, AFirstRunDownloadsEveryTableInOrderAndKeepsEncryptedCopies) {
         const std::string stored = ReadFile(LocalFileSystem::GetLocalMasterDataFileFullPath(name));
         EXPECT_FALSE(stored.empty()) << name;
         EXPECT_EQ(stored.find('['), std::string::npos) << name << " is kept encrypted, not as plain JSON";
-        EXPECT_EQ(nlohmann::json::parse(LocalFileSystem::LoadLocalMasterData(name)).size(), SampleRowCount(name)) << name;
+        EXPECT_EQ(nlohmann::json::parse(LocalFileSystem::LoadLocalMasterData(name)).size(), SampleRowCount(name))
+            << name;
     }
     std::map<std::string, int> expected;
     for (const std::string& name : names) expected[name] = 1;
@@ -89,8 +90,8 @@ TEST_F(LoaderTest, ASecondRunWithTheSameVersionsParsesTheLocalCopiesOnThePoolAnd
 TEST_F(LoaderTest, OnlyTablesWhoseVersionIsNewOrUnknownAreDownloaded) {
     struct Case {
         const char* what;
-        std::map<std::string, int> server;  // changes to the server's list
-        std::vector<std::string> dropped;    // names the server no longer lists
+        std::map<std::string, int> server; // changes to the server's list
+        std::vector<std::string> dropped;  // names the server no longer lists
         std::vector<std::string> downloads;
     };
     const std::vector<Case> cases = {
@@ -135,14 +136,17 @@ TEST_F(LoaderTest, ADamagedLocalCopyIsDownloadedAgain) {
         std::function<void(const std::string& path)> damage;
     };
     const std::vector<Case> cases = {
-        {"not Base64 text", [](const std::string& path) { Engine::Files::WriteAllText(path, "%%% not a cipher text"); }},
-        {"cut short", [](const std::string& path) {
+        {"not Base64 text",
+         [](const std::string& path) { Engine::Files::WriteAllText(path, "%%% not a cipher text"); }},
+        {"cut short",
+         [](const std::string& path) {
              const std::string text = ReadFile(path);
              Engine::Files::WriteAllText(path, text.substr(0, text.size() / 2 / 4 * 4));
          }},
         {"decrypts, but not to a row list",
          [](const std::string&) { LocalFileSystem::SaveLocalMasterData("{\"not\": \"rows\"}", "Units"); }},
-        {"decrypts, but not to JSON", [](const std::string&) { LocalFileSystem::SaveLocalMasterData("[{\"Id\":", "Units"); }},
+        {"decrypts, but not to JSON",
+         [](const std::string&) { LocalFileSystem::SaveLocalMasterData("[{\"Id\":", "Units"); }},
         {"deleted", [](const std::string& path) { std::filesystem::remove(path); }},
     };
     SeedLocalCopies();
@@ -170,7 +174,8 @@ TEST_F(LoaderTest, AnUnreadableVersionListCountsAsNoneAndEveryTableIsDownloaded)
         return tables;
     });
     SeedLocalCopies();
-    Engine::Files::WriteAllText(LocalFileSystem::GetLocalMasterDataFileFullPath(MasterData::OldVersionListName), "garbage");
+    Engine::Files::WriteAllText(LocalFileSystem::GetLocalMasterDataFileFullPath(MasterData::OldVersionListName),
+                                "garbage");
     EXPECT_TRUE(MasterData::GetMasterDataVersions().empty());
     Run(VersionsOf(three));
     EXPECT_EQ(Downloads(), three);

@@ -22,13 +22,13 @@ TEST(BastionRate, AppliedInSinglePrecisionWithHalvesToEven) {
         int result;
     };
     for (const Case& c : {
-             Case{100, 10000, 100},   // unchanged
-             Case{5, 15000, 8},       // 7.5
-             Case{99, 15000, 148},    // 148.5
+             Case{100, 10000, 100}, // unchanged
+             Case{5, 15000, 8},     // 7.5
+             Case{99, 15000, 148},  // 148.5
              Case{100, 12500, 125},
-             Case{30, 10050, 30},     // 30.15
-             Case{2, 12500, 2},       // 2.5
-             Case{30, 10500, 31},     // 31.5 in decimal, just below it in single precision
+             Case{30, 10050, 30}, // 30.15
+             Case{2, 12500, 2},   // 2.5
+             Case{30, 10500, 31}, // 31.5 in decimal, just below it in single precision
              Case{0, 15000, 0},
              Case{100, 0, 0},
          }) {

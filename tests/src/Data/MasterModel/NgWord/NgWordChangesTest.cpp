@@ -142,7 +142,9 @@ TEST(NgWordChanges, AReplacementThatGrowsTheTextWithoutBoundStops) {
 
 TEST(NgWordChanges, InvalidUtf8InTheTypedTextReadsAsReplacementCharacters) {
     auto& table = WithRules({{"\\uFFFD", "?"}, {"a", "b"}});
-    EXPECT_EQ(table.ReplaceNgWords("a\xFF" "a\xC3"), "b?b?");
+    EXPECT_EQ(table.ReplaceNgWords("a\xFF"
+                                   "a\xC3"),
+              "b?b?");
 }
 
 TEST(NgWordChanges, EveryImportRecompilesAndDeletingLeavesNoRule) {

@@ -117,7 +117,7 @@ TEST_F(StoryStages, EnemiesScenesAndWavesOfAStage) {
     const auto enemies = StageEnemies::GetDataList(1, 3, 1);
     ASSERT_EQ(enemies.size(), 7u);
     for (std::size_t i = 1; i < enemies.size(); ++i) {
-        EXPECT_LT(enemies[i - 1]->Id, enemies[i]->Id);  // download order
+        EXPECT_LT(enemies[i - 1]->Id, enemies[i]->Id); // download order
     }
     const Quarn::Domain::IEnemyData& boss = *enemies.back();
     EXPECT_TRUE(boss.IsBoss());
@@ -178,8 +178,8 @@ TEST_F(OtherStages, SpecialStagesLevelsAndNextLevel) {
 TEST_F(OtherStages, SpecialResetIsPricedByTheNextStepHeldToOneToForty) {
     std::string rows = "[";
     for (int step = 1; step <= 40; ++step) {
-        rows += (step > 1 ? "," : "") + std::string(R"({"Step":)") + std::to_string(step) +
-                R"(,"UseCost":)" + std::to_string(step * 10) + "}";
+        rows += (step > 1 ? "," : "") + std::string(R"({"Step":)") + std::to_string(step) + R"(,"UseCost":)" +
+                std::to_string(step * 10) + "}";
     }
     ASSERT_TRUE(SpecialStageResetSettings::GetInstance().LoadLocalData(rows + "]"));
     struct Case {
@@ -229,8 +229,8 @@ TEST_F(OtherStages, SurvivalLineupsNameTheStoryStageThatUnlocksThem) {
         int mode;
         const char* text;
     };
-    for (const Case& c : {Case{1, "第1章 その3クリアで解放"}, Case{3, "第2章 その3クリアで解放"},
-                          Case{2, "第0章 その0クリアで解放"}}) {
+    for (const Case& c :
+         {Case{1, "第1章 その3クリアで解放"}, Case{3, "第2章 その3クリアで解放"}, Case{2, "第0章 その0クリアで解放"}}) {
         EXPECT_EQ(SurvivalLineups::Get(c.mode)->GetUnlockText(), c.text) << c.mode;
     }
 }
@@ -286,10 +286,10 @@ typename TABLE::Rows Rows(const std::string& json) {
 }
 
 TEST_F(OtherStages, ALineupReplacesTheEventTablesAndKeepsRepeatedKeys) {
-    EventStageEnemies::GetInstance().Import(Rows<EventStageEnemies>(
-        R"([{"Id":1,"EventId":2,"StageId":1,"StageMode":1,"EnemyId":20001001},)"
-        R"({"Id":2,"EventId":2,"StageId":1,"StageMode":1,"EnemyId":20001002},)"
-        R"({"Id":3,"EventId":2,"StageId":1,"StageMode":1,"EnemyId":20001001}])"));
+    EventStageEnemies::GetInstance().Import(
+        Rows<EventStageEnemies>(R"([{"Id":1,"EventId":2,"StageId":1,"StageMode":1,"EnemyId":20001001},)"
+                                R"({"Id":2,"EventId":2,"StageId":1,"StageMode":1,"EnemyId":20001002},)"
+                                R"({"Id":3,"EventId":2,"StageId":1,"StageMode":1,"EnemyId":20001001}])"));
     EventStages::GetInstance().Import(Rows<EventStages>(R"([{"EventId":2,"StageId":1,"StageMode":1}])"));
 
     const auto enemies = EventStageEnemies::GetDataList(2, 1, 1);

@@ -41,7 +41,7 @@ TEST_F(Accessories, EquipmentSetsGiveTheSixItemsOfARank) {
     ASSERT_TRUE(EquipmentRanks::GetInstance().LoadLocalData(rows + R"(,{"EquipmentRankId":8,"Rank":1}])"));
     const auto ranks = EquipmentRanks::GetAllRankData(7);
     ASSERT_EQ(ranks.size(), 10u);
-    EXPECT_EQ(ranks.front()->Rank, 10);  // table order
+    EXPECT_EQ(ranks.front()->Rank, 10); // table order
     EXPECT_EQ(ranks.back()->Rank, 1);
     EXPECT_TRUE(EquipmentRanks::GetAllRankData(9).empty());
 }
@@ -106,8 +106,8 @@ TEST_F(Accessories, HomeVoicePlayListAndRandomPick) {
         int unitId;
         std::vector<std::string> list;
     };
-    for (const Case& c : {Case{1001, {"h1001_1", "h1001_2", "h1001_3"}}, Case{1002, {"h1002_1", "h1002_3"}},
-                          Case{1003, {}}}) {
+    for (const Case& c :
+         {Case{1001, {"h1001_1", "h1001_2", "h1001_3"}}, Case{1002, {"h1002_1", "h1002_3"}}, Case{1003, {}}}) {
         EXPECT_EQ(UnitHomeVoiceSettings::GetInstance().GetUnitVoice(c.unitId)->PlayList(), c.list) << c.unitId;
     }
 
@@ -118,7 +118,7 @@ TEST_F(Accessories, HomeVoicePlayListAndRandomPick) {
     EXPECT_EQ(twoNames->GetRandom(), "h1002_1");
     EXPECT_EQ(random->m_Ranges, (std::vector<int>{2, 2}));
     EXPECT_EQ(UnitHomeVoiceSettings::GetInstance().GetUnitVoice(1003)->GetRandom(), std::nullopt);
-    EXPECT_EQ(random->m_Ranges.size(), 2u);  // an empty list draws nothing
+    EXPECT_EQ(random->m_Ranges.size(), 2u); // an empty list draws nothing
 }
 
 TEST(WinAnimations, ANewTableHoldsTheBuiltInLinesUntilItsFirstLoad) {

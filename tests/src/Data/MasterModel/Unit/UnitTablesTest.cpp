@@ -24,7 +24,7 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 TEST(UnitImageIds, DerivedFromTheImageNamesAfterReading) {
     struct Case {
         const char* name;
-        std::string imageName;  // JSON of the member, empty for a missing member
+        std::string imageName; // JSON of the member, empty for a missing member
         std::string skeletonName;
         int imageId;
         int skeletonId;
@@ -103,11 +103,10 @@ TEST_F(UnitLookups, GetWarnsOnlyForAMissingPositiveId) {
 TEST_F(UnitLookups, ShownUnitsAndCharacterGroups) {
     // 1012 is hidden in the sample.
     EXPECT_EQ(Units::GetAll().size(), 11u);
-    ASSERT_TRUE(Units::GetInstance().LoadLocalData(
-        R"([{"UnitId":1,"IsShow":1,"UnitGroupId":3,"ImageName":"1"},)"
-        R"({"UnitId":2,"IsShow":0,"UnitGroupId":3,"ImageName":"2"},)"
-        R"({"UnitId":3,"IsShow":2,"UnitGroupId":3,"ImageName":"3"},)"
-        R"({"UnitId":4,"IsShow":1,"UnitGroupId":3,"ImageName":"4"}])"));
+    ASSERT_TRUE(Units::GetInstance().LoadLocalData(R"([{"UnitId":1,"IsShow":1,"UnitGroupId":3,"ImageName":"1"},)"
+                                                   R"({"UnitId":2,"IsShow":0,"UnitGroupId":3,"ImageName":"2"},)"
+                                                   R"({"UnitId":3,"IsShow":2,"UnitGroupId":3,"ImageName":"3"},)"
+                                                   R"({"UnitId":4,"IsShow":1,"UnitGroupId":3,"ImageName":"4"}])"));
     const auto shown = Units::GetAll();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0]->UnitId, 1);
@@ -162,8 +161,8 @@ TEST_F(UnitLookups, TotalExperienceAtTheEndsOfTheTable) {
         int level;
         std::int64_t total;
     };
-    for (const Case& c : {Case{-1, 0}, Case{0, 0}, Case{1, 0}, Case{2, 100}, Case{3, 350}, Case{4, 350},
-                          Case{2147483647, 350}}) {
+    for (const Case& c :
+         {Case{-1, 0}, Case{0, 0}, Case{1, 0}, Case{2, 100}, Case{3, 350}, Case{4, 350}, Case{2147483647, 350}}) {
         EXPECT_EQ(UnitLevelExpSettings::GetTotalExp(c.level), c.total) << c.level;
     }
     // Steps held in 64 bits add up in 64 bits.

@@ -61,14 +61,11 @@ TEST_F(StaminaTest, CatchingUpAddsTheWholeIntervalsAndNeverPassesTheMaximum) {
         bool restarted;
     };
     for (const Case& c : {
-             Case{5, 20, 650, 7, true},
-             Case{5, 20, 299, 5, false},
-             Case{5, 20, 300, 6, true},
-             Case{5, 20, 4500, 20, true},    // fifteen intervals fill it exactly
-             Case{5, 20, 100'000, 20, true}, // more intervals than missing points
-             Case{20, 20, 1000, 20, true},
-             Case{25, 20, 1000, 25, true},   // above the maximum it stays where it is
-             Case{5, 20, -600, 5, false},    // a last recovery in the future
+             Case{5, 20, 650, 7, true}, Case{5, 20, 299, 5, false}, Case{5, 20, 300, 6, true},
+             Case{5, 20, 4500, 20, true},                                // fifteen intervals fill it exactly
+             Case{5, 20, 100'000, 20, true},                             // more intervals than missing points
+             Case{20, 20, 1000, 20, true}, Case{25, 20, 1000, 25, true}, // above the maximum it stays where it is
+             Case{5, 20, -600, 5, false},                                // a last recovery in the future
          }) {
         Attributes(c.stamina, c.staminaMax, c.elapsed);
         const DateTime lastBefore = attributes().LastHealTime().Value();
@@ -127,8 +124,8 @@ TEST_F(StaminaTest, TimeToFullAndElapsedSeconds) {
         double elapsed;
         float toFull;
     };
-    for (const Case& c : {Case{18, 20, 100, 500.0f}, Case{18, 20, 400, 500.0f}, Case{20, 20, 0, 0.0f},
-                          Case{19, 20, -50, 350.0f}}) {
+    for (const Case& c :
+         {Case{18, 20, 100, 500.0f}, Case{18, 20, 400, 500.0f}, Case{20, 20, 0, 0.0f}, Case{19, 20, -50, 350.0f}}) {
         Attributes(c.stamina, c.staminaMax, c.elapsed);
         EXPECT_FLOAT_EQ(attributes().GetMaxHealTimeToSecond(), c.toFull) << c.stamina << " after " << c.elapsed;
     }
@@ -264,9 +261,10 @@ TEST_F(PresentTest, DatesThatDoNotParseAreTheMinimumDate) {
 
 TEST_F(PresentTest, AMergeUpdatesByIdAndAPresentReadsAsItsItem) {
     const auto a = PresentList::Instance()->GetData("a");
-    ApplyDelta(R"({"UpdateNames":["Presents"],"User":{"Presents":[)"
-               R"({"Id":"a","ItemType":2,"ItemId":0,"Amount":500,"IsReceived":true,"ReceivedAt":"2024-04-06 00:00:00"},)"
-               R"({"Id":"f","ItemType":6,"ItemId":1002,"Amount":2}]}})");
+    ApplyDelta(
+        R"({"UpdateNames":["Presents"],"User":{"Presents":[)"
+        R"({"Id":"a","ItemType":2,"ItemId":0,"Amount":500,"IsReceived":true,"ReceivedAt":"2024-04-06 00:00:00"},)"
+        R"({"Id":"f","ItemType":6,"ItemId":1002,"Amount":2}]}})");
     EXPECT_EQ(PresentList::Instance()->GetList()->size(), 6u);
     EXPECT_TRUE(a->IsReceived());
     EXPECT_EQ(Ids(PresentList::Instance()->GetHistoryList()), (std::vector<std::string>{"a", "e", "b"}));

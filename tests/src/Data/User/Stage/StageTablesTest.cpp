@@ -41,44 +41,65 @@ TEST_P(StoryTablesDeltas, LeaveTheTablesAsExpected) {
     EXPECT_EQ(StoryTables(), GetParam().expected);
 }
 
-const std::string kAC = R"([{"ChapterId":1,"StageId":1,"StageMode":1,"ClearRank":1},{"ChapterId":2,"StageId":1,"StageMode":1,"ClearRank":2}])";
-const std::string kAB = R"([{"ChapterId":1,"StageId":1,"StageMode":1,"ClearRank":3},{"ChapterId":1,"StageId":2,"StageMode":1,"ClearRank":1}])";
+const std::string kAC =
+    R"([{"ChapterId":1,"StageId":1,"StageMode":1,"ClearRank":1},{"ChapterId":2,"StageId":1,"StageMode":1,"ClearRank":2}])";
+const std::string kAB =
+    R"([{"ChapterId":1,"StageId":1,"StageMode":1,"ClearRank":3},{"ChapterId":1,"StageId":2,"StageMode":1,"ClearRank":1}])";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoryTablesDeltas,
     ::testing::Values(
-        DeltaCase{"MergeUpdatesByTheWholeKeyAndAppends", {Merge("Stages", kAC), Merge("Stages", kAB)},
-                  "1-1-1:3 2-1-1:2 1-2-1:1 |  | 0-0-0 [none]", ""},
-        DeltaCase{"TheModeIsPartOfTheKey",
-                  {Merge("Stages", kAC), Merge("Stages", R"([{"ChapterId":1,"StageId":1,"StageMode":2,"ClearRank":3}])")},
-                  "1-1-1:1 2-1-1:2 1-1-2:3 |  | 0-0-0 [none]", ""},
-        DeltaCase{"RefreshTakesThePayloadOnly", {Merge("Stages", kAC), Replace("Stages", kAB)},
-                  "1-1-1:3 1-2-1:1 |  | 0-0-0 [none]", ""},
-        DeltaCase{"ChallengesMergeByStage",
-                  {Merge("StageChallenges", R"([{"ChapterId":1,"StageId":5,"StageMode":2,"ResetCount":0,"ChallengeCount":2}])"),
-                   Merge("StageChallenges", R"([{"ChapterId":1,"StageId":5,"StageMode":2,"ResetCount":1,"ChallengeCount":0},{"ChapterId":1,"StageId":5,"StageMode":3}])")},
-                  " | 1-5-2:r1c0 1-5-3:r0c0 | 0-0-0 [none]", ""},
+        DeltaCase{"MergeUpdatesByTheWholeKeyAndAppends",
+                  {Merge("Stages", kAC), Merge("Stages", kAB)},
+                  "1-1-1:3 2-1-1:2 1-2-1:1 |  | 0-0-0 [none]",
+                  ""},
+        DeltaCase{
+            "TheModeIsPartOfTheKey",
+            {Merge("Stages", kAC), Merge("Stages", R"([{"ChapterId":1,"StageId":1,"StageMode":2,"ClearRank":3}])")},
+            "1-1-1:1 2-1-1:2 1-1-2:3 |  | 0-0-0 [none]",
+            ""},
+        DeltaCase{"RefreshTakesThePayloadOnly",
+                  {Merge("Stages", kAC), Replace("Stages", kAB)},
+                  "1-1-1:3 1-2-1:1 |  | 0-0-0 [none]",
+                  ""},
+        DeltaCase{
+            "ChallengesMergeByStage",
+            {Merge("StageChallenges",
+                   R"([{"ChapterId":1,"StageId":5,"StageMode":2,"ResetCount":0,"ChallengeCount":2}])"),
+             Merge(
+                 "StageChallenges",
+                 R"([{"ChapterId":1,"StageId":5,"StageMode":2,"ResetCount":1,"ChallengeCount":0},{"ChapterId":1,"StageId":5,"StageMode":3}])")},
+            " | 1-5-2:r1c0 1-5-3:r0c0 | 0-0-0 [none]",
+            ""},
         DeltaCase{"BattleBuildsTheSixPositions",
                   {Merge("StageBattle", R"({"ChapterId":1,"StageId":2,"StageMode":1,"Slot1":101})")},
-                  " |  | 1-2-1 [1=101,2=0,3=0,4=0,5=0,6=0]", ""},
+                  " |  | 1-2-1 [1=101,2=0,3=0,4=0,5=0,6=0]",
+                  ""},
         DeltaCase{"BattleRefreshWritesTheSame",
                   {Replace("StageBattle", R"({"ChapterId":3,"StageId":4,"StageMode":2,"Slot6":7})")},
-                  " |  | 3-4-2 [1=0,2=0,3=0,4=0,5=0,6=7]", ""},
+                  " |  | 3-4-2 [1=0,2=0,3=0,4=0,5=0,6=7]",
+                  ""},
         DeltaCase{"ABattleThatIsNotARecordIsRefused",
                   {Merge("StageBattle", R"({"ChapterId":1,"StageId":2,"StageMode":1,"Slot1":101})"),
                    Merge("StageBattle", "[1,2]")},
-                  " |  | 1-2-1 [1=101,2=0,3=0,4=0,5=0,6=0]", "渡されたデータがStageBattle型ではありません"},
-        DeltaCase{"StagesThatAreNotAListAreRefused", {Merge("Stages", kAC), Replace("Stages", R"({"ChapterId":1})")},
-                  "1-1-1:1 2-1-1:2 |  | 0-0-0 [none]", "渡されたデータがIEnumerable<Stage>型ではありません"},
-        DeltaCase{"ChallengesWithoutPayloadAreRefused", {R"({"UpdateNames":["StageChallenges"],"User":{}})"},
-                  " |  | 0-0-0 [none]", "渡されたデータがIEnumerable<StageChallenge>型ではありません"}),
+                  " |  | 1-2-1 [1=101,2=0,3=0,4=0,5=0,6=0]",
+                  "渡されたデータがStageBattle型ではありません"},
+        DeltaCase{"StagesThatAreNotAListAreRefused",
+                  {Merge("Stages", kAC), Replace("Stages", R"({"ChapterId":1})")},
+                  "1-1-1:1 2-1-1:2 |  | 0-0-0 [none]",
+                  "渡されたデータがIEnumerable<Stage>型ではありません"},
+        DeltaCase{"ChallengesWithoutPayloadAreRefused",
+                  {R"({"UpdateNames":["StageChallenges"],"User":{}})"},
+                  " |  | 0-0-0 [none]",
+                  "渡されたデータがIEnumerable<StageChallenge>型ではありません"}),
     CaseName);
 
 class StoryTablesTest : public ClearedTables {};
 
 TEST_F(StoryTablesTest, ChallengeLookupsFindTheStageOfTheirMode) {
-    ApplyDelta(Merge("StageChallenges",
-                     R"([{"ChapterId":1,"StageId":5,"StageMode":2,"ChallengeCount":2},{"ChapterId":1,"StageId":5,"StageMode":3,"ChallengeCount":0}])"));
+    ApplyDelta(Merge(
+        "StageChallenges",
+        R"([{"ChapterId":1,"StageId":5,"StageMode":2,"ChallengeCount":2},{"ChapterId":1,"StageId":5,"StageMode":3,"ChallengeCount":0}])"));
     const auto table = StageChallengeList::Instance();
     ASSERT_NE(table->GetStage(1, 5, 3), nullptr);
     EXPECT_EQ(table->GetStage(1, 5, 3)->StageMode(), 3);
@@ -92,15 +113,18 @@ TEST_F(StoryTablesTest, TheLatestStageFollowsArrivalOrderNotStageNumbers) {
     EXPECT_EQ(stages()->LatestStage(StageMode::Normal), nullptr) << "empty table";
     EXPECT_EQ(stages()->LatestStageId(4), 1) << "empty table";
 
-    ApplyDelta(Merge("Stages", R"([{"ChapterId":1,"StageId":1,"StageMode":2},{"ChapterId":1,"StageId":2,"StageMode":2}])"));
+    ApplyDelta(
+        Merge("Stages", R"([{"ChapterId":1,"StageId":1,"StageMode":2},{"ChapterId":1,"StageId":2,"StageMode":2}])"));
     EXPECT_EQ(stages()->LatestStage(StageMode::Normal), nullptr) << "only Hard rows";
     EXPECT_EQ(stages()->LatestStageId(1), 2) << "any mode";
 
-    ApplyDelta(Replace("Stages", R"([{"ChapterId":1,"StageId":1,"StageMode":1},{"ChapterId":1,"StageId":2,"StageMode":1}])"));
+    ApplyDelta(
+        Replace("Stages", R"([{"ChapterId":1,"StageId":1,"StageMode":1},{"ChapterId":1,"StageId":2,"StageMode":1}])"));
     ApplyDelta(Merge("Stages", R"([{"ChapterId":2,"StageId":1,"StageMode":1}])"));
     EXPECT_EQ(Text(*stages()->LatestStage(StageMode::Normal)), "2-1-1:0");
     ApplyDelta(Merge("Stages", R"([{"ChapterId":1,"StageId":3,"StageMode":1}])"));
-    EXPECT_EQ(Text(*stages()->LatestStage(StageMode::Normal)), "1-3-1:0") << "the last arrival, though chapter 2 was reached";
+    EXPECT_EQ(Text(*stages()->LatestStage(StageMode::Normal)), "1-3-1:0")
+        << "the last arrival, though chapter 2 was reached";
     EXPECT_EQ(stages()->LatestStageId(1), 3);
     EXPECT_EQ(stages()->LatestStageId(2), 1);
     EXPECT_EQ(stages()->LatestStageId(9), 1) << "a chapter without rows starts at its first stage";
@@ -180,25 +204,37 @@ INSTANTIATE_TEST_SUITE_P(
         DeltaCase{"StagesMergeByStageId",
                   {Merge("SpecialStages", R"([{"StageId":3,"ClearRank":1},{"StageId":1,"ClearRank":3}])"),
                    Merge("SpecialStages", R"([{"StageId":3,"ClearRank":2}])")},
-                  "3:2 1:3 |  | 0/0/0 [none]", ""},
+                  "3:2 1:3 |  | 0/0/0 [none]",
+                  ""},
         DeltaCase{"AMergeIntoAnEmptyCounterCreatesItsRow", {kCounter03}, " | r0c3 | 0/0/0 [none]", ""},
         DeltaCase{"AMergeOverwritesTheOneCounter",
                   {kCounter03, Merge("SpecialStageChallenges", R"([{"ResetCount":1,"ChallengeCount":0}])")},
-                  " | r1c0 | 0/0/0 [none]", ""},
+                  " | r1c0 | 0/0/0 [none]",
+                  ""},
         DeltaCase{"TheLastWireRowOfAMergeWins",
-                  {kCounter03, Merge("SpecialStageChallenges", R"([{"ResetCount":1,"ChallengeCount":0},{"ResetCount":2,"ChallengeCount":0}])")},
-                  " | r2c0 | 0/0/0 [none]", ""},
+                  {kCounter03, Merge("SpecialStageChallenges",
+                                     R"([{"ResetCount":1,"ChallengeCount":0},{"ResetCount":2,"ChallengeCount":0}])")},
+                  " | r2c0 | 0/0/0 [none]",
+                  ""},
         DeltaCase{"ARefreshKeepsEveryWireRow",
                   {kCounter03, Replace("SpecialStageChallenges", R"([{"ResetCount":1},{"ResetCount":2}])")},
-                  " | r1c0 r2c0 | 0/0/0 [none]", ""},
+                  " | r1c0 r2c0 | 0/0/0 [none]",
+                  ""},
         DeltaCase{"BattleKeepsIdAndStatus",
                   {Merge("SpecialStageBattle", R"({"Id":9,"StageId":4,"Status":2,"Slot2":55})")},
-                  " |  | 9/4/2 [1=0,2=55,3=0,4=0,5=0,6=0]", ""},
-        DeltaCase{"ACounterThatIsNotAListIsRefused", {kCounter03, Merge("SpecialStageChallenges", R"({"ResetCount":1})")},
-                  " | r0c3 | 0/0/0 [none]", "渡されたデータがIEnumerable<SpecialStageChallenge>型ではありません"},
-        DeltaCase{"ABattleWithoutPayloadIsRefused", {R"({"RefreshNames":["SpecialStageBattle"],"User":{}})"},
-                  " |  | 0/0/0 [none]", "渡されたデータがSpecialStageBattle型ではありません"},
-        DeltaCase{"StagesThatAreNotAListAreRefused", {Merge("SpecialStages", "7")}, " |  | 0/0/0 [none]",
+                  " |  | 9/4/2 [1=0,2=55,3=0,4=0,5=0,6=0]",
+                  ""},
+        DeltaCase{"ACounterThatIsNotAListIsRefused",
+                  {kCounter03, Merge("SpecialStageChallenges", R"({"ResetCount":1})")},
+                  " | r0c3 | 0/0/0 [none]",
+                  "渡されたデータがIEnumerable<SpecialStageChallenge>型ではありません"},
+        DeltaCase{"ABattleWithoutPayloadIsRefused",
+                  {R"({"RefreshNames":["SpecialStageBattle"],"User":{}})"},
+                  " |  | 0/0/0 [none]",
+                  "渡されたデータがSpecialStageBattle型ではありません"},
+        DeltaCase{"StagesThatAreNotAListAreRefused",
+                  {Merge("SpecialStages", "7")},
+                  " |  | 0/0/0 [none]",
                   "渡されたデータがIEnumerable<SpecialStage>型ではありません"}),
     CaseName);
 
@@ -222,8 +258,8 @@ TEST_F(StoryTablesTest, SpecialLookups) {
 // ---- event stages -----------------------------------------------------------
 
 std::string Text(const EventStage& row) {
-    return std::to_string(row.EventId()) + "-" + std::to_string(row.StageId()) + "-" +
-           std::to_string(row.StageMode()) + ":" + std::to_string(row.ClearRank());
+    return std::to_string(row.EventId()) + "-" + std::to_string(row.StageId()) + "-" + std::to_string(row.StageMode()) +
+           ":" + std::to_string(row.ClearRank());
 }
 
 std::string EventTables() {
@@ -249,26 +285,47 @@ TEST_P(EventTablesDeltas, LeaveTheTablesAsExpected) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventTablesDeltas,
     ::testing::Values(
-        DeltaCase{"StagesMergeByEventStageAndMode",
-                  {Merge("EventStages", R"([{"EventId":7,"StageId":1,"StageMode":1,"ClearRank":1},{"EventId":8,"StageId":1,"StageMode":1}])"),
-                   Merge("EventStages", R"([{"EventId":7,"StageId":1,"StageMode":1,"ClearRank":3},{"EventId":7,"StageId":1,"StageMode":2}])")},
-                  "7-1-1:3 8-1-1:0 7-1-2:0 |  | 0-0-0 [none]", ""},
-        DeltaCase{"ChallengesMergeByEventStageAndMode",
-                  {Merge("EventStageChallenges", R"([{"EventId":7,"StageId":2,"StageMode":2,"ChallengeCount":1}])"),
-                   Merge("EventStageChallenges", R"([{"EventId":7,"StageId":2,"StageMode":2,"ResetCount":1},{"EventId":7,"StageId":2,"StageMode":3,"ChallengeCount":4}])")},
-                  " | 7-2-2:r1c0 7-2-3:r0c4 | 0-0-0 [none]", ""},
+        DeltaCase{
+            "StagesMergeByEventStageAndMode",
+            {Merge(
+                 "EventStages",
+                 R"([{"EventId":7,"StageId":1,"StageMode":1,"ClearRank":1},{"EventId":8,"StageId":1,"StageMode":1}])"),
+             Merge(
+                 "EventStages",
+                 R"([{"EventId":7,"StageId":1,"StageMode":1,"ClearRank":3},{"EventId":7,"StageId":1,"StageMode":2}])")},
+            "7-1-1:3 8-1-1:0 7-1-2:0 |  | 0-0-0 [none]",
+            ""},
+        DeltaCase{
+            "ChallengesMergeByEventStageAndMode",
+            {Merge("EventStageChallenges", R"([{"EventId":7,"StageId":2,"StageMode":2,"ChallengeCount":1}])"),
+             Merge(
+                 "EventStageChallenges",
+                 R"([{"EventId":7,"StageId":2,"StageMode":2,"ResetCount":1},{"EventId":7,"StageId":2,"StageMode":3,"ChallengeCount":4}])")},
+            " | 7-2-2:r1c0 7-2-3:r0c4 | 0-0-0 [none]",
+            ""},
         DeltaCase{"ChallengeRefreshWithNothingEmpties",
                   {Merge("EventStageChallenges", R"([{"EventId":7,"StageId":2,"StageMode":2}])"),
                    Replace("EventStageChallenges", "[]")},
-                  " |  | 0-0-0 [none]", ""},
-        DeltaCase{"BattleBuildsTheSixPositions",
-                  {Replace("EventStageBattle", R"({"EventId":7,"StageId":2,"StageMode":3,"Slot1":1,"Slot2":2,"Slot3":3,"Slot4":4,"Slot5":5,"Slot6":6})")},
-                  " |  | 7-2-3 [1=1,2=2,3=3,4=4,5=5,6=6]", ""},
-        DeltaCase{"ABattleThatIsNotARecordIsRefused", {Merge("EventStageBattle", R"("7")")}, " |  | 0-0-0 [none]",
+                  " |  | 0-0-0 [none]",
+                  ""},
+        DeltaCase{
+            "BattleBuildsTheSixPositions",
+            {Replace(
+                "EventStageBattle",
+                R"({"EventId":7,"StageId":2,"StageMode":3,"Slot1":1,"Slot2":2,"Slot3":3,"Slot4":4,"Slot5":5,"Slot6":6})")},
+            " |  | 7-2-3 [1=1,2=2,3=3,4=4,5=5,6=6]",
+            ""},
+        DeltaCase{"ABattleThatIsNotARecordIsRefused",
+                  {Merge("EventStageBattle", R"("7")")},
+                  " |  | 0-0-0 [none]",
                   "渡されたデータがEventStageBattle型ではありません"},
-        DeltaCase{"StagesThatAreNotAListAreRefused", {Merge("EventStages", "{}")}, " |  | 0-0-0 [none]",
+        DeltaCase{"StagesThatAreNotAListAreRefused",
+                  {Merge("EventStages", "{}")},
+                  " |  | 0-0-0 [none]",
                   "渡されたデータがIEnumerable<EventStage>型ではありません"},
-        DeltaCase{"ChallengesThatAreNotAListAreRefused", {Replace("EventStageChallenges", "null")}, " |  | 0-0-0 [none]",
+        DeltaCase{"ChallengesThatAreNotAListAreRefused",
+                  {Replace("EventStageChallenges", "null")},
+                  " |  | 0-0-0 [none]",
                   "渡されたデータがIEnumerable<EventStageChallenge>型ではありません"}),
     CaseName);
 
@@ -280,12 +337,16 @@ TEST_F(StoryTablesTest, EventLookups) {
         EXPECT_TRUE(warnings.Contains(Engine::LogType::Warning, "イベントのクリア情報がありません"));
     }
 
-    ApplyDelta(Merge("EventStages", R"([{"EventId":5,"StageId":2,"StageMode":1},{"EventId":6,"StageId":1,"StageMode":1},{"EventId":4,"StageId":2,"StageMode":2}])"));
+    ApplyDelta(Merge(
+        "EventStages",
+        R"([{"EventId":5,"StageId":2,"StageMode":1},{"EventId":6,"StageId":1,"StageMode":1},{"EventId":4,"StageId":2,"StageMode":2}])"));
     EXPECT_EQ(Text(*stages()->LatestEvent()), "5-2-1:0") << "highest stage, then highest event";
     ApplyDelta(Merge("EventStages", R"([{"EventId":5,"StageId":2,"StageMode":2}])"));
     EXPECT_EQ(Text(*stages()->LatestEvent()), "5-2-1:0") << "among equal ones the earliest";
 
-    ApplyDelta(Merge("EventStages", R"([{"EventId":7,"StageId":1,"StageMode":1},{"EventId":7,"StageId":3,"StageMode":1},{"EventId":7,"StageId":2,"StageMode":1}])"));
+    ApplyDelta(Merge(
+        "EventStages",
+        R"([{"EventId":7,"StageId":1,"StageMode":1},{"EventId":7,"StageId":3,"StageMode":1},{"EventId":7,"StageId":2,"StageMode":1}])"));
     EXPECT_EQ(stages()->LatestStage(7, StageMode::Hard), nullptr) << "event 7 has only Normal rows";
     EXPECT_EQ(Text(*stages()->LatestStage(7, StageMode::Normal)), "7-2-1:0") << "the last in list order";
     EXPECT_EQ(JoinRows(stages()->GetStages(7, StageMode::Normal), [](const EventStage& row) { return Text(row); }),
@@ -293,7 +354,9 @@ TEST_F(StoryTablesTest, EventLookups) {
     EXPECT_NE(stages()->GetStage(5, 2, StageMode::Hard), nullptr);
     EXPECT_EQ(stages()->GetStage(5, 2, 3), nullptr);
 
-    ApplyDelta(Merge("EventStageChallenges", R"([{"EventId":7,"StageId":2,"StageMode":2,"ChallengeCount":1},{"EventId":7,"StageId":2,"StageMode":3,"ChallengeCount":2}])"));
+    ApplyDelta(Merge(
+        "EventStageChallenges",
+        R"([{"EventId":7,"StageId":2,"StageMode":2,"ChallengeCount":1},{"EventId":7,"StageId":2,"StageMode":3,"ChallengeCount":2}])"));
     ASSERT_NE(EventStageChallengeList::Instance()->GetStage(7, 2, 2), nullptr);
     EXPECT_EQ(EventStageChallengeList::Instance()->GetStage(7, 2, 2)->ChallengeCount(), 1);
     EXPECT_EQ(EventStageChallengeList::Instance()->GetStage(7, 2, 1), nullptr);

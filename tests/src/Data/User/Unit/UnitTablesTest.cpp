@@ -29,8 +29,8 @@ std::string Text(const Unit& unit) {
         equipped += filled ? std::to_string(slot) : "";
     }
     return unit.Id() + ":" + std::to_string(unit.UnitId()) + " L" + std::to_string(unit.Level()) + " R" +
-           std::to_string(unit.Rarity()) + " K" + std::to_string(unit.Rank()) + " X" +
-           std::to_string(unit.TotalExp()) + " E" + equipped + " " + unit.CreatedAt().ToString("yyyy-MM-dd HH:mm:ss");
+           std::to_string(unit.Rarity()) + " K" + std::to_string(unit.Rank()) + " X" + std::to_string(unit.TotalExp()) +
+           " E" + equipped + " " + unit.CreatedAt().ToString("yyyy-MM-dd HH:mm:ss");
 }
 
 // Units | skills.
@@ -100,31 +100,51 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeltaCase{"ANewIdIsAppended",
                   {Merge("Units", kUnitA), Merge("Units", R"([{"Id":"b","UnitId":1002,"UnitLevel":1}])")},
-                  "a:1001 L10 R3 K2 X950 E25 2024-04-01 09:30:00 b:1002 L1 R0 K0 X0 E 0001-01-01 00:00:00 | ", ""},
-        DeltaCase{"TheSameIdIsUpdatedWhateverItsUnit",
-                  {Merge("Units", kUnitA),
-                   Merge("Units", R"([{"Id":"a","UnitId":1002,"TotalExp":4000000000,"UnitLevel":11,"Rarity":4,"Rank":3,"Equipment1":true,"CreatedAt":"2024-04-02 00:00:00"}])")},
-                  "a:1002 L11 R4 K3 X4000000000 E1 2024-04-02 00:00:00 | ", ""},
+                  "a:1001 L10 R3 K2 X950 E25 2024-04-01 09:30:00 b:1002 L1 R0 K0 X0 E 0001-01-01 00:00:00 | ",
+                  ""},
+        DeltaCase{
+            "TheSameIdIsUpdatedWhateverItsUnit",
+            {Merge("Units", kUnitA),
+             Merge(
+                 "Units",
+                 R"([{"Id":"a","UnitId":1002,"TotalExp":4000000000,"UnitLevel":11,"Rarity":4,"Rank":3,"Equipment1":true,"CreatedAt":"2024-04-02 00:00:00"}])")},
+            "a:1002 L11 R4 K3 X4000000000 E1 2024-04-02 00:00:00 | ",
+            ""},
         DeltaCase{"ACreatedAtThatDoesNotParseKeepsThePreviousOne",
-                  {Merge("Units", kUnitA), Merge("Units", R"([{"Id":"a","UnitId":1001,"UnitLevel":10,"CreatedAt":"yesterday"}])")},
-                  "a:1001 L10 R0 K0 X0 E 2024-04-01 09:30:00 | ", ""},
+                  {Merge("Units", kUnitA),
+                   Merge("Units", R"([{"Id":"a","UnitId":1001,"UnitLevel":10,"CreatedAt":"yesterday"}])")},
+                  "a:1001 L10 R0 K0 X0 E 2024-04-01 09:30:00 | ",
+                  ""},
         DeltaCase{"RefreshWithNoUnitsEmpties", {Merge("Units", kUnitA), Replace("Units", "[]")}, " | ", ""},
-        DeltaCase{"UnitsThatAreNotAListAreRefused", {Merge("Units", kUnitA), Replace("Units", R"({"Id":"a"})")},
-                  "a:1001 L10 R3 K2 X950 E25 2024-04-01 09:30:00 | ", "渡されたデータがIEnumerable<Unit>型ではありません"},
-        DeltaCase{"SkillsMergeByUnitAndSlot",
-                  {Merge("UnitSkills", R"([{"UnitId":1001,"SkillNumber":1,"SkillId":501,"SkillLevel":1},{"UnitId":1001,"SkillNumber":2,"SkillId":502,"SkillLevel":1}])"),
-                   Merge("UnitSkills", R"([{"UnitId":1001,"SkillNumber":2,"SkillId":502,"SkillLevel":3},{"UnitId":1002,"SkillNumber":1,"SkillId":501,"SkillLevel":1}])")},
-                  " | 1001#1=501@1 1001#2=502@3 1002#1=501@1", ""},
+        DeltaCase{"UnitsThatAreNotAListAreRefused",
+                  {Merge("Units", kUnitA), Replace("Units", R"({"Id":"a"})")},
+                  "a:1001 L10 R3 K2 X950 E25 2024-04-01 09:30:00 | ",
+                  "渡されたデータがIEnumerable<Unit>型ではありません"},
+        DeltaCase{
+            "SkillsMergeByUnitAndSlot",
+            {Merge(
+                 "UnitSkills",
+                 R"([{"UnitId":1001,"SkillNumber":1,"SkillId":501,"SkillLevel":1},{"UnitId":1001,"SkillNumber":2,"SkillId":502,"SkillLevel":1}])"),
+             Merge(
+                 "UnitSkills",
+                 R"([{"UnitId":1001,"SkillNumber":2,"SkillId":502,"SkillLevel":3},{"UnitId":1002,"SkillNumber":1,"SkillId":501,"SkillLevel":1}])")},
+            " | 1001#1=501@1 1001#2=502@3 1002#1=501@1",
+            ""},
         // The slot keeps one row that takes the new skill, so Get reads what the
         // server holds now rather than the slot's first skill.
         DeltaCase{"ASlotWhoseSkillChangesKeepsOneRow",
                   {Merge("UnitSkills", R"([{"UnitId":1001,"SkillNumber":1,"SkillId":501,"SkillLevel":5}])"),
                    Merge("UnitSkills", R"([{"UnitId":1001,"SkillNumber":1,"SkillId":511,"SkillLevel":1}])")},
-                  " | 1001#1=511@1", ""},
-        DeltaCase{"SkillRefreshWithNothingEmpties",
-                  {Merge("UnitSkills", R"([{"UnitId":1001,"SkillNumber":1,"SkillId":501}])"), Replace("UnitSkills", "[]")},
-                  " | ", ""},
-        DeltaCase{"SkillsThatAreNotAListAreRefused", {Merge("UnitSkills", "3")}, " | ",
+                  " | 1001#1=511@1",
+                  ""},
+        DeltaCase{
+            "SkillRefreshWithNothingEmpties",
+            {Merge("UnitSkills", R"([{"UnitId":1001,"SkillNumber":1,"SkillId":501}])"), Replace("UnitSkills", "[]")},
+            " | ",
+            ""},
+        DeltaCase{"SkillsThatAreNotAListAreRefused",
+                  {Merge("UnitSkills", "3")},
+                  " | ",
                   "渡されたデータがIEnumerable<UnitSkill>型ではありません"}),
     CaseName);
 
@@ -223,7 +243,9 @@ TEST_F(UnitTablesTest, ExperienceBeyondThe32BitRangeIsCountedIn64Bits) {
 }
 
 TEST_F(UnitTablesTest, SkillsAreReadByUnitAndSlot) {
-    ApplyDelta(Merge("UnitSkills", R"([{"UnitId":1001,"SkillNumber":1,"SkillId":501,"SkillLevel":4},{"UnitId":1001,"SkillNumber":2,"SkillId":502,"SkillLevel":2},{"UnitId":1002,"SkillNumber":1,"SkillId":601,"SkillLevel":7}])"));
+    ApplyDelta(Merge(
+        "UnitSkills",
+        R"([{"UnitId":1001,"SkillNumber":1,"SkillId":501,"SkillLevel":4},{"UnitId":1001,"SkillNumber":2,"SkillId":502,"SkillLevel":2},{"UnitId":1002,"SkillNumber":1,"SkillId":601,"SkillLevel":7}])"));
     const auto skills = UserUnitSkills::Instance();
     ASSERT_NE(skills->Get(1001, 2), nullptr);
     EXPECT_EQ(skills->Get(1001, 2)->SkillLevel(), 2);

@@ -1,13 +1,13 @@
+#include "src/Data/User/Wallet/Wallet.h"
 #include "src/Data/User/Wallet/EquipmentPieceList.h"
 #include "src/Data/User/Wallet/EventItemList.h"
 #include "src/Data/User/Wallet/SurvivalMedal.h"
 #include "src/Data/User/Wallet/UnitPieceList.h"
-#include "src/Data/User/Wallet/Wallet.h"
 
+#include "src/Data/MasterModel/Player/LimitSettings.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "src/Data/UserUpdate/UserUpdate.h"
 #include "src/Data/UserUpdate/UserUpdateReflection.h"
-#include "src/Data/MasterModel/Player/LimitSettings.h"
 
 #include "tests/support/LogCapture.h"
 
@@ -68,10 +68,10 @@ TEST_F(WalletTest, PaidDiamondsComeFirstWhenBothPassTheCap) {
     struct Case {
         std::uint64_t paid, free, expectPaid, expectFree;
     };
-    for (const Case& c : {Case{9'000'000, 2'000'000, 9'000'000, 999'999}, Case{12'000'000, 5, 9'999'999, 0},
-                          Case{100, 200, 100, 200}, Case{0, 10'000'000, 0, 9'999'999},
-                          Case{std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint64_t>::max(),
-                               9'999'999, 0}}) {
+    for (const Case& c :
+         {Case{9'000'000, 2'000'000, 9'000'000, 999'999}, Case{12'000'000, 5, 9'999'999, 0}, Case{100, 200, 100, 200},
+          Case{0, 10'000'000, 0, 9'999'999},
+          Case{std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint64_t>::max(), 9'999'999, 0}}) {
         wallet().SetWalletData(WalletRecord(c.paid, c.free));
         EXPECT_EQ(wallet().PaidDiamond().Value(), c.expectPaid) << c.paid << "+" << c.free;
         EXPECT_EQ(wallet().FreeDiamond().Value(), c.expectFree) << c.paid << "+" << c.free;
@@ -160,7 +160,7 @@ TEST_F(WalletTest, ClearResetsTheAmountsInPlaceAndKeepsCapsAndTheLastRecord) {
     EXPECT_EQ(Wallet::DIAMOND_MAX, 5u);
     EXPECT_EQ(paid, (std::vector<std::uint64_t>{0, 7, 0}));
     TestSupport::LogCapture log;
-    wallet().SetLimits();  // no limit settings: the caps stay, the last record returns
+    wallet().SetLimits(); // no limit settings: the caps stay, the last record returns
     EXPECT_EQ(wallet().PaidDiamond().Value(), 5u);
     EXPECT_EQ(wallet().Coin().Value(), 3u);
 }
