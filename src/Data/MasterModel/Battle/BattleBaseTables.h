@@ -17,7 +17,9 @@ namespace Quarn::Domain::MasterModel {
 
 // ---- BattleBases ------------------------------------------------------------
 
-// One in-battle level of the sortie points, from level 1.
+// One in-battle level of the sortie points, from level 1. CostPoint of row L+1
+// is what going from level L to L+1 costs; the first row's is never charged, and
+// the top level has nothing left to buy.
 struct BattleBasesData final : App::IHavePrimaryKey<int> {
     int Level = 0;
     int ChargePoint = 0; // charge speed at that level

@@ -311,6 +311,9 @@ public:
 
 // ---- WaveSettings -----------------------------------------------------------
 
+// One wave of a wave group. Every kind of stage (story, special, survival, event,
+// event boss) names its group by WaveGroupId and has a row for each of its waves,
+// 1 to MaxWave; a group without rows shows no screen effect at all.
 struct WaveSettingsData final : App::IHavePrimaryKey<App::TupleKey<int, int>> {
     // (WaveGroupId, Wave)
     using Key = App::TupleKey<int, int>;
