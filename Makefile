@@ -4,12 +4,13 @@
 # make fuzz  - build the fuzz targets with clang and libFuzzer
 # make tsan  - build the suites that run threads with ThreadSanitizer (tsan preset) and run them
 # make stress - run the whole dev suite RUNS times (default 10) while stress-ng loads every core
+# make tidy  - configure the dev preset and run clang-tidy (.clang-tidy) over every source of engine/, src/, tools/
 
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seconds 3
 RUNS ?= 10
 
-.PHONY: all deps run test tsan stress bench fuzz clean
+.PHONY: all deps run test tsan stress bench fuzz tidy clean
 
 all: test
 
@@ -47,6 +48,28 @@ fuzz: deps
 	bash scripts/install-deps --fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+# clang-tidy reads the dev preset's compile_commands.json (configuring is enough,
+# nothing is built). Any finding fails the target: .clang-tidy makes every
+# warning an error, and run-clang-tidy exits non-zero when a file has one. The
+# dev preset compiles with g++; -Wno-unknown-warning-option keeps a warning
+# option only g++ knows from failing clang's parse.
+TIDY_SOURCES = $(CURDIR)/(engine|src|tools)/.*\.cpp$$
+TIDY_BUILD ?= build/dev
+
+tidy: deps
+	@dpkg-query -W -f='$${Status}' clang-tidy 2>/dev/null | grep -q "install ok installed" || \
+	  { echo "tidy: installing clang-tidy"; \
+	    sudo=$$( [ "$$(id -u)" -ne 0 ] && echo sudo ); \
+	    DEBIAN_FRONTEND=noninteractive $$sudo apt-get update -q && \
+	    DEBIAN_FRONTEND=noninteractive $$sudo apt-get install -y -q --no-install-recommends clang-tidy; }
+	cmake --preset dev -B $(TIDY_BUILD)
+	@if command -v run-clang-tidy >/dev/null; then \
+	  run-clang-tidy -p $(TIDY_BUILD) -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option '$(TIDY_SOURCES)'; \
+	else \
+	  find $(CURDIR)/engine $(CURDIR)/src $(CURDIR)/tools -name '*.cpp' -print0 | \
+	    xargs -0 -n 1 -P $(JOBS) clang-tidy -p $(TIDY_BUILD) --quiet --extra-arg=-Wno-unknown-warning-option; \
+	fi
 
 clean:
 	rm -rf build
