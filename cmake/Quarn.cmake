@@ -8,14 +8,45 @@ function(quarn_warnings target)
 endfunction()
 
 # quarn_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# A static library whose include root is the repository root, so headers are
-# included as "engine/base/Log.h" or "src/..." style paths below their module.
+# A static library. Headers are included by their path from the repository
+# root ("engine/base/Log.h", "src/...").
+#
+# Outside engine/ the include root is the repository root. An engine module
+# (a folder engine/<module>/) sees only itself and the modules it links: its
+# include root is a folder of the build holding one link, engine/<module>, to
+# its sources, and each module it links brings its own root. So an engine
+# source that includes a module it does not link, a module above it, or src/
+# does not compile. A module may link only modules added before it (see
+# engine/CMakeLists.txt), which keeps the arrows pointing down.
 function(quarn_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/engine/" engine_prefix)
+  if(engine_prefix EQUAL 0)
+    quarn_engine_include_root(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  endif()
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   quarn_warnings(${name})
+endfunction()
+
+# The include root of the engine module `name` in the current folder, and the
+# check that every engine module it links was added before it.
+function(quarn_engine_include_root name)
+  file(RELATIVE_PATH module "${CMAKE_SOURCE_DIR}/engine" "${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(lib ${ARGN})
+    if(lib MATCHES "^engine_" AND NOT TARGET ${lib})
+      message(FATAL_ERROR "engine module ${module} links ${lib}, which is not below it: "
+                          "a module links only modules added before it in engine/CMakeLists.txt")
+    endif()
+  endforeach()
+  set(root "${CMAKE_BINARY_DIR}/include-roots/${name}")
+  file(MAKE_DIRECTORY "${root}/engine")
+  if(NOT EXISTS "${root}/engine/${module}")
+    file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/engine/${module}" SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC "${root}")
 endfunction()
 
 # quarn_test(<name> SOURCES ... [LIBS ...])
