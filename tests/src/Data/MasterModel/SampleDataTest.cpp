@@ -1,6 +1,6 @@
 // The sample data set as a whole: every table reads its file and writes it back
-// unchanged, the tables answer to the names the server uses, and the ids that
-// cross tables agree.
+// unchanged, the tables answer to the names the server uses, the ids that cross
+// tables agree, and every stage of every kind has the waves it names.
 
 #include "tests/src/Data/MasterModel/SampleTables.h"
 
@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,6 +133,64 @@ TEST_F(SampleData, IdsThatCrossTablesAgree) {
     }
     for (const auto& reward : StageFirstRewardGroups::GetInstance().GetList()) {
         EXPECT_TRUE(reward.ItemType >= 1 && reward.ItemType <= 13) << reward.Id;
+    }
+}
+
+// One stage of any kind as its waves see it: a name for the failure message, its
+// wave count and wave group, and the waves its enemies spawn in.
+struct StageWaves {
+    std::string stage;
+    int maxWave = 0;
+    int waveGroupId = 0;
+    std::vector<int> spawnWaves;
+};
+
+template <class ROW, class ENEMIES>
+StageWaves WavesOf(std::string stage, const ROW& row, const ENEMIES& enemies) {
+    StageWaves waves{std::move(stage), row.MaxWave, row.WaveGroupId, {}};
+    for (const auto& enemy : enemies) waves.spawnWaves.push_back(enemy->SpawnWave);
+    return waves;
+}
+
+TEST_F(SampleData, EveryStageOfEveryKindHasAWaveRowAndEnemiesForEachOfItsWaves) {
+    std::vector<StageWaves> stages;
+    const auto kind = [&](const std::string& name, const auto& rows, const auto& describe) {
+        EXPECT_FALSE(rows.empty()) << name; // else the kind would pass unchecked
+        for (const auto& row : rows) stages.push_back(describe(name, row));
+    };
+    kind("story", Stages::GetInstance().GetList(), [](const std::string& name, const auto& s) {
+        return WavesOf(name + " " + std::to_string(s.ChapterId) + "-" + std::to_string(s.StageId) + " mode " +
+                           std::to_string(s.StageMode),
+                       s, StageEnemies::GetDataList(s.ChapterId, s.StageId, s.StageMode));
+    });
+    kind("special", SpecialStages::GetInstance().GetList(), [](const std::string& name, const auto& s) {
+        return WavesOf(name + " level " + std::to_string(s.StageId), s, SpecialStageEnemies::GetDataList(s.StageId));
+    });
+    kind("survival", SurvivalStages::GetInstance().GetList(), [](const std::string& name, const auto& s) {
+        return WavesOf(name + " " + std::to_string(s.StageId) + " mode " + std::to_string(s.StageMode), s,
+                       SurvivalStageEnemies::GetDataList(s.StageId, s.StageMode));
+    });
+    kind("event", EventStages::GetInstance().GetList(), [](const std::string& name, const auto& s) {
+        return WavesOf(name + " " + std::to_string(s.EventId) + "-" + std::to_string(s.StageId) + " mode " +
+                           std::to_string(s.StageMode),
+                       s, EventStageEnemies::GetDataList(s.EventId, s.StageId, s.StageMode));
+    });
+    kind("event boss", EventBossStages::GetInstance().GetList(), [](const std::string& name, const auto& s) {
+        return WavesOf(name + " " + std::to_string(s.EventId) + "-" + std::to_string(s.StageId), s,
+                       EventBossStageEnemies::GetDataList(s.EventId, s.StageId));
+    });
+
+    for (const StageWaves& s : stages) {
+        SCOPED_TRACE(s.stage);
+        EXPECT_GE(s.maxWave, 1);
+        for (int wave = 1; wave <= s.maxWave; ++wave) {
+            EXPECT_TRUE(WaveSettings::GetInstance().GetData({s.waveGroupId, wave})) << "no wave row for wave " << wave;
+            // The battle refuses a stage with a wave that has no enemy.
+            EXPECT_NE(std::count(s.spawnWaves.begin(), s.spawnWaves.end(), wave), 0) << "no enemy in wave " << wave;
+        }
+        for (const int wave : s.spawnWaves) {
+            EXPECT_TRUE(wave >= 1 && wave <= s.maxWave) << "an enemy spawns in wave " << wave;
+        }
     }
 }
 
