@@ -10,57 +10,34 @@ namespace Quarn::Domain::Usecase {
 
 namespace {
 
-constexpr std::array<std::string_view, UserTableRegistry::TableCount> kTableNames = {
-    "Wallet",
-    "Profile",
-    "UserAttribute",
-    "Units",
-    "UnitSkills",
-    "Teams",
-    "Stages",
-    "SpecialStages",
-    "StageBattle",
-    "StageChallenges",
-    "EventStages",
-    "EventStageBattle",
-    "EventStageChallenges",
-    "EventBossStages",
-    "EventBossStageBattles",
-    "EventBossStageChallenges",
-    "EventItems",
-    "AchievementEventBosses",
-    "EquipmentPieces",
-    "UnitPieces",
-    "Presents",
-    "DayStaminaRecoveryCount",
-    "BattleBase",
-    "BattleStrategyAttack",
-    "SpecialStageBattle",
-    "SurvivalMedal",
-    "SpecialStageChallenges",
-    "Tutorial",
-    "SurvivalStageBattle",
-    "SurvivalChallengeLast",
-    "DaySurvivalStageChallenges",
-    "DaySurvivalStageUnitLocks",
-    "SurvivalStages",
-    "DayShopSurvivalMedalResetsCount",
-};
-
 std::size_t IndexOf(std::string_view tableName) {
-    const auto found = std::find(kTableNames.begin(), kTableNames.end(), tableName);
-    return static_cast<std::size_t>(found - kTableNames.begin());
+    const auto& names = UserTableRegistry::TableNames();
+    const auto found = std::find(names.begin(), names.end(), tableName);
+    return static_cast<std::size_t>(found - names.begin());
 }
 
 } // namespace
 
-UserTableRegistry& UserTableRegistry::Global() {
-    static UserTableRegistry s_Registry;
+const UserTableRegistry& UserTableRegistry::Global() {
+    static const UserTableRegistry s_Registry = [] {
+        UserTableRegistry registry;
+        for (const Entry& table : Tables()) {
+            registry.Register(table.Name, table.Instance);
+        }
+        return registry;
+    }();
     return s_Registry;
 }
 
 const std::array<std::string_view, UserTableRegistry::TableCount>& UserTableRegistry::TableNames() {
-    return kTableNames;
+    static const std::array<std::string_view, TableCount> s_Names = [] {
+        std::array<std::string_view, TableCount> names{};
+        for (std::size_t i = 0; i < TableCount; ++i) {
+            names[i] = Tables()[i].Name;
+        }
+        return names;
+    }();
+    return s_Names;
 }
 
 void UserTableRegistry::Register(std::string_view tableName, InstanceAccessor instance) {
@@ -83,7 +60,7 @@ std::vector<std::string_view> UserTableRegistry::UnregisteredTableNames() const 
     std::vector<std::string_view> names;
     for (std::size_t i = 0; i < TableCount; ++i) {
         if (!m_Instances[i]) {
-            names.push_back(kTableNames[i]);
+            names.push_back(TableNames()[i]);
         }
     }
     return names;
@@ -96,7 +73,7 @@ std::vector<std::shared_ptr<IUserReflectionData>> UserTableRegistry::GetUserRefl
         if (m_Instances[i]) {
             tables.push_back(m_Instances[i]());
             // A table answers to the name it registered under, or its payloads go astray.
-            assert(tables.back() != nullptr && tables.back()->GetTableName() == kTableNames[i]);
+            assert(tables.back() != nullptr && tables.back()->GetTableName() == TableNames()[i]);
         }
     }
     return tables;

@@ -1,21 +1,20 @@
 #pragma once
-// The registry of the user tables: the 34 table names of the user-data delta in
-// their fixed order, and for each the accessor of its current instance. A table
-// adds itself with one line in its .cpp:
+// The registry of the user tables: the 34 tables of the user-data delta in their
+// fixed order, each under its name (the table's `TableName`), and for each the
+// accessor of its current instance.
 //
-//     const Quarn::Domain::Usecase::UserTableRegistration<StageList> s_Registration{"Stages"};
+// The list itself is UserTableList.cpp: one place naming every table type, one
+// line each, in the delta's order. Keeping it in one file that the delta's
+// applier reaches means no table can be dropped from the program unnoticed, as
+// self-registering objects in a static library can be.
 //
-// The list a registry gives holds the current instances of the registered
-// tables in the fixed order, creating those that do not exist yet; names no
-// table has registered yet are left out (a delta naming them is skipped).
+// Global() is the registry of that list. Tests build registries of their own
+// tables with Register, under the same names. The list a registry gives holds
+// the current instances of its tables in the fixed order, creating those that
+// do not exist yet; names it has no table for are left out (a delta naming them
+// is skipped).
 //
-// The client is a static library, so a table's object file is linked into a
-// program only when something there uses the table; a table no code of a program
-// reads is then not registered in it either, and its payloads are skipped, which
-// changes nothing anyone can see.
-//
-// Registration happens during static initialisation; everything else on the main
-// thread.
+// Main thread only.
 
 #include "src/Data/UserUpdate/IUserReflectionData.h"
 
@@ -33,8 +32,23 @@ public:
     static constexpr std::size_t TableCount = 34;
     using InstanceAccessor = std::function<std::shared_ptr<IUserReflectionData>()>;
 
-    // The registry of the run, which the tables register with.
-    static UserTableRegistry& Global();
+    // One table of the list.
+    struct Entry {
+        std::string_view Name;
+        // The table's current instance, created on first use.
+        std::shared_ptr<IUserReflectionData> (*Instance)();
+    };
+
+    template <class TABLE>
+    static constexpr Entry Table() {
+        return Entry{TABLE::TableName, &InstanceOf<TABLE>};
+    }
+
+    // Every user table of the client, in the delta's order (UserTableList.cpp).
+    static const std::array<Entry, TableCount>& Tables();
+
+    // The registry of every table of Tables().
+    static const UserTableRegistry& Global();
 
     // The delta's table names, in registry order.
     static const std::array<std::string_view, TableCount>& TableNames();
@@ -56,16 +70,12 @@ public:
     std::vector<std::shared_ptr<IUserReflectionData>> GetUserReflectionDataList() const;
 
 private:
-    std::array<InstanceAccessor, TableCount> m_Instances{};
-};
-
-template <class TABLE>
-class UserTableRegistration {
-public:
-    explicit UserTableRegistration(std::string_view tableName) {
-        UserTableRegistry::Global().Register(
-            tableName, [] { return std::static_pointer_cast<IUserReflectionData>(TABLE::Instance()); });
+    template <class TABLE>
+    static std::shared_ptr<IUserReflectionData> InstanceOf() {
+        return std::static_pointer_cast<IUserReflectionData>(TABLE::Instance());
     }
+
+    std::array<InstanceAccessor, TableCount> m_Instances{};
 };
 
 } // namespace Quarn::Domain::Usecase

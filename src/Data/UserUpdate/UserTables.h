@@ -2,33 +2,36 @@
 // The three shapes of user table, so that each table is declared once: its row
 // (or record) class, its name, its key and its own lookups.
 //
-// List table (a list of rows of one row class, payload: a vector of wire rows):
+// List table (a list of rows of one row class, payload: a vector of wire rows).
+// A row that keeps the wire record as it came is a UserRow of it: the record is
+// the row's data, copied whole by each Reflection.
 //
-//     class Stage final : public AbstractUserData<StageData> {   // a row
+//     class Stage final : public UserRow<Wire::Stage> {         // a row
 //     public:
-//         Stage() = default;
-//         explicit Stage(const Wire::Stage& row) { Reflection(row); }
-//         void Reflection(const Wire::Stage& row);                // copies every member
-//         ...read-only getters...
+//         using UserRow::UserRow;
+//         ...read-only getters its callers need...
 //     };
 //     class StageList final : public UserListTable<StageList, Stage, Wire::Stage> {
 //     public:
-//         std::string GetTableName() const override { return "Stages"; }
+//         static constexpr std::string_view TableName = "Stages";
 //         static bool IsSameRow(const Stage& row, const Wire::Stage& wire);   // the key
 //     };
 //
 // Single-record table (the record is the table, payload: one wire record) and
-// counter table (payload: a std::int32_t):
+// counter table (payload: a std::int32_t). A record table whose data is its wire
+// record names it once and copies it whole:
 //
-//     class StageBattle final : public UserRecordTable<StageBattle, StageBattleData, Wire::StageBattle> {
+//     class StageBattle final : public UserRecordTable<StageBattle, Wire::StageBattle> {
 //     public:
-//         std::string GetTableName() const override { return "StageBattle"; }
-//         void Reflection(const Wire::StageBattle& record);      // copies every member
+//         static constexpr std::string_view TableName = "StageBattle";
 //     };
 //
-// and in the table's .cpp, its place in the registry (UserTableRegistry.h):
+// A row or record that keeps something else (reactive values, parsed dates, a
+// derived map) declares its own data and its own Reflection, which may call
+// the base's copy first.
 //
-//     const UserTableRegistration<StageList> s_Registration{"Stages"};
+// `TableName` is the table's one name: GetTableName answers it and the
+// registry's list (UserTableList.cpp) files the table under it.
 //
 // Clear() installs a new empty table as the instance; a table that is reset in
 // place instead (its values are watched) overrides Clear().
@@ -103,6 +106,19 @@ private:
     static inline Engine::ProcessGlobal<std::shared_ptr<TABLE>> s_Instance{"user table"};
 };
 
+// A row whose data is its wire record, kept as it came.
+template <class WIRE>
+class UserRow : public AbstractUserData<WIRE> {
+public:
+    using WireType = WIRE;
+
+    UserRow() = default;
+    explicit UserRow(const WIRE& row) { this->PrivateData = row; }
+
+    // Copies the whole record.
+    void Reflection(const WIRE& row) { this->PrivateData = row; }
+};
+
 template <class TABLE, class ROW, class WIRE>
 class UserListTable : public IUserReflectionData, public UserTableInstance<TABLE> {
 public:
@@ -111,6 +127,8 @@ public:
     using Rows = std::vector<std::shared_ptr<ROW>>;
 
     UserListTable() : m_Rows(std::make_shared<Rows>()) {}
+
+    std::string GetTableName() const override { return std::string(TABLE::TableName); }
 
     // For each wire row in order: the first row with the same key takes its
     // values (staying the same object), or a new row is appended and takes
@@ -172,10 +190,17 @@ protected:
     std::shared_ptr<Rows> m_Rows;
 };
 
-template <class TABLE, class DATA, class WIRE>
+// DATA is the record's data; by default the wire record itself.
+template <class TABLE, class DATA, class WIRE = DATA>
 class UserRecordTable : public AbstractUserData<DATA>, public IUserReflectionData, public UserTableInstance<TABLE> {
 public:
     using WireType = WIRE;
+
+    std::string GetTableName() const override { return std::string(TABLE::TableName); }
+
+    // Copies the whole record, when the data is the wire record; a table that
+    // keeps more declares its own Reflection, which hides this one.
+    void Reflection(const WIRE& record) requires std::is_same_v<DATA, WIRE> { this->PrivateData = record; }
 
     // Both copy the payload into the current instance (the one Instance()
     // returns now, whichever object they are called on).

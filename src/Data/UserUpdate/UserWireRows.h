@@ -4,8 +4,10 @@
 // unless a field says otherwise. `TypeName` is the record's name in the tables'
 // error sentences ("渡されたデータがIEnumerable<Stage>型ではありません").
 //
-// The user tables copy these into their own rows; code that fills a table
-// directly (a local write-back, a debug set-up) hands it these records too.
+// A record is also the data of its user table's row (UserRow, UserTables.h),
+// unless that row keeps something else (reactive values, parsed dates); code that
+// fills a table directly (a local write-back, a debug set-up) hands it these
+// records too.
 
 #include "engine/base/DateTime.h"
 

@@ -1,7 +1,5 @@
 #include "src/Data/User/Account/PresentList.h"
 
-#include "src/Data/UserUpdate/UserTableRegistry.h"
-
 #include "src/App/Time/ParseUtil.h"
 
 #include <algorithm>
@@ -9,8 +7,6 @@
 namespace Quarn::Domain::User {
 
 namespace {
-
-const Usecase::UserTableRegistration<PresentList> s_Registration{"Presents"};
 
 Engine::DateTime ParseOrMin(const std::string& text) { return ParseUtil::SafeParse(text, Engine::DateTime::MinValue); }
 
@@ -40,8 +36,6 @@ void Present::Reflection(const Quarn::Api::Response::User::Present& row) {
     PrivateData.ExpiresDate = ParseOrMin(row.ExpiresDate);
     PrivateData.Comment = row.Comment;
 }
-
-std::string PresentList::GetTableName() const { return "Presents"; }
 
 std::shared_ptr<const Present> PresentList::GetData(std::string_view id) const {
     return FindRow([&](const Present& row) { return row.Id() == id; });

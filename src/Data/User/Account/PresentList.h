@@ -75,7 +75,7 @@ class PresentList final : public Usecase::UserListTable<PresentList, Present, Qu
 public:
     using Presents = std::vector<std::shared_ptr<const Present>>;
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "Presents";
 
     static bool IsSameRow(const Present& row, const Quarn::Api::Response::User::Present& wire) {
         return row.Id() == wire.Id;

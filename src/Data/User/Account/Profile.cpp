@@ -1,16 +1,6 @@
 #include "src/Data/User/Account/Profile.h"
 
-#include "src/Data/UserUpdate/UserTableRegistry.h"
-
 namespace Quarn::Domain::User {
-
-namespace {
-
-const Usecase::UserTableRegistration<Profile> s_Registration{"Profile"};
-
-} // namespace
-
-std::string Profile::GetTableName() const { return "Profile"; }
 
 void Profile::Reflection(const Quarn::Api::Response::User::Profile& record) {
     PrivateData.Name.SetValue(record.Name);

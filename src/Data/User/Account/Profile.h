@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
@@ -20,7 +21,7 @@ struct ProfileData {
 
 class Profile final : public Usecase::UserRecordTable<Profile, ProfileData, Quarn::Api::Response::User::Profile> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "Profile";
 
     Rx::ReadOnlyReactiveProperty<std::string> Name() const { return PrivateData.Name; }
     Rx::ReadOnlyReactiveProperty<std::string> Comment() const { return PrivateData.Comment; }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
@@ -16,7 +17,7 @@ struct StaminaRecoveryData {
 
 class StaminaRecovery final : public Usecase::UserRecordTable<StaminaRecovery, StaminaRecoveryData, std::int32_t> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "DayStaminaRecoveryCount";
 
     std::int32_t Step() const { return PrivateData.Step; }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
@@ -36,7 +37,7 @@ class Tutorial final : public Usecase::UserRecordTable<Tutorial, TutorialData, Q
 public:
     using eStatus = TutorialStatus;
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "Tutorial";
 
     Rx::ReadOnlyReactiveProperty<eStatus> Status() const { return PrivateData.Status; }
     Rx::ReadOnlyReactiveProperty<bool> IsTutorial() const { return PrivateData.IsTutorial; }

@@ -1,7 +1,5 @@
 #include "src/Data/User/Account/UserAttribute.h"
 
-#include "src/Data/UserUpdate/UserTableRegistry.h"
-
 #include "src/App/Time/DateTimeProvider.h"
 #include "src/App/Time/IDateTime.h"
 #include "src/App/Time/TimeUtil.h"
@@ -14,15 +12,11 @@ namespace Quarn::Domain::User {
 
 namespace {
 
-const Usecase::UserTableRegistration<UserAttribute> s_Registration{"UserAttribute"};
-
 constexpr std::int64_t kHealIntervalSeconds = 300;
 
 Engine::DateTime Now() { return App::DateTimeProvider().Get()->Now(); }
 
 } // namespace
-
-std::string UserAttribute::GetTableName() const { return "UserAttribute"; }
 
 void UserAttribute::Init() {
     const std::int64_t elapsed = GetLastHealDiffToSecond();

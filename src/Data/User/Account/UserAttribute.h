@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
@@ -41,7 +42,7 @@ public:
     UserAttribute() = default;
     ~UserAttribute() override = default;
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "UserAttribute";
 
     Rx::ReadOnlyReactiveProperty<std::int32_t> Stamina() const { return PrivateData.Stamina; }
     Rx::ReadOnlyReactiveProperty<std::int32_t> StaminaMax() const { return PrivateData.StaminaMax; }

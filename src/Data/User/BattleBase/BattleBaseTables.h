@@ -10,46 +10,34 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
-struct BattleBaseData {
-    // Row of the sortie-point charge-rate table.
-    std::int32_t ChargePointRateLevel = 0;
-    // Row of the sortie-point maximum-rate table.
-    std::int32_t MaxPointRateLevel = 0;
-};
-
-class BattleBase final
-    : public Usecase::UserRecordTable<BattleBase, BattleBaseData, Quarn::Api::Response::User::BattleBase> {
+class BattleBase final : public Usecase::UserRecordTable<BattleBase, Quarn::Api::Response::User::BattleBase> {
 public:
     // A new table with both levels 0.
     static std::shared_ptr<BattleBase> GetData() { return std::make_shared<BattleBase>(); }
 
-    std::string GetTableName() const override;
-    void Reflection(const Quarn::Api::Response::User::BattleBase& record);
+    static constexpr std::string_view TableName = "BattleBase";
 
+    // Row of the sortie-point charge-rate table.
     std::int32_t ChargePointRateLevel() const { return PrivateData.ChargePointRateLevel; }
+    // Row of the sortie-point maximum-rate table.
     std::int32_t MaxPointRateLevel() const { return PrivateData.MaxPointRateLevel; }
 };
 
-struct BattleStrategyAttackData {
-    // Row of the strategy-attack power table.
-    std::int32_t AttackLevel = 0;
-    // Row of the strategy-attack charge-time table.
-    std::int32_t ChargeLevel = 0;
-};
-
-class BattleStrategyAttack final : public Usecase::UserRecordTable<BattleStrategyAttack, BattleStrategyAttackData,
-                                                                   Quarn::Api::Response::User::BattleStrategyAttack> {
+class BattleStrategyAttack final
+    : public Usecase::UserRecordTable<BattleStrategyAttack, Quarn::Api::Response::User::BattleStrategyAttack> {
 public:
     // A new table with both levels 0.
     static std::shared_ptr<BattleStrategyAttack> GetData() { return std::make_shared<BattleStrategyAttack>(); }
 
-    std::string GetTableName() const override;
-    void Reflection(const Quarn::Api::Response::User::BattleStrategyAttack& record);
+    static constexpr std::string_view TableName = "BattleStrategyAttack";
 
+    // Row of the strategy-attack power table.
     std::int32_t AttackLevel() const { return PrivateData.AttackLevel; }
+    // Row of the strategy-attack charge-time table.
     std::int32_t ChargeLevel() const { return PrivateData.ChargeLevel; }
 };
 

@@ -38,55 +38,28 @@ public:
 
 // ---- EventBossStages --------------------------------------------------------
 
-struct EventBossStageData {
-    std::int32_t EventId = 0;
-    std::int32_t StageId = 0;
-    // Above 0: cleared, for the boss-stage unlock rules.
-    std::int32_t ClearRank = 0;
-};
-
-class EventBossStage final : public Usecase::AbstractUserData<EventBossStageData> {
+class EventBossStage final : public Usecase::UserRow<Quarn::Api::Response::User::EventBossStage> {
 public:
-    EventBossStage() = default;
-    explicit EventBossStage(const Quarn::Api::Response::User::EventBossStage& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::EventBossStage& row);
+    using UserRow::UserRow;
 
     std::int32_t EventId() const { return PrivateData.EventId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
+    // Above 0: cleared, for the boss-stage unlock rules.
     std::int32_t ClearRank() const { return PrivateData.ClearRank; }
 };
 
 class EventBossStageList final
     : public EventBossStageTable<EventBossStageList, EventBossStage, Quarn::Api::Response::User::EventBossStage> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "EventBossStages";
 };
 
 // ---- EventBossStageBattles --------------------------------------------------
 
-struct EventBossStageBattleData {
-    std::int32_t EventId = 0;
-    std::int32_t StageId = 0;
-    std::int32_t Status = 0;
-    std::string BattleStartDate;
-    std::int32_t Slot1 = 0;
-    std::int32_t Slot2 = 0;
-    std::int32_t Slot3 = 0;
-    std::int32_t Slot4 = 0;
-    std::int32_t Slot5 = 0;
-    std::int32_t Slot6 = 0;
-    std::int32_t BossValue1 = 0;
-    std::int32_t BossValue2 = 0;
-    std::int32_t BossValue3 = 0;
-    std::int32_t BossValue4 = 0;
-    std::int32_t BossValue5 = 0;
-};
-
 // A boss stage's running battle. Unlike the other battle records, a row made
 // without a record already has its six positions, all empty, so a stage without
 // a battle still offers a deck.
-class EventBossStageBattle final : public Usecase::AbstractUserData<EventBossStageBattleData>,
+class EventBossStageBattle final : public Usecase::UserRow<Quarn::Api::Response::User::EventBossStageBattle>,
                                    public QuestSelect::Model::ITeamDeck,
                                    public IBossStageBattle {
 public:
@@ -105,17 +78,6 @@ public:
     std::int32_t Status() const { return PrivateData.Status; }
     // Kept as received; no rule of the client reads it.
     const std::string& BattleStartDate() const { return PrivateData.BattleStartDate; }
-    std::int32_t Slot1() const { return PrivateData.Slot1; }
-    std::int32_t Slot2() const { return PrivateData.Slot2; }
-    std::int32_t Slot3() const { return PrivateData.Slot3; }
-    std::int32_t Slot4() const { return PrivateData.Slot4; }
-    std::int32_t Slot5() const { return PrivateData.Slot5; }
-    std::int32_t Slot6() const { return PrivateData.Slot6; }
-    std::int32_t BossValue1() const { return PrivateData.BossValue1; }
-    std::int32_t BossValue2() const { return PrivateData.BossValue2; }
-    std::int32_t BossValue3() const { return PrivateData.BossValue3; }
-    std::int32_t BossValue4() const { return PrivateData.BossValue4; }
-    std::int32_t BossValue5() const { return PrivateData.BossValue5; }
 
 private:
     std::shared_ptr<const SlotMap> m_Slot;
@@ -126,29 +88,18 @@ class EventBossStageBattleList final : public EventBossStageTable<EventBossStage
 public:
     static constexpr std::string_view PayloadTypeName = "Api.Response.User.EventBossStageBattle";
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "EventBossStageBattles";
 };
 
 // ---- EventBossStageChallenges -----------------------------------------------
 
-struct EventBossStageChallengeData {
-    std::int32_t EventId = 0;
-    std::int32_t StageId = 0;
-    // As the server counts them, against the stage's challenge limit.
-    std::int32_t ChallengeCount = 0;
-};
-
-class EventBossStageChallenge final : public Usecase::AbstractUserData<EventBossStageChallengeData> {
+class EventBossStageChallenge final : public Usecase::UserRow<Quarn::Api::Response::User::EventBossStageChallenge> {
 public:
-    EventBossStageChallenge() = default;
-    explicit EventBossStageChallenge(const Quarn::Api::Response::User::EventBossStageChallenge& row) {
-        Reflection(row);
-    }
-
-    void Reflection(const Quarn::Api::Response::User::EventBossStageChallenge& row);
+    using UserRow::UserRow;
 
     std::int32_t EventId() const { return PrivateData.EventId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
+    // As the server counts them, against the stage's challenge limit.
     std::int32_t ChallengeCount() const { return PrivateData.ChallengeCount; }
 };
 
@@ -156,38 +107,28 @@ class EventBossStageChallengeList final
     : public EventBossStageTable<EventBossStageChallengeList, EventBossStageChallenge,
                                  Quarn::Api::Response::User::EventBossStageChallenge> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "EventBossStageChallenges";
 };
 
 // ---- AchievementEventBosses -------------------------------------------------
 
-struct AchievementEventBossData {
-    std::int32_t EventId = 0;
-    std::int32_t StageId = 0;
-    // Kept as received; no rule of the client reads it.
-    std::int32_t ClearCount = 0;
-    // One-kill clears; skipping the stage is offered from the skip threshold on
-    // (no row: 0).
-    std::int32_t OneKillCount = 0;
-};
-
-class AchievementEventBoss final : public Usecase::AbstractUserData<AchievementEventBossData> {
+class AchievementEventBoss final : public Usecase::UserRow<Quarn::Api::Response::User::AchievementEventBoss> {
 public:
-    AchievementEventBoss() = default;
-    explicit AchievementEventBoss(const Quarn::Api::Response::User::AchievementEventBoss& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::AchievementEventBoss& row);
+    using UserRow::UserRow;
 
     std::int32_t EventId() const { return PrivateData.EventId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
+    // Kept as received; no rule of the client reads it.
     std::int32_t ClearCount() const { return PrivateData.ClearCount; }
+    // One-kill clears; skipping the stage is offered from the skip threshold on
+    // (no row: 0).
     std::int32_t OneKillCount() const { return PrivateData.OneKillCount; }
 };
 
 class AchievementEventBossList final : public EventBossStageTable<AchievementEventBossList, AchievementEventBoss,
                                                                   Quarn::Api::Response::User::AchievementEventBoss> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "AchievementEventBosses";
 };
 
 } // namespace Quarn::Domain::User

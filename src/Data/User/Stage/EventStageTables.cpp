@@ -1,30 +1,10 @@
 #include "src/Data/User/Stage/EventStageTables.h"
 
-#include "src/Data/UserUpdate/UserTableRegistry.h"
-
 #include "engine/base/Log.h"
 
 #include <algorithm>
 
 namespace Quarn::Domain::User {
-
-namespace {
-
-const Usecase::UserTableRegistration<EventStageList> s_EventStagesRegistration{"EventStages"};
-const Usecase::UserTableRegistration<EventStageBattle> s_EventStageBattleRegistration{"EventStageBattle"};
-const Usecase::UserTableRegistration<EventStageChallengeList> s_EventStageChallengesRegistration{
-    "EventStageChallenges"};
-
-} // namespace
-
-void EventStage::Reflection(const Quarn::Api::Response::User::EventStage& row) {
-    PrivateData.EventId = row.EventId;
-    PrivateData.StageId = row.StageId;
-    PrivateData.StageMode = row.StageMode;
-    PrivateData.ClearRank = row.ClearRank;
-}
-
-std::string EventStageList::GetTableName() const { return "EventStages"; }
 
 std::shared_ptr<const EventStage> EventStageList::GetStage(std::int32_t eventId, std::int32_t stageId,
                                                            QuestSelect::Data::StageMode stageMode) const {
@@ -76,16 +56,6 @@ std::shared_ptr<const EventStage> EventStageList::LatestEvent() const {
     return sorted.front();
 }
 
-void EventStageChallenge::Reflection(const Quarn::Api::Response::User::EventStageChallenge& row) {
-    PrivateData.EventId = row.EventId;
-    PrivateData.StageId = row.StageId;
-    PrivateData.StageMode = row.StageMode;
-    PrivateData.ResetCount = row.ResetCount;
-    PrivateData.ChallengeCount = row.ChallengeCount;
-}
-
-std::string EventStageChallengeList::GetTableName() const { return "EventStageChallenges"; }
-
 std::shared_ptr<const EventStageChallenge> EventStageChallengeList::GetStage(std::int32_t eventId, std::int32_t stageId,
                                                                              std::int32_t stageMode) const {
     return FindRow([&](const EventStageChallenge& row) {
@@ -93,18 +63,8 @@ std::shared_ptr<const EventStageChallenge> EventStageChallengeList::GetStage(std
     });
 }
 
-std::string EventStageBattle::GetTableName() const { return "EventStageBattle"; }
-
 void EventStageBattle::Reflection(const Quarn::Api::Response::User::EventStageBattle& record) {
-    PrivateData.EventId = record.EventId;
-    PrivateData.StageId = record.StageId;
-    PrivateData.StageMode = record.StageMode;
-    PrivateData.Slot1 = record.Slot1;
-    PrivateData.Slot2 = record.Slot2;
-    PrivateData.Slot3 = record.Slot3;
-    PrivateData.Slot4 = record.Slot4;
-    PrivateData.Slot5 = record.Slot5;
-    PrivateData.Slot6 = record.Slot6;
+    UserRecordTable::Reflection(record);
     m_Slot = MakeSlotMap(record);
 }
 

@@ -16,25 +16,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quarn::Domain::User {
 
 // ---- EventStages ------------------------------------------------------------
 
-struct EventStageData {
-    std::int32_t EventId = 0;
-    std::int32_t StageId = 0;
-    std::int32_t StageMode = 0;
-    std::int32_t ClearRank = 0;
-};
-
-class EventStage final : public Usecase::AbstractUserData<EventStageData> {
+class EventStage final : public Usecase::UserRow<Quarn::Api::Response::User::EventStage> {
 public:
-    EventStage() = default;
-    explicit EventStage(const Quarn::Api::Response::User::EventStage& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::EventStage& row);
+    using UserRow::UserRow;
 
     std::int32_t EventId() const { return PrivateData.EventId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
@@ -45,7 +36,7 @@ public:
 class EventStageList final
     : public Usecase::UserListTable<EventStageList, EventStage, Quarn::Api::Response::User::EventStage> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "EventStages";
 
     static bool IsSameRow(const EventStage& row, const Quarn::Api::Response::User::EventStage& wire) {
         return row.EventId() == wire.EventId && row.StageId() == wire.StageId && row.StageMode() == wire.StageMode;
@@ -70,20 +61,9 @@ public:
 
 // ---- EventStageChallenges ---------------------------------------------------
 
-struct EventStageChallengeData {
-    std::int32_t EventId = 0;
-    std::int32_t StageId = 0;
-    std::int32_t StageMode = 0;
-    std::int32_t ResetCount = 0;
-    std::int32_t ChallengeCount = 0;
-};
-
-class EventStageChallenge final : public Usecase::AbstractUserData<EventStageChallengeData> {
+class EventStageChallenge final : public Usecase::UserRow<Quarn::Api::Response::User::EventStageChallenge> {
 public:
-    EventStageChallenge() = default;
-    explicit EventStageChallenge(const Quarn::Api::Response::User::EventStageChallenge& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::EventStageChallenge& row);
+    using UserRow::UserRow;
 
     std::int32_t EventId() const { return PrivateData.EventId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
@@ -95,7 +75,7 @@ public:
 class EventStageChallengeList final : public Usecase::UserListTable<EventStageChallengeList, EventStageChallenge,
                                                                     Quarn::Api::Response::User::EventStageChallenge> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "EventStageChallenges";
 
     static bool IsSameRow(const EventStageChallenge& row, const Quarn::Api::Response::User::EventStageChallenge& wire) {
         return row.EventId() == wire.EventId && row.StageId() == wire.StageId && row.StageMode() == wire.StageMode;
@@ -108,39 +88,21 @@ public:
 
 // ---- EventStageBattle -------------------------------------------------------
 
-struct EventStageBattleData {
-    std::int32_t EventId = 0;
-    std::int32_t StageId = 0;
-    std::int32_t StageMode = 0;
-    std::int32_t Slot1 = 0;
-    std::int32_t Slot2 = 0;
-    std::int32_t Slot3 = 0;
-    std::int32_t Slot4 = 0;
-    std::int32_t Slot5 = 0;
-    std::int32_t Slot6 = 0;
-};
-
 // The last started event battle; no position map until the first delta that
 // carries the record.
-class EventStageBattle final : public Usecase::UserRecordTable<EventStageBattle, EventStageBattleData,
-                                                               Quarn::Api::Response::User::EventStageBattle>,
-                               public QuestSelect::Model::ITeamDeck {
+class EventStageBattle final
+    : public Usecase::UserRecordTable<EventStageBattle, Quarn::Api::Response::User::EventStageBattle>,
+      public QuestSelect::Model::ITeamDeck {
 public:
     // A new, empty record.
     static std::shared_ptr<EventStageBattle> GetData() { return std::make_shared<EventStageBattle>(); }
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "EventStageBattle";
     void Reflection(const Quarn::Api::Response::User::EventStageBattle& record);
 
     std::int32_t EventId() const { return PrivateData.EventId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
     std::int32_t StageMode() const { return PrivateData.StageMode; }
-    std::int32_t Slot1() const { return PrivateData.Slot1; }
-    std::int32_t Slot2() const { return PrivateData.Slot2; }
-    std::int32_t Slot3() const { return PrivateData.Slot3; }
-    std::int32_t Slot4() const { return PrivateData.Slot4; }
-    std::int32_t Slot5() const { return PrivateData.Slot5; }
-    std::int32_t Slot6() const { return PrivateData.Slot6; }
     std::shared_ptr<const SlotMap> Slot() const override { return m_Slot; }
 
 private:

@@ -15,22 +15,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
 // ---- SpecialStages ----------------------------------------------------------
 
-struct SpecialStageData {
-    std::int32_t StageId = 0;
-    std::int32_t ClearRank = 0;
-};
-
-class SpecialStage final : public Usecase::AbstractUserData<SpecialStageData> {
+class SpecialStage final : public Usecase::UserRow<Quarn::Api::Response::User::SpecialStage> {
 public:
-    SpecialStage() = default;
-    explicit SpecialStage(const Quarn::Api::Response::User::SpecialStage& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::SpecialStage& row);
+    using UserRow::UserRow;
 
     std::int32_t StageId() const { return PrivateData.StageId; }
     std::int32_t ClearRank() const { return PrivateData.ClearRank; }
@@ -39,7 +32,7 @@ public:
 class SpecialStageList final
     : public Usecase::UserListTable<SpecialStageList, SpecialStage, Quarn::Api::Response::User::SpecialStage> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "SpecialStages";
 
     static bool IsSameRow(const SpecialStage& row, const Quarn::Api::Response::User::SpecialStage& wire) {
         return row.StageId() == wire.StageId;
@@ -55,21 +48,13 @@ public:
 
 // ---- SpecialStageChallenges -------------------------------------------------
 
-struct SpecialStageChallengeData {
-    // Counter resets used.
-    std::int32_t ResetCount = 0;
-    // Challenges used, against the limit of the special stage at hand.
-    std::int32_t ChallengeCount = 0;
-};
-
-class SpecialStageChallenge final : public Usecase::AbstractUserData<SpecialStageChallengeData> {
+class SpecialStageChallenge final : public Usecase::UserRow<Quarn::Api::Response::User::SpecialStageChallenge> {
 public:
-    SpecialStageChallenge() = default;
-    explicit SpecialStageChallenge(const Quarn::Api::Response::User::SpecialStageChallenge& row) { Reflection(row); }
+    using UserRow::UserRow;
 
-    void Reflection(const Quarn::Api::Response::User::SpecialStageChallenge& row);
-
+    // Counter resets used.
     std::int32_t ResetCount() const { return PrivateData.ResetCount; }
+    // Challenges used, against the limit of the special stage at hand.
     std::int32_t ChallengeCount() const { return PrivateData.ChallengeCount; }
 };
 
@@ -80,7 +65,7 @@ class SpecialStageChallengeList final
     : public Usecase::UserListTable<SpecialStageChallengeList, SpecialStageChallenge,
                                     Quarn::Api::Response::User::SpecialStageChallenge> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "SpecialStageChallenges";
 
     // Without a key every wire row is the first row's.
     static bool IsSameRow(const SpecialStageChallenge&, const Quarn::Api::Response::User::SpecialStageChallenge&) {
@@ -93,39 +78,21 @@ public:
 
 // ---- SpecialStageBattle -----------------------------------------------------
 
-struct SpecialStageBattleData {
-    std::int32_t Id = 0;
-    std::int32_t StageId = 0;
-    std::int32_t Status = 0;
-    std::int32_t Slot1 = 0;
-    std::int32_t Slot2 = 0;
-    std::int32_t Slot3 = 0;
-    std::int32_t Slot4 = 0;
-    std::int32_t Slot5 = 0;
-    std::int32_t Slot6 = 0;
-};
-
 // The last started special battle; Id and Status are kept as received. No
 // position map until the first delta that carries the record.
-class SpecialStageBattle final : public Usecase::UserRecordTable<SpecialStageBattle, SpecialStageBattleData,
-                                                                 Quarn::Api::Response::User::SpecialStageBattle>,
-                                 public QuestSelect::Model::ITeamDeck {
+class SpecialStageBattle final
+    : public Usecase::UserRecordTable<SpecialStageBattle, Quarn::Api::Response::User::SpecialStageBattle>,
+      public QuestSelect::Model::ITeamDeck {
 public:
     // A new, empty record.
     static std::shared_ptr<SpecialStageBattle> GetData() { return std::make_shared<SpecialStageBattle>(); }
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "SpecialStageBattle";
     void Reflection(const Quarn::Api::Response::User::SpecialStageBattle& record);
 
     std::int32_t Id() const { return PrivateData.Id; }
     std::int32_t StageId() const { return PrivateData.StageId; }
     std::int32_t Status() const { return PrivateData.Status; }
-    std::int32_t Slot1() const { return PrivateData.Slot1; }
-    std::int32_t Slot2() const { return PrivateData.Slot2; }
-    std::int32_t Slot3() const { return PrivateData.Slot3; }
-    std::int32_t Slot4() const { return PrivateData.Slot4; }
-    std::int32_t Slot5() const { return PrivateData.Slot5; }
-    std::int32_t Slot6() const { return PrivateData.Slot6; }
     std::shared_ptr<const SlotMap> Slot() const override { return m_Slot; }
 
 private:

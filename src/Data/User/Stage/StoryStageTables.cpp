@@ -1,25 +1,6 @@
 #include "src/Data/User/Stage/StoryStageTables.h"
 
-#include "src/Data/UserUpdate/UserTableRegistry.h"
-
 namespace Quarn::Domain::User {
-
-namespace {
-
-const Usecase::UserTableRegistration<StageList> s_StagesRegistration{"Stages"};
-const Usecase::UserTableRegistration<StageBattle> s_StageBattleRegistration{"StageBattle"};
-const Usecase::UserTableRegistration<StageChallengeList> s_StageChallengesRegistration{"StageChallenges"};
-
-} // namespace
-
-void Stage::Reflection(const Quarn::Api::Response::User::Stage& row) {
-    PrivateData.ChapterId = row.ChapterId;
-    PrivateData.StageId = row.StageId;
-    PrivateData.StageMode = row.StageMode;
-    PrivateData.ClearRank = row.ClearRank;
-}
-
-std::string StageList::GetTableName() const { return "Stages"; }
 
 std::shared_ptr<const Stage> StageList::GetStage(std::int32_t chapterId, std::int32_t stageId,
                                                  QuestSelect::Data::StageMode stageMode) const {
@@ -64,16 +45,6 @@ std::int32_t StageList::LatestStageId(std::int32_t iChapterId) const {
     return 1;
 }
 
-void StageChallenge::Reflection(const Quarn::Api::Response::User::StageChallenge& row) {
-    PrivateData.ChapterId = row.ChapterId;
-    PrivateData.StageId = row.StageId;
-    PrivateData.StageMode = row.StageMode;
-    PrivateData.ResetCount = row.ResetCount;
-    PrivateData.ChallengeCount = row.ChallengeCount;
-}
-
-std::string StageChallengeList::GetTableName() const { return "StageChallenges"; }
-
 std::shared_ptr<const StageChallenge> StageChallengeList::GetStage(std::int32_t chapterId, std::int32_t stageId,
                                                                    std::int32_t stageMode) const {
     return FindRow([&](const StageChallenge& row) {
@@ -81,18 +52,8 @@ std::shared_ptr<const StageChallenge> StageChallengeList::GetStage(std::int32_t 
     });
 }
 
-std::string StageBattle::GetTableName() const { return "StageBattle"; }
-
 void StageBattle::Reflection(const Quarn::Api::Response::User::StageBattle& record) {
-    PrivateData.ChapterId = record.ChapterId;
-    PrivateData.StageId = record.StageId;
-    PrivateData.StageMode = record.StageMode;
-    PrivateData.Slot1 = record.Slot1;
-    PrivateData.Slot2 = record.Slot2;
-    PrivateData.Slot3 = record.Slot3;
-    PrivateData.Slot4 = record.Slot4;
-    PrivateData.Slot5 = record.Slot5;
-    PrivateData.Slot6 = record.Slot6;
+    UserRecordTable::Reflection(record);
     m_Slot = MakeSlotMap(record);
 }
 

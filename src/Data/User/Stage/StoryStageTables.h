@@ -17,30 +17,21 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quarn::Domain::User {
 
 // ---- Stages -----------------------------------------------------------------
 
-struct StageData {
-    std::int32_t ChapterId = 0;
-    std::int32_t StageId = 0;
-    std::int32_t StageMode = 0;
-    // Best clear rank the server reported; 3 is the top rank.
-    std::int32_t ClearRank = 0;
-};
-
-class Stage final : public Usecase::AbstractUserData<StageData> {
+class Stage final : public Usecase::UserRow<Quarn::Api::Response::User::Stage> {
 public:
-    Stage() = default;
-    explicit Stage(const Quarn::Api::Response::User::Stage& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::Stage& row);
+    using UserRow::UserRow;
 
     std::int32_t ChapterId() const { return PrivateData.ChapterId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
     std::int32_t StageMode() const { return PrivateData.StageMode; }
+    // Best clear rank the server reported; 3 is the top rank.
     std::int32_t ClearRank() const { return PrivateData.ClearRank; }
 };
 
@@ -49,7 +40,7 @@ public:
 // that order, not the stage numbers.
 class StageList final : public Usecase::UserListTable<StageList, Stage, Quarn::Api::Response::User::Stage> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "Stages";
 
     static bool IsSameRow(const Stage& row, const Quarn::Api::Response::User::Stage& wire) {
         return row.ChapterId() == wire.ChapterId && row.StageId() == wire.StageId && row.StageMode() == wire.StageMode;
@@ -73,34 +64,23 @@ public:
 
 // ---- StageChallenges --------------------------------------------------------
 
-struct StageChallengeData {
-    std::int32_t ChapterId = 0;
-    std::int32_t StageId = 0;
-    std::int32_t StageMode = 0;
-    // How often the player reset this stage's counter.
-    std::int32_t ResetCount = 0;
-    // Challenges used, against the stage's ChallengeLimit (no row: none used).
-    std::int32_t ChallengeCount = 0;
-};
-
-class StageChallenge final : public Usecase::AbstractUserData<StageChallengeData> {
+class StageChallenge final : public Usecase::UserRow<Quarn::Api::Response::User::StageChallenge> {
 public:
-    StageChallenge() = default;
-    explicit StageChallenge(const Quarn::Api::Response::User::StageChallenge& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::StageChallenge& row);
+    using UserRow::UserRow;
 
     std::int32_t ChapterId() const { return PrivateData.ChapterId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
     std::int32_t StageMode() const { return PrivateData.StageMode; }
+    // How often the player reset this stage's counter.
     std::int32_t ResetCount() const { return PrivateData.ResetCount; }
+    // Challenges used, against the stage's ChallengeLimit (no row: none used).
     std::int32_t ChallengeCount() const { return PrivateData.ChallengeCount; }
 };
 
 class StageChallengeList final
     : public Usecase::UserListTable<StageChallengeList, StageChallenge, Quarn::Api::Response::User::StageChallenge> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "StageChallenges";
 
     static bool IsSameRow(const StageChallenge& row, const Quarn::Api::Response::User::StageChallenge& wire) {
         return row.ChapterId() == wire.ChapterId && row.StageId() == wire.StageId && row.StageMode() == wire.StageMode;
@@ -113,39 +93,21 @@ public:
 
 // ---- StageBattle ------------------------------------------------------------
 
-struct StageBattleData {
-    std::int32_t ChapterId = 0;
-    std::int32_t StageId = 0;
-    std::int32_t StageMode = 0;
-    std::int32_t Slot1 = 0;
-    std::int32_t Slot2 = 0;
-    std::int32_t Slot3 = 0;
-    std::int32_t Slot4 = 0;
-    std::int32_t Slot5 = 0;
-    std::int32_t Slot6 = 0;
-};
-
 // The story stage and deck of the last started story battle; no position map
 // until the first delta that carries it.
-class StageBattle final
-    : public Usecase::UserRecordTable<StageBattle, StageBattleData, Quarn::Api::Response::User::StageBattle>,
-      public QuestSelect::Model::ITeamDeck {
+class StageBattle final : public Usecase::UserRecordTable<StageBattle, Quarn::Api::Response::User::StageBattle>,
+                          public QuestSelect::Model::ITeamDeck {
 public:
     // A new, empty record.
     static std::shared_ptr<StageBattle> GetData() { return std::make_shared<StageBattle>(); }
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "StageBattle";
     void Reflection(const Quarn::Api::Response::User::StageBattle& record);
 
     std::int32_t ChapterId() const { return PrivateData.ChapterId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
     std::int32_t StageMode() const { return PrivateData.StageMode; }
     std::int32_t Slot1() const { return PrivateData.Slot1; }
-    std::int32_t Slot2() const { return PrivateData.Slot2; }
-    std::int32_t Slot3() const { return PrivateData.Slot3; }
-    std::int32_t Slot4() const { return PrivateData.Slot4; }
-    std::int32_t Slot5() const { return PrivateData.Slot5; }
-    std::int32_t Slot6() const { return PrivateData.Slot6; }
     std::shared_ptr<const SlotMap> Slot() const override { return m_Slot; }
 
 private:

@@ -32,21 +32,13 @@ namespace Quarn::Domain::User {
 
 // ---- SurvivalStages ---------------------------------------------------------
 
-struct SurvivalStageData {
-    // The lineup the stage belongs to.
-    std::int32_t StageMode = 0;
-    // The stage within the lineup, from 1.
-    std::int32_t StageId = 0;
-};
-
-class SurvivalStage final : public Usecase::AbstractUserData<SurvivalStageData> {
+class SurvivalStage final : public Usecase::UserRow<Quarn::Api::Response::User::SurvivalStage> {
 public:
-    SurvivalStage() = default;
-    explicit SurvivalStage(const Quarn::Api::Response::User::SurvivalStage& row) { Reflection(row); }
+    using UserRow::UserRow;
 
-    void Reflection(const Quarn::Api::Response::User::SurvivalStage& row);
-
+    // The lineup the stage belongs to.
     std::int32_t StageMode() const { return PrivateData.StageMode; }
+    // The stage within the lineup, from 1.
     std::int32_t StageId() const { return PrivateData.StageId; }
 };
 
@@ -55,7 +47,7 @@ class SurvivalStageList final
 public:
     static constexpr std::string_view PayloadTypeName = "Api.Response.User.SurvivalStage";
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "SurvivalStages";
 
     static bool IsSameRow(const SurvivalStage& row, const Quarn::Api::Response::User::SurvivalStage& wire) {
         return row.StageMode() == wire.StageMode && row.StageId() == wire.StageId;
@@ -67,19 +59,9 @@ public:
 
 // ---- DaySurvivalStageChallenges ---------------------------------------------
 
-struct DaySurvivalStageChallengeData {
-    std::int32_t StageMode = 0;
-    std::int32_t StageId = 0;
-};
-
-class DaySurvivalStageChallenge final : public Usecase::AbstractUserData<DaySurvivalStageChallengeData> {
+class DaySurvivalStageChallenge final : public Usecase::UserRow<Quarn::Api::Response::User::DaySurvivalStageChallenge> {
 public:
-    DaySurvivalStageChallenge() = default;
-    explicit DaySurvivalStageChallenge(const Quarn::Api::Response::User::DaySurvivalStageChallenge& row) {
-        Reflection(row);
-    }
-
-    void Reflection(const Quarn::Api::Response::User::DaySurvivalStageChallenge& row);
+    using UserRow::UserRow;
 
     std::int32_t StageMode() const { return PrivateData.StageMode; }
     std::int32_t StageId() const { return PrivateData.StageId; }
@@ -91,7 +73,7 @@ class DaySurvivalStageChallengeList final
 public:
     static constexpr std::string_view PayloadTypeName = "Api.Response.User.DaySurvivalStageChallenge";
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "DaySurvivalStageChallenges";
 
     static bool IsSameRow(const DaySurvivalStageChallenge& row,
                           const Quarn::Api::Response::User::DaySurvivalStageChallenge& wire) {
@@ -111,18 +93,9 @@ public:
 
 // ---- DaySurvivalStageUnitLocks ----------------------------------------------
 
-struct DaySurvivalStageUnitLockData {
-    std::int32_t UnitId = 0;
-};
-
-class DaySurvivalStageUnitLock final : public Usecase::AbstractUserData<DaySurvivalStageUnitLockData> {
+class DaySurvivalStageUnitLock final : public Usecase::UserRow<Quarn::Api::Response::User::DaySurvivalStageUnitLock> {
 public:
-    DaySurvivalStageUnitLock() = default;
-    explicit DaySurvivalStageUnitLock(const Quarn::Api::Response::User::DaySurvivalStageUnitLock& row) {
-        Reflection(row);
-    }
-
-    void Reflection(const Quarn::Api::Response::User::DaySurvivalStageUnitLock& row);
+    using UserRow::UserRow;
 
     std::int32_t UnitId() const { return PrivateData.UnitId; }
 };
@@ -133,7 +106,7 @@ class DaySurvivalStageUnitLockList final
 public:
     static constexpr std::string_view PayloadTypeName = "Api.Response.User.DaySurvivalStageUnitLock";
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "DaySurvivalStageUnitLocks";
 
     static bool IsSameRow(const DaySurvivalStageUnitLock& row,
                           const Quarn::Api::Response::User::DaySurvivalStageUnitLock& wire) {
@@ -146,34 +119,16 @@ public:
 
 // ---- SurvivalStageBattle ----------------------------------------------------
 
-struct SurvivalStageBattleData {
-    std::int32_t StageMode = 0;
-    std::int32_t StageId = 0;
-    std::int32_t Status = 0;
-    std::string BattleStartDate;
-    std::int32_t Slot1 = 0;
-    std::int32_t Slot2 = 0;
-    std::int32_t Slot3 = 0;
-    std::int32_t Slot4 = 0;
-    std::int32_t Slot5 = 0;
-    std::int32_t Slot6 = 0;
-    std::int32_t BossValue1 = 0;
-    std::int32_t BossValue2 = 0;
-    std::int32_t BossValue3 = 0;
-    std::int32_t BossValue4 = 0;
-    std::int32_t BossValue5 = 0;
-};
-
 // The current survival battle. No position map until the first delta that
 // carries the record (the quest screen then offers no last survival deck).
-class SurvivalStageBattle final : public Usecase::UserRecordTable<SurvivalStageBattle, SurvivalStageBattleData,
-                                                                  Quarn::Api::Response::User::SurvivalStageBattle>,
-                                  public QuestSelect::Model::ITeamDeck,
-                                  public IBossStageBattle {
+class SurvivalStageBattle final
+    : public Usecase::UserRecordTable<SurvivalStageBattle, Quarn::Api::Response::User::SurvivalStageBattle>,
+      public QuestSelect::Model::ITeamDeck,
+      public IBossStageBattle {
 public:
     static constexpr std::string_view PayloadTypeName = "Api.Response.User.SurvivalStageBattle";
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "SurvivalStageBattle";
     void Reflection(const Quarn::Api::Response::User::SurvivalStageBattle& record);
 
     std::shared_ptr<const SlotMap> Slot() const override { return m_Slot; }
@@ -185,17 +140,6 @@ public:
     std::int32_t Status() const { return PrivateData.Status; }
     // Kept as received; no rule of the client reads it.
     const std::string& BattleStartDate() const { return PrivateData.BattleStartDate; }
-    std::int32_t Slot1() const { return PrivateData.Slot1; }
-    std::int32_t Slot2() const { return PrivateData.Slot2; }
-    std::int32_t Slot3() const { return PrivateData.Slot3; }
-    std::int32_t Slot4() const { return PrivateData.Slot4; }
-    std::int32_t Slot5() const { return PrivateData.Slot5; }
-    std::int32_t Slot6() const { return PrivateData.Slot6; }
-    std::int32_t BossValue1() const { return PrivateData.BossValue1; }
-    std::int32_t BossValue2() const { return PrivateData.BossValue2; }
-    std::int32_t BossValue3() const { return PrivateData.BossValue3; }
-    std::int32_t BossValue4() const { return PrivateData.BossValue4; }
-    std::int32_t BossValue5() const { return PrivateData.BossValue5; }
 
 private:
     std::shared_ptr<const SlotMap> m_Slot;
@@ -203,21 +147,14 @@ private:
 
 // ---- SurvivalChallengeLast --------------------------------------------------
 
-struct SurvivalChallengeLastData {
-    // The lineup of the last challenge; 0 when there is none.
-    std::int32_t StageMode = 0;
-    Quarn::Api::Response::User::ChallengeStatus ChallengeStatus =
-        Quarn::Api::Response::User::ChallengeStatus::NoneChallenged;
-};
-
-class SurvivalChallengeLast final : public Usecase::UserRecordTable<SurvivalChallengeLast, SurvivalChallengeLastData,
-                                                                    Quarn::Api::Response::User::SurvivalChallengeLast> {
+class SurvivalChallengeLast final
+    : public Usecase::UserRecordTable<SurvivalChallengeLast, Quarn::Api::Response::User::SurvivalChallengeLast> {
 public:
     static constexpr std::string_view PayloadTypeName = "Api.Response.User.SurvivalChallengeLast";
 
-    std::string GetTableName() const override;
-    void Reflection(const Quarn::Api::Response::User::SurvivalChallengeLast& record);
+    static constexpr std::string_view TableName = "SurvivalChallengeLast";
 
+    // The lineup of the last challenge; 0 when there is none.
     std::int32_t StageMode() const { return PrivateData.StageMode; }
     Quarn::Api::Response::User::ChallengeStatus ChallengeStatus() const { return PrivateData.ChallengeStatus; }
 };
@@ -232,7 +169,7 @@ class DayShopSurvivalMedalResetsCount final
     : public Usecase::UserRecordTable<DayShopSurvivalMedalResetsCount, DayShopSurvivalMedalResetsCountData,
                                       std::int32_t> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "DayShopSurvivalMedalResetsCount";
     void Reflection(std::int32_t count) { PrivateData.Count = count; }
 
     std::int32_t Count() const { return PrivateData.Count; }

@@ -13,21 +13,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
-struct TeamData {
-    std::string Name;
-    std::int32_t TeamId = 0;
-    std::int32_t Slot1 = 0;
-    std::int32_t Slot2 = 0;
-    std::int32_t Slot3 = 0;
-    std::int32_t Slot4 = 0;
-    std::int32_t Slot5 = 0;
-    std::int32_t Slot6 = 0;
-};
-
-class Team final : public Usecase::AbstractUserData<TeamData>, public ITeam {
+class Team final : public Usecase::UserRow<Quarn::Api::Response::User::Team>, public ITeam {
 public:
     // No position map until the first Reflection.
     Team() = default;
@@ -38,12 +28,6 @@ public:
     std::shared_ptr<const SlotMap> Slot() const override { return m_Slot; }
     void Reflection(const Quarn::Api::Response::User::Team& record) override;
 
-    std::int32_t Slot1() const { return PrivateData.Slot1; }
-    std::int32_t Slot2() const { return PrivateData.Slot2; }
-    std::int32_t Slot3() const { return PrivateData.Slot3; }
-    std::int32_t Slot4() const { return PrivateData.Slot4; }
-    std::int32_t Slot5() const { return PrivateData.Slot5; }
-    std::int32_t Slot6() const { return PrivateData.Slot6; }
 
 private:
     std::shared_ptr<const SlotMap> m_Slot;
@@ -51,7 +35,7 @@ private:
 
 class TeamList final : public Usecase::UserListTable<TeamList, Team, Quarn::Api::Response::User::Team> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "Teams";
 
     static bool IsSameRow(const Team& row, const Quarn::Api::Response::User::Team& wire) {
         return row.TeamId() == wire.TeamId;

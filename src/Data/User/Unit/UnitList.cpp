@@ -1,7 +1,6 @@
 #include "src/Data/User/Unit/UnitList.h"
 
 #include "src/Data/User/Account/UserAttribute.h"
-#include "src/Data/UserUpdate/UserTableRegistry.h"
 
 #include "src/App/Time/DateTimeProvider.h"
 #include "src/App/Time/IDateTime.h"
@@ -10,12 +9,6 @@
 #include "src/Data/MasterModel/Unit/UnitTables.h"
 
 namespace Quarn::Domain::User {
-
-namespace {
-
-const Usecase::UserTableRegistration<UnitList> s_Registration{"Units"};
-
-} // namespace
 
 void Unit::Reflection(const Quarn::Api::Response::User::Unit& record) {
     PrivateData.Id = record.Id;
@@ -109,8 +102,6 @@ float Unit::GetExpGaugeRate() const {
     }
     return static_cast<float>(nowExp) / static_cast<float>(nextExp);
 }
-
-std::string UnitList::GetTableName() const { return "Units"; }
 
 std::shared_ptr<const Unit> UnitList::GetUnit(std::int32_t iUnitId) const {
     return FindRow([&](const Unit& row) { return row.UnitId() == iUnitId; });

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Quarn::Domain::MasterModel {
@@ -118,7 +119,7 @@ private:
 class UnitList final : public Usecase::UserListTable<UnitList, Unit, Quarn::Api::Response::User::Unit>,
                        public IUserUnitDataList {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "Units";
 
     static bool IsSameRow(const Unit& row, const Quarn::Api::Response::User::Unit& wire) { return row.Id() == wire.Id; }
 

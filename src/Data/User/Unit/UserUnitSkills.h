@@ -10,26 +10,17 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
-struct UserUnitSkillData {
-    // Master unit id of the owning unit.
-    std::int32_t UnitId = 0;
-    // Position of the skill in the unit's skill list.
-    std::int32_t SkillNumber = 0;
-    std::int32_t SkillId = 0;
-    std::int32_t SkillLevel = 0;
-};
-
-class UserUnitSkill final : public Usecase::AbstractUserData<UserUnitSkillData> {
+class UserUnitSkill final : public Usecase::UserRow<Quarn::Api::Response::User::UnitSkill> {
 public:
-    UserUnitSkill() = default;
-    explicit UserUnitSkill(const Quarn::Api::Response::User::UnitSkill& record) { Reflection(record); }
+    using UserRow::UserRow;
 
-    void Reflection(const Quarn::Api::Response::User::UnitSkill& record);
-
+    // Master unit id of the owning unit.
     std::int32_t UnitId() const { return PrivateData.UnitId; }
+    // Position of the skill in the unit's skill list.
     std::int32_t SkillNumber() const { return PrivateData.SkillNumber; }
     std::int32_t SkillId() const { return PrivateData.SkillId; }
     std::int32_t SkillLevel() const { return PrivateData.SkillLevel; }
@@ -38,7 +29,7 @@ public:
 class UserUnitSkills final
     : public Usecase::UserListTable<UserUnitSkills, UserUnitSkill, Quarn::Api::Response::User::UnitSkill> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "UnitSkills";
 
     static bool IsSameRow(const UserUnitSkill& row, const Quarn::Api::Response::User::UnitSkill& wire) {
         return row.UnitId() == wire.UnitId && row.SkillNumber() == wire.SkillNumber;

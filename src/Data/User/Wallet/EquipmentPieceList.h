@@ -12,21 +12,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
-struct EquipmentPieceData {
-    std::int32_t EquipmentId = 0;
-    std::int32_t Amount = 0;
-};
-
 // The stock of one equipment; as an item, kind Equipment with its id.
-class EquipmentPiece final : public Usecase::AbstractUserData<EquipmentPieceData>, public Item::IItemKey {
+class EquipmentPiece final : public Usecase::UserRow<Quarn::Api::Response::User::EquipmentPiece>,
+                             public Item::IItemKey {
 public:
-    EquipmentPiece() = default;
-    explicit EquipmentPiece(const Quarn::Api::Response::User::EquipmentPiece& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::EquipmentPiece& row);
+    using UserRow::UserRow;
 
     std::int32_t EquipmentId() const { return PrivateData.EquipmentId; }
     std::int32_t Amount() const { return PrivateData.Amount; }
@@ -39,7 +33,7 @@ class EquipmentPieceList final
     : public Usecase::UserListTable<EquipmentPieceList, EquipmentPiece, Quarn::Api::Response::User::EquipmentPiece>,
       public IEquipmentPieceDataList {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "EquipmentPieces";
 
     static bool IsSameRow(const EquipmentPiece& row, const Quarn::Api::Response::User::EquipmentPiece& wire) {
         return row.EquipmentId() == wire.EquipmentId;

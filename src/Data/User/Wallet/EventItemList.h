@@ -9,21 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
-struct EventItemData {
-    std::int32_t EventId = 0;
-    std::uint64_t Point = 0;
-    std::uint64_t BossTicket = 0;
-};
-
-class EventItem final : public Usecase::AbstractUserData<EventItemData> {
+class EventItem final : public Usecase::UserRow<Quarn::Api::Response::User::EventItem> {
 public:
-    EventItem() = default;
-    explicit EventItem(const Quarn::Api::Response::User::EventItem& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::EventItem& row);
+    using UserRow::UserRow;
 
     std::int32_t EventId() const { return PrivateData.EventId; }
     std::uint64_t Point() const { return PrivateData.Point; }
@@ -33,7 +25,7 @@ public:
 class EventItemList final
     : public Usecase::UserListTable<EventItemList, EventItem, Quarn::Api::Response::User::EventItem> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "EventItems";
 
     static bool IsSameRow(const EventItem& row, const Quarn::Api::Response::User::EventItem& wire) {
         return row.EventId() == wire.EventId;

@@ -1,14 +1,10 @@
 #include "src/Data/User/Wallet/SurvivalMedal.h"
 
-#include "src/Data/UserUpdate/UserTableRegistry.h"
-
 #include "engine/base/Log.h"
 
 namespace Quarn::Domain::User {
 
 namespace {
-
-const Usecase::UserTableRegistration<SurvivalMedal> s_Registration{"SurvivalMedal"};
 
 // The name this table's error sentence has always used for its record.
 constexpr std::string_view kRecordName = "UserSurvivalMedals";
@@ -23,8 +19,6 @@ void ApplyMedal(const std::any& data) {
 }
 
 } // namespace
-
-std::string SurvivalMedal::GetTableName() const { return "SurvivalMedal"; }
 
 void SurvivalMedal::Update(const std::any& data) { ApplyMedal(data); }
 

@@ -10,6 +10,7 @@
 #include <any>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
@@ -20,7 +21,7 @@ struct SurvivalMedalData {
 class SurvivalMedal final
     : public Usecase::UserRecordTable<SurvivalMedal, SurvivalMedalData, Quarn::Api::Response::User::SurvivalMedal> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "SurvivalMedal";
 
     Rx::ReadOnlyReactiveProperty<std::uint64_t> Amount() const { return PrivateData.Amount; }
 

@@ -1,27 +1,16 @@
 #include "src/Data/User/Wallet/UnitPieceList.h"
 
-#include "src/Data/UserUpdate/UserTableRegistry.h"
-
 #include <vector>
 
 namespace Quarn::Domain::User {
 
 namespace {
 
-const Usecase::UserTableRegistration<UnitPieceList> s_Registration{"UnitPieces"};
-
 bool IsRows(const std::any& data) {
     return std::any_cast<std::vector<Quarn::Api::Response::User::UnitPiece>>(&data) != nullptr;
 }
 
 } // namespace
-
-void UnitPiece::Reflection(const Quarn::Api::Response::User::UnitPiece& row) {
-    PrivateData.UnitPieceId = row.UnitPieceId;
-    PrivateData.Amount = row.Amount;
-}
-
-std::string UnitPieceList::GetTableName() const { return "UnitPieces"; }
 
 std::shared_ptr<const UnitPiece> UnitPieceList::GetData(std::int32_t unitPieceId) const {
     return FindRow([&](const UnitPiece& row) { return row.UnitPieceId() == unitPieceId; });

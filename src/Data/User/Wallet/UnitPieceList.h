@@ -16,21 +16,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
-struct UnitPieceData {
-    std::int32_t UnitPieceId = 0;
-    std::int32_t Amount = 0;
-};
-
 // The pieces of one unit; as an item, kind UnitPiece with the unit's id.
-class UnitPiece final : public Usecase::AbstractUserData<UnitPieceData>, public Item::IItemKey {
+class UnitPiece final : public Usecase::UserRow<Quarn::Api::Response::User::UnitPiece>, public Item::IItemKey {
 public:
-    UnitPiece() = default;
-    explicit UnitPiece(const Quarn::Api::Response::User::UnitPiece& row) { Reflection(row); }
-
-    void Reflection(const Quarn::Api::Response::User::UnitPiece& row);
+    using UserRow::UserRow;
 
     // The id of the unit whose pieces these are.
     std::int32_t UnitPieceId() const { return PrivateData.UnitPieceId; }
@@ -43,7 +36,7 @@ public:
 class UnitPieceList final
     : public Usecase::UserListTable<UnitPieceList, UnitPiece, Quarn::Api::Response::User::UnitPiece> {
 public:
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "UnitPieces";
 
     static bool IsSameRow(const UnitPiece& row, const Quarn::Api::Response::User::UnitPiece& wire) {
         return row.UnitPieceId() == wire.UnitPieceId;

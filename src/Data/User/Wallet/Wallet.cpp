@@ -1,7 +1,6 @@
 #include "src/Data/User/Wallet/Wallet.h"
 
 #include "src/Data/MasterModel/Player/LimitSettings.h"
-#include "src/Data/UserUpdate/UserTableRegistry.h"
 
 #include "engine/base/Log.h"
 
@@ -10,8 +9,6 @@
 namespace Quarn::Domain::User {
 
 namespace {
-
-const Usecase::UserTableRegistration<Wallet> s_Registration{"Wallet"};
 
 using Quarn::Domain::MasterModel::LimitSettings;
 
@@ -34,8 +31,6 @@ void LoadCap(std::uint64_t& cap, std::string_view name) {
 }
 
 } // namespace
-
-std::string Wallet::GetTableName() const { return "Wallet"; }
 
 std::uint64_t Wallet::Diamond() const { return PrivateData.PaidDiamond.Value() + PrivateData.FreeDiamond.Value(); }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Quarn::Domain::User {
 
@@ -37,7 +38,7 @@ public:
     static inline std::uint64_t PRIZETOKEN_MAX = 99'999'999;
     static inline std::uint64_t COIN_MAX = 99'999'999;
 
-    std::string GetTableName() const override;
+    static constexpr std::string_view TableName = "Wallet";
 
     // Paid + free diamonds.
     std::uint64_t Diamond() const;

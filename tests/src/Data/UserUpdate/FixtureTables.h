@@ -10,29 +10,17 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace UserUpdateTests {
 
 namespace Wire = Quarn::Api::Response::User;
 using namespace Quarn::Domain::Usecase;
 
-struct StageData {
-    std::int32_t ChapterId = 0;
-    std::int32_t StageId = 0;
-    std::int32_t StageMode = 0;
-    std::int32_t ClearRank = 0;
-};
-
-class Stage final : public AbstractUserData<StageData> {
+// A row that is its wire record.
+class Stage final : public UserRow<Wire::Stage> {
 public:
-    Stage() = default;
-    explicit Stage(const Wire::Stage& row) { Reflection(row); }
-    void Reflection(const Wire::Stage& row) {
-        PrivateData.ChapterId = row.ChapterId;
-        PrivateData.StageId = row.StageId;
-        PrivateData.StageMode = row.StageMode;
-        PrivateData.ClearRank = row.ClearRank;
-    }
+    using UserRow::UserRow;
     std::int32_t ChapterId() const { return PrivateData.ChapterId; }
     std::int32_t StageId() const { return PrivateData.StageId; }
     std::int32_t StageMode() const { return PrivateData.StageMode; }
@@ -41,7 +29,7 @@ public:
 
 class StageList final : public UserListTable<StageList, Stage, Wire::Stage> {
 public:
-    std::string GetTableName() const override { return "Stages"; }
+    static constexpr std::string_view TableName = "Stages";
     static bool IsSameRow(const Stage& row, const Wire::Stage& wire) {
         return row.ChapterId() == wire.ChapterId && row.StageId() == wire.StageId && row.StageMode() == wire.StageMode;
     }
@@ -52,19 +40,12 @@ public:
     }
 };
 
-struct StageBattleData {
-    std::int32_t ChapterId = 0;
-    std::int32_t StageId = 0;
-    std::int32_t StageMode = 0;
-    std::int32_t Slot1 = 0, Slot2 = 0, Slot3 = 0, Slot4 = 0, Slot5 = 0, Slot6 = 0;
-};
-
-class StageBattle final : public UserRecordTable<StageBattle, StageBattleData, Wire::StageBattle> {
+// A record that is its wire record, plus a map derived from it.
+class StageBattle final : public UserRecordTable<StageBattle, Wire::StageBattle> {
 public:
-    std::string GetTableName() const override { return "StageBattle"; }
+    static constexpr std::string_view TableName = "StageBattle";
     void Reflection(const Wire::StageBattle& record) {
-        PrivateData = {record.ChapterId, record.StageId, record.StageMode, record.Slot1, record.Slot2,
-                       record.Slot3,     record.Slot4,   record.Slot5,     record.Slot6};
+        UserRecordTable::Reflection(record);
         Slot = std::map<int, int>{{1, record.Slot1}, {2, record.Slot2}, {3, record.Slot3},
                                   {4, record.Slot4}, {5, record.Slot5}, {6, record.Slot6}};
     }
@@ -79,7 +60,7 @@ struct StepData {
 
 class StaminaRecovery final : public UserRecordTable<StaminaRecovery, StepData, std::int32_t> {
 public:
-    std::string GetTableName() const override { return "DayStaminaRecoveryCount"; }
+    static constexpr std::string_view TableName = "DayStaminaRecoveryCount";
     void Reflection(std::int32_t count) { PrivateData.Step = count; }
     std::int32_t Step() const { return PrivateData.Step; }
 };
@@ -91,7 +72,7 @@ struct CoinData {
 // Reset in place: subscribers keep watching the same object.
 class Wallet final : public UserRecordTable<Wallet, CoinData, Wire::Wallet> {
 public:
-    std::string GetTableName() const override { return "Wallet"; }
+    static constexpr std::string_view TableName = "Wallet";
     void Reflection(const Wire::Wallet& record) { PrivateData.Coin = record.Coin; }
     void Clear() override { PrivateData.Coin = 0; }
     std::uint64_t Coin() const { return PrivateData.Coin; }
