@@ -57,7 +57,7 @@ void AssetBundleWriter::AddScene(std::string name, std::string_view sceneName) {
 }
 
 void AssetBundleWriter::AddPngImage(std::string name, std::vector<std::uint8_t> png,
-                                    std::vector<SpriteDefinition> sprites) {
+                                    const std::vector<SpriteDefinition>& sprites) {
     std::string error;
     const auto size = Detail::ReadPngSize(png, error);
     if (!size || !Detail::DecodePngRgba(png, size->width, size->height, error)) {
@@ -67,7 +67,7 @@ void AssetBundleWriter::AddPngImage(std::string name, std::vector<std::uint8_t> 
 }
 
 void AssetBundleWriter::AddRgbaImage(std::string name, int width, int height, std::vector<std::uint8_t> rgba,
-                                     std::vector<SpriteDefinition> sprites) {
+                                     const std::vector<SpriteDefinition>& sprites) {
     if (width <= 0 || height <= 0) {
         throw ArgumentException("The image '" + name + "' has no pixels.");
     }

@@ -47,10 +47,11 @@ public:
     void AddScene(std::string name, std::string_view sceneName);
     // A PNG file, stored as it is after a full trial decode. Without sprites
     // the image loads as one sprite named after the asset.
-    void AddPngImage(std::string name, std::vector<std::uint8_t> png, std::vector<SpriteDefinition> sprites = {});
+    void AddPngImage(std::string name, std::vector<std::uint8_t> png,
+                     const std::vector<SpriteDefinition>& sprites = {});
     // width * height * 4 bytes of RGBA, rows from the top.
     void AddRgbaImage(std::string name, int width, int height, std::vector<std::uint8_t> rgba,
-                      std::vector<SpriteDefinition> sprites = {});
+                      const std::vector<SpriteDefinition>& sprites = {});
     // Under AssetBundleManifest::kAssetName.
     void AddManifest(const AssetBundleManifest& manifest);
     // An entry whose bytes are taken as already in stored form, unchecked.

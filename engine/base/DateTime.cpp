@@ -55,7 +55,7 @@ std::int64_t DateTicks(int year, int month, int day) {
 }
 
 std::int64_t TimeTicks(int hour, int minute, int second) {
-    return (static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second) * TicksPerSecond;
+    return (static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second) * TicksPerSecond;
 }
 
 struct Civil {

@@ -98,7 +98,7 @@ void Round(Number& n, int pos) {
                 ++n.scale;
             } else {
                 ++n.digits[static_cast<std::size_t>(i)];
-                n.digits.resize(static_cast<std::size_t>(i + 1));
+                n.digits.resize(static_cast<std::size_t>(i) + 1);
             }
         }
     }

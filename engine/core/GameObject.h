@@ -157,7 +157,8 @@ template <class T>
 requires std::is_base_of_v<Transform, T> &&
     (!std::is_same_v<T, Transform>)Handle<GameObject> GameObject::Create(std::string name,
                                                                          const Handle<Transform>& parent) {
-    return CreateWithTransform(std::move(name), parent, []() -> Transform* { return new T(); });
+    Transform* (*const makeTransform)() = []() -> Transform* { return new T(); };
+    return CreateWithTransform(std::move(name), parent, makeTransform);
 }
 
 template <class T>

@@ -294,7 +294,7 @@ decltype(auto) Detail::RoutinePromise::await_transform(A&& awaitable) {
         if constexpr (std::is_lvalue_reference_v<A>) {
             return NestedAwaiter<Routine&>{awaitable};
         } else {
-            return NestedAwaiter<Routine>{std::move(awaitable)};
+            return NestedAwaiter<Routine>{std::forward<A>(awaitable)};
         }
     } else if constexpr (Completable<Plain>) {
         auto predicate = [target = &awaitable] { return static_cast<bool>(target->IsDone()); };

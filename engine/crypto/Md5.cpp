@@ -14,8 +14,8 @@ std::string Md5Hex(std::span<const std::uint8_t> bytes) {
         throw InvalidOperationException("MD5 digest is not available from the crypto library");
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string text(2 * length, '0');
-    for (unsigned int i = 0; i < length; ++i) {
+    std::string text(2 * static_cast<std::size_t>(length), '0');
+    for (std::size_t i = 0; i < length; ++i) {
         text[2 * i] = kHex[digest[i] >> 4];
         text[2 * i + 1] = kHex[digest[i] & 0x0f];
     }

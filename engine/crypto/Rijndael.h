@@ -52,7 +52,7 @@ public:
     // each word a column with row 0 in its lowest byte.
     static constexpr int MaxRounds = 14;
     static constexpr int WordsPerRound = 8;
-    using Schedule = std::array<std::uint32_t, (MaxRounds + 1) * WordsPerRound>;
+    using Schedule = std::array<std::uint32_t, static_cast<std::size_t>(MaxRounds + 1) * WordsPerRound>;
 
 private:
     int m_BlockWords;

@@ -86,7 +86,8 @@ struct State {
 };
 
 ENGINE_CRYPTO_AES_TARGET inline __m128i Key(const std::uint32_t* keys, int round, int half) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + round * 8 + half * 4));
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(keys + static_cast<std::ptrdiff_t>(round) * 8 +
+                                                            static_cast<std::ptrdiff_t>(half) * 4));
 }
 
 template <int Nb>
@@ -223,7 +224,7 @@ ENGINE_CRYPTO_AES_TARGET void EncryptCbcT(const std::uint32_t* keys, int rounds,
 template <int Nb>
 ENGINE_CRYPTO_AES_TARGET void DecryptCbcT(const std::uint32_t* keys, int rounds, std::uint8_t* data, std::size_t blocks,
                                           std::uint8_t* chain) {
-    constexpr std::size_t blockBytes = Nb * 4;
+    constexpr std::size_t blockBytes = static_cast<std::size_t>(Nb) * 4;
     const Controls c = LoadControls<Nb>(true);
     const State first = FirstKey<Nb>(keys);
     State previous = Load<Nb>(chain);

@@ -6,7 +6,7 @@
 
 namespace Rx::detail {
 
-void ReportUnhandled(std::exception_ptr error) noexcept {
+void ReportUnhandled(const std::exception_ptr& error) noexcept {
     if (!error) {
         return;
     }

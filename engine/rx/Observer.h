@@ -26,7 +26,7 @@ public:
 namespace detail {
 
 // Writes an error that nobody handles to the engine log. Never throws.
-void ReportUnhandled(std::exception_ptr error) noexcept;
+void ReportUnhandled(const std::exception_ptr& error) noexcept;
 
 template <class T>
 class FunctionObserver final : public IObserver<T> {
@@ -43,7 +43,7 @@ public:
     // The end of the chain: a handler that throws here has no error path left.
     void OnError(std::exception_ptr error) override {
         if (!m_onError) {
-            ReportUnhandled(std::move(error));
+            ReportUnhandled(error);
             return;
         }
         try {

@@ -826,6 +826,7 @@ void World::FinalizeRoots(const std::function<void(std::vector<Handle<GameObject
         return;
     }
     std::vector<Object*> leftovers;
+    leftovers.reserve(roots.size());
     for (const auto& root : roots) {
         leftovers.push_back(root.Get());
     }

@@ -125,7 +125,10 @@ CURLcode Transfer::Configure() {
         hasContentType = hasContentType || Ascii::EqualsIgnoreCase(name, "content-type");
         hasExpect = hasExpect || Ascii::EqualsIgnoreCase(name, "expect");
         // libcurl drops a header written as "Name:"; "Name;" sends it empty.
-        if (!append(value.empty() ? name + ";" : name + ": " + value)) {
+        std::string line = name;
+        line += value.empty() ? ";" : ": ";
+        line += value;
+        if (!append(line)) {
             return CURLE_OUT_OF_MEMORY;
         }
     }
