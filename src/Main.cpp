@@ -164,7 +164,7 @@ int Run(const Options& options) {
     App::Startup::RunBeforeFirstScene();
 
     // The client's flow begins in the title scene; its screens come with the title flow.
-    Engine::SceneManager::RegisterScene("Title", [](Engine::Scene) {});
+    Engine::SceneManager::RegisterScene("Title", [](const Engine::Scene&) {});
     Engine::SceneManager::LoadSceneAsync("Title", Engine::LoadSceneMode::Single);
     Engine::Log::Info("quarn: loading the title scene");
 

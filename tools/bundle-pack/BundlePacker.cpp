@@ -106,7 +106,7 @@ std::string Trimmed(const std::vector<std::uint8_t>& bytes) {
 
 // One-line text naming something registered in the client.
 std::string RegisteredName(const SourceFile& file, const char* what) {
-    const std::string name = Trimmed(ReadFile(file.path));
+    std::string name = Trimmed(ReadFile(file.path));
     if (name.empty() || name.find_first_of("\r\n") != std::string::npos) {
         throw PackError(Quoted(file.path) + " must hold one line: the " + what);
     }

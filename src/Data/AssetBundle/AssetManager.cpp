@@ -362,7 +362,7 @@ Engine::Routine AssetManager::LoadBundleRoutine(std::string iBundleName, std::ui
     FinishDownload(iBundleName, status, true, false, false);
 }
 
-void AssetManager::AsyncLoadBundle(std::string iBundleName, AssetManagerEvents::OnFinishLoadBundle onFinish) {
+void AssetManager::AsyncLoadBundle(const std::string& iBundleName, AssetManagerEvents::OnFinishLoadBundle onFinish) {
     const std::string name = BundleNames::ToLower(iBundleName);
     if (IsDestroying()) {
         if (onFinish) onFinish(false);
@@ -658,9 +658,8 @@ std::vector<std::string> AssetManager::GetLoadedAssetBundleNameList() { return T
 
 void AssetManager::ClearAllTemporaryAssetBundles() {
     TemporaryCache& cache = Temporary();
-    TemporaryCache released = std::move(cache);
-    cache.bundles.clear();
-    cache.order.clear();
+    // The cache is emptied before any bundle unloads, so an unload that reads it sees no bundle.
+    TemporaryCache released = std::exchange(cache, TemporaryCache{});
     for (const std::string& name : released.order) released.bundles.at(name).unload();
     ReleaseUnusedAssets();
 }

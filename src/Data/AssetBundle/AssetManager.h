@@ -152,7 +152,7 @@ public:
     // On-demand download: the name is lower-cased and its CRC taken from the local
     // checksum list; a name not listed is told false at once. Callers asking for a
     // bundle whose download runs share it and are told in the order they asked.
-    void AsyncLoadBundle(std::string iBundleName, AssetManagerEvents::OnFinishLoadBundle onFinish);
+    void AsyncLoadBundle(const std::string& iBundleName, AssetManagerEvents::OnFinishLoadBundle onFinish);
     // The same as a routine to wait for, without a callback.
     Engine::Routine AsyncLoadBundle(std::string iBundleName);
     // The expected CRC from the local checksum list (read on first need); 0 with a

@@ -57,7 +57,7 @@ void AsyncSpriteLoader::AsyncTryGetSprite(SpriteManager::Atlas atlas, std::strin
     std::string first = firstSearchKey;
     std::string next = nextSerchKey;
     AsyncTryGetSprite(atlas, std::move(firstSearchKey), std::move(firstSearchAtlasSuffix), std::move(nextSerchKey),
-                      std::move(nextSerchAtlasSuffix), [=](std::shared_ptr<Engine::Sprite> sprite) {
+                      std::move(nextSerchAtlasSuffix), [=](const std::shared_ptr<Engine::Sprite>& sprite) {
                           if (!FinishAsyncGetSprite(image, sprite, loadingUI, isSetNativeSize)) {
                               Engine::Log::Error(Engine::Format("spriteが取得出来なかった : atlas:{0} suffix:{1}, {2}",
                                                                 SpriteManager::AtlasName(atlas), first, next));
@@ -97,12 +97,12 @@ void AsyncSpriteLoadHelper::AsyncGetCharaBigSprite(int imageId, Engine::Handle<I
     AsyncGetSprite(Atlas::CharaBig, name, name, image, std::move(onFinish));
 }
 
-void AsyncSpriteLoadHelper::AsyncGetCutinCharaSprite(std::string spriteName, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetCutinCharaSprite(const std::string& spriteName, Engine::Handle<ISpriteImage> image,
                                                      OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::CharaCutin, spriteName, spriteName, image, std::move(onFinish));
 }
 
-void AsyncSpriteLoadHelper::AsyncGetBattleBgSprite(std::string battleBgName, int suffixId,
+void AsyncSpriteLoadHelper::AsyncGetBattleBgSprite(const std::string& battleBgName, int suffixId,
                                                    Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish) {
     const std::string name = Engine::Format("{0}_{1}", battleBgName, suffixId);
     AsyncGetSprite(Atlas::BattleBg, name, battleBgName + "/" + name, image, std::move(onFinish));
@@ -135,7 +135,8 @@ void AsyncSpriteLoadHelper::AsyncGetHomeBannerSprite(std::string_view iFileName,
                    Engine::Format("home_banner_{0}/home_banner_{1}", k, k), image, std::move(onFinish), true);
 }
 
-void AsyncSpriteLoadHelper::AsyncGetLoadingCountrySprite(std::string countryId, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetLoadingCountrySprite(const std::string& countryId,
+                                                         Engine::Handle<ISpriteImage> image,
                                                          OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::Loading, "loading_country_" + countryId, "", image, std::move(onFinish));
 }
@@ -151,7 +152,8 @@ void AsyncSpriteLoadHelper::AsyncGetUnitFrameSprite(SpriteManager::Atlas frameAt
     AsyncGetSprite(frameAtlas, std::move(frameName), "", image, std::move(onFinish));
 }
 
-void AsyncSpriteLoadHelper::AsyncGetGachaBannerTitleSprite(std::string spriteName, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetGachaBannerTitleSprite(const std::string& spriteName,
+                                                           Engine::Handle<ISpriteImage> image,
                                                            OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::GachaBannerTitle, spriteName, spriteName, image, std::move(onFinish));
 }

@@ -51,21 +51,21 @@ public:
                                         OnFinishLoadSprite onFinish = {});
     static void AsyncGetCharaBigSprite(int imageId, Engine::Handle<ISpriteImage> image,
                                        OnFinishLoadSprite onFinish = {});
-    static void AsyncGetCutinCharaSprite(std::string spriteName, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetCutinCharaSprite(const std::string& spriteName, Engine::Handle<ISpriteImage> image,
                                          OnFinishLoadSprite onFinish = {});
-    static void AsyncGetBattleBgSprite(std::string battleBgName, int suffixId, Engine::Handle<ISpriteImage> image,
-                                       OnFinishLoadSprite onFinish = {});
+    static void AsyncGetBattleBgSprite(const std::string& battleBgName, int suffixId,
+                                       Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
     // Banner n lies in the bundle k = (n - 1) / 30 + 1 of the home banner folder.
     static void AsyncGetHomeBannerSprite(std::string_view iFileName, Engine::Handle<ISpriteImage> image,
                                          OnFinishLoadSprite onFinish = {});
-    static void AsyncGetLoadingCountrySprite(std::string countryId, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetLoadingCountrySprite(const std::string& countryId, Engine::Handle<ISpriteImage> image,
                                              OnFinishLoadSprite onFinish = {});
     static void AsyncGetTitleAttentionSprite(int no, Engine::Handle<ISpriteImage> image,
                                              OnFinishLoadSprite onFinish = {});
     // The frame sprite of a unit's rank, given as the atlas and name its rank value holds.
     static void AsyncGetUnitFrameSprite(SpriteManager::Atlas frameAtlas, std::string frameName,
                                         Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
-    static void AsyncGetGachaBannerTitleSprite(std::string spriteName, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetGachaBannerTitleSprite(const std::string& spriteName, Engine::Handle<ISpriteImage> image,
                                                OnFinishLoadSprite onFinish = {});
     static void AsyncGetGachaPickupSprite(int imageId, Engine::Handle<ISpriteImage> image,
                                           OnFinishLoadSprite onFinish = {});

@@ -36,13 +36,13 @@ UnitData::UnitData() = default;
 UnitData::UnitData(std::shared_ptr<const MasterModel::UnitsData> iUnitData, std::int32_t iLevel, std::int32_t iMaxLevel,
                    std::int32_t iRarity, std::int32_t iRank, bool iIsSupporter,
                    std::shared_ptr<const Skill::IGroup> iSkillGroup,
-                   std::optional<std::vector<std::int32_t>> iEquippedList) {
+                   const std::optional<std::vector<std::int32_t>>& iEquippedList) {
     Build(std::move(iUnitData), iLevel, iMaxLevel, iRarity, iRank, iIsSupporter, std::move(iSkillGroup), iEquippedList);
 }
 
 UnitData::UnitData(std::shared_ptr<const User::Unit> iUnitUserData, std::int32_t iLevel, std::int32_t iMaxLevel,
                    std::int32_t iRarity, std::int32_t iRank, std::shared_ptr<const Skill::IGroup> iSkillGroup,
-                   std::optional<std::vector<std::int32_t>> iEquippedList) {
+                   const std::optional<std::vector<std::int32_t>>& iEquippedList) {
     if (!iUnitUserData) return;
     if (iLevel < 1) iLevel = iUnitUserData->Level();
     if (iMaxLevel < 1) iMaxLevel = iUnitUserData->MaxLevel();

@@ -46,14 +46,14 @@ public:
     UnitData(std::shared_ptr<const MasterModel::UnitsData> iUnitData, std::int32_t iLevel, std::int32_t iMaxLevel,
              std::int32_t iRarity, std::int32_t iRank, bool iIsSupporter,
              std::shared_ptr<const Skill::IGroup> iSkillGroup = nullptr,
-             std::optional<std::vector<std::int32_t>> iEquippedList = std::nullopt);
+             const std::optional<std::vector<std::int32_t>>& iEquippedList = std::nullopt);
 
     // From one of the player's units (none leaves the object empty). A level,
     // cap, rarity or rank below 1 is the row's own (the cap being the player's
     // level). No slot list: the row's six equipment flags.
     UnitData(std::shared_ptr<const User::Unit> iUnitUserData, std::int32_t iLevel, std::int32_t iMaxLevel,
              std::int32_t iRarity, std::int32_t iRank, std::shared_ptr<const Skill::IGroup> iSkillGroup = nullptr,
-             std::optional<std::vector<std::int32_t>> iEquippedList = std::nullopt);
+             const std::optional<std::vector<std::int32_t>>& iEquippedList = std::nullopt);
 
     std::int32_t Level() const override { return m_Level; }
     std::int32_t UnitId() const override;

@@ -87,9 +87,11 @@ bool TakeOverApi::RequestPassword(PasswordCallback onSucceed, Callback onFailed)
 
 bool TakeOverApi::RequestCheck(const std::string& userId, const std::string& password, Callback onSucceed,
                                Callback onFailed) {
+    FailedFunction failure = FailureOf(onFailed);
     return Post(
         UrlDefine::Kind::TakeOverCheck, Credentials(userId, password), Response::TakeOverCheckApiResponse::Parse,
-        [userId, password, onSucceed, onFailed](const ResponsePointer& response) {
+        [userId, password, onSucceed = std::move(onSucceed),
+         onFailed = std::move(onFailed)](const ResponsePointer& response) {
             const auto answer = std::dynamic_pointer_cast<Response::TakeOverCheckApiResponse>(response);
             if (!answer || !answer->Result) {
                 // Without the account to take over there is nothing to record; the
@@ -111,14 +113,15 @@ bool TakeOverApi::RequestCheck(const std::string& userId, const std::string& pas
             record.TakeOverSave();
             TakeOverApi().RequestRun(userId, password, onSucceed, onFailed);
         },
-        FailureOf(onFailed));
+        std::move(failure));
 }
 
 bool TakeOverApi::RequestRun(const std::string& iUserId, const std::string& iPassword, Callback onSucceed,
                              Callback onFailed) {
+    FailedFunction failure = FailureOf(onFailed);
     return Post(
         UrlDefine::Kind::TakeOverRun, Credentials(iUserId, iPassword), Response::TakeOverRunApiResponse::Parse,
-        [onSucceed, onFailed](const ResponsePointer& response) {
+        [onSucceed = std::move(onSucceed), onFailed = std::move(onFailed)](const ResponsePointer& response) {
             const auto answer = std::dynamic_pointer_cast<Response::TakeOverRunApiResponse>(response);
             if (!answer || !answer->Result) {
                 // Storing an identity the answer does not carry would cut the device
@@ -140,7 +143,7 @@ bool TakeOverApi::RequestRun(const std::string& iUserId, const std::string& iPas
                 Engine::Log::Warning("TakeOverApi: no crash reporter to give the new user id to");
             }
         },
-        FailureOf(onFailed));
+        std::move(failure));
 }
 
 void TakeOverApi::OnTakeOverSucceed() {

@@ -12,12 +12,11 @@ namespace {
 
 template <class T>
 void Request(UrlDefine::Kind kind, std::optional<FormFields> fields, MissionApi::Succeeded<T> onSucceed) {
-    EndpointRequest::Queue(
-        kind, std::move(fields),
-        [onSucceed = std::move(onSucceed)](const ResponsePointer& response) {
-            if (onSucceed) onSucceed(EndpointRequest::AnswerAs<T>(response));
-        },
-        {}, ApiType::None, &T::Parse);
+    SucceededCallback succeeded = [onSucceed = std::move(onSucceed)](const ResponsePointer& response) {
+        if (onSucceed) onSucceed(EndpointRequest::AnswerAs<T>(response));
+    };
+    ApiBase::Response::JsonResponseParser parser = &T::Parse;
+    EndpointRequest::Queue(kind, std::move(fields), std::move(succeeded), {}, ApiType::None, std::move(parser));
 }
 
 FormFields MissionIdField(std::int32_t missionId) {

@@ -7,6 +7,7 @@
 #include "src/Battle/Engine/Skill/IGroup.h"
 
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace Quarn::Domain::Skill {
@@ -35,6 +36,7 @@ private:
     template <class UnitSkills>
     static std::vector<SkillLevel> LevelsOf(const UnitSkills& unitSkills) {
         std::vector<SkillLevel> levels;
+        levels.reserve(std::size(unitSkills));
         for (const auto& skill : unitSkills) {
             levels.push_back(SkillLevel{skill.SkillNumber, skill.SkillLevel});
         }
