@@ -27,8 +27,7 @@ using Quarn::Domain::Usecase::IUserReflectionData;
 using Quarn::Domain::Usecase::UserTableRegistry;
 using Quarn::Domain::Usecase::UserUpdateReflection;
 
-// The instances these tables hand out, by table name: a use of each table keeps
-// its registration in the program.
+// The instances these tables hand out, by table name.
 std::map<std::string, std::shared_ptr<IUserReflectionData>> Instances() {
     using namespace Quarn::Domain::User;
     return {
@@ -71,6 +70,19 @@ TEST(UserTablesRegistryTest, EveryTableIsRegisteredUnderItsNameAndClearedByRepla
     UserUpdateReflection().AllClear();
     for (const auto& [name, instance] : Instances()) {
         EXPECT_NE(instance, before.at(name)) << name << ": a new table after the clear-all";
+    }
+}
+
+// The list names every table of the delta once, and each listed table answers
+// to the name it is filed under, in the delta's order.
+TEST(UserTablesRegistryTest, TheListHasEveryDeltaTableUnderItsOwnName) {
+    const auto& registry = UserTableRegistry::Global();
+    EXPECT_TRUE(registry.UnregisteredTableNames().empty());
+    const auto tables = registry.GetUserReflectionDataList();
+    ASSERT_EQ(tables.size(), UserTableRegistry::TableCount);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        EXPECT_EQ(tables[i]->GetTableName(), UserTableRegistry::TableNames()[i]) << i;
+        EXPECT_EQ(UserTableRegistry::Tables()[i].Instance(), tables[i]) << i;
     }
 }
 
