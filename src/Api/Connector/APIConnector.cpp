@@ -147,9 +147,9 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
         }
     }
     m_OnErrorFlag = false;
-    m_ConnectList.push_back(iConnectOne);
-    LogNetwork("WWW Connect Set : " + iConnectOne->Url());
-    if (const FormFields* fields = iConnectOne->Parameters()) {
+    const IConnectOne& added = *m_ConnectList.emplace_back(std::move(iConnectOne));
+    LogNetwork("WWW Connect Set : " + added.Url());
+    if (const FormFields* fields = added.Parameters()) {
         std::string text = "WWW Connect Set Parameter : ";
         for (const auto& [name, value] : *fields) {
             text += "\n" + name + " : " + ApiLogMask::FieldValue(name, value);
@@ -170,7 +170,7 @@ void APIConnector::Update() {
             !Engine::GameObject::Find(kWaitingBoard)) {
             ShowLoading();
         }
-        if (m_TimeCounter >= _TimeOutInterval) {
+        if (m_TimeCounter >= m_TimeOutInterval) {
             Result();
             m_TimeCounter = 0.0f;
         }
@@ -259,7 +259,7 @@ void APIConnector::Result() {
     const std::shared_ptr<IConnectOne> head = m_ConnectList.front();
     const std::string url = head->Url();
 
-    if (!m_request || m_TimeCounter >= _TimeOutInterval) {
+    if (!m_request || m_TimeCounter >= m_TimeOutInterval) {
         m_Connecting = false;
         LogNetwork("WWW Connect TimeOut : " + url);
         if (TellFailed(*head, static_cast<int>(ErrorCode::TIMEOUT), "WWW Connect TimeOut : " + url)) {

@@ -123,7 +123,7 @@ public:
     void OpenMaintenanceModal(const std::string& iMessage);
 
     // Seconds of scaled frame time one attempt may take; 60.
-    float TimeOutInterval() const { return _TimeOutInterval; }
+    float TimeOutInterval() const { return m_TimeOutInterval; }
     // Consecutive failures since the last success or full clear.
     int RetryCount() const { return m_RetryCount; }
     // The queue is halted while a failure dialog is open.
@@ -180,7 +180,7 @@ private:
     void HideLoading();
     bool IsLoadingShowing();
 
-    float _TimeOutInterval = 60.0f;
+    float m_TimeOutInterval = 60.0f;
     std::unique_ptr<Engine::WebRequest> m_request;
     bool m_Connecting = false;
     bool m_IsReceived = false;
