@@ -1,6 +1,7 @@
 #include "src/Api/Connector/APIConnector.h"
 
 #include "src/Api/Connector/ErrorCode.h"
+#include "src/Api/Connector/ErrorHandling.h"
 #include "src/Api/Log/ApiLogMask.h"
 #include "src/Api/Request/ApiConnection.h"
 #include "src/Api/Url/UrlDefine.h"
@@ -69,10 +70,6 @@ std::shared_ptr<Common::Modal::IModalSystem> ResolveModalSystem() {
 }
 
 std::string Text(Key key) { return GameStrings::GetString(key); }
-
-bool IsCode(int code, std::initializer_list<ErrorCode> codes) {
-    return std::any_of(codes.begin(), codes.end(), [code](ErrorCode c) { return static_cast<int>(c) == code; });
-}
 
 } // namespace
 
@@ -482,52 +479,61 @@ bool APIConnector::CheckError(const JsonResponseBase& iResponse) {
 
 void APIConnector::HandleErrorCode(const JsonResponseBase& iResponse) {
     const int code = iResponse.Code;
+    const ErrorHandling& handling = ErrorHandlingOf(code);
     const std::string& serverText = iResponse.Message;
-    const std::string userId = GlobalData::Get().localUserData.user_id();
+    if (handling.resumesQueue) m_IsPause = false;
 
-    if (IsCode(code, {ErrorCode::UUID_NOT_FOUND, ErrorCode::USER_NOT_FOUND, ErrorCode::USER_ID_MISMATCH})) {
-        OpenErrorSelectMessageModal(Text(Key::UserNotFoundErrorTitle),
-                                    GameStrings::GetStringFormat(Key::UserNotFoundErrorMessageFormat, userId) + "\n" +
-                                        "エラーID = " + std::to_string(code),
-                                    Guarded(&APIConnector::NewUser), Guarded(&APIConnector::Quit));
-    } else if (IsCode(code, {ErrorCode::USER_BAN})) {
-        m_IsPause = false;
-        OpenShutDownModal(std::string(), serverText);
-    } else if (IsCode(code, {ErrorCode::DEVICE_NOT_FOUND})) {
-        OpenErrorMessageModal(Text(Key::ConnectionErrorTitle), serverText, Guarded(&APIConnector::Resume));
-    } else if (IsCode(code, {ErrorCode::COMMON})) {
-        OpenErrorMessageModal(Text(Key::ConnectionErrorTitle), serverText, Guarded(&APIConnector::ToHome));
-    } else if (IsCode(code, {ErrorCode::COMMON_BACK_TITLE})) {
-        OpenErrorMessageModal(Text(Key::ConnectionErrorTitle), serverText, Guarded(&APIConnector::ToTitle));
-    } else if (IsCode(code, {ErrorCode::SERVER_MAINTENANCE, ErrorCode::DB_MAINTENANCE})) {
-        m_IsPause = false;
+    std::string message;
+    switch (handling.text) {
+    case ErrorText::Server:
+        message = serverText;
+        break;
+    case ErrorText::ServerWithSuggestion:
+        message = serverText + Text(Key::SuggestAppsTryMessage);
+        break;
+    case ErrorText::Fixed:
+        message = Text(*handling.message);
+        break;
+    case ErrorText::UserId:
+    case ErrorText::UserIdAndErrorId:
+        message = GameStrings::GetStringFormat(*handling.message, GlobalData::Get().localUserData.user_id());
+        if (handling.text == ErrorText::UserIdAndErrorId) message += "\nエラーID = " + std::to_string(code);
+        break;
+    }
+    const std::string title = handling.title ? Text(*handling.title) : std::string();
+
+    switch (handling.dialog) {
+    case ErrorDialog::Message:
+        OpenErrorMessageModal(title, message, Guarded(RecoveryAction(handling.recovery)));
+        break;
+    case ErrorDialog::YesNo:
+        OpenErrorSelectMessageModal(title, message, Guarded(&APIConnector::NewUser), Guarded(&APIConnector::Quit));
+        break;
+    case ErrorDialog::Maintenance:
         if (IAPIConnectorNeighbours* neighbours = Neighbours()) {
             neighbours->SetTelopData(nullptr);
             neighbours->CloseTelop();
         } else {
             WarnMissing("no ticker to stop for the maintenance");
         }
-        OpenMaintenanceModal(serverText);
-    } else if (IsCode(code, {ErrorCode::USER_DATA_MISMATCH, ErrorCode::DATA_NOT_FOUND, ErrorCode::PARAM_ILLEGAL})) {
-        OpenErrorMessageModal(Text(Key::HaveUpdateErrorTitle), Text(Key::HaveUpdateErrorMessage),
-                              Guarded(&APIConnector::ToTitle));
-    } else if (IsCode(code,
-                      {ErrorCode::RECEIPT_DEPLICATION, ErrorCode::RECEIPT_VERIFY_FAIL, ErrorCode::RECEIPT_BIT,
-                       ErrorCode::RECEIPT_ILLEGAL_PAYLOAD, ErrorCode::RECEIPT_ILLEGAL_PRODUCT_ID,
-                       ErrorCode::RECEIPT_VELDE_FORM, ErrorCode::STORE_PURCHASE_DAY_LIMIT, ErrorCode::RECEIPT_FORM})) {
-        OpenErrorMessageModal(Text(Key::ErrorDefaultTitle), serverText, Guarded(&APIConnector::ToTitle));
-    } else if (IsCode(code, {ErrorCode::STORE_PURCHASE_LIMIT})) {
-        OpenErrorMessageModal(Text(Key::ConnectionErrorTitle), serverText, Guarded(&APIConnector::ToHome));
-    } else if (IsCode(code, {ErrorCode::USER_TAKE_OVER})) {
-        OpenErrorSelectMessageModal(Text(Key::AlreadyTakeoverErrorTitle),
-                                    GameStrings::GetStringFormat(Key::AlreadyTakeoverErrorMessageFormat, userId),
-                                    Guarded(&APIConnector::NewUser), Guarded(&APIConnector::Quit));
-    } else if (IsCode(code, {ErrorCode::FRIEND_FULL_TARGET_SEND_REQUEST})) {
-        OpenErrorMessageModal(Text(Key::FriendLimitFailure), serverText, Guarded(&APIConnector::Resume));
-    } else {
-        OpenErrorMessageModal(Text(Key::ConnectionErrorTitle), serverText + Text(Key::SuggestAppsTryMessage),
-                              Guarded(&APIConnector::Resume));
+        OpenMaintenanceModal(message);
+        break;
     }
+}
+
+APIConnector::Action APIConnector::RecoveryAction(ErrorRecovery recovery) {
+    switch (recovery) {
+    case ErrorRecovery::ToHome:
+        return &APIConnector::ToHome;
+    case ErrorRecovery::ToTitle:
+        return &APIConnector::ToTitle;
+    case ErrorRecovery::Quit:
+        return &APIConnector::Quit;
+    case ErrorRecovery::None:
+    case ErrorRecovery::Resume:
+        break;
+    }
+    return &APIConnector::Resume;
 }
 
 // -- the failure dialogs
@@ -634,7 +640,7 @@ void APIConnector::SubscribeClosed(Engine::Handle<Common::Modal::ModalBase> dial
 
 // -- recovery actions
 
-std::function<void()> APIConnector::Guarded(void (APIConnector::*action)()) {
+std::function<void()> APIConnector::Guarded(Action action) {
     const Engine::Handle<APIConnector> self(this);
     return [self, action] {
         if (APIConnector* connector = self.Get()) (connector->*action)();

@@ -56,6 +56,8 @@ class IMissionProgressUpdater;
 
 namespace Quarn::Api {
 
+enum class ErrorRecovery;
+
 class APIConnector final : public SingletonBehaviour<APIConnector> {
 public:
     static constexpr std::string_view ClassName = "Quarn.Api.APIConnector";
@@ -171,8 +173,13 @@ private:
     static bool TellFailed(const IConnectOne& record, int code, const std::string& message);
     static void TellDropped(const IConnectOne& record, int code, const std::string& message);
 
+    // A recovery action of the connector.
+    using Action = void (APIConnector::*)();
+    // The action a one-button error dialog runs when it closes (Resume when the
+    // handling names none).
+    static Action RecoveryAction(ErrorRecovery recovery);
     // An action that runs only while this connector lives.
-    std::function<void()> Guarded(void (APIConnector::*action)());
+    std::function<void()> Guarded(Action action);
     void OpenDialog(std::shared_ptr<::Quarn::Common::Modal::Parameters> parameters);
     void SubscribeClosed(Engine::Handle<::Quarn::Common::Modal::ModalBase> dialog, std::function<void()> onClosed);
 
