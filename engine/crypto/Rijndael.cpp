@@ -148,14 +148,14 @@ struct Portable {
         const auto& sbox = kTables.sbox;
         std::uint32_t next[Nb];
         for (int round = 1; round < rounds; ++round) {
-            const std::uint32_t* k = keys + round * Rijndael::WordsPerRound;
+            const std::uint32_t* k = keys + static_cast<std::ptrdiff_t>(round) * Rijndael::WordsPerRound;
             ForEachColumn<Nb>([&](auto j) {
                 next[j] = te[0][state[j] & 0xff] ^ te[1][(state[(j + S1) % Nb] >> 8) & 0xff] ^
                           te[2][(state[(j + S2) % Nb] >> 16) & 0xff] ^ te[3][state[(j + S3) % Nb] >> 24] ^ k[j];
             });
             ForEachColumn<Nb>([&](auto j) { state[j] = next[j]; });
         }
-        const std::uint32_t* k = keys + rounds * Rijndael::WordsPerRound;
+        const std::uint32_t* k = keys + static_cast<std::ptrdiff_t>(rounds) * Rijndael::WordsPerRound;
         ForEachColumn<Nb>([&](auto j) {
             next[j] = Column(sbox[state[j] & 0xff], sbox[(state[(j + S1) % Nb] >> 8) & 0xff],
                              sbox[(state[(j + S2) % Nb] >> 16) & 0xff], sbox[state[(j + S3) % Nb] >> 24]) ^
@@ -169,7 +169,7 @@ struct Portable {
         const auto& inverse = kTables.inverseSbox;
         std::uint32_t next[Nb];
         for (int round = 1; round < rounds; ++round) {
-            const std::uint32_t* k = keys + round * Rijndael::WordsPerRound;
+            const std::uint32_t* k = keys + static_cast<std::ptrdiff_t>(round) * Rijndael::WordsPerRound;
             ForEachColumn<Nb>([&](auto j) {
                 next[j] = td[0][state[j] & 0xff] ^ td[1][(state[(j + Nb - S1) % Nb] >> 8) & 0xff] ^
                           td[2][(state[(j + Nb - S2) % Nb] >> 16) & 0xff] ^ td[3][state[(j + Nb - S3) % Nb] >> 24] ^
@@ -177,7 +177,7 @@ struct Portable {
             });
             ForEachColumn<Nb>([&](auto j) { state[j] = next[j]; });
         }
-        const std::uint32_t* k = keys + rounds * Rijndael::WordsPerRound;
+        const std::uint32_t* k = keys + static_cast<std::ptrdiff_t>(rounds) * Rijndael::WordsPerRound;
         ForEachColumn<Nb>([&](auto j) {
             next[j] =
                 Column(inverse[state[j] & 0xff], inverse[(state[(j + Nb - S1) % Nb] >> 8) & 0xff],
@@ -262,9 +262,9 @@ Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t blockBytes, Im
     // Key expansion over the words in order; the schedule puts each round's
     // m_BlockWords words at the start of its row.
     const int total = m_BlockWords * (m_Rounds + 1);
-    std::array<std::uint32_t, (MaxRounds + 1) * WordsPerRound> words{};
+    Schedule words{};
     for (int i = 0; i < m_KeyWords; ++i) {
-        words[i] = Load32(key.data() + 4 * i);
+        words[i] = Load32(key.data() + 4 * static_cast<std::ptrdiff_t>(i));
     }
     std::uint8_t roundConstant = 1;
     for (int i = m_KeyWords; i < total; ++i) {

@@ -37,7 +37,7 @@ std::int32_t KnockBack(std::int32_t value) { return value < 1 ? 2 : value; }
 
 } // namespace
 
-EnemyData::EnemyData(std::shared_ptr<const MasterModel::UnitEnemiesData> row, std::int32_t level) {
+EnemyData::EnemyData(const std::shared_ptr<const MasterModel::UnitEnemiesData>& row, std::int32_t level) {
     m_Level = level;
     if (!row) {
         Engine::Log::Error("EnemyData: no enemy row for an enemy of level " + std::to_string(level));

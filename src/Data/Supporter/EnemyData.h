@@ -30,7 +30,7 @@ public:
     // The critical rate comes from the UnitEnemies row of the row's UnitId (the
     // same row for a row of the table); without one, from the given row. No row
     // at all leaves the object empty, with an error.
-    EnemyData(std::shared_ptr<const MasterModel::UnitEnemiesData> row, std::int32_t level);
+    EnemyData(const std::shared_ptr<const MasterModel::UnitEnemiesData>& row, std::int32_t level);
 
     std::int32_t Level() const override { return m_Level; }
     std::int32_t UnitId() const override;

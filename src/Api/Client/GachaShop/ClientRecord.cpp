@@ -20,7 +20,11 @@ std::shared_ptr<ConnectOne> ClientRecord(UrlDefine::Kind kind, ConnectType conne
     record->SetConnectType(connectType);
     record->SetUrl(entry->GetUrl());
     record->SetParameters(std::move(fields));
-    record->SetParser(parser ? std::move(parser) : entry->GetParse());
+    if (parser) {
+        record->SetParser(std::move(parser));
+    } else {
+        record->SetParser(entry->GetParse());
+    }
     record->SetSucceeded(std::move(succeeded));
     record->SetFailed(std::move(failed));
     return record;
