@@ -10,10 +10,17 @@
 //         std::string GetTableName() const override { return "Chapters"; }
 //     };
 //
-// and its .cpp instantiates the JSON half of the base in one line:
+// Its header declares, after the namespace, that the bases are compiled elsewhere:
+//
+//     QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::Chapters);
+//
+// and its .cpp compiles them, the JSON half included, in one line:
 //
 //     #include "src/Data/Master/Base/AbstractMasterJson.h"
-//     template class App::AbstractMaster<Chapters, ChaptersData, int>;
+//     QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::Chapters);
+//
+// So the table code (the JSON reader above all) is compiled once per table, and
+// the files that only use a table, or list it (MasterTables.cpp), call it.
 //
 // Import(obj) needs no override: a download's result record holds the rows under
 // the table's name, which is where the base looks.
@@ -54,3 +61,9 @@ public:
 };
 
 } // namespace App
+
+// The declaration half of the pair described at the top; the definition half,
+// QUARN_INSTANTIATE_MASTER_TABLE, is in AbstractMasterJson.h.
+#define QUARN_EXTERN_MASTER_TABLE(TABLE)                                                                               \
+    QUARN_EXTERN_TABLE(TABLE);                                                                                         \
+    extern template class App::AbstractMaster<TABLE, TABLE::Data, TABLE::Key>

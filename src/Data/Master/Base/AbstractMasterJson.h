@@ -86,3 +86,9 @@ std::string AbstractMaster<TABLE, DATA, T_KEY>::GetListJson() const {
 }
 
 } // namespace App
+
+// Compiles a master table's bases, the JSON half included, in the table's .cpp
+// file (see AbstractMaster.h); outside any namespace.
+#define QUARN_INSTANTIATE_MASTER_TABLE(TABLE)                                                                          \
+    QUARN_INSTANTIATE_TABLE(TABLE);                                                                                    \
+    template class App::AbstractMaster<TABLE, TABLE::Data, TABLE::Key>

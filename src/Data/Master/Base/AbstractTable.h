@@ -143,3 +143,14 @@ private:
 };
 
 } // namespace App
+
+// A table's base is compiled once, in the table's own .cpp file, not in every
+// file that uses the table: the table's header declares it, after the class and
+// outside any namespace, with
+//
+//     QUARN_EXTERN_TABLE(Quarn::Domain::MasterModel::EventStages);
+//
+// and the .cpp file defines it with QUARN_INSTANTIATE_TABLE(...) of the same
+// table. Master tables use the pair in AbstractMaster.h instead.
+#define QUARN_EXTERN_TABLE(TABLE) extern template class App::AbstractTable<TABLE, TABLE::Data, TABLE::Key>
+#define QUARN_INSTANTIATE_TABLE(TABLE) template class App::AbstractTable<TABLE, TABLE::Data, TABLE::Key>

@@ -31,6 +31,44 @@ std::string Describe(const nlohmann::json& json) {
     return "an unknown value";
 }
 
+bool Parse(std::string_view text, nlohmann::json& json, std::string& error) {
+    try {
+        json = nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+    return true;
+}
+
+bool ReadMember(const nlohmann::json& object, std::string_view name, FieldFlags flags, void* target,
+                const MemberReader& reader, Context& context) {
+    const auto member = object.find(name);
+    if (member == object.end()) {
+        return true;
+    }
+    if (member->is_null()) {
+        if (reader.resetOnNull) {
+            reader.reset(target);
+        }
+        return true;
+    }
+    if (reader.read(*member, target, context)) {
+        return true;
+    }
+    const std::string step = "." + std::string(name);
+    if (flags == FieldFlags::DropIfInvalid) {
+        context.report.dropped.push_back(WithPath(step + context.path, context.report.error));
+        Engine::Log::Warning("A JSON member of the wrong form was ignored: " + context.report.dropped.back());
+        context.report.error.clear();
+        context.path.clear();
+        reader.reset(target);
+        return true;
+    }
+    context.path.insert(0, step);
+    return false;
+}
+
 std::string IntegerName(bool isSigned, int bits) {
     return std::string(isSigned ? "a " : "an unsigned ") + std::to_string(bits) + "-bit integer";
 }

@@ -75,6 +75,10 @@ std::string Describe(const nlohmann::json& json);
 // "a 32-bit integer", "an unsigned 64-bit integer", ...
 std::string IntegerName(bool isSigned, int bits);
 
+// Parses the JSON text into `json`; false with the parser's message in `error`
+// when it is not JSON. One parser for every reader, compiled once.
+bool Parse(std::string_view text, nlohmann::json& json, std::string& error);
+
 void AppendString(std::string& out, std::string_view text);
 void AppendDouble(std::string& out, double value);
 void AppendFloat(std::string& out, float value);
@@ -140,6 +144,40 @@ bool ReadInteger(const nlohmann::json& json, I& out, Context& context) {
 template <class T>
 bool ReadValue(const nlohmann::json& json, T& out, Context& context);
 
+// How one member of a record is read, without the member's type: each field of a
+// record is read by the one ReadMember below through the reader of its type, so
+// a record costs one short call per field rather than a copy of the member
+// rules for each.
+struct MemberReader {
+    bool (*read)(const nlohmann::json& json, void* target, Context& context);
+    // Value-initialises the member.
+    void (*reset)(void* target);
+    // Whether a JSON null empties the member (optionals and pointers) rather than
+    // leaving its default.
+    bool resetOnNull;
+};
+
+template <class Member>
+bool ReadErased(const nlohmann::json& json, void* target, Context& context) {
+    return ReadValue(json, *static_cast<Member*>(target), context);
+}
+
+template <class Member>
+void ResetErased(void* target) {
+    *static_cast<Member*>(target) = Member{};
+}
+
+template <class Member>
+inline constexpr MemberReader ReaderOf{&ReadErased<Member>, &ResetErased<Member>,
+                                       IsOptional<Member>::value || IsSharedPtr<Member>::value};
+
+// Reads the member `name` of `object` (an object) into `target`: a missing
+// member, or a null one, keeps the default (null empties an optional or
+// pointer); a member of the wrong form fails (the path gets the member's step),
+// or with DropIfInvalid is reported, logged and emptied. False on failure.
+bool ReadMember(const nlohmann::json& object, std::string_view name, FieldFlags flags, void* target,
+                const MemberReader& reader, Context& context);
+
 template <HasFields T>
 bool ReadRecord(const nlohmann::json& json, T& out, Context& context) {
     if (!json.is_object()) {
@@ -147,35 +185,8 @@ bool ReadRecord(const nlohmann::json& json, T& out, Context& context) {
     }
     bool ok = true;
     ForEachField<T>([&](const auto& field) {
-        if (!ok) {
-            return;
-        }
-        const auto member = json.find(field.name);
-        if (member == json.end()) {
-            return;
-        }
-        auto& target = out.*(field.member);
-        using Member = std::remove_reference_t<decltype(target)>;
-        if (member->is_null()) {
-            if constexpr (IsOptional<Member>::value || IsSharedPtr<Member>::value) {
-                target = Member{};
-            }
-            return;
-        }
-        if (ReadValue(*member, target, context)) {
-            return;
-        }
-        const std::string step = "." + std::string(field.name);
-        if (field.flags == FieldFlags::DropIfInvalid) {
-            context.report.dropped.push_back(WithPath(step + context.path, context.report.error));
-            Engine::Log::Warning("A JSON member of the wrong form was ignored: " + context.report.dropped.back());
-            context.report.error.clear();
-            context.path.clear();
-            target = Member{};
-            return;
-        }
-        context.path.insert(0, step);
-        ok = false;
+        using Member = std::remove_reference_t<decltype(out.*(field.member))>;
+        ok = ok && ReadMember(json, field.name, field.flags, &(out.*(field.member)), ReaderOf<Member>, context);
     });
     if (ok) {
         RunAfterRead(out);
@@ -343,10 +354,7 @@ template <class T>
 bool ReadText(std::string_view text, T& out, ReadReport& report) {
     report = {};
     nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& error) {
-        report.error = error.what();
+    if (!Detail::Parse(text, json, report.error)) {
         return false;
     }
     return Read(json, out, report);

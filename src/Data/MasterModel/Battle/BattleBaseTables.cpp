@@ -73,8 +73,8 @@ std::optional<int> BastionPoints::GetBaseMaxPoint(int maxPointRateLevel) {
 } // namespace Quarn::Domain::MasterModel
 
 namespace MM = Quarn::Domain::MasterModel;
-template class App::AbstractMaster<MM::BattleBases, MM::BattleBasesData, int>;
-template class App::AbstractMaster<MM::BattleBaseChargePointRates, MM::BattleBaseChargePointRatesData, int>;
-template class App::AbstractMaster<MM::BattleBaseMaxPointRates, MM::BattleBaseMaxPointRatesData, int>;
-template class App::AbstractMaster<MM::BattleStrategyAttack, MM::BattleStrategyAttackData, int>;
-template class App::AbstractMaster<MM::BattleStrategyCharge, MM::BattleStrategyChargeData, int>;
+QUARN_INSTANTIATE_MASTER_TABLE(MM::BattleBases);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::BattleBaseChargePointRates);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::BattleBaseMaxPointRates);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::BattleStrategyAttack);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::BattleStrategyCharge);

@@ -154,3 +154,9 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::BattleBases);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::BattleBaseChargePointRates);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::BattleBaseMaxPointRates);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::BattleStrategyAttack);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::BattleStrategyCharge);

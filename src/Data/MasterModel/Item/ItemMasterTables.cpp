@@ -2,6 +2,4 @@
 
 #include "src/Data/Master/Base/AbstractMasterJson.h"
 
-template class App::AbstractMaster<Quarn::Domain::MasterModel::ItemInformations,
-                                   Quarn::Domain::MasterModel::ItemInformationsData,
-                                   Quarn::Domain::MasterModel::ItemInformationsData::Key>;
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::ItemInformations);

@@ -401,5 +401,4 @@ std::size_t NgWordChanges::CompiledRuleCount() const { return m_Compiled->rules.
 
 } // namespace Quarn::Domain::MasterModel
 
-template class App::AbstractMaster<Quarn::Domain::MasterModel::NgWordChanges,
-                                   Quarn::Domain::MasterModel::NgWordChangesData, std::int32_t>;
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::NgWordChanges);

@@ -50,9 +50,6 @@ bool LimitSettings::Check(std::string_view iName) { return GetInstance().FindByN
 
 } // namespace Quarn::Domain::MasterModel
 
-template class App::AbstractMaster<Quarn::Domain::MasterModel::PlayerLevelSettings,
-                                   Quarn::Domain::MasterModel::PlayerLevelSettingsData, std::int32_t>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::PlayerStaminaRecoverySettings,
-                                   Quarn::Domain::MasterModel::PlayerStaminaRecoverySettingsData, std::int32_t>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::LimitSettings,
-                                   Quarn::Domain::MasterModel::LimitSettingsData, std::string>;
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::PlayerLevelSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::PlayerStaminaRecoverySettings);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::LimitSettings);

@@ -76,12 +76,12 @@ std::optional<std::uint64_t> SkillLevelCostSettings::GetLevelUpCost(int level) {
 } // namespace Quarn::Domain::MasterModel
 
 namespace MM = Quarn::Domain::MasterModel;
-template class App::AbstractMaster<MM::Skills, MM::SkillsData, int>;
-template class App::AbstractMaster<MM::EnemySkills, MM::SkillsData, int>;
-template class App::AbstractMaster<MM::SkillGroups, MM::SkillGroupsData, int>;
-template class App::AbstractMaster<MM::EnemySkillGroups, MM::SkillGroupsData, int>;
-template class App::AbstractMaster<MM::EffectGroups, MM::EffectGroupsData, int>;
-template class App::AbstractMaster<MM::EnemyEffectGroups, MM::EffectGroupsData, int>;
-template class App::AbstractMaster<MM::Effects, MM::EffectsData, int>;
-template class App::AbstractMaster<MM::SkillUnlockRankSettings, MM::SkillUnlockRankSettingsData, int>;
-template class App::AbstractMaster<MM::SkillLevelCostSettings, MM::SkillLevelCostSettingsData, int>;
+QUARN_INSTANTIATE_MASTER_TABLE(MM::Skills);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::EnemySkills);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::SkillGroups);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::EnemySkillGroups);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::EffectGroups);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::EnemyEffectGroups);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::Effects);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::SkillUnlockRankSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::SkillLevelCostSettings);

@@ -232,3 +232,13 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::Skills);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::EnemySkills);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::SkillGroups);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::EnemySkillGroups);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::EffectGroups);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::EnemyEffectGroups);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::Effects);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::SkillUnlockRankSettings);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::SkillLevelCostSettings);

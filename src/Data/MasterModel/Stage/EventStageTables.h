@@ -278,3 +278,9 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::EventStageScenarioSettings);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::EventStageEnemies);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::EventBossStageEnemies);
+QUARN_EXTERN_TABLE(Quarn::Domain::MasterModel::EventStages);
+QUARN_EXTERN_TABLE(Quarn::Domain::MasterModel::EventBossStages);

@@ -153,13 +153,14 @@ RowLookup::RowPtrList<EventBossStageEnemies::Data> EventBossStageEnemies::GetDat
 } // namespace Quarn::Domain::MasterModel
 
 namespace MM = Quarn::Domain::MasterModel;
-template class App::AbstractMaster<MM::SpecialStages, MM::SpecialStagesData, int>;
-template class App::AbstractMaster<MM::SpecialStageEnemies, MM::SpecialStageEnemiesData, int>;
-template class App::AbstractMaster<MM::SpecialStageResetSettings, MM::SpecialStageResetSettingsData, int>;
-template class App::AbstractMaster<MM::SurvivalStages, MM::SurvivalStagesData, MM::SurvivalStagesData::Key>;
-template class App::AbstractMaster<MM::SurvivalStageEnemies, MM::SurvivalStageEnemiesData, int>;
-template class App::AbstractMaster<MM::SurvivalLineups, MM::SurvivalLineupsData, int>;
-template class App::AbstractMaster<MM::EventStageScenarioSettings, MM::EventStageScenarioSettingsData, int>;
-template class App::AbstractMaster<MM::EventStageEnemies, MM::EventStageEnemiesData, MM::EventStageEnemiesData::Key>;
-template class App::AbstractMaster<MM::EventBossStageEnemies, MM::EventBossStageEnemiesData,
-                                   MM::EventBossStageEnemiesData::Key>;
+QUARN_INSTANTIATE_MASTER_TABLE(MM::SpecialStages);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::SpecialStageEnemies);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::SpecialStageResetSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::SurvivalStages);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::SurvivalStageEnemies);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::SurvivalLineups);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::EventStageScenarioSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::EventStageEnemies);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::EventBossStageEnemies);
+QUARN_INSTANTIATE_TABLE(MM::EventStages);
+QUARN_INSTANTIATE_TABLE(MM::EventBossStages);

@@ -138,3 +138,7 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::SpecialStages);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::SpecialStageEnemies);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::SpecialStageResetSettings);

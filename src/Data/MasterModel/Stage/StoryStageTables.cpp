@@ -102,21 +102,12 @@ RowLookup::RowPtrList<StageScenarioSettings::Data> StageScenarioSettings::GetDat
 
 } // namespace Quarn::Domain::MasterModel
 
-template class App::AbstractMaster<Quarn::Domain::MasterModel::Chapters, Quarn::Domain::MasterModel::ChaptersData, int>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::Stages, Quarn::Domain::MasterModel::StagesData,
-                                   Quarn::Domain::MasterModel::StagesData::Key>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::StageEnemies,
-                                   Quarn::Domain::MasterModel::StageEnemiesData, int>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::StageFirstRewardGroups,
-                                   Quarn::Domain::MasterModel::StageFirstRewardGroupsData, int>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::StageMainRewardSettings,
-                                   Quarn::Domain::MasterModel::StageMainRewardSettingsData, int>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::StageMainRewards,
-                                   Quarn::Domain::MasterModel::StageMainRewardsData, int>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::StageSubRewardGroups,
-                                   Quarn::Domain::MasterModel::StageSubRewardGroupsData, int>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::StageScenarioSettings,
-                                   Quarn::Domain::MasterModel::StageScenarioSettingsData, int>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::WaveSettings,
-                                   Quarn::Domain::MasterModel::WaveSettingsData,
-                                   Quarn::Domain::MasterModel::WaveSettingsData::Key>;
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::Chapters);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::Stages);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::StageEnemies);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::StageFirstRewardGroups);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::StageMainRewardSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::StageMainRewards);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::StageSubRewardGroups);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::StageScenarioSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::WaveSettings);

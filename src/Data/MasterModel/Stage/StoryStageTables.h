@@ -343,3 +343,13 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::Chapters);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::Stages);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::StageEnemies);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::StageFirstRewardGroups);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::StageMainRewardSettings);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::StageMainRewards);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::StageSubRewardGroups);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::StageScenarioSettings);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::WaveSettings);

@@ -144,3 +144,7 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::SurvivalStages);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::SurvivalStageEnemies);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::SurvivalLineups);

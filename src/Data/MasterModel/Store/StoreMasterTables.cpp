@@ -26,7 +26,5 @@ std::vector<std::string> StoreItems::GetProductIds() const {
 
 } // namespace Quarn::Domain::MasterModel
 
-template class App::AbstractMaster<Quarn::Domain::MasterModel::StoreItems, Quarn::Domain::MasterModel::StoreItemsData,
-                                   Quarn::Domain::MasterModel::StoreItemsData::Key>;
-template class App::AbstractMaster<Quarn::Domain::MasterModel::ShopPrizeItemCostSettings,
-                                   Quarn::Domain::MasterModel::ShopPrizeItemCostSettingsData, std::int32_t>;
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::StoreItems);
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::ShopPrizeItemCostSettings);

@@ -94,3 +94,7 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::Alignments);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::AlignmentGroups);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::AlignmentUpStatuses);

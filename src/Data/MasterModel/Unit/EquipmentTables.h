@@ -90,3 +90,6 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::Equipments);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::EquipmentRanks);

@@ -160,14 +160,14 @@ RowLookup::RowPtrList<CutInVoices::Data> CutInVoices::Get(int voiceId) const {
 } // namespace Quarn::Domain::MasterModel
 
 namespace MM = Quarn::Domain::MasterModel;
-template class App::AbstractMaster<MM::Equipments, MM::EquipmentsData, int>;
-template class App::AbstractMaster<MM::EquipmentRanks, MM::EquipmentRanksData, MM::EquipmentRanksData::Key>;
-template class App::AbstractMaster<MM::Alignments, MM::AlignmentsData, int>;
-template class App::AbstractMaster<MM::AlignmentGroups, MM::AlignmentGroupsData, MM::AlignmentGroupsData::Key>;
-template class App::AbstractMaster<MM::AlignmentUpStatuses, MM::AlignmentUpStatusesData, int>;
-template class App::AbstractMaster<MM::VoiceActors, MM::VoiceActorsData, int>;
-template class App::AbstractMaster<MM::VoiceBattleSettings, MM::VoiceBattleSettingsData, int>;
-template class App::AbstractMaster<MM::UnitHomeVoiceSettings, MM::UnitHomeVoiceSettingsData, int>;
-template class App::AbstractMaster<MM::UnitBattleWinAnimations, MM::UnitBattleWinAnimationsData, int>;
-template class App::AbstractMaster<MM::CutInVoiceGroups, MM::CutInVoiceGroupsData, int>;
-template class App::AbstractMaster<MM::CutInVoices, MM::CutInVoicesData, int>;
+QUARN_INSTANTIATE_MASTER_TABLE(MM::Equipments);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::EquipmentRanks);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::Alignments);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::AlignmentGroups);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::AlignmentUpStatuses);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::VoiceActors);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::VoiceBattleSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitHomeVoiceSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitBattleWinAnimations);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::CutInVoiceGroups);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::CutInVoices);

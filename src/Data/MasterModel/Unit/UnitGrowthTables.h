@@ -94,3 +94,8 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitLevelExpSettings);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitRankCostSettings);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitRarityCostSettings);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitExchangeSettings);

@@ -122,12 +122,12 @@ int UnitRankCostSettings::Length() { return static_cast<int>(GetInstance().GetLi
 } // namespace Quarn::Domain::MasterModel
 
 namespace MM = Quarn::Domain::MasterModel;
-template class App::AbstractMaster<MM::Units, MM::UnitsData, int>;
-template class App::AbstractMaster<MM::UnitGroups, MM::UnitGroupsData, int>;
-template class App::AbstractMaster<MM::UnitRarityStatuses, MM::UnitRarityStatusesData, MM::UnitRarityStatusesData::Key>;
-template class App::AbstractMaster<MM::UnitEnemies, MM::UnitEnemiesData, int>;
-template class App::AbstractMaster<MM::UnitIntroductions, MM::UnitIntroductionsData, int>;
-template class App::AbstractMaster<MM::UnitLevelExpSettings, MM::UnitLevelExpSettingsData, int>;
-template class App::AbstractMaster<MM::UnitRankCostSettings, MM::UnitRankCostSettingsData, int>;
-template class App::AbstractMaster<MM::UnitRarityCostSettings, MM::UnitRarityCostSettingsData, int>;
-template class App::AbstractMaster<MM::UnitExchangeSettings, MM::UnitExchangeSettingsData, int>;
+QUARN_INSTANTIATE_MASTER_TABLE(MM::Units);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitGroups);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitRarityStatuses);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitEnemies);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitIntroductions);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitLevelExpSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitRankCostSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitRarityCostSettings);
+QUARN_INSTANTIATE_MASTER_TABLE(MM::UnitExchangeSettings);

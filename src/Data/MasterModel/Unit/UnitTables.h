@@ -292,3 +292,9 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::Units);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitGroups);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitRarityStatuses);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitEnemies);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitIntroductions);

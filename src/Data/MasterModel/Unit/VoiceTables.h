@@ -230,3 +230,10 @@ public:
 };
 
 } // namespace Quarn::Domain::MasterModel
+
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::VoiceActors);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::VoiceBattleSettings);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitHomeVoiceSettings);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::UnitBattleWinAnimations);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::CutInVoiceGroups);
+QUARN_EXTERN_MASTER_TABLE(Quarn::Domain::MasterModel::CutInVoices);

@@ -10,5 +10,4 @@ std::shared_ptr<const UnlockSettings::Data> UnlockSettings::Get(std::int32_t iUn
 
 } // namespace Quarn::Domain::MasterModel
 
-template class App::AbstractMaster<Quarn::Domain::MasterModel::UnlockSettings,
-                                   Quarn::Domain::MasterModel::UnlockSettingsData, std::int32_t>;
+QUARN_INSTANTIATE_MASTER_TABLE(Quarn::Domain::MasterModel::UnlockSettings);
