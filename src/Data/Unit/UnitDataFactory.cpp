@@ -15,9 +15,9 @@ using MasterModel::Units;
 
 std::shared_ptr<IUnitData> UnitDataFactory::GetDefault() { return std::make_shared<UnitData>(); }
 
-std::shared_ptr<IUnitData> UnitDataFactory::GetEnemyUnit(std::shared_ptr<const MasterModel::UnitEnemiesData> row,
+std::shared_ptr<IUnitData> UnitDataFactory::GetEnemyUnit(const std::shared_ptr<const MasterModel::UnitEnemiesData>& row,
                                                          std::int32_t level) {
-    return std::make_shared<EnemyData>(std::move(row), level);
+    return std::make_shared<EnemyData>(row, level);
 }
 
 std::shared_ptr<IUnitData> UnitDataFactory::GetFriend(std::int32_t unitId, std::int32_t level, std::int32_t rarity,

@@ -26,7 +26,7 @@ public:
     // An enemy of that master row at the level (see EnemyData); the battle's
     // enemy loading builds its enemies so. A null row gives an empty object,
     // with an error.
-    static std::shared_ptr<IUnitData> GetEnemyUnit(std::shared_ptr<const MasterModel::UnitEnemiesData> row,
+    static std::shared_ptr<IUnitData> GetEnemyUnit(const std::shared_ptr<const MasterModel::UnitEnemiesData>& row,
                                                    std::int32_t level);
     // A friend's unit: GetUnit with the supporter flag set.
     static std::shared_ptr<IUnitData> GetFriend(std::int32_t unitId, std::int32_t level, std::int32_t rarity,
