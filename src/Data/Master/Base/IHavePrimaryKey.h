@@ -22,9 +22,9 @@ public:
 protected:
     IHavePrimaryKey() = default;
     IHavePrimaryKey(const IHavePrimaryKey&) = default;
-    IHavePrimaryKey(IHavePrimaryKey&&) = default;
+    IHavePrimaryKey(IHavePrimaryKey&&) noexcept = default;
     IHavePrimaryKey& operator=(const IHavePrimaryKey&) = default;
-    IHavePrimaryKey& operator=(IHavePrimaryKey&&) = default;
+    IHavePrimaryKey& operator=(IHavePrimaryKey&&) noexcept = default;
 };
 
 } // namespace App

@@ -56,7 +56,7 @@ constexpr std::uint32_t kHeapLimitKiB = 8 * 1024;
 // A rule's result may not outgrow the typed text by more than this: "$_" and its
 // kin copy the whole text at every match, which would square its length per rule.
 constexpr std::size_t kMaxGrowth = 16;
-constexpr std::size_t kMinResultLimit = 64 * 1024;
+constexpr std::size_t kMinResultLimit = std::size_t{64} * 1024;
 
 constexpr std::uint32_t kCompileOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_ALT_BSUX | PCRE2_NEVER_BACKSLASH_C;
 
@@ -279,9 +279,9 @@ struct NgWordChanges::CompiledRules {
                     // Groups past the last one that matched, or that took no part,
                     // are unset (PCRE2_UNSET) and give nothing.
                     if (group->number < groupSlots && group->number < static_cast<std::uint32_t>(rc) &&
-                        groups[2 * group->number] != PCRE2_UNSET) {
-                        const std::size_t from = groups[2 * group->number];
-                        const std::size_t to = groups[2 * group->number + 1];
+                        groups[2 * std::size_t{group->number}] != PCRE2_UNSET) {
+                        const std::size_t from = groups[2 * std::size_t{group->number}];
+                        const std::size_t to = groups[2 * std::size_t{group->number} + 1];
                         if (from <= to) {
                             out.append(text, from, to - from);
                         }
