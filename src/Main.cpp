@@ -146,18 +146,15 @@ int Run(const Options& options) {
     // last callbacks is saved too.
     auto runtime = std::make_unique<Engine::Runtime>(clock, Engine::RuntimeOptions{options.resourcesDir});
 
-    // The game data the client mirrors: every table must be known by name, or a
-    // download or a server delta for it would be dropped unnoticed.
-    const auto unregisteredUserTables = Quarn::Domain::Usecase::UserTableRegistry::Global().UnregisteredTableNames();
+    // The game data the client mirrors: every master table must be known by
+    // name, or a download for it would be dropped unnoticed. (The user tables
+    // are one list whose completeness the build and its tests check.)
     const auto missingMasterTables = App::MasterTableRegistry::MissingLoadListNames();
     Engine::Log::InfoFormat("quarn: {0} master tables and {1} user tables known",
                             App::MasterTableRegistry::Entries().size(),
-                            Quarn::Domain::Usecase::UserTableRegistry::TableCount - unregisteredUserTables.size());
+                            Quarn::Domain::Usecase::UserTableRegistry::TableCount);
     for (const auto name : missingMasterTables) {
         Engine::Log::WarningFormat("quarn: master table {0} has no table yet", name);
-    }
-    for (const auto name : unregisteredUserTables) {
-        Engine::Log::WarningFormat("quarn: user table {0} has no table yet", name);
     }
 
     // What runs before the first scene: the log switch and the app-wide services.

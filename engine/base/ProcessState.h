@@ -57,12 +57,7 @@ public:
     // Makes the value anew from `args` (replacing one that exists) and returns it.
     template <class... Args>
     T& Emplace(Args&&... args) {
-        const bool registered = static_cast<bool>(m_value);
-        m_value = std::make_unique<T>(std::forward<Args>(args)...);
-        if (!registered) {
-            RegisterProcessStateReset(m_name, [this] { m_value.reset(); });
-        }
-        return *m_value;
+        return Adopt(std::make_unique<T>(std::forward<Args>(args)...));
     }
 
     // The value, made by `make` (returning a std::unique_ptr<T>) on first use:
