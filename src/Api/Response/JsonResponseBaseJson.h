@@ -7,7 +7,7 @@
 //     struct UserApiResponse : JsonResponseBase {
 //         std::optional<UserApiResponseData> Result;
 //         static constexpr auto Fields() {
-//             return std::tuple_cat(JsonResponseBase::Fields(),
+//             return App::JoinFields(JsonResponseBase::Fields(),
 //                                   App::FieldList(App::Field{"Result", &UserApiResponse::Result}));
 //         }
 //         static std::shared_ptr<JsonResponseBase> Parse(std::string_view text) {
@@ -18,7 +18,7 @@
 #include "src/Api/Log/ApiLogMask.h"
 #include "src/Api/Response/JsonResponseBase.h"
 #include "src/Data/Master/Base/RecordJson.h"
-#include "src/Data/UserUpdate/UserUpdate.h"
+#include "src/Data/UserUpdate/UserUpdateJson.h"
 
 #include "engine/base/Log.h"
 

@@ -1,6 +1,6 @@
 #include "src/Data/UserUpdate/UserUpdate.h"
 
-#include "src/Data/Master/Base/RecordJson.h"
+#include "src/Data/UserUpdate/UserUpdateJson.h"
 
 #include "src/App/Time/ParseUtil.h"
 #include "src/App/Time/ServerTime.h"
@@ -61,3 +61,5 @@ std::optional<UserUpdate> UserUpdate::FromJson(std::string_view json) {
 }
 
 } // namespace Quarn::Api::Response::User
+
+QUARN_INSTANTIATE_RECORD_JSON(Quarn::Api::Response::User::UserUpdate);

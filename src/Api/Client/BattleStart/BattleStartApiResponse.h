@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <tuple>
 
 namespace Quarn::Api::Response {
 
@@ -31,8 +30,8 @@ public:
     std::optional<BattleStartApiResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &BattleStartApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &BattleStartApiResponse::Result}));
     }
 
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.

@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response {
@@ -51,8 +50,8 @@ public:
     std::optional<ResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &BattleSupporterApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &BattleSupporterApiResponse::Result}));
     }
 
     // The body read as this answer; AnswerParseException when it cannot be read.
@@ -78,8 +77,8 @@ public:
     std::optional<ResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &BattleSupporterUnSetApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &BattleSupporterUnSetApiResponse::Result}));
     }
 
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
@@ -160,8 +159,8 @@ public:
     std::optional<ResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &BattleSupporterUnitApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &BattleSupporterUnitApiResponse::Result}));
     }
 
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
@@ -201,8 +200,8 @@ public:
     std::optional<ResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &SurvivalBattleSupporterUnitApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &SurvivalBattleSupporterUnitApiResponse::Result}));
     }
 
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response::Friend {
@@ -40,8 +39,8 @@ public:
     std::optional<FriendApiResponse::Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &FriendApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &FriendApiResponse::Result}));
     }
 
     // The body read as this answer; AnswerParseException when it cannot be read.
@@ -62,8 +61,8 @@ public:
     std::optional<FriendSearchApiResponse::Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &FriendSearchApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &FriendSearchApiResponse::Result}));
     }
 
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
@@ -83,8 +82,8 @@ public:
     std::optional<FriendDetailApiResponse::Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &FriendDetailApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &FriendDetailApiResponse::Result}));
     }
 
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);

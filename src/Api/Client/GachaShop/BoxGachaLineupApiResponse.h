@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response {
@@ -127,8 +126,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &BoxGachaLineupApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &BoxGachaLineupApiResponse::Result}));
     }
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response {
@@ -139,8 +138,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &GachaLineupApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &GachaLineupApiResponse::Result}));
     }
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
@@ -177,8 +176,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &GachaRollApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &GachaRollApiResponse::Result}));
     }
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
@@ -202,8 +201,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &GachaUnitExchangeApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &GachaUnitExchangeApiResponse::Result}));
     }
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response {
@@ -92,8 +91,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &ShopLineupApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &ShopLineupApiResponse::Result}));
     }
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);

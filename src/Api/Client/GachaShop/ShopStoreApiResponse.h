@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response::Purchasing {
@@ -104,8 +103,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &ShopStoreLineupApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &ShopStoreLineupApiResponse::Result}));
     }
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
@@ -120,8 +119,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &ShopStorePurchaseResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &ShopStorePurchaseResponse::Result}));
     }
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);

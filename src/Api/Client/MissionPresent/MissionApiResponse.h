@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response {
@@ -89,8 +88,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &MissionApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &MissionApiResponse::Result}));
     }
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
 };
@@ -113,8 +112,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &MissionEventApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &MissionEventApiResponse::Result}));
     }
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
 };
@@ -141,8 +140,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &MissionReceiveNormalApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &MissionReceiveNormalApiResponse::Result}));
     }
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
 };
@@ -157,8 +156,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &MissionReceiveDailyApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &MissionReceiveDailyApiResponse::Result}));
     }
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
 };
@@ -183,8 +182,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &MissionReceiveEventApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &MissionReceiveEventApiResponse::Result}));
     }
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
 };
@@ -209,8 +208,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &MissionReceiveEventDailyApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &MissionReceiveEventDailyApiResponse::Result}));
     }
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
 };

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response {
@@ -89,7 +88,7 @@ struct PresentReceiveApiResponseData : PresentListApiResponseData {
     std::optional<ReceiveResultData> ReceiveResult;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(
+        return App::JoinFields(
             PresentListApiResponseData::Fields(),
             App::FieldList(App::Field{"ReceiveResult", &PresentReceiveApiResponseData::ReceiveResult}));
     }
@@ -102,8 +101,8 @@ public:
     std::optional<PresentListApiResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &PresentListApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &PresentListApiResponse::Result}));
     }
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
 };
@@ -115,8 +114,8 @@ public:
     std::optional<PresentReceiveApiResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &PresentReceiveApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &PresentReceiveApiResponse::Result}));
     }
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);
 };

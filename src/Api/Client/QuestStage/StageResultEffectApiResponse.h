@@ -15,7 +15,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response {
@@ -118,8 +117,8 @@ public:
     std::optional<StageResultEffectApiResponse::StageResultEffect> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &StageResultEffectApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &StageResultEffectApiResponse::Result}));
     }
 
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);

@@ -10,7 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response {
@@ -48,8 +47,8 @@ public:
     std::optional<ResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &SurvivalApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &SurvivalApiResponse::Result}));
     }
 
     static std::shared_ptr<JsonResponseBase> Parse(std::string_view text);

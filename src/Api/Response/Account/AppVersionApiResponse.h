@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace Quarn::Api::Response {
 
@@ -34,8 +33,8 @@ public:
     std::optional<AppVersionApiResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &AppVersionApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &AppVersionApiResponse::Result}));
     }
 
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 namespace Quarn::Api::Response {
@@ -41,8 +40,8 @@ public:
     std::optional<MasterVersionApiResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &MasterVersionApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &MasterVersionApiResponse::Result}));
     }
 
     // Throws ApiBase::Response::AnswerParseException for a body it cannot read.

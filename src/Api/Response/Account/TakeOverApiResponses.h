@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace Quarn::Api::Response {
 
@@ -23,8 +22,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &TakeOverApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &TakeOverApiResponse::Result}));
     }
     static std::shared_ptr<ApiBase::Response::JsonResponseBase> Parse(std::string_view text);
 };
@@ -40,8 +39,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &TakeOverCheckApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &TakeOverCheckApiResponse::Result}));
     }
     static std::shared_ptr<ApiBase::Response::JsonResponseBase> Parse(std::string_view text);
 };
@@ -62,8 +61,8 @@ public:
     std::optional<Response> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &TakeOverRunApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &TakeOverRunApiResponse::Result}));
     }
     static std::shared_ptr<ApiBase::Response::JsonResponseBase> Parse(std::string_view text);
 };

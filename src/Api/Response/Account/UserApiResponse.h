@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace Quarn::Api::Response {
 
@@ -48,8 +47,8 @@ public:
     std::optional<UserApiResponseData> Result;
 
     static constexpr auto Fields() {
-        return std::tuple_cat(JsonResponseBase::Fields(),
-                              App::FieldList(App::Field{"Result", &UserApiResponse::Result}));
+        return App::JoinFields(JsonResponseBase::Fields(),
+                               App::FieldList(App::Field{"Result", &UserApiResponse::Result}));
     }
 
     // Never throws: a body that is not a readable answer gives an empty answer

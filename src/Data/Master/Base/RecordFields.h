@@ -24,9 +24,9 @@
 // has been read from JSON and after its fields have been overwritten from
 // another record (the merge import), to rebuild what derives from the fields.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -43,6 +43,8 @@ enum class FieldFlags : std::uint8_t {
 
 template <class Record, class Member>
 struct Field {
+    using MemberType = Member;
+
     std::string_view name;
     Member Record::*member;
     FieldFlags flags = FieldFlags::None;
@@ -53,9 +55,45 @@ Field(std::string_view, Member Record::*) -> Field<Record, Member>;
 template <class Record, class Member>
 Field(std::string_view, Member Record::*, FieldFlags) -> Field<Record, Member>;
 
+// A record's fields, in order. A flat pack rather than a std::tuple: its slots
+// are plain aggregates, so a field list costs no constructors and no recursive
+// instantiation, and whoever walks it does so with one fold expression per
+// record (see ForEachField) instead of one lambda instantiation per field.
+template <std::size_t I, class F>
+struct FieldSlot {
+    F field;
+};
+
+template <class Indices, class... F>
+struct FieldPack;
+
+template <std::size_t... I, class... F>
+struct FieldPack<std::index_sequence<I...>, F...> : FieldSlot<I, F>... {
+    static constexpr std::size_t size = sizeof...(F);
+};
+
+namespace FieldDetail {
+
+template <std::size_t... I, class... F>
+constexpr FieldPack<std::index_sequence<I...>, F...> MakePack(std::index_sequence<I...> /*indices*/,
+                                                              const F&... fields) {
+    return {FieldSlot<I, F>{fields}...};
+}
+
+} // namespace FieldDetail
+
 template <class... F>
-constexpr std::tuple<F...> FieldList(F... fields) {
-    return std::tuple<F...>(fields...);
+constexpr auto FieldList(F... fields) {
+    return FieldDetail::MakePack(std::index_sequence_for<F...>{}, fields...);
+}
+
+// The fields of `first` followed by those of `second`: a derived record lists
+// its base's fields and then its own.
+template <std::size_t... I, class... F, std::size_t... J, class... G>
+constexpr auto JoinFields(const FieldPack<std::index_sequence<I...>, F...>& first,
+                          const FieldPack<std::index_sequence<J...>, G...>& second) {
+    return FieldList(static_cast<const FieldSlot<I, F>&>(first).field...,
+                     static_cast<const FieldSlot<J, G>&>(second).field...);
 }
 
 template <class T>
@@ -68,10 +106,30 @@ concept HasAfterRead = requires(T& record) {
     record.OnAfterDeserialize();
 };
 
+// The field list of T, evaluated once at compile time.
+template <HasFields T>
+inline constexpr auto kFieldsOf = T::Fields();
+
+namespace FieldDetail {
+
+template <class V, std::size_t... I, class... F>
+constexpr void ForEachIn(V& visit, const FieldPack<std::index_sequence<I...>, F...>& pack) {
+    (visit(static_cast<const FieldSlot<I, F>&>(pack).field), ...);
+}
+
+template <class T, std::size_t... I, class... F>
+void Overwrite(T& target, const T& source, const FieldPack<std::index_sequence<I...>, F...>& pack) {
+    ((target.*(static_cast<const FieldSlot<I, F>&>(pack).field.member) =
+          source.*(static_cast<const FieldSlot<I, F>&>(pack).field.member)),
+     ...);
+}
+
+} // namespace FieldDetail
+
 // Calls f(field) for each declared field of T, in declaration order.
 template <class T, class F>
 constexpr void ForEachField(F&& f) {
-    std::apply([&](const auto&... field) { (f(field), ...); }, T::Fields());
+    FieldDetail::ForEachIn(f, kFieldsOf<T>);
 }
 
 template <class T>
@@ -87,7 +145,7 @@ void RunAfterRead(T& record) {
 // target, without the text.
 template <HasFields T>
 void OverwriteFields(T& target, const T& source) {
-    ForEachField<T>([&](const auto& field) { target.*(field.member) = source.*(field.member); });
+    FieldDetail::Overwrite(target, source, kFieldsOf<T>);
     RunAfterRead(target);
 }
 

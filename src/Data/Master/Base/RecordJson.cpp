@@ -131,6 +131,16 @@ void AppendShortest(std::string& out, F value) {
 
 } // namespace
 
+void AppendMemberName(std::string& out, std::string_view name, bool& first) {
+    if (!first) {
+        out += ',';
+    }
+    first = false;
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
 void AppendString(std::string& out, std::string_view text) {
     out += '"';
     if (Engine::Utf8::IsValid(text)) {

@@ -178,20 +178,26 @@ inline constexpr MemberReader ReaderOf{&ReadErased<Member>, &ResetErased<Member>
 bool ReadMember(const nlohmann::json& object, std::string_view name, FieldFlags flags, void* target,
                 const MemberReader& reader, Context& context);
 
+template <class T, std::size_t... I, class... F>
+bool ReadFields(const nlohmann::json& object, T& out, Context& context,
+                const FieldPack<std::index_sequence<I...>, F...>& fields) {
+    return (ReadMember(object, static_cast<const FieldSlot<I, F>&>(fields).field.name,
+                       static_cast<const FieldSlot<I, F>&>(fields).field.flags,
+                       &(out.*(static_cast<const FieldSlot<I, F>&>(fields).field.member)),
+                       ReaderOf<typename F::MemberType>, context) &&
+            ...);
+}
+
 template <HasFields T>
 bool ReadRecord(const nlohmann::json& json, T& out, Context& context) {
     if (!json.is_object()) {
         return Fail(context, "an object", json);
     }
-    bool ok = true;
-    ForEachField<T>([&](const auto& field) {
-        using Member = std::remove_reference_t<decltype(out.*(field.member))>;
-        ok = ok && ReadMember(json, field.name, field.flags, &(out.*(field.member)), ReaderOf<Member>, context);
-    });
-    if (ok) {
-        RunAfterRead(out);
+    if (!ReadFields(json, out, context, kFieldsOf<T>)) {
+        return false;
     }
-    return ok;
+    RunAfterRead(out);
+    return true;
 }
 
 template <class T>
@@ -278,20 +284,21 @@ bool ReadValue(const nlohmann::json& json, T& out, Context& context) {
 template <class T>
 void WriteValue(std::string& out, const T& value);
 
+// Writes the separator (when `first` is false) and `"name":`.
+void AppendMemberName(std::string& out, std::string_view name, bool& first);
+
+template <class T, std::size_t... I, class... F>
+void WriteFields(std::string& out, const T& record, const FieldPack<std::index_sequence<I...>, F...>& fields) {
+    [[maybe_unused]] bool first = true;
+    ((AppendMemberName(out, static_cast<const FieldSlot<I, F>&>(fields).field.name, first),
+      WriteValue(out, record.*(static_cast<const FieldSlot<I, F>&>(fields).field.member))),
+     ...);
+}
+
 template <HasFields T>
 void WriteRecord(std::string& out, const T& record) {
     out += '{';
-    bool first = true;
-    ForEachField<T>([&](const auto& field) {
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        out += '"';
-        out += field.name;
-        out += "\":";
-        WriteValue(out, record.*(field.member));
-    });
+    WriteFields(out, record, kFieldsOf<T>);
     out += '}';
 }
 
@@ -373,3 +380,15 @@ std::string Write(const T& value) {
 }
 
 } // namespace App::RecordJson
+
+// A type whose JSON form one .cpp file compiles for every user: the JSON side of
+// its header says QUARN_EXTERN_RECORD_JSON(T), so files that read or write a
+// record holding a T call that code instead of compiling it again, and the one
+// .cpp says QUARN_INSTANTIATE_RECORD_JSON(T).
+#define QUARN_EXTERN_RECORD_JSON(T)                                                                                    \
+    extern template bool App::RecordJson::Detail::ReadValue<T>(const nlohmann::json&, T&,                              \
+                                                               App::RecordJson::Detail::Context&);                     \
+    extern template void App::RecordJson::Detail::WriteValue<T>(std::string&, const T&)
+#define QUARN_INSTANTIATE_RECORD_JSON(T)                                                                               \
+    template bool App::RecordJson::Detail::ReadValue<T>(const nlohmann::json&, T&, App::RecordJson::Detail::Context&); \
+    template void App::RecordJson::Detail::WriteValue<T>(std::string&, const T&)

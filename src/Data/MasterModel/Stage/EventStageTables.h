@@ -18,7 +18,6 @@
 #include "src/Data/Master/Base/TupleKey.h"
 
 #include <string>
-#include <tuple>
 
 namespace Quarn::Domain::MasterModel {
 
@@ -151,10 +150,10 @@ struct EventStageEnemiesData final : StageEnemyFields, App::IHavePrimaryKey<App:
     }
     static constexpr auto Fields() {
         using D = EventStageEnemiesData;
-        return std::tuple_cat(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"EventId", &D::EventId},
-                                             App::Field{"StageId", &D::StageId},
-                                             App::Field{"StageMode", &D::StageMode}),
-                              StageEnemyFields::TailFields());
+        return App::JoinFields(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"EventId", &D::EventId},
+                                              App::Field{"StageId", &D::StageId},
+                                              App::Field{"StageMode", &D::StageMode}),
+                               StageEnemyFields::TailFields());
     }
 
 private:
@@ -260,9 +259,9 @@ struct EventBossStageEnemiesData final : StageEnemyFields, App::IHavePrimaryKey<
     }
     static constexpr auto Fields() {
         using D = EventBossStageEnemiesData;
-        return std::tuple_cat(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"EventId", &D::EventId},
-                                             App::Field{"StageId", &D::StageId}),
-                              StageEnemyFields::TailFields());
+        return App::JoinFields(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"EventId", &D::EventId},
+                                              App::Field{"StageId", &D::StageId}),
+                               StageEnemyFields::TailFields());
     }
 
 private:

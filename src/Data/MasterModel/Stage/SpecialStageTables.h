@@ -11,7 +11,6 @@
 
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace Quarn::Domain::MasterModel {
 
@@ -90,9 +89,9 @@ struct SpecialStageEnemiesData final : StageEnemyFields, App::IHavePrimaryKey<in
     int GetPrimaryKey() const override { return Id; }
     static constexpr auto Fields() {
         using D = SpecialStageEnemiesData;
-        return std::tuple_cat(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"StageId", &D::StageId},
-                                             App::Field{"MemberId", &D::MemberId}),
-                              StageEnemyFields::TailFields());
+        return App::JoinFields(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"StageId", &D::StageId},
+                                              App::Field{"MemberId", &D::MemberId}),
+                               StageEnemyFields::TailFields());
     }
 };
 

@@ -19,7 +19,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace Quarn::Domain::MasterModel {
 
@@ -140,10 +139,10 @@ struct StageEnemiesData final : StageEnemyFields, App::IHavePrimaryKey<int> {
     int GetPrimaryKey() const override { return Id; }
     static constexpr auto Fields() {
         using D = StageEnemiesData;
-        return std::tuple_cat(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"ChapterId", &D::ChapterId},
-                                             App::Field{"StageId", &D::StageId},
-                                             App::Field{"StageMode", &D::StageMode}),
-                              StageEnemyFields::TailFields());
+        return App::JoinFields(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"ChapterId", &D::ChapterId},
+                                              App::Field{"StageId", &D::StageId},
+                                              App::Field{"StageMode", &D::StageMode}),
+                               StageEnemyFields::TailFields());
     }
 };
 

@@ -12,7 +12,6 @@
 
 #include <string>
 #include <string_view>
-#include <tuple>
 
 namespace Quarn::Domain::MasterModel {
 
@@ -97,10 +96,10 @@ struct SurvivalStageEnemiesData final : StageEnemyFields, App::IHavePrimaryKey<i
     int GetPrimaryKey() const override { return Id; }
     static constexpr auto Fields() {
         using D = SurvivalStageEnemiesData;
-        return std::tuple_cat(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"StageId", &D::StageId},
-                                             App::Field{"StageMode", &D::StageMode},
-                                             App::Field{"MemberId", &D::MemberId}),
-                              StageEnemyFields::TailFields());
+        return App::JoinFields(App::FieldList(App::Field{"Id", &D::Id}, App::Field{"StageId", &D::StageId},
+                                              App::Field{"StageMode", &D::StageMode},
+                                              App::Field{"MemberId", &D::MemberId}),
+                               StageEnemyFields::TailFields());
     }
 };
 
