@@ -36,14 +36,19 @@ bool Runtime::Post(std::function<void()> task) {
     return Detail::World::Post(std::move(task));
 }
 
-Rx::Disposable Runtime::AddPoller(std::function<void()> poll) {
+Rx::Disposable Runtime::AddPoller(std::function<void()> poll) { return AddFramePoller(std::move(poll), false); }
+
+Rx::Disposable Runtime::AddFrameStartHook(std::function<void()> hook) { return AddFramePoller(std::move(hook), true); }
+
+Rx::Disposable Runtime::AddFramePoller(std::function<void()> poll, bool atFrameStart) {
     if (!poll) {
-        throw ArgumentNullException("poll");
+        throw ArgumentNullException(atFrameStart ? "hook" : "poll");
     }
-    auto& world = Detail::World::Require("Runtime::AddPoller");
+    auto& world = Detail::World::Require(atFrameStart ? "Runtime::AddFrameStartHook" : "Runtime::AddPoller");
     auto poller = std::make_unique<Detail::Poller>();
     const std::uint64_t id = poller->id = world.nextPollerId++;
     poller->poll = std::move(poll);
+    poller->atFrameStart = atFrameStart;
     world.pollers.push_back(std::move(poller));
     const std::uint64_t serial = world.serial;
     return Rx::Disposable([serial, id] {

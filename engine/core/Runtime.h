@@ -27,7 +27,8 @@
 // pending frame subscriptions without calling them.
 //
 // Tick runs one frame, in this order:
-//   1. the frame time is read from the clock (see Time);
+//   1. the frame time is read from the clock (see Time), then the frame-start
+//      hooks run (AddFrameStartHook: input is read here);
 //   2. tasks posted with Post, in posting order;
 //   3. scene loads asked for with LoadScene in an earlier frame;
 //   4. Start of the components that became enabled since the last frame;
@@ -118,6 +119,11 @@ public:
     // (web requests register here). A poller added during the poll phase is
     // first called in the next frame.
     static Rx::Disposable AddPoller(std::function<void()> poll);
+    // The same at the start of each frame, right after the frame time is read
+    // and before the posted tasks, so the whole frame sees what it read (the
+    // input state is taken from its source here). Added during a frame, a hook
+    // first runs in the next one.
+    static Rx::Disposable AddFrameStartHook(std::function<void()> hook);
 
     IClock& Clock() noexcept;
     const RuntimeOptions& Options() const noexcept;
@@ -132,6 +138,7 @@ public:
 
 private:
     friend struct Detail::World;
+    static Rx::Disposable AddFramePoller(std::function<void()> poll, bool atFrameStart);
     std::unique_ptr<Detail::World> m_world;
 };
 

@@ -183,6 +183,7 @@ void World::Tick() {
         bool& inFrame;
     } scope(inFrame);
     BeginFrameTime();
+    RunPollers(true);
     RunPostedTasks();
     RunSceneRequests(true);
     RunStarts();
@@ -191,7 +192,7 @@ void World::Tick() {
     RunRoutines();
     frames.Pump(deltaTime, unscaledDeltaTime);
     RunUpdates(&Component::LateUpdate);
-    RunPollers();
+    RunPollers(false);
     RunSceneRequests(false);
     FlushDestroyed();
     Compact();
@@ -370,11 +371,11 @@ bool World::IsReady(const RoutinePromise& promise) const {
     return false;
 }
 
-void World::RunPollers() {
+void World::RunPollers(bool atFrameStart) {
     const std::size_t count = pollers.size();
     for (std::size_t i = 0; i < count; ++i) {
         Poller* poller = pollers[i].get();
-        if (poller->removed) {
+        if (poller->removed || poller->atFrameStart != atFrameStart) {
             continue;
         }
         try {

@@ -66,6 +66,7 @@ struct Poller {
     std::uint64_t id = 0;
     std::function<void()> poll;
     bool removed = false;
+    bool atFrameStart = false; // runs before the posted tasks instead of in the poll phase
 };
 
 struct World {
@@ -88,7 +89,7 @@ struct World {
     void RunFixedUpdates();
     void RunFixedRoutines();
     void RunRoutines();
-    void RunPollers();
+    void RunPollers(bool atFrameStart);
     void RunSceneRequests(bool syncOnly);
     void FlushDestroyed();
     // Finalizes the roots that `collect` lists, again while the callbacks
