@@ -219,4 +219,47 @@ Handle<GameObject> GameObject::Find(std::string_view nameOrPath) {
     return Handle<GameObject>(result);
 }
 
+namespace {
+
+void CollectTagged(GameObject& object, std::string_view tag, bool firstOnly, std::vector<Handle<GameObject>>& out) {
+    if (!object.ActiveInHierarchy() || (firstOnly && !out.empty())) {
+        return;
+    }
+    if (object.CompareTag(tag)) {
+        out.emplace_back(&object);
+        if (firstOnly) {
+            return;
+        }
+    }
+    Transform& transform = object.GetTransform();
+    for (std::size_t i = 0; i < transform.childCount(); ++i) {
+        CollectTagged(*transform.GetChild(i)->gameObject(), tag, firstOnly, out);
+    }
+}
+
+std::vector<Handle<GameObject>> FindTagged(std::string_view tag, bool firstOnly) {
+    std::vector<Handle<GameObject>> found;
+    Detail::World* world = Detail::World::Current();
+    if (!world) {
+        return found;
+    }
+    world->ForEachLoadedScene([&](Detail::SceneData& scene) {
+        for (const auto& root : scene.roots) {
+            CollectTagged(*root, tag, firstOnly, found);
+        }
+    });
+    return found;
+}
+
+} // namespace
+
+Handle<GameObject> GameObject::FindWithTag(std::string_view tag) {
+    std::vector<Handle<GameObject>> found = FindTagged(tag, true);
+    return found.empty() ? Handle<GameObject>() : found.front();
+}
+
+std::vector<Handle<GameObject>> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    return FindTagged(tag, false);
+}
+
 } // namespace Engine

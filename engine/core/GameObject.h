@@ -53,6 +53,17 @@ public:
     // "Dialog(Clone)" and walks down through children by name. Null when none.
     static Handle<GameObject> Find(std::string_view nameOrPath);
 
+    // Tags: one word an object is known by ("MainCamera"), "Untagged" by
+    // default. FindWithTag gives the first active object with the tag, in the
+    // order of Find; FindGameObjectsWithTag all of them. Null or empty when
+    // there is none.
+    const std::string& tag() const noexcept { return m_tag; }
+    void SetTag(std::string tag) { m_tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const noexcept { return m_tag == tag; }
+    static Handle<GameObject> FindWithTag(std::string_view tag);
+    static std::vector<Handle<GameObject>> FindGameObjectsWithTag(std::string_view tag);
+    static constexpr const char* kUntagged = "Untagged";
+
     const std::string& name() const override { return m_name; }
     void SetName(std::string name) override { m_name = std::move(name); }
 
@@ -121,6 +132,7 @@ private:
     Component* FindInParent(bool (*match)(Component*)) const;
 
     std::string m_name;
+    std::string m_tag = kUntagged;
     Detail::SceneData* m_scene = nullptr;
     GameObject* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;

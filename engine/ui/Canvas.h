@@ -1,29 +1,95 @@
 #pragma once
 // The root of a UI tree: the object whose rectangle the interface is laid out
-// in. Nothing is drawn here; the canvas carries what the interface code reads
-// of it: the scale factor between its units and screen pixels, and the order
-// it is drawn in among the other canvases (higher on top).
+// in. Nothing is drawn here; the canvas carries what the renderer and the
+// interface code read of it.
 //
-// A canvas's object is a UI object: a plain transform becomes a RectTransform
-// when the canvas wakes.
+// Render modes (of the root canvas; a nested canvas follows its root):
+//   ScreenSpaceOverlay  drawn straight on the screen, on top of every camera.
+//                       The root's rectangle covers the screen: its size is the
+//                       screen's size over the scale factor, its local scale
+//                       the scale factor, its centre the screen's centre, so
+//                       world units are screen pixels.
+//   ScreenSpaceCamera   drawn by worldCamera at planeDistance in front of it,
+//                       filling its view (sized from the camera's pixel
+//                       rectangle over the scale factor); without a camera it
+//                       is placed as an overlay.
+//   WorldSpace          a rectangle in the world, placed by its transform.
+// The screen-space roots place themselves when they wake, when a setting
+// above changes, once a frame (following the screen's size) and on
+// ForceUpdateCanvases().
+//
+// Order: canvases are drawn (and hit by the pointer) in ascending sorting
+// order, a higher one on top. A nested canvas shares its root's order unless
+// it overrides sorting. Main thread only.
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/ui/Rect.h"
 
 namespace Engine {
 
+class Camera;
+class GameObject;
+class Transform;
+
 class Canvas final : public Component {
 public:
-    float scaleFactor() const noexcept { return m_scaleFactor; }
-    void SetScaleFactor(float value) noexcept { m_scaleFactor = value; }
-    int sortingOrder() const noexcept { return m_sortingOrder; }
+    enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+    RenderMode renderMode() const;
+    void SetRenderMode(RenderMode value);
+    // The camera of the camera and world modes; null by default.
+    Handle<Camera> worldCamera() const noexcept { return m_worldCamera; }
+    void SetWorldCamera(Handle<Camera> value);
+    // World units from the camera in camera mode; 100 by default.
+    float planeDistance() const noexcept { return m_planeDistance; }
+    void SetPlaneDistance(float value);
+
+    // Screen pixels per canvas unit; a nested canvas uses its root's.
+    float scaleFactor() const;
+    void SetScaleFactor(float value);
+
+    int sortingOrder() const;
     void SetSortingOrder(int value) noexcept { m_sortingOrder = value; }
+    bool overrideSorting() const noexcept { return m_overrideSorting; }
+    void SetOverrideSorting(bool value) noexcept { m_overrideSorting = value; }
+
+    bool isRootCanvas() const;
+    // The outermost enabled canvas at or above this one (itself when root).
+    Handle<Canvas> rootCanvas() const;
+
+    // The screen area it is drawn in, in pixels: the screen for an overlay,
+    // the camera's pixel rectangle when a camera draws it.
+    Rect pixelRect() const;
+    // The camera that maps its points to the screen: null for an overlay (and
+    // a camera mode without camera); for world space, worldCamera or else the
+    // main camera.
+    Handle<Camera> renderingCamera() const;
+
+    // The nearest enabled canvas at or above `object` (or a transform's
+    // object); null when there is none.
+    static Handle<Canvas> FindNearestCanvas(const GameObject& object);
+    static Handle<Canvas> FindNearestCanvas(const Transform& transform);
+
+    // Places every screen-space root canvas now (after a resolution change or
+    // a scaler's new factor), as the frame would.
+    static void ForceUpdateCanvases();
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void Update() override;
 
 private:
+    // A root in a screen-space mode takes the screen (or camera) rectangle.
+    void Place();
+
+    RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
+    Handle<Camera> m_worldCamera;
+    float m_planeDistance = 100.0f;
     float m_scaleFactor = 1.0f;
     int m_sortingOrder = 0;
+    bool m_overrideSorting = false;
 };
 
 } // namespace Engine
