@@ -1,6 +1,7 @@
 #include "engine/storage/Files.h"
 
 #include "engine/storage/IOException.h"
+#include "engine/storage/TemporaryFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -125,13 +126,14 @@ void ReplaceAtomically(const std::string& path, const char* data, std::size_t si
     if (name.empty()) Fail("Writing", path, EISDIR);
 
     // The temporary file's name stays short enough for any file system and unique
-    // within the process; O_EXCL steps past a leftover of an earlier crash.
-    static std::atomic<unsigned> s_counter{0};
-    const std::string stem = "." + name.substr(0, 64) + ".tmp-" + std::to_string(::getpid()) + "-";
+    // within the process; O_EXCL steps past a leftover of an earlier crash, which
+    // the start-up sweep removes (TemporaryFiles).
+    static std::atomic<std::uint64_t> s_counter{0};
+    const long pid = static_cast<long>(::getpid());
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = (fs::path(folder) / (stem + std::to_string(s_counter.fetch_add(1)))).string();
+        temporary = (fs::path(folder) / TemporaryFiles::NameFor(name, pid, s_counter.fetch_add(1))).string();
         fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0 && errno != EEXIST) Fail("Writing", path, errno);
     }

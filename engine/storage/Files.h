@@ -6,7 +6,9 @@
 // the target's folder, which is flushed to the disk and then renamed over the
 // target, and the folder is flushed too. An interrupted or failed write therefore
 // leaves either the previous file whole or the new one whole, never a mix, and no
-// temporary file is left behind by a write that fails with an error.
+// temporary file is left behind by a write that fails with an error. One cut short
+// by a kill or a power loss leaves its temporary file, which the client's start-up
+// sweep removes (TemporaryFiles).
 //
 // Errors: a file that does not exist reads as std::nullopt (Delete answers false);
 // every other failure of the file system (no permission, disk full, a folder where
