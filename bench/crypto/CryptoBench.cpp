@@ -1,7 +1,9 @@
 // Rijndael with a 256-bit key and a 256-bit block in CBC with PKCS7, the client's
 // cipher, beside OpenSSL's AES-256-CBC (128-bit block, its own AES code) on the same
 // buffers. Both sides set the key up on every call, as the client does; the
-// ratios to compare are ours / OpenSSL's bytes per second.
+// ratios to compare are ours / OpenSSL's bytes per second. Each benchmark's label
+// names the path that ran: "VAES" (256-bit AES instructions with AVX-512 byte
+// permutes), "AES instructions" (128-bit) or "portable".
 
 #include "engine/crypto/Rijndael.h"
 
@@ -30,6 +32,15 @@ Bytes Filled(std::size_t length, std::uint8_t seed) {
 const Bytes kKey = Filled(32, 1);
 const Bytes kIv = Filled(32, 2);
 
+const char* PathOf(const Rijndael& cipher, bool decrypt) {
+    if (decrypt && cipher.UsesWideInstructions()) {
+        return "VAES";
+    }
+    return cipher.UsesProcessorInstructions() ? "AES instructions" : "portable";
+}
+
+const char* FastestPath(bool decrypt) { return PathOf(Rijndael(kKey, 32), decrypt); }
+
 void RijndaelEncrypt(benchmark::State& state) {
     const Bytes plain = Filled(static_cast<std::size_t>(state.range(0)), 3);
     for (auto _ : state) {
@@ -37,7 +48,7 @@ void RijndaelEncrypt(benchmark::State& state) {
         benchmark::DoNotOptimize(cipher.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-    state.SetLabel(Rijndael::ProcessorInstructionsAvailable() ? "AES instructions" : "portable");
+    state.SetLabel(FastestPath(false));
 }
 
 void RijndaelDecrypt(benchmark::State& state) {
@@ -52,7 +63,30 @@ void RijndaelDecrypt(benchmark::State& state) {
         benchmark::DoNotOptimize(plain->data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
-    state.SetLabel(Rijndael::ProcessorInstructionsAvailable() ? "AES instructions" : "portable");
+    state.SetLabel(FastestPath(true));
+}
+
+// The CBC rounds alone, in place over whole blocks, on each path this processor
+// has: state.range(1) is the Rijndael::Implementation.
+void RijndaelDecryptCbcPath(benchmark::State& state) {
+    const auto implementation = static_cast<Rijndael::Implementation>(state.range(1));
+    const Rijndael cipher(kKey, 32, implementation);
+    if (implementation == Rijndael::Implementation::Fastest && !cipher.UsesWideInstructions()) {
+        state.SkipWithError("no VAES path on this processor");
+        return;
+    }
+    if (implementation == Rijndael::Implementation::AesInstructions && !cipher.UsesProcessorInstructions()) {
+        state.SkipWithError("no AES instructions on this processor");
+        return;
+    }
+    Bytes data = Filled(static_cast<std::size_t>(state.range(0)), 3);
+    for (auto _ : state) {
+        Bytes chain = kIv;
+        cipher.DecryptCbc(data, chain);
+        benchmark::DoNotOptimize(data.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    state.SetLabel(PathOf(cipher, true));
 }
 
 // The table-driven rounds alone, in place over whole blocks: what a processor
@@ -118,5 +152,9 @@ BENCHMARK(RijndaelEncrypt)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(OpenSslAes256Encrypt)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(RijndaelDecrypt)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(OpenSslAes256Decrypt)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(RijndaelDecryptCbcPath)
+    ->ArgsProduct({{4096, 1 << 20},
+                   {static_cast<std::int64_t>(Rijndael::Implementation::Fastest),
+                    static_cast<std::int64_t>(Rijndael::Implementation::AesInstructions)}});
 BENCHMARK(RijndaelPortableEncrypt)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(RijndaelPortableDecrypt)->Arg(4096)->Arg(1 << 20);

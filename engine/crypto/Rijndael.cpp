@@ -3,6 +3,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/crypto/RijndaelHardware.h"
 #include "engine/crypto/detail/BlockWords.h"
+#include "engine/crypto/detail/RijndaelWide.h"
 
 #include <algorithm>
 #include <cstring>
@@ -252,12 +253,15 @@ void RequireKeyAndBlock(std::size_t keyBytes, std::size_t blockBytes) {
 
 bool Rijndael::ProcessorInstructionsAvailable() noexcept { return RijndaelHardware::Available(); }
 
+bool Rijndael::WideInstructionsAvailable() noexcept { return Detail::RijndaelWide::Available(); }
+
 Rijndael::Rijndael(std::span<const std::uint8_t> key, std::size_t blockBytes, Implementation implementation) {
     RequireKeyAndBlock(key.size(), blockBytes);
     m_BlockWords = static_cast<int>(blockBytes / 4);
     m_KeyWords = static_cast<int>(key.size() / 4);
     m_Rounds = std::max(m_BlockWords, m_KeyWords) + 6;
-    m_UsesProcessor = implementation == Implementation::Fastest && ProcessorInstructionsAvailable();
+    m_UsesProcessor = implementation != Implementation::Portable && ProcessorInstructionsAvailable();
+    m_UsesWide = implementation == Implementation::Fastest && m_BlockWords == 8 && WideInstructionsAvailable();
 
     // Key expansion over the words in order; the schedule puts each round's
     // m_BlockWords words at the start of its row.
@@ -352,6 +356,12 @@ void Rijndael::DecryptCbc(std::span<std::uint8_t> data, std::span<std::uint8_t> 
     if (blocks == 0) {
         return;
     }
+#if ENGINE_CRYPTO_RIJNDAEL_WIDE
+    if (m_UsesWide) {
+        Detail::RijndaelWide::DecryptCbc(m_DecryptKeys.data(), m_Rounds, data.data(), blocks, chain.data());
+        return;
+    }
+#endif
 #if ENGINE_CRYPTO_RIJNDAEL_HARDWARE
     if (m_UsesProcessor) {
         RijndaelHardware::DecryptCbc(m_DecryptKeys.data(), m_BlockWords, m_Rounds, data.data(), blocks, chain.data());

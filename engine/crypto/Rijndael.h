@@ -17,10 +17,14 @@ namespace Engine::Crypto {
 class Rijndael {
 public:
     enum class Implementation {
-        // The processor's AES instructions where it has them, else Portable.
+        // The widest the processor has: CBC decryption of the 32-byte block on its
+        // 256-bit AES instructions (VAES with AVX-512 byte permutes) where it has
+        // them, everything else as AesInstructions.
         Fastest,
-        // Table-driven standard C++ only; gives the same bytes as Fastest.
+        // Table-driven standard C++ only; gives the same bytes as every other path.
         Portable,
+        // The processor's 128-bit AES instructions where it has them, else Portable.
+        AesInstructions,
     };
 
     // key: 16, 24 or 32 bytes; blockBytes: 16, 24 or 32. Any other size is a
@@ -32,6 +36,8 @@ public:
     std::size_t KeyBytes() const noexcept { return static_cast<std::size_t>(m_KeyWords) * 4; }
     int Rounds() const noexcept { return m_Rounds; }
     bool UsesProcessorInstructions() const noexcept { return m_UsesProcessor; }
+    // Whether DecryptCbc runs on the 256-bit AES instructions (32-byte blocks only).
+    bool UsesWideInstructions() const noexcept { return m_UsesWide; }
 
     // One block of BlockBytes() bytes. `in` and `out` may be the same buffer; they
     // must not overlap otherwise.
@@ -47,6 +53,9 @@ public:
 
     // Whether this processor has the AES instructions that Fastest uses.
     static bool ProcessorInstructionsAvailable() noexcept;
+    // Whether this processor has what the 256-bit path of Fastest needs (VAES,
+    // AVX-512VL and AVX-512VBMI), asked of the processor at run time.
+    static bool WideInstructionsAvailable() noexcept;
 
     // Round keys: one row of 8 words per round (columns beyond the block are 0),
     // each word a column with row 0 in its lowest byte.
@@ -59,6 +68,7 @@ private:
     int m_KeyWords;
     int m_Rounds;
     bool m_UsesProcessor;
+    bool m_UsesWide;
     // Encryption keys in round order; decryption keys of the equivalent inverse
     // cipher, also in the order they are applied.
     alignas(16) Schedule m_EncryptKeys{};

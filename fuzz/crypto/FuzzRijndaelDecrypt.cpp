@@ -1,8 +1,10 @@
 // Decrypts arbitrary bytes with every key and block size. Input: one byte choosing
 // the key size, one choosing the block size, then the key, the IV and the cipher
 // bytes. Beyond not crashing, it checks that a decryption that succeeds encrypts
-// back to the same cipher bytes, and that the portable rounds and the processor's
-// instructions agree on every whole-block input.
+// back to the same cipher bytes, and that the portable rounds, the processor's
+// 128-bit AES instructions and the fastest path (the 256-bit instructions for the
+// 32-byte block where the processor has them) agree on every whole-block input,
+// decrypted in two pieces split at a block boundary the input chooses.
 
 #include "engine/crypto/Rijndael.h"
 
@@ -34,24 +36,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
 
-    if (cipher.size() % blockBytes == 0 && Rijndael::ProcessorInstructionsAvailable()) {
+    if (cipher.size() % blockBytes == 0) {
+        // Each path this processor has decrypts and encrypts the whole blocks in the
+        // same pieces as the portable rounds, which every other path must match.
+        const std::size_t split = cipher.empty() ? 0 : blockBytes * (data[0] / 3 % (cipher.size() / blockBytes + 1));
         const Rijndael portable(key, blockBytes, Rijndael::Implementation::Portable);
-        const Rijndael processor(key, blockBytes, Rijndael::Implementation::Fastest);
-        std::vector<std::uint8_t> a(cipher.begin(), cipher.end());
-        std::vector<std::uint8_t> b = a;
-        std::vector<std::uint8_t> chainA(iv.begin(), iv.end());
-        std::vector<std::uint8_t> chainB = chainA;
-        portable.DecryptCbc(a, chainA);
-        processor.DecryptCbc(b, chainB);
-        if (a != b || chainA != chainB) {
-            __builtin_trap();
-        }
-        chainA.assign(iv.begin(), iv.end());
-        chainB = chainA;
-        portable.EncryptCbc(a, chainA);
-        processor.EncryptCbc(b, chainB);
-        if (a != b || a != std::vector<std::uint8_t>(cipher.begin(), cipher.end())) {
-            __builtin_trap();
+        std::vector<std::uint8_t> expected(cipher.begin(), cipher.end());
+        std::vector<std::uint8_t> expectedChain(iv.begin(), iv.end());
+        portable.DecryptCbc(std::span(expected).first(split), expectedChain);
+        portable.DecryptCbc(std::span(expected).subspan(split), expectedChain);
+        for (const auto implementation :
+             {Rijndael::Implementation::AesInstructions, Rijndael::Implementation::Fastest}) {
+            const Rijndael processor(key, blockBytes, implementation);
+            if (!processor.UsesProcessorInstructions()) {
+                continue;
+            }
+            std::vector<std::uint8_t> plainBlocks(cipher.begin(), cipher.end());
+            std::vector<std::uint8_t> chain(iv.begin(), iv.end());
+            processor.DecryptCbc(std::span(plainBlocks).first(split), chain);
+            processor.DecryptCbc(std::span(plainBlocks).subspan(split), chain);
+            if (plainBlocks != expected || chain != expectedChain) {
+                __builtin_trap();
+            }
+            chain.assign(iv.begin(), iv.end());
+            processor.EncryptCbc(plainBlocks, chain);
+            if (plainBlocks != std::vector<std::uint8_t>(cipher.begin(), cipher.end()) || chain != expectedChain) {
+                __builtin_trap();
+            }
         }
     }
     return 0;

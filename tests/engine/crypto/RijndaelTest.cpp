@@ -17,7 +17,17 @@ namespace Engine::Crypto {
 
 // Names the implementation in failure messages of the parameterised tests.
 void PrintTo(Rijndael::Implementation implementation, std::ostream* out) {
-    *out << (implementation == Rijndael::Implementation::Portable ? "Portable" : "Fastest");
+    switch (implementation) {
+    case Rijndael::Implementation::Portable:
+        *out << "Portable";
+        break;
+    case Rijndael::Implementation::AesInstructions:
+        *out << "AesInstructions";
+        break;
+    case Rijndael::Implementation::Fastest:
+        *out << "Fastest";
+        break;
+    }
 }
 
 } // namespace Engine::Crypto
@@ -106,27 +116,39 @@ Bytes OpenSslAes(bool encrypt, const Bytes& key, const Bytes& iv, const Bytes& d
 
 constexpr std::size_t kSizes[] = {16, 24, 32};
 
-// Every test that takes an implementation runs for the portable rounds and for the
-// processor's instructions (skipped on a processor without them).
+// Every test that takes an implementation runs for the portable rounds, the
+// processor's 128-bit AES instructions and the fastest path, which decrypts CBC of
+// the 32-byte block on the 256-bit instructions where the processor has them (the
+// processor paths are skipped on a processor without AES instructions).
 class RijndaelImplementation : public testing::TestWithParam<Rijndael::Implementation> {
 protected:
     void SetUp() override {
-        if (GetParam() == Rijndael::Implementation::Fastest && !Rijndael::ProcessorInstructionsAvailable()) {
+        if (GetParam() != Rijndael::Implementation::Portable && !Rijndael::ProcessorInstructionsAvailable()) {
             GTEST_SKIP() << "no AES instructions on this processor";
         }
     }
 
     Rijndael Make(const Bytes& key, std::size_t blockBytes) const {
         Rijndael cipher(key, blockBytes, GetParam());
-        EXPECT_EQ(cipher.UsesProcessorInstructions(), GetParam() == Rijndael::Implementation::Fastest);
+        EXPECT_EQ(cipher.UsesProcessorInstructions(), GetParam() != Rijndael::Implementation::Portable);
+        EXPECT_EQ(cipher.UsesWideInstructions(), GetParam() == Rijndael::Implementation::Fastest && blockBytes == 32 &&
+                                                     Rijndael::WideInstructionsAvailable());
         return cipher;
     }
 };
 
 INSTANTIATE_TEST_SUITE_P(, RijndaelImplementation,
-                         testing::Values(Rijndael::Implementation::Portable, Rijndael::Implementation::Fastest),
+                         testing::Values(Rijndael::Implementation::Portable, Rijndael::Implementation::AesInstructions,
+                                         Rijndael::Implementation::Fastest),
                          [](const auto& info) {
-                             return info.param == Rijndael::Implementation::Portable ? "Portable" : "Processor";
+                             switch (info.param) {
+                             case Rijndael::Implementation::Portable:
+                                 return "Portable";
+                             case Rijndael::Implementation::AesInstructions:
+                                 return "Processor";
+                             default:
+                                 return "Fastest";
+                             }
                          });
 
 TEST_P(RijndaelImplementation, AesKnownAnswers) {
@@ -184,6 +206,31 @@ TEST_P(RijndaelImplementation, AgreesWithMcryptForEveryKeyAndBlockSize) {
             cipher.EncryptBlock(plain.data(), block.data());
             EXPECT_EQ(block, Mcrypt(true, key, Bytes(blockBytes, 0),
                                     Bytes(plain.begin(), plain.begin() + static_cast<std::ptrdiff_t>(blockBytes))));
+        }
+    }
+}
+
+// The 256-bit path decrypts eight blocks at a time and the rest four, two and one
+// at a time: every count of blocks up to a few steps, in two pieces whose split
+// falls anywhere, must give mcrypt's plain text and chain.
+TEST_P(RijndaelImplementation, DecryptsEveryBlockCountOfTheWideBlockInPieces) {
+    std::mt19937 random(832);
+    for (std::size_t keyBytes : kSizes) {
+        const Bytes key = RandomBytes(random, keyBytes);
+        const Bytes iv = RandomBytes(random, 32);
+        const Rijndael cipher = Make(key, 32);
+        for (std::size_t blocks = 1; blocks <= 27; ++blocks) {
+            const Bytes plain = RandomBytes(random, blocks * 32);
+            const Bytes encrypted = Mcrypt(true, key, iv, plain);
+            const std::size_t split = 32 * std::uniform_int_distribution<std::size_t>(0, blocks)(random);
+            SCOPED_TRACE("key " + std::to_string(keyBytes) + ", blocks " + std::to_string(blocks) + ", split at " +
+                         std::to_string(split));
+            Bytes data = encrypted;
+            Bytes chain = iv;
+            cipher.DecryptCbc(std::span(data).first(split), chain);
+            cipher.DecryptCbc(std::span(data).subspan(split), chain);
+            ASSERT_EQ(data, plain);
+            EXPECT_EQ(chain, Bytes(encrypted.end() - 32, encrypted.end()));
         }
     }
 }
