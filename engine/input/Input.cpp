@@ -31,6 +31,7 @@ struct InputState {
     std::array<bool, kKeyCodeCount> down{};
     std::array<bool, kKeyCodeCount> up{};
     std::string text;
+    Vector2 scroll{};
     Vector2 lastPrimaryPosition{};
     bool loggedBadEvent = false;
 
@@ -42,6 +43,7 @@ struct InputState {
         down.fill(false);
         up.fill(false);
         text.clear();
+        scroll = Vector2::Zero();
     }
 
     void LogBadEventOnce(const char* what) {
@@ -132,6 +134,13 @@ struct InputState {
         case Kind::Text:
             text += Utf8::Sanitize(event.text);
             return true;
+        case Kind::Scroll:
+            if (std::isfinite(event.position.x) && std::isfinite(event.position.y)) {
+                scroll += event.position;
+            } else {
+                LogBadEventOnce("a scroll that is not finite");
+            }
+            return true;
         }
         return true;
     }
@@ -144,6 +153,7 @@ struct InputState {
         case InputEvent::Kind::KeyUp:
             return -1L - static_cast<long>(event.key);
         case InputEvent::Kind::Text:
+        case InputEvent::Kind::Scroll:
             return 1L << 40;
         default:
             return event.fingerId;
@@ -161,6 +171,7 @@ struct InputState {
         down.fill(false);
         up.fill(false);
         text.clear();
+        scroll = Vector2::Zero();
 
         std::vector<InputEvent> events = std::move(deferred);
         deferred.clear();
@@ -241,6 +252,8 @@ bool Input::GetKey(KeyCode key) { return ValidKey(key) && s_Input.Get().held[sta
 bool Input::GetKeyDown(KeyCode key) { return ValidKey(key) && s_Input.Get().down[static_cast<std::size_t>(key)]; }
 
 bool Input::GetKeyUp(KeyCode key) { return ValidKey(key) && s_Input.Get().up[static_cast<std::size_t>(key)]; }
+
+Vector2 Input::scrollDelta() { return s_Input.Get().scroll; }
 
 const std::string& Input::inputString() { return s_Input.Get().text; }
 

@@ -62,6 +62,9 @@ public:
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
 
+    // The scroll wheel's movement since the previous frame (y up).
+    static Vector2 scrollDelta();
+
     // The text typed since the previous frame, UTF-8 (invalid bytes replaced).
     static const std::string& inputString();
 

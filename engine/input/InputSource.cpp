@@ -30,6 +30,10 @@ void InputSource::TypeText(std::string text) {
     }
 }
 
+void InputSource::Scroll(Vector2 delta) {
+    m_events.push_back(InputEvent{InputEvent::Kind::Scroll, 0, delta, KeyCode::None, {}});
+}
+
 std::vector<InputEvent> InputSource::TakeEvents() {
     std::vector<InputEvent> taken;
     taken.swap(m_events);

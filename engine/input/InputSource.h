@@ -25,7 +25,7 @@
 namespace Engine {
 
 struct InputEvent {
-    enum class Kind { Press, Move, Release, Cancel, KeyDown, KeyUp, Text };
+    enum class Kind { Press, Move, Release, Cancel, KeyDown, KeyUp, Text, Scroll };
     Kind kind = Kind::Press;
     int fingerId = 0;            // Press, Move, Release, Cancel
     Vector2 position{};          // Press, Move
@@ -44,6 +44,8 @@ public:
     void KeyUp(KeyCode key);
     // Text typed on the keyboard, UTF-8.
     void TypeText(std::string text);
+    // The scroll wheel (or a two-finger scroll of a pad) moved; y up.
+    void Scroll(Vector2 delta);
 
     // The queued events, oldest first; the queue is empty afterwards.
     std::vector<InputEvent> TakeEvents();
