@@ -64,6 +64,13 @@ ENGINE_CRYPTO_WIDE_TARGET inline __m256i RoundKey(const std::uint32_t* keys, int
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(keys + static_cast<std::ptrdiff_t>(round) * 8));
 }
 
+// VPERMB. Written as the zero-masking form with every byte kept, which compiles to
+// the same instruction: GCC 12's unmasked intrinsic trips its own uninitialised
+// value warning.
+ENGINE_CRYPTO_WIDE_TARGET inline __m256i Permute(__m256i control, __m256i state) {
+    return _mm256_maskz_permutexvar_epi8(~__mmask32{0}, control, state);
+}
+
 // N blocks at `data` decrypted in place; `previous` is the cipher block before
 // them (or the IV) and becomes the last of them.
 template <int N>
@@ -81,13 +88,13 @@ ENGINE_CRYPTO_WIDE_TARGET inline void DecryptStep(const std::uint32_t* keys, int
         const __m256i key = RoundKey(keys, round);
 #pragma GCC unroll 8
         for (int i = 0; i < N; ++i) {
-            state[i] = _mm256_aesdec_epi128(_mm256_maskz_permutexvar_epi8(~__mmask32{0}, control, state[i]), key);
+            state[i] = _mm256_aesdec_epi128(Permute(control, state[i]), key);
         }
     }
     const __m256i last = RoundKey(keys, rounds);
 #pragma GCC unroll 8
     for (int i = 0; i < N; ++i) {
-        state[i] = _mm256_aesdeclast_epi128(_mm256_maskz_permutexvar_epi8(~__mmask32{0}, control, state[i]), last);
+        state[i] = _mm256_aesdeclast_epi128(Permute(control, state[i]), last);
     }
     Store(data, _mm256_xor_si256(state[0], previous));
 #pragma GCC unroll 8
