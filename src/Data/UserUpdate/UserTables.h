@@ -221,3 +221,21 @@ protected:
 };
 
 } // namespace Quarn::Domain::Usecase
+
+// A table's bases are compiled once, in the table's .cpp file: its header says,
+// after the namespace, QUARN_EXTERN_USER_LIST_TABLE(T) or
+// QUARN_EXTERN_USER_RECORD_TABLE(T), and the .cpp the matching QUARN_INSTANTIATE_
+// line, so the files that use or list a table (UserTableList.cpp) call its code
+// instead of compiling it again.
+#define QUARN_EXTERN_USER_LIST_TABLE(TABLE)                                                                            \
+    extern template class Quarn::Domain::Usecase::UserTableInstance<TABLE>;                                            \
+    extern template class Quarn::Domain::Usecase::UserListTable<TABLE, TABLE::Row, TABLE::WireType>
+#define QUARN_EXTERN_USER_RECORD_TABLE(TABLE)                                                                          \
+    extern template class Quarn::Domain::Usecase::UserTableInstance<TABLE>;                                            \
+    extern template class Quarn::Domain::Usecase::UserRecordTable<TABLE, TABLE::Data, TABLE::WireType>
+#define QUARN_INSTANTIATE_USER_LIST_TABLE(TABLE)                                                                       \
+    template class Quarn::Domain::Usecase::UserTableInstance<TABLE>;                                                   \
+    template class Quarn::Domain::Usecase::UserListTable<TABLE, TABLE::Row, TABLE::WireType>
+#define QUARN_INSTANTIATE_USER_RECORD_TABLE(TABLE)                                                                     \
+    template class Quarn::Domain::Usecase::UserTableInstance<TABLE>;                                                   \
+    template class Quarn::Domain::Usecase::UserRecordTable<TABLE, TABLE::Data, TABLE::WireType>

@@ -54,3 +54,5 @@ PresentList::Presents PresentList::GetHistoryList() const {
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::PresentList);

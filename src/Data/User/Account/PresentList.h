@@ -91,3 +91,5 @@ public:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::PresentList);

@@ -15,3 +15,5 @@ void Profile::Clear() {
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::Profile);

@@ -25,3 +25,5 @@ public:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::StaminaRecovery);

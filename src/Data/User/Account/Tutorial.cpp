@@ -13,3 +13,5 @@ void Tutorial::Clear() {
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::Tutorial);

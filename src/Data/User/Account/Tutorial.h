@@ -48,3 +48,5 @@ public:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::Tutorial);

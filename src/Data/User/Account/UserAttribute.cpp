@@ -81,3 +81,5 @@ void UserAttribute::Clear() {
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::UserAttribute);

@@ -91,3 +91,5 @@ private:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::UserAttribute);

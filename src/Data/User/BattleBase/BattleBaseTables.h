@@ -42,3 +42,6 @@ public:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::BattleBase);
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::BattleStrategyAttack);

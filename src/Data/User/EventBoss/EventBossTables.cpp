@@ -16,3 +16,8 @@ std::vector<std::int32_t> EventBossStageBattle::BossValueList() const {
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::EventBossStageList);
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::EventBossStageBattleList);
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::EventBossStageChallengeList);
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::AchievementEventBossList);

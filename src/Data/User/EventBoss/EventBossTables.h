@@ -132,3 +132,8 @@ public:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::EventBossStageList);
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::EventBossStageBattleList);
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::EventBossStageChallengeList);
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::AchievementEventBossList);

@@ -69,3 +69,7 @@ void EventStageBattle::Reflection(const Quarn::Api::Response::User::EventStageBa
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::EventStageList);
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::EventStageChallengeList);
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::EventStageBattle);

@@ -110,3 +110,7 @@ private:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::EventStageList);
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::EventStageChallengeList);
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::EventStageBattle);

@@ -27,3 +27,7 @@ void SpecialStageBattle::Reflection(const Quarn::Api::Response::User::SpecialSta
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::SpecialStageList);
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::SpecialStageChallengeList);
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::SpecialStageBattle);

@@ -100,3 +100,7 @@ private:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::SpecialStageList);
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::SpecialStageChallengeList);
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::SpecialStageBattle);

@@ -58,3 +58,7 @@ void StageBattle::Reflection(const Quarn::Api::Response::User::StageBattle& reco
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::StageList);
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::StageChallengeList);
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::StageBattle);

@@ -115,3 +115,7 @@ private:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::StageList);
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::StageChallengeList);
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::StageBattle);

@@ -48,3 +48,10 @@ std::vector<std::int32_t> SurvivalStageBattle::BossValueList() const {
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::SurvivalStageList);
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::DaySurvivalStageChallengeList);
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::DaySurvivalStageUnitLockList);
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::SurvivalStageBattle);
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::SurvivalChallengeLast);
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::DayShopSurvivalMedalResetsCount);

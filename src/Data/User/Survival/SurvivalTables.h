@@ -176,3 +176,10 @@ public:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::SurvivalStageList);
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::DaySurvivalStageChallengeList);
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::DaySurvivalStageUnitLockList);
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::SurvivalStageBattle);
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::SurvivalChallengeLast);
+QUARN_EXTERN_USER_RECORD_TABLE(Quarn::Domain::User::DayShopSurvivalMedalResetsCount);

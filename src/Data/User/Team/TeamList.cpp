@@ -9,3 +9,5 @@ void Team::Reflection(const Quarn::Api::Response::User::Team& record) {
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::TeamList);

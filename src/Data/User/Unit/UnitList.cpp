@@ -123,3 +123,5 @@ std::vector<std::shared_ptr<const Unit>> UnitList::GetListByGroupId(std::int32_t
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::UnitList);

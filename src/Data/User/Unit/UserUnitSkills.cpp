@@ -8,3 +8,5 @@ std::shared_ptr<const UserUnitSkill> UserUnitSkills::Get(std::int32_t unitId, st
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::UserUnitSkills);

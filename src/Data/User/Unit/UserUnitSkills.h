@@ -40,3 +40,5 @@ public:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::UserUnitSkills);

@@ -7,3 +7,5 @@ std::shared_ptr<const EquipmentPiece> EquipmentPieceList::GetData(std::int32_t e
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::EquipmentPieceList);

@@ -7,3 +7,5 @@ std::shared_ptr<const EventItem> EventItemList::GetData(std::int32_t eventId) co
 }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::EventItemList);

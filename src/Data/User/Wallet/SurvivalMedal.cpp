@@ -31,3 +31,5 @@ void SurvivalMedal::Reflection(const Quarn::Api::Response::User::SurvivalMedal& 
 void SurvivalMedal::Clear() { PrivateData.Amount.SetValue(0); }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::SurvivalMedal);

@@ -33,3 +33,5 @@ void UnitPieceList::Refresh(const std::any& data) {
 void UnitPieceList::Clear() { m_Rows->clear(); }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_LIST_TABLE(Quarn::Domain::User::UnitPieceList);

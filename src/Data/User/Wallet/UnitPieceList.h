@@ -56,3 +56,5 @@ private:
 };
 
 } // namespace Quarn::Domain::User
+
+QUARN_EXTERN_USER_LIST_TABLE(Quarn::Domain::User::UnitPieceList);

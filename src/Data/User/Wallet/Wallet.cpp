@@ -86,3 +86,5 @@ bool Wallet::IsAddOK(std::int64_t iAddDiamond) const {
 void Wallet::Clear() { Publish(0, 0, 0, 0); }
 
 } // namespace Quarn::Domain::User
+
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::Wallet);

@@ -7,8 +7,7 @@
 
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
-
-#include <nlohmann/json.hpp>
+#include "tests/support/TestSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +21,7 @@
 
 namespace ApiTests {
 
-// The build's settings file with some settings replaced (or added).
-inline App::Settings BuildSettingsWith(const std::map<std::string, std::string>& replaced) {
-    const std::string path = App::Settings::DefaultPath(QUARN_RESOURCES_DIR);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str());
-    for (const auto& [name, value] : replaced) json[name] = value;
-    return App::Settings::FromText(json.dump(), "test settings");
-}
+using TestSupport::BuildSettingsWith;
 
 class ApiEnvironment {
 public:

@@ -28,9 +28,9 @@
 #include "engine/storage/PreferenceStore.h"
 #include "tests/support/FramePump.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TestSettings.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -126,15 +126,7 @@ public:
     int quits = 0;
 };
 
-// The build's settings file with some settings replaced.
-inline App::Settings BuildSettingsWith(const std::map<std::string, std::string>& replaced) {
-    std::ifstream in(App::Settings::DefaultPath(QUARN_RESOURCES_DIR));
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = nlohmann::json::parse(text.str());
-    for (const auto& [name, value] : replaced) json[name] = value;
-    return App::Settings::FromText(json.dump(), "test settings");
-}
+using TestSupport::BuildSettingsWith;
 
 class BundleFixture : public ::testing::Test {
 protected:

@@ -15,7 +15,6 @@
 #include "src/Data/User/Wallet/UnitPieceList.h"
 #include "src/Data/User/Wallet/Wallet.h"
 
-#include "src/Data/Master/Base/RecordJson.h"
 
 #include <gtest/gtest.h>
 
@@ -62,24 +61,18 @@ inline void ClearUserTables() {
 // sample file (for cases the sample data does not hold).
 template <class TABLE>
 void ReplaceRows(const std::string& json) {
-    typename TABLE::Rows rows;
-    App::RecordJson::ReadReport report;
-    ASSERT_TRUE(App::RecordJson::ReadText(json, rows, report)) << report.error;
-    TABLE::GetInstance().Import(std::move(rows), true);
+    ASSERT_TRUE(TABLE::GetInstance().LoadLocalData(json)) << json;
 }
 
 // Appends rows, written the same way, to a master table.
 template <class TABLE>
 void AddRows(const std::string& json) {
-    typename TABLE::Rows rows;
-    App::RecordJson::ReadReport report;
-    ASSERT_TRUE(App::RecordJson::ReadText(json, rows, report)) << report.error;
-    typename TABLE::Rows all;
-    for (std::size_t i = 0; i < TABLE::GetInstance().GetList().size(); ++i) {
-        all.push_back(std::const_pointer_cast<typename TABLE::Data>(TABLE::GetInstance().GetList().Share(i)));
-    }
-    for (auto& row : rows) all.push_back(std::move(row));
-    TABLE::GetInstance().Import(std::move(all), true);
+    std::string all = TABLE::GetInstance().GetListJson();
+    ASSERT_TRUE(all.size() >= 2 && json.size() >= 2 && json.front() == '[') << json;
+    all.pop_back();
+    if (all.size() > 1 && json.size() > 2) all += ',';
+    all.append(json, 1, std::string::npos);
+    ASSERT_TRUE(TABLE::GetInstance().LoadLocalData(all)) << all;
 }
 
 inline Wire::Unit OwnedUnit(const std::string& id, int unitId, int level, int rarity, int rank,

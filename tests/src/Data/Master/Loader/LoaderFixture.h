@@ -15,8 +15,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/threading/ThreadPool.h"
+#include "tests/support/TestSettings.h"
 
-#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <map>
@@ -133,10 +133,10 @@ protected:
 
     static std::size_t RowCount(const std::string& name) {
         App::IMasterTable* table = App::MasterTableRegistry::Find(name);
-        return table ? nlohmann::json::parse(table->GetListJson()).size() : 0;
+        return table ? TestSupport::JsonSize(table->GetListJson()) : 0;
     }
     static std::size_t SampleRowCount(const std::string& name) {
-        return nlohmann::json::parse(SampleTable(name)).size();
+        return TestSupport::JsonSize(SampleTable(name));
     }
     static void EmptyAllTables() {
         for (App::IMasterTable* table : App::MasterData::GetMasterTableList()) table->DeleteData();

@@ -40,7 +40,7 @@ TEST_F(LoaderTest, AFirstRunDownloadsEveryTableInOrderAndKeepsEncryptedCopies) {
         const std::string stored = ReadFile(LocalFileSystem::GetLocalMasterDataFileFullPath(name));
         EXPECT_FALSE(stored.empty()) << name;
         EXPECT_EQ(stored.find('['), std::string::npos) << name << " is kept encrypted, not as plain JSON";
-        EXPECT_EQ(nlohmann::json::parse(LocalFileSystem::LoadLocalMasterData(name)).size(), SampleRowCount(name))
+        EXPECT_EQ(TestSupport::JsonSize(LocalFileSystem::LoadLocalMasterData(name)), SampleRowCount(name))
             << name;
     }
     std::map<std::string, int> expected;
@@ -161,7 +161,7 @@ TEST_F(LoaderTest, ADamagedLocalCopyIsDownloadedAgain) {
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
                   std::vector<std::string>{"Units"});
         EXPECT_EQ(RowCount("Units"), SampleRowCount("Units"));
-        EXPECT_EQ(nlohmann::json::parse(LocalFileSystem::LoadLocalMasterData("Units")).size(), SampleRowCount("Units"));
+        EXPECT_EQ(TestSupport::JsonSize(LocalFileSystem::LoadLocalMasterData("Units")), SampleRowCount("Units"));
         EXPECT_EQ(KeptVersions().count("Units"), 1u);
     }
 }

@@ -1,0 +1,3 @@
+#include "src/Data/User/Account/StaminaRecovery.h"
+
+QUARN_INSTANTIATE_USER_RECORD_TABLE(Quarn::Domain::User::StaminaRecovery);
