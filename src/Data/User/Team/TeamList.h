@@ -28,7 +28,6 @@ public:
     std::shared_ptr<const SlotMap> Slot() const override { return m_Slot; }
     void Reflection(const Quarn::Api::Response::User::Team& record) override;
 
-
 private:
     std::shared_ptr<const SlotMap> m_Slot;
 };

@@ -15,7 +15,6 @@
 #include "src/Data/User/Wallet/UnitPieceList.h"
 #include "src/Data/User/Wallet/Wallet.h"
 
-
 #include <gtest/gtest.h>
 
 #include <any>

@@ -17,7 +17,6 @@
 #include "engine/threading/ThreadPool.h"
 #include "tests/support/TestSettings.h"
 
-
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -135,9 +134,7 @@ protected:
         App::IMasterTable* table = App::MasterTableRegistry::Find(name);
         return table ? TestSupport::JsonSize(table->GetListJson()) : 0;
     }
-    static std::size_t SampleRowCount(const std::string& name) {
-        return TestSupport::JsonSize(SampleTable(name));
-    }
+    static std::size_t SampleRowCount(const std::string& name) { return TestSupport::JsonSize(SampleTable(name)); }
     static void EmptyAllTables() {
         for (App::IMasterTable* table : App::MasterData::GetMasterTableList()) table->DeleteData();
     }

@@ -40,8 +40,7 @@ TEST_F(LoaderTest, AFirstRunDownloadsEveryTableInOrderAndKeepsEncryptedCopies) {
         const std::string stored = ReadFile(LocalFileSystem::GetLocalMasterDataFileFullPath(name));
         EXPECT_FALSE(stored.empty()) << name;
         EXPECT_EQ(stored.find('['), std::string::npos) << name << " is kept encrypted, not as plain JSON";
-        EXPECT_EQ(TestSupport::JsonSize(LocalFileSystem::LoadLocalMasterData(name)), SampleRowCount(name))
-            << name;
+        EXPECT_EQ(TestSupport::JsonSize(LocalFileSystem::LoadLocalMasterData(name)), SampleRowCount(name)) << name;
     }
     std::map<std::string, int> expected;
     for (const std::string& name : names) expected[name] = 1;
