@@ -40,15 +40,22 @@ Rx::Disposable Runtime::AddPoller(std::function<void()> poll) { return AddFrameP
 
 Rx::Disposable Runtime::AddFrameStartHook(std::function<void()> hook) { return AddFramePoller(std::move(hook), true); }
 
-Rx::Disposable Runtime::AddFramePoller(std::function<void()> poll, bool atFrameStart) {
+Rx::Disposable Runtime::AddLateUpdateHook(std::function<void()> hook) {
+    return AddFramePoller(std::move(hook), false, true);
+}
+
+Rx::Disposable Runtime::AddFramePoller(std::function<void()> poll, bool atFrameStart, bool afterLateUpdate) {
     if (!poll) {
-        throw ArgumentNullException(atFrameStart ? "hook" : "poll");
+        throw ArgumentNullException(atFrameStart || afterLateUpdate ? "hook" : "poll");
     }
-    auto& world = Detail::World::Require(atFrameStart ? "Runtime::AddFrameStartHook" : "Runtime::AddPoller");
+    auto& world = Detail::World::Require(atFrameStart      ? "Runtime::AddFrameStartHook"
+                                         : afterLateUpdate ? "Runtime::AddLateUpdateHook"
+                                                           : "Runtime::AddPoller");
     auto poller = std::make_unique<Detail::Poller>();
     const std::uint64_t id = poller->id = world.nextPollerId++;
     poller->poll = std::move(poll);
     poller->atFrameStart = atFrameStart;
+    poller->afterLateUpdate = afterLateUpdate;
     world.pollers.push_back(std::move(poller));
     const std::uint64_t serial = world.serial;
     return Rx::Disposable([serial, id] {

@@ -42,7 +42,8 @@
 //   6. the routines, in the order they were started, each resumed when what
 //      it waits for has come;
 //   7. the frame timeline's Pump(deltaTime, unscaledDeltaTime): timers and tweens;
-//   8. LateUpdate, as Update;
+//   8. LateUpdate, as Update, then the late-update hooks (AddLateUpdateHook:
+//      the interface is laid out here);
 //   9. the pollers (AddPoller), then the scene loads and unloads asked for in
 //      an earlier frame;
 //  10. the destroy flush: objects marked by Destroy get OnDisable, OnDestroy
@@ -124,6 +125,10 @@ public:
     // input state is taken from its source here). Added during a frame, a hook
     // first runs in the next one.
     static Rx::Disposable AddFrameStartHook(std::function<void()> hook);
+    // The same right after LateUpdate and before the pollers: the interface
+    // layout runs here, after the frame's code changed the interface and
+    // before it is drawn. Added during a frame, a hook first runs in the next.
+    static Rx::Disposable AddLateUpdateHook(std::function<void()> hook);
 
     IClock& Clock() noexcept;
     const RuntimeOptions& Options() const noexcept;
@@ -138,7 +143,7 @@ public:
 
 private:
     friend struct Detail::World;
-    static Rx::Disposable AddFramePoller(std::function<void()> poll, bool atFrameStart);
+    static Rx::Disposable AddFramePoller(std::function<void()> poll, bool atFrameStart, bool afterLateUpdate = false);
     std::unique_ptr<Detail::World> m_world;
 };
 

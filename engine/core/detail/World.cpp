@@ -192,6 +192,7 @@ void World::Tick() {
     RunRoutines();
     frames.Pump(deltaTime, unscaledDeltaTime);
     RunUpdates(&Component::LateUpdate);
+    RunPollers(false, true);
     RunPollers(false);
     RunSceneRequests(false);
     FlushDestroyed();
@@ -371,11 +372,11 @@ bool World::IsReady(const RoutinePromise& promise) const {
     return false;
 }
 
-void World::RunPollers(bool atFrameStart) {
+void World::RunPollers(bool atFrameStart, bool afterLateUpdate) {
     const std::size_t count = pollers.size();
     for (std::size_t i = 0; i < count; ++i) {
         Poller* poller = pollers[i].get();
-        if (poller->removed || poller->atFrameStart != atFrameStart) {
+        if (poller->removed || poller->atFrameStart != atFrameStart || poller->afterLateUpdate != afterLateUpdate) {
             continue;
         }
         try {

@@ -66,7 +66,8 @@ struct Poller {
     std::uint64_t id = 0;
     std::function<void()> poll;
     bool removed = false;
-    bool atFrameStart = false; // runs before the posted tasks instead of in the poll phase
+    bool atFrameStart = false;    // runs before the posted tasks instead of in the poll phase
+    bool afterLateUpdate = false; // runs right after LateUpdate instead of in the poll phase
 };
 
 struct World {
@@ -89,7 +90,7 @@ struct World {
     void RunFixedUpdates();
     void RunFixedRoutines();
     void RunRoutines();
-    void RunPollers(bool atFrameStart);
+    void RunPollers(bool atFrameStart, bool afterLateUpdate = false);
     void RunSceneRequests(bool syncOnly);
     void FlushDestroyed();
     // Finalizes the roots that `collect` lists, again while the callbacks

@@ -1,0 +1,20 @@
+#pragma once
+// Lays its children out top to bottom in one column (see
+// HorizontalOrVerticalLayoutGroup.h). Main thread only.
+
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+
+namespace Engine {
+
+class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+public:
+    void CalculateLayoutInputHorizontal() override {
+        LayoutGroup::CalculateLayoutInputHorizontal();
+        CalcAlongAxis(0, true);
+    }
+    void CalculateLayoutInputVertical() override { CalcAlongAxis(1, true); }
+    void SetLayoutHorizontal() override { SetChildrenAlongAxis(0, true); }
+    void SetLayoutVertical() override { SetChildrenAlongAxis(1, true); }
+};
+
+} // namespace Engine

@@ -1,0 +1,98 @@
+#include "engine/ui/Text.h"
+
+#include "engine/ui/Font.h"
+#include "engine/ui/VertexHelper.h"
+#include "tests/engine/ui/TextFixture.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Engine::Color;
+using Engine::Handle;
+using Engine::Text;
+
+class TextTest : public QuarnTest::TextLayoutFixture {
+protected:
+    Handle<Text> MakeText(const std::string& text, Engine::Vector2 size = {400.0f, 200.0f}) {
+        auto label = MakeRect("Label", size)->gameObject()->AddComponent<Text>();
+        label->SetFontSize(24);
+        label->SetText(text);
+        return label;
+    }
+
+    static std::size_t Warnings(const TestSupport::LogCapture& log) {
+        std::size_t count = 0;
+        for (const auto& entry : log.Entries()) {
+            count += entry.type == Engine::LogType::Warning ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+TEST_F(TextTest, MeshHasOneQuadOfSixVerticesPerShownCharacter) {
+    auto label = MakeText("<color=#00FF00>あ</color> b\nc");
+    label->SetColor({0.5f, 0.5f, 0.5f, 1.0f});
+    const auto& mesh = label->GetMesh();
+    ASSERT_EQ(mesh.size(), 6u * 5u);
+    for (std::size_t v = 0; v < 6; ++v) {
+        EXPECT_EQ(mesh[v].color, (Color{0.0f, 1.0f, 0.0f, 1.0f}));
+    }
+    EXPECT_EQ(mesh[6 * 2].color, (Color{0.5f, 0.5f, 0.5f, 1.0f}));
+    // The space (quad 1) and the line feed (quad 3) are empty quads.
+    EXPECT_EQ(mesh[6].position, mesh[6 + 3].position);
+    EXPECT_EQ(mesh[18].position, mesh[18 + 3].position);
+    EXPECT_NE(mesh[0].position, mesh[3].position);
+    // Inside the rectangle (its pivot at its upper-left corner).
+    EXPECT_GE(mesh[0].position.x, 0.0f);
+    EXPECT_LE(mesh[0].position.y, 0.0f);
+    EXPECT_EQ(label->cachedTextGenerator().characters().size(), 5u);
+}
+
+TEST_F(TextTest, PreferredSizesFollowTheTextAndTheWidth) {
+    auto label = MakeText("Quarnの世界へようこそ");
+    const float width = label->preferredWidth();
+    const float lineHeight = QuarnTest::TestFont()->lineHeight() * 24.0f;
+    EXPECT_GT(width, 100.0f);
+    label->rectTransform()->SetSizeDelta({width, 200.0f});
+    EXPECT_FLOAT_EQ(label->preferredHeight(), lineHeight);
+    label->rectTransform()->SetSizeDelta({width - 1.0f, 200.0f});
+    EXPECT_FLOAT_EQ(label->preferredHeight(), 2.0f * lineHeight);
+    label->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
+    EXPECT_FLOAT_EQ(label->preferredHeight(), lineHeight);
+
+    label->SetText("<color=red>Quarnの世界へようこそ</color>");
+    EXPECT_EQ(label->preferredWidth(), width);
+    label->SetFontSize(48);
+    EXPECT_GT(label->preferredWidth(), 1.9f * width);
+}
+
+TEST_F(TextTest, BadTextShowsWhatItCanAndLogsOnce) {
+    TestSupport::LogCapture log;
+    auto label = MakeText("<b>x</b>");
+    EXPECT_EQ(label->GetMesh().size(), 6u * 8u);
+    label->SetVerticesDirty();
+    static_cast<void>(label->GetMesh());
+    EXPECT_EQ(Warnings(log), 1u);
+
+    label->SetText("a\xff");
+    EXPECT_EQ(label->GetMesh().size(), 6u * 2u);
+    EXPECT_EQ(Warnings(log), 2u);
+
+    // Without any font a text shows nothing, and says so once.
+    Engine::Font::SetDefault(nullptr);
+    label->SetText("abc");
+    EXPECT_TRUE(label->GetMesh().empty());
+    EXPECT_EQ(label->preferredWidth(), 0.0f);
+    label->SetVerticesDirty();
+    static_cast<void>(label->GetMesh());
+    EXPECT_EQ(Warnings(log), 3u);
+    EXPECT_NE(log.Entries().back().message.find("no font"), std::string::npos);
+
+    // A font set later is measured anew.
+    label->SetFont(QuarnTest::TestFont());
+    EXPECT_GT(label->preferredWidth(), 0.0f);
+}
+
+} // namespace
