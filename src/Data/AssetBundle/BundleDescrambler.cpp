@@ -45,7 +45,36 @@ namespace {
 // Sixteen bytes as one value: the compiler keeps it in a vector register (SSE2 on
 // x86-64, NEON on ARM) and XORs it in one instruction.
 using Lane = std::uint64_t __attribute__((vector_size(16)));
-constexpr std::size_t kLanes = BundleDescrambler::PadSize / sizeof(Lane);
+
+// Loads and stores go through memcpy, so the buffer needs no alignment.
+inline Lane LoadLane(const std::uint8_t* p) noexcept {
+    Lane lane;
+    std::memcpy(&lane, p, sizeof(lane));
+    return lane;
+}
+
+inline void StoreLane(std::uint8_t* p, Lane lane) noexcept { std::memcpy(p, &lane, sizeof(lane)); }
+
+// The pad as four named values rather than an array: the compiler then keeps all
+// four in registers for the whole loop instead of staging the data through the stack.
+struct PadLanes {
+    Lane l0;
+    Lane l1;
+    Lane l2;
+    Lane l3;
+};
+
+inline void XorBlock(std::uint8_t* p, const PadLanes& pad) noexcept {
+    const Lane a = LoadLane(p);
+    const Lane b = LoadLane(p + 16);
+    const Lane c = LoadLane(p + 32);
+    const Lane d = LoadLane(p + 48);
+    StoreLane(p, a ^ pad.l0);
+    StoreLane(p + 16, b ^ pad.l1);
+    StoreLane(p + 32, c ^ pad.l2);
+    StoreLane(p + 48, d ^ pad.l3);
+}
+
 // Blocks handled per step; several independent loads and stores in flight keep
 // the loop at memory speed.
 constexpr std::size_t kBlocksPerStep = 4;
@@ -53,28 +82,24 @@ constexpr std::size_t kBlocksPerStep = 4;
 } // namespace
 
 void BundleDescrambler::Apply(std::span<std::uint8_t> data) const noexcept {
-    Lane pad[kLanes];
-    std::memcpy(pad, m_pad.data(), PadSize);
+    const std::uint8_t* padBytes = m_pad.data();
+    const PadLanes pad{LoadLane(padBytes), LoadLane(padBytes + 16), LoadLane(padBytes + 32), LoadLane(padBytes + 48)};
 
-    // Loads and stores go through memcpy, so the buffer needs no alignment.
     std::uint8_t* p = data.data();
     std::size_t blocks = data.size() / PadSize;
     for (; blocks >= kBlocksPerStep; blocks -= kBlocksPerStep) {
-        Lane lanes[kBlocksPerStep * kLanes];
-        std::memcpy(lanes, p, sizeof(lanes));
-        for (std::size_t i = 0; i < kBlocksPerStep * kLanes; ++i) lanes[i] ^= pad[i % kLanes];
-        std::memcpy(p, lanes, sizeof(lanes));
-        p += sizeof(lanes);
+        XorBlock(p, pad);
+        XorBlock(p + PadSize, pad);
+        XorBlock(p + 2 * PadSize, pad);
+        XorBlock(p + 3 * PadSize, pad);
+        p += kBlocksPerStep * PadSize;
     }
     for (; blocks > 0; --blocks) {
-        Lane lanes[kLanes];
-        std::memcpy(lanes, p, sizeof(lanes));
-        for (std::size_t i = 0; i < kLanes; ++i) lanes[i] ^= pad[i];
-        std::memcpy(p, lanes, sizeof(lanes));
-        p += sizeof(lanes);
+        XorBlock(p, pad);
+        p += PadSize;
     }
     const std::size_t tail = data.size() % PadSize;
     for (std::size_t i = 0; i < tail; ++i) {
-        p[i] ^= m_pad[i];
+        p[i] ^= padBytes[i];
     }
 }
