@@ -1,6 +1,12 @@
 // The frame loop: one Runtime::Tick over many live components that do
 // nothing, and the heap allocations a steady frame makes (goal: none); the
 // same with components and routines that take part in the fixed steps.
+//
+// Beside them, in the same run: a tick over 10,000 components without an
+// Update of their own (goal: under 5 us, since the loops never visit them), a
+// tick over 10,000 components with an empty Update, and its anchor, a loop of
+// 10,000 plain virtual calls on as many heap objects (goal: the tick at most
+// 1.5 times the loop).
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -12,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -45,6 +52,24 @@ namespace {
 
 class Idle : public Engine::Component {};
 
+// Has an Update of its own, which does nothing.
+class EmptyUpdate : public Engine::Component {
+protected:
+    void Update() override {}
+};
+
+// The anchor: an object with one virtual function and nothing else.
+class Plain {
+public:
+    virtual ~Plain() = default;
+    virtual void Call() {}
+};
+
+class PlainDerived final : public Plain {
+public:
+    [[gnu::noinline]] void Call() override { benchmark::ClobberMemory(); }
+};
+
 // Waits a frame, for ever: a routine that is resumed every frame.
 class Waiter : public Engine::Component {
 public:
@@ -74,7 +99,7 @@ protected:
 };
 
 struct World {
-    explicit World(int components, int routines, int fixedWorkers = 0) {
+    explicit World(int components, int routines, int fixedWorkers = 0, int emptyUpdates = 0) {
         auto clock = std::make_unique<Engine::ManualClock>();
         this->clock = clock.get();
         runtime = std::make_unique<Engine::Runtime>(std::move(clock));
@@ -90,6 +115,12 @@ struct World {
         }
         for (int i = 0; i < fixedWorkers; ++i) {
             Engine::GameObject::Create("FixedWorker")->AddComponent<FixedWorker>();
+        }
+        for (int i = 0; i < emptyUpdates; ++i) {
+            if (i % 10 == 0) {
+                current = Engine::GameObject::Create("Object");
+            }
+            current->AddComponent<EmptyUpdate>();
         }
         // Start everything and let the buffers settle.
         for (int i = 0; i < 4; ++i) {
@@ -133,6 +164,33 @@ void BM_TickFixedSteps(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(ticks));
     state.counters["fixed_workers"] = static_cast<double>(state.range(1));
 }
+
+// 10,000 components with an empty Update, ten to an object.
+void BM_TickEmptyUpdates(benchmark::State& state) {
+    World world(0, 0, 0, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        world.Tick();
+    }
+    state.counters["components"] = static_cast<double>(state.range(0));
+}
+
+// The anchor of BM_TickEmptyUpdates: one virtual call on each of as many heap objects.
+void BM_PlainVirtualCalls(benchmark::State& state) {
+    std::vector<std::unique_ptr<Plain>> objects;
+    for (long i = 0; i < state.range(0); ++i) {
+        objects.push_back(std::make_unique<PlainDerived>());
+    }
+    for (auto _ : state) {
+        for (const auto& object : objects) {
+            object->Call();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_TickEmptyUpdates)->ArgNames({"components"})->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainVirtualCalls)->ArgNames({"objects"})->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_TickFixedSteps)
     ->ArgNames({"components", "fixed_workers"})

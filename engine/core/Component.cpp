@@ -14,14 +14,7 @@ Component::Component() : m_gameObject(Detail::ConstructingOwner()) {}
 
 Component::~Component() {
     if (Detail::World* world = Detail::World::Current()) {
-        if (m_updateIndex < world->behaviours.size() && world->behaviours[m_updateIndex] == this) {
-            world->behaviours[m_updateIndex] = nullptr;
-            world->behavioursDirty = true;
-        }
-        if (m_fixedIndex < world->fixedBehaviours.size() && world->fixedBehaviours[m_fixedIndex] == this) {
-            world->fixedBehaviours[m_fixedIndex] = nullptr;
-            world->fixedBehavioursDirty = true;
-        }
+        world->Unlist(*this);
         world->StopRoutines(*this);
     }
     // Anything still held (a component deleted without the flush) goes now.

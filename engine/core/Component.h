@@ -11,12 +11,15 @@
 //   Start      once, in the next frame, before its first Update (delayed
 //              until it is enabled and active).
 //   FixedUpdate once per fixed step: zero or more times a frame, after Start
-//              and before Update (see Runtime.h). Only classes that override
-//              it are called in steady state: the engine drops a component
-//              from the fixed steps the first time the base FixedUpdate runs
-//              for it, so an override must not call Component::FixedUpdate.
+//              and before Update (see Runtime.h).
 //   Update     once a frame; LateUpdate once a frame after the routines and
 //              frame timers.
+//   Of these three, only classes that override one are called for it in
+//   steady state: the first time the base FixedUpdate, Update or LateUpdate
+//   runs for a component, the engine drops the component from that loop for
+//   good, so an idle component costs the frame nothing. An override therefore
+//   must not call Component::FixedUpdate, Component::Update or
+//   Component::LateUpdate.
 //   OnDisable  each time it stops being enabled and active, and before it is
 //              deleted.
 //   OnDestroy  once, before deletion, if it ever woke.
@@ -86,8 +89,8 @@ protected:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void FixedUpdate() { m_noFixedUpdate = true; }
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { m_noUpdate = true; }
+    virtual void LateUpdate() { m_noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -107,8 +110,13 @@ private:
     bool m_awakeQueued = false;
     bool m_isTransform = false;   // the engine's own; gets no callbacks
     bool m_noFixedUpdate = false; // the base FixedUpdate ran for it
+    bool m_noUpdate = false;      // the base Update ran for it
+    bool m_noLateUpdate = false;  // the base LateUpdate ran for it
     int m_callDepth = 0;
+    // Its entries in the frame's call lists; none before it starts and once
+    // it has left a list.
     std::size_t m_updateIndex = static_cast<std::size_t>(-1);
+    std::size_t m_lateIndex = static_cast<std::size_t>(-1);
     std::size_t m_fixedIndex = static_cast<std::size_t>(-1);
     std::vector<Rx::Disposable> m_disposables;
     std::vector<Detail::RoutineRecord*> m_routines;

@@ -79,8 +79,10 @@ World::World(Runtime& runtime_, std::unique_ptr<IClock> ownedClock_, IClock& clo
     maximumDeltaTime = options.maximumDeltaTime;
     fixedDeltaTime = options.fixedDeltaTime;
     startReading = lastReading = clock.Now();
-    behaviours.reserve(256);
-    fixedBehaviours.reserve(256);
+    for (CallList* list : {&updates, &lateUpdates, &fixedUpdates}) {
+        list->components.reserve(256);
+        list->runs.reserve(256);
+    }
     startQueue.reserve(64);
     startBuffer.reserve(64);
     routines.reserve(64);
@@ -188,10 +190,10 @@ void World::Tick() {
     RunSceneRequests(true);
     RunStarts();
     RunFixedSteps();
-    RunUpdates(&Component::Update);
+    RunCallList<&Component::Update>(updates, &Component::m_noUpdate, &Component::m_updateIndex);
     RunRoutines();
     frames.Pump(deltaTime, unscaledDeltaTime);
-    RunUpdates(&Component::LateUpdate);
+    RunCallList<&Component::LateUpdate>(lateUpdates, &Component::m_noLateUpdate, &Component::m_lateIndex);
     RunPollers(false, true);
     RunPollers(false);
     RunSceneRequests(false);
@@ -240,25 +242,131 @@ void World::RunStarts() {
             continue;
         }
         component->m_started = true;
-        component->m_updateIndex = behaviours.size();
-        behaviours.push_back(component);
-        component->m_fixedIndex = fixedBehaviours.size();
-        fixedBehaviours.push_back(component);
+        component->m_updateIndex = updates.Add(component, true);
+        component->m_lateIndex = lateUpdates.Add(component, true);
+        component->m_fixedIndex = fixedUpdates.Add(component, true);
         Invoke(*component, &Component::Start);
     }
     startBuffer.clear();
 }
 
-void World::RunUpdates(void (Component::*callback)()) {
-    // Only the start phase adds to the list, so its size is the snapshot;
-    // entries of deleted components read null.
-    const std::size_t count = behaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = behaviours[i];
-        if (component && component->m_live && !component->m_destroying) {
-            Invoke(*component, callback);
+// ---------------------------------------------------------------------------
+// call lists
+
+std::size_t CallList::Add(Component* component, bool running) {
+    components.push_back(component);
+    runs.push_back(static_cast<std::uint8_t>(kProbe | (running ? kRuns : 0)));
+    return components.size() - 1;
+}
+
+void CallList::Remove(std::size_t index) noexcept {
+    components[index] = nullptr;
+    runs[index] = 0;
+    dirty = true;
+}
+
+void CallList::Compact(std::size_t Component::*indexOf) noexcept {
+    if (!dirty) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        if (Component* component = components[i]) {
+            component->*indexOf = kept;
+            components[kept] = component;
+            runs[kept] = runs[i];
+            ++kept;
         }
     }
+    components.resize(kept);
+    runs.resize(kept);
+    dirty = false;
+}
+
+namespace {
+// How many entries ahead a call list's walk asks for the component it will call.
+constexpr std::size_t kPrefetchAhead = 16;
+} // namespace
+
+template <void (Component::*callback)()>
+void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t Component::*indexOf) {
+    // Only the start phase adds to a list, so its size is the snapshot, and
+    // its arrays are not reallocated during the walk (read through these
+    // pointers); entries removed meanwhile read null and idle.
+    const std::size_t count = list.size();
+    Component* const* const components = list.components.data();
+    std::uint8_t* const runs = list.runs.data();
+    Component* const outer = looping;
+    for (std::size_t i = 0; i < count; ++i) {
+        // The walk is bound by loading each component; the next ones are
+        // asked for while this one runs.
+        if (i + kPrefetchAhead < count) {
+            // Its first bytes (the virtual table pointer, the flags) may
+            // straddle two cache lines.
+            const char* ahead = reinterpret_cast<const char*>(components[i + kPrefetchAhead]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 63);
+        }
+        const std::uint8_t flags = runs[i];
+        if (!(flags & CallList::kRuns)) {
+            continue;
+        }
+        Component* component = components[i];
+        // Marks it as running (see IsRunning) without a write to the component.
+        looping = component;
+        try {
+            (component->*callback)();
+        } catch (...) {
+            LogCurrentException("a component callback");
+        }
+        // A component is not deleted during its own callback (DestroyImmediate
+        // refuses that), but its entry may have been removed meanwhile.
+        if ((flags & CallList::kProbe) && components[i] == component) {
+            if (component->*noOverride) {
+                list.Remove(i);
+                component->*indexOf = CallList::kNone;
+            } else {
+                runs[i] = static_cast<std::uint8_t>(runs[i] & ~CallList::kProbe);
+            }
+        }
+    }
+    looping = outer;
+}
+
+void World::SetLive(Component& component, bool live) noexcept {
+    component.m_live = live;
+    RefreshRuns(component);
+}
+
+void World::MarkComponentDestroying(Component& component) noexcept {
+    component.m_destroying = true;
+    RefreshRuns(component);
+}
+
+void World::RefreshRuns(Component& component) noexcept {
+    const bool running = component.m_live && !component.m_destroying;
+    if (updates.Holds(component.m_updateIndex, &component)) {
+        updates.SetRuns(component.m_updateIndex, running);
+    }
+    if (lateUpdates.Holds(component.m_lateIndex, &component)) {
+        lateUpdates.SetRuns(component.m_lateIndex, running);
+    }
+    if (fixedUpdates.Holds(component.m_fixedIndex, &component)) {
+        fixedUpdates.SetRuns(component.m_fixedIndex, running);
+    }
+}
+
+void World::Unlist(Component& component) noexcept {
+    if (updates.Holds(component.m_updateIndex, &component)) {
+        updates.Remove(component.m_updateIndex);
+    }
+    if (lateUpdates.Holds(component.m_lateIndex, &component)) {
+        lateUpdates.Remove(component.m_lateIndex);
+    }
+    if (fixedUpdates.Holds(component.m_fixedIndex, &component)) {
+        fixedUpdates.Remove(component.m_fixedIndex);
+    }
+    component.m_updateIndex = component.m_lateIndex = component.m_fixedIndex = CallList::kNone;
 }
 
 // The fixed steps due this frame: each advances the fixed clock by the fixed
@@ -277,22 +385,7 @@ void World::RunFixedSteps() {
 }
 
 void World::RunFixedUpdates() {
-    // As RunUpdates: only the start phase adds to the list.
-    const std::size_t count = fixedBehaviours.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = fixedBehaviours[i];
-        if (!component || !component->m_live || component->m_destroying) {
-            continue;
-        }
-        Invoke(*component, &Component::FixedUpdate);
-        // The base FixedUpdate ran: the class has none of its own, so it
-        // leaves the list for good.
-        if (fixedBehaviours[i] == component && component->m_noFixedUpdate) {
-            fixedBehaviours[i] = nullptr;
-            component->m_fixedIndex = static_cast<std::size_t>(-1);
-            fixedBehavioursDirty = true;
-        }
-    }
+    RunCallList<&Component::FixedUpdate>(fixedUpdates, &Component::m_noFixedUpdate, &Component::m_fixedIndex);
 }
 
 void World::RunFixedRoutines() {
@@ -388,28 +481,9 @@ void World::RunPollers(bool atFrameStart, bool afterLateUpdate) {
 }
 
 void World::Compact() {
-    if (behavioursDirty) {
-        std::size_t kept = 0;
-        for (Component* component : behaviours) {
-            if (component) {
-                component->m_updateIndex = kept;
-                behaviours[kept++] = component;
-            }
-        }
-        behaviours.resize(kept);
-        behavioursDirty = false;
-    }
-    if (fixedBehavioursDirty) {
-        std::size_t kept = 0;
-        for (Component* component : fixedBehaviours) {
-            if (component) {
-                component->m_fixedIndex = kept;
-                fixedBehaviours[kept++] = component;
-            }
-        }
-        fixedBehaviours.resize(kept);
-        fixedBehavioursDirty = false;
-    }
+    updates.Compact(&Component::m_updateIndex);
+    lateUpdates.Compact(&Component::m_lateIndex);
+    fixedUpdates.Compact(&Component::m_fixedIndex);
     if (routinesDirty) {
         std::erase_if(routines, [](const std::shared_ptr<RoutineRecord>& record) {
             return record->finished && !record->running;
@@ -496,7 +570,7 @@ void World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
 
 void World::ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incoming) {
     Transform& old = owner.GetTransform();
-    if (old.m_callDepth > 0) {
+    if (IsRunning(old)) {
         throw InvalidOperationException("The Transform of '" + owner.name() +
                                         "' cannot be replaced while one of its own routines is running.");
     }
@@ -568,7 +642,7 @@ void World::Sync(Component& component) {
         // Deactivation stops the routines, whether or not the component is enabled.
         StopRoutines(component);
         if (component.m_live) {
-            component.m_live = false;
+            SetLive(component, false);
             Invoke(component, &Component::OnDisable);
         }
         return;
@@ -591,14 +665,14 @@ void World::Sync(Component& component) {
     }
     const bool wanted = component.m_enabled;
     if (wanted && !component.m_live) {
-        component.m_live = true;
+        SetLive(component, true);
         if (!component.m_started && !component.m_startQueued) {
             component.m_startQueued = true;
             startQueue.emplace_back(&component);
         }
         Invoke(component, &Component::OnEnable);
     } else if (!wanted && component.m_live) {
-        component.m_live = false;
+        SetLive(component, false);
         Invoke(component, &Component::OnDisable);
     }
 }
@@ -639,7 +713,7 @@ void World::EndBuild() {
 void World::MarkTree(GameObject& object) {
     object.m_destroying = true;
     for (const auto& component : object.m_components) {
-        component->m_destroying = true;
+        MarkComponentDestroying(*component);
         StopRoutines(*component);
     }
     for (const auto& child : object.m_children) {
@@ -659,7 +733,7 @@ void World::MarkDestroyed(Object& object) {
             throw InvalidOperationException("Destroying the Transform of '" + component.name() +
                                             "' is not allowed; destroy its game object instead.");
         }
-        component.m_destroying = true;
+        MarkComponentDestroying(component);
         StopRoutines(component);
     }
     destroyQueue.emplace_back(&object);
@@ -667,7 +741,7 @@ void World::MarkDestroyed(Object& object) {
 
 bool World::IsBusy(const GameObject& object) const {
     for (const auto& component : object.m_components) {
-        if (component->m_callDepth > 0) {
+        if (IsRunning(*component)) {
             return true;
         }
     }
@@ -692,7 +766,7 @@ void World::DestroyNow(Object& object) {
             throw InvalidOperationException("Destroying the Transform of '" + component.name() +
                                             "' is not allowed; destroy its game object instead.");
         }
-        if (component.m_callDepth > 0) {
+        if (IsRunning(component)) {
             throw InvalidOperationException("DestroyImmediate of a component of '" + component.name() +
                                             "' while its own callback or routine is running; use Destroy there.");
         }
@@ -710,7 +784,7 @@ void World::FinalizeTree(GameObject& object) {
     for (const auto& handle : components) {
         Component* component = handle.Get();
         if (component && component->m_live) {
-            component->m_live = false;
+            SetLive(*component, false);
             Invoke(*component, &Component::OnDisable);
         }
     }
@@ -735,10 +809,10 @@ void World::FinalizeTree(GameObject& object) {
 
 void World::FinalizeComponent(Component& component) {
     Handle<Component> self(&component);
-    component.m_destroying = true;
+    MarkComponentDestroying(component);
     StopRoutines(component);
     if (component.m_live) {
-        component.m_live = false;
+        SetLive(component, false);
         Invoke(component, &Component::OnDisable);
     }
     if (self.Get() && component.m_awoken) {

@@ -12,6 +12,7 @@
 #include "engine/rx/FrameTimeline.h"
 #include "engine/rx/Subject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,6 +71,38 @@ struct Poller {
     bool afterLateUpdate = false; // runs right after LateUpdate instead of in the poll phase
 };
 
+// The components one of the frame's loops calls (Update, LateUpdate or
+// FixedUpdate), in start order, and beside them, in an array of their own, the
+// flags the loop reads: whether the component runs now (it is live and not
+// being destroyed), and whether it is still to be seen to have the callback of
+// its own. So a walk passes over idle entries without touching their
+// components, and checks a component's class only on its first call. A
+// removed entry reads null and idle until Compact closes the gap.
+struct CallList {
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::uint8_t kRuns = 1;
+    static constexpr std::uint8_t kProbe = 2;
+
+    std::vector<Component*> components;
+    std::vector<std::uint8_t> runs;
+    bool dirty = false;
+
+    std::size_t size() const noexcept { return components.size(); }
+    // Appends `component`; returns its index.
+    std::size_t Add(Component* component, bool running);
+    // Whether `index` is `component`'s entry.
+    bool Holds(std::size_t index, const Component* component) const noexcept {
+        return index < components.size() && components[index] == component;
+    }
+    void Remove(std::size_t index) noexcept;
+    void SetRuns(std::size_t index, bool running) noexcept {
+        runs[index] = static_cast<std::uint8_t>((runs[index] & kProbe) | (running ? kRuns : 0));
+    }
+    // Closes the gaps left by removed entries, telling each kept component its
+    // new index through `indexOf`.
+    void Compact(std::size_t Component::*indexOf) noexcept;
+};
+
 struct World {
     explicit World(Runtime& runtime, std::unique_ptr<IClock> ownedClock, IClock& clock, RuntimeOptions options);
     ~World();
@@ -85,7 +118,11 @@ struct World {
     void BeginFrameTime();
     void RunPostedTasks();
     void RunStarts();
-    void RunUpdates(void (Component::*callback)());
+    // One walk of a call list: `callback` for each entry that runs; an entry
+    // whose class turned out to have no `callback` of its own (its `noOverride`
+    // flag was set by the base) leaves the list for good.
+    template <void (Component::*callback)()>
+    void RunCallList(CallList& list, bool Component::*noOverride, std::size_t Component::*indexOf);
     void RunFixedSteps();
     void RunFixedUpdates();
     void RunFixedRoutines();
@@ -116,6 +153,17 @@ struct World {
 
     // Runs a callback with the engine's guard: the exception is logged.
     void Invoke(Component& component, void (Component::*callback)());
+    // Whether a callback or routine of the component is on the stack.
+    bool IsRunning(const Component& component) const noexcept {
+        return component.m_callDepth > 0 || &component == looping;
+    }
+    // Every change of a component's m_live or m_destroying goes through these,
+    // so the call lists' run flags follow it.
+    void SetLive(Component& component, bool live) noexcept;
+    void MarkComponentDestroying(Component& component) noexcept;
+    void RefreshRuns(Component& component) noexcept;
+    // Takes a component out of every call list (its deletion).
+    void Unlist(Component& component) noexcept;
     // Brings a component's callbacks in line with its state (awake, enabled,
     // active); the heart of activation.
     void Sync(Component& component);
@@ -202,12 +250,14 @@ struct World {
     std::vector<Handle<Component>> awakeQueue;
     std::vector<Handle<Component>> startQueue;
     std::vector<Handle<Component>> startBuffer;
-    std::vector<Component*> behaviours; // started components, in start order
-    bool behavioursDirty = false;
     // Started components, in start order, less those found to have no
-    // FixedUpdate of their own.
-    std::vector<Component*> fixedBehaviours;
-    bool fixedBehavioursDirty = false;
+    // callback of their own for the list's loop.
+    CallList updates;
+    CallList lateUpdates;
+    CallList fixedUpdates;
+    // The component whose Update, LateUpdate or FixedUpdate a call list's walk
+    // runs now; the walk marks it here instead of in its m_callDepth.
+    Component* looping = nullptr;
     std::vector<Handle<Object>> destroyQueue;
     std::vector<Handle<Object>> destroyBatch; // the pass of the flush in progress
     bool shuttingDown = false;
