@@ -4,12 +4,11 @@
 // and only while the component is enabled on an active object (see
 // ExecuteEvents.h).
 
-#include "engine/core/Vector.h"
+#include "engine/ui/ICanvasRaycastFilter.h"
 
 namespace Engine {
 
 class BaseEventData;
-class Camera;
 class PointerEventData;
 
 class IEventSystemHandler {
@@ -87,14 +86,6 @@ public:
 class IDeselectHandler : public virtual IEventSystemHandler {
 public:
     virtual void OnDeselect(BaseEventData& eventData) = 0;
-};
-
-// Asked by the raycast, for every component on a hit graphic's object and its
-// ancestors: false lets the pointer pass through to what lies behind.
-class ICanvasRaycastFilter {
-public:
-    virtual ~ICanvasRaycastFilter() = default;
-    virtual bool IsRaycastLocationValid(Vector2 screenPoint, const Camera* eventCamera) const = 0;
 };
 
 } // namespace Engine

@@ -141,7 +141,7 @@ void InputField::OnEnable() {
 }
 
 void InputField::OnDisable() {
-    DeactivateInputField();
+    m_focused = false; // no report: the screen around it may be going away
     Selectable::OnDisable();
 }
 

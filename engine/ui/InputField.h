@@ -6,7 +6,8 @@
 // last character, Return ends the edit of a single line (a multi-line field
 // takes it as a line feed), Escape puts back the text the edit began with
 // and ends it. Losing the selection ends the edit too. onEndEdit reports the
-// text when an edit ends; onValueChanged each change of the text, typed or
+// text when an edit ends that way; a field disabled (or destroyed) while
+// focused stops editing without a report; onValueChanged each change of the text, typed or
 // set. The text shows on textComponent; the placeholder shows while the text
 // is empty.
 //

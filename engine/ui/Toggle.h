@@ -7,7 +7,7 @@
 // off, and unless the group allows switching off, the last one on cannot be
 // turned off by a click or SetIsOn(false). onValueChanged reports each change
 // of the state; SetIsOnWithoutNotify changes it without reporting (the group's
-// rule still holds, and the other toggles of the group do report). Main
+// rule still holds, and the toggles it turns off do not report either). Main
 // thread only.
 
 #include "engine/core/Handle.h"
