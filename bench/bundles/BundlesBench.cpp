@@ -1,8 +1,8 @@
 // Descrambling a stored bundle in memory beside copying the same bytes with
 // memcpy, 64 MiB each, in the same run: the descrambler runs once over every
-// bundle that is opened, so it should keep pace with a plain copy (the goal is at
-// least 0.8 of memcpy's bytes per second). The byte-wise scrambler of the file
-// helpers is measured on the same buffer for scale.
+// bundle that is opened, in place, so it should outrun a plain copy into a second
+// buffer (the goal is at least 1.5 times memcpy's bytes per second). The byte-wise
+// scrambler of the file helpers is measured on the same buffer for scale.
 
 #include "src/Data/AssetBundle/BundleDescrambler.h"
 #include "src/Data/ZR/Encrypt.h"
