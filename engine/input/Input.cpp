@@ -207,13 +207,15 @@ bool ValidKey(KeyCode key) {
 } // namespace
 
 void Input::SetSource(std::shared_ptr<InputSource> source) {
+    // The hook first: without a runtime this throws and leaves the state as it was.
+    Rx::Disposable hook;
+    if (source) {
+        hook = Runtime::AddFrameStartHook([] { Input::ReadFrame(); });
+    }
     InputState& state = s_Input.Get();
-    state.hook.Dispose();
+    state.hook = std::move(hook);
     state.Clear();
     state.source = std::move(source);
-    if (state.source) {
-        state.hook = Runtime::AddFrameStartHook([] { Input::ReadFrame(); });
-    }
 }
 
 const std::shared_ptr<InputSource>& Input::Source() { return s_Input.Get().source; }

@@ -153,3 +153,13 @@ TEST_F(InputTest, NoSourceMeansNoInput) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(InputWithoutRuntimeTest, SettingASourceNeedsARuntime) {
+    EXPECT_THROW(Engine::Input::SetSource(std::make_shared<Engine::InputSource>()), Engine::InvalidOperationException);
+    EXPECT_EQ(Engine::Input::Source(), nullptr);
+    EXPECT_EQ(Engine::Input::touchCount(), 0);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Mask.h"
@@ -201,6 +202,52 @@ TEST_F(EventSystemTest, TheColourTintFadesInUnscaledTime) {
     Frame(0.1);
     EXPECT_EQ(image->canvasRenderer()->GetColor(), colors.pressedColor);
     Time::SetTimeScale(1.0f);
+}
+
+TEST_F(EventSystemTest, EnterAndExitStopAtTheCommonParent) {
+    auto canvas = MakeCanvas("Canvas");
+    auto panel = MakeTarget("Panel", canvas->transform(), {0, 0}, {600, 200});
+    auto left = MakeTarget("Left", panel->transform(), {-150, 0}, {200, 200});
+    auto right = MakeTarget("Right", panel->transform(), {150, 0}, {200, 200});
+    Frame();
+    source->Press(0, kCentre + Vector2{-150, 0});
+    Frame();
+    source->Move(0, kCentre + Vector2{150, 0});
+    Frame();
+    // The panel stays entered while the finger moves between its children.
+    EXPECT_EQ(panel->events, (std::vector<std::string>{"enter"}));
+    EXPECT_EQ(left->events, (std::vector<std::string>{"enter", "down", "exit"}));
+    EXPECT_EQ(right->events, (std::vector<std::string>{"enter"}));
+    source->Release(0);
+    Frame();
+    // Pressed on the left, released on the right: up to the left, no click.
+    EXPECT_EQ(left->events.back(), "up");
+    EXPECT_EQ(right->events, (std::vector<std::string>{"enter", "exit"}));
+    EXPECT_EQ(panel->events, (std::vector<std::string>{"enter", "exit"}));
+    EXPECT_FALSE(eventSystem->IsPointerOverGameObject());
+}
+
+TEST_F(EventSystemTest, ACanvasSeenByACameraIsHitWhereItShows) {
+    auto cameraObject = GameObject::Create("Camera");
+    cameraObject->transform()->SetPosition({0, 0, -10});
+    auto camera = cameraObject->AddComponent<Camera>();
+    auto canvas = MakeCanvas("Canvas");
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(camera);
+    canvas->SetPlaneDistance(5.0f);
+    canvas->SetScaleFactor(2.0f);
+    // 100 × 100 canvas units are 200 × 200 screen pixels at a factor of 2.
+    auto target = MakeTarget("Target", canvas->transform(), {50, 0}, {100, 100});
+    Frame();
+    for (const auto& [offset, hit] : std::vector<std::pair<Vector2, bool>>{
+             {{100, 0}, true}, {{5, 90}, true}, {{-5, 0}, false}, {{100, 105}, false}, {{195, -95}, true}}) {
+        SCOPED_TRACE(testing::Message() << offset.x << ", " << offset.y);
+        const auto hits = eventSystem->RaycastAll(kCentre + offset);
+        EXPECT_EQ(!hits.empty() && hits.front().gameObject == target->gameObject(), hit);
+        if (!hits.empty()) {
+            EXPECT_EQ(hits.front().eventCamera, camera);
+        }
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/EventTrigger.h"
 #include "tests/engine/ui/EventsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace Engine;
@@ -127,6 +129,63 @@ TEST_F(ScrollRectTest, TheWheelScrollsWhereThePointerIs) {
     Frame();
     // Wheel down by 3 shows what lies below: the content moves up by 3.
     EXPECT_FLOAT_EQ(Y(), 3.0f);
+}
+
+// A scroll view that replaces its start and drag handling, each running the
+// scroll view's own first, as a page-snapping view does.
+class CountingScrollRect final : public ScrollRect {
+public:
+    std::vector<std::string> calls;
+    void OnBeginDrag(PointerEventData& data) override {
+        ScrollRect::OnBeginDrag(data);
+        calls.push_back("begin");
+    }
+    void OnDrag(PointerEventData& data) override {
+        ScrollRect::OnDrag(data);
+        calls.push_back("drag");
+    }
+    void OnEndDrag(PointerEventData& data) override {
+        ScrollRect::OnEndDrag(data);
+        calls.push_back("end");
+    }
+
+protected:
+    void Start() override {
+        ScrollRect::Start();
+        calls.push_back("start");
+    }
+};
+
+TEST_F(ScrollRectTest, ASubclassReplacesTheHandlersAndAChildForwardsItsDrags) {
+    auto canvas = MakeCanvas("Other", 3);
+    auto otherView = MakeRect("Scroll", canvas->transform(), {0, 0}, {400, 400});
+    otherView->gameObject()->AddComponent<Image>();
+    auto snap = otherView->gameObject()->AddComponent<CountingScrollRect>();
+    snap->SetHorizontal(false);
+    auto otherContent = MakeRect("Content", otherView, {0, 0}, {400, 1000});
+    snap->SetContent(otherContent);
+    // A cell that takes the drags itself (an event trigger) and hands them on.
+    auto cell = MakeRect("Cell", otherContent, {0, 0}, {300, 100});
+    cell->gameObject()->AddComponent<Image>();
+    auto trigger = cell->gameObject()->AddComponent<EventTrigger>();
+    int cellDrags = 0;
+    trigger->AddListener(EventTriggerType::BeginDrag,
+                         [&](BaseEventData& data) { snap->OnBeginDrag(static_cast<PointerEventData&>(data)); });
+    trigger->AddListener(EventTriggerType::Drag, [&](BaseEventData& data) {
+        ++cellDrags;
+        snap->OnDrag(static_cast<PointerEventData&>(data));
+    });
+    trigger->AddListener(EventTriggerType::EndDrag,
+                         [&](BaseEventData& data) { snap->OnEndDrag(static_cast<PointerEventData&>(data)); });
+    Frame();
+    EXPECT_EQ(snap->calls, (std::vector<std::string>{"start"}));
+    Drag(kCentre, kCentre + Vector2{0, 40}, 4);
+    // Moves of 10 px a frame: the first reaches the threshold without passing
+    // it, the drag begins with the second.
+    EXPECT_EQ(cellDrags, 3);
+    EXPECT_EQ(snap->calls, (std::vector<std::string>{"start", "begin", "drag", "drag", "drag", "end"}));
+    EXPECT_GT(otherContent->anchoredPosition().y, 0.0f);
+    EXPECT_EQ(Y(), 0.0f); // the list below (a lower canvas) saw nothing
 }
 
 } // namespace
