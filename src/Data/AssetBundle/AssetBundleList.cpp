@@ -126,8 +126,15 @@ BundleCrcMap AssetBundleList::ParseCrcList(std::string_view text) {
     BundleCrcMap pairs;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            // The append of this line was cut short (its line feed is written
+            // last): even a line that reads may have lost digits of its CRC, so the
+            // bundle counts as one without a stored CRC and is checked again.
+            Engine::Log::Warning("CRCList: the last line " + Shown(text.substr(start)) +
+                                 " has no line feed (an interrupted append); dropped.");
+            break;
+        }
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -15,9 +15,11 @@
 // empty list text is a list without bundles.
 //
 // Local checksum list. One line per bundle: name, ",", the CRC as an unsigned
-// decimal number, "\n". Lines are read one by one; a name met a second time is
-// logged and the later line wins. A line that does not read (one cut short by an
-// interrupted append) is logged and skipped.
+// decimal number, "\n". Only lines that end with their line feed count: a last
+// line without one was cut short by an interrupted append (its CRC may have lost
+// digits), so it is logged and dropped, and its bundle is then one without a
+// stored CRC. Lines are read one by one; a name met a second time is logged and
+// the later line wins. A line that does not read is logged and skipped.
 
 #include "src/Data/AssetBundle/BundleCrcMap.h"
 
