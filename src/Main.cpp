@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -131,12 +132,19 @@ void InstallStopSignals() {
 }
 
 int Run(const Options& options) {
-    // The build's settings first: a missing or malformed settings file stops the
-    // client here with a message naming it.
-    App::Settings::Install(App::Settings::FromFile(App::Settings::DefaultPath(options.resourcesDir)));
+    // The build's settings first: a missing or malformed settings file, or a
+    // required setting that is missing or of the wrong form (a key, the pad, a
+    // server address that is not https), stops the client here with a message
+    // naming the file and the setting.
+    App::Settings settings = App::Settings::FromFile(App::Settings::DefaultPath(options.resourcesDir));
+    settings.CheckRequired();
+    App::Settings::Install(std::move(settings));
 
     Engine::DataPaths::SetPersistentDataPath(options.dataDir);
     Engine::Log::InfoFormat("quarn: data folder {0}", Engine::DataPaths::PersistentDataPath());
+    // What writes cut short by an earlier run's end left behind, before anything
+    // writes again.
+    App::Startup::SweepInterruptedWrites();
 
     Engine::PreferenceStore preferences(Engine::DataPaths::PreferencesFile());
     Engine::PlayerPrefs::Bind(&preferences);

@@ -15,17 +15,37 @@ namespace {
 // The form a required setting must have. Keys and salts are used as their bytes,
 // so their length is part of the protocol: a key of the wrong length would not
 // fail until the first preference is read.
+enum class Form {
+    // Any non-empty text.
+    Text,
+    // Exactly `length` printable ASCII characters.
+    Ascii,
+    // Exactly `length` ASCII letters and digits.
+    LettersAndDigits,
+    // "https://" and a host, optionally ":" and a port; nothing after it.
+    SecureAddress,
+};
+
 struct Requirement {
     std::string_view name;
-    // 0: any non-empty text; otherwise exactly this many printable ASCII characters.
-    std::size_t asciiLength;
+    Form form;
+    std::size_t length;
+    // Checked by the load as well as by CheckRequired.
+    bool onLoad;
 };
 
 constexpr Requirement kRequired[] = {
-    {SettingNames::ApplicationVersion, 0},
-    {SettingNames::CheckSalt, 40},
-    {SettingNames::EncryptedPlayerPrefsKey, 32},
-    {SettingNames::EncryptedPlayerPrefsIv, 32},
+    {SettingNames::ApplicationVersion, Form::Text, 0, true},
+    {SettingNames::CheckSalt, Form::Ascii, 40, true},
+    {SettingNames::EncryptedPlayerPrefsKey, Form::Ascii, 32, true},
+    {SettingNames::EncryptedPlayerPrefsIv, Form::Ascii, 32, true},
+    {SettingNames::LocalFileSystemKey, Form::Ascii, 32, false},
+    {SettingNames::LocalFileSystemIv, Form::Ascii, 32, false},
+    {SettingNames::AssetBundlePadKey, Form::LettersAndDigits, 32, false},
+    {SettingNames::AssetBundlePadIv, Form::LettersAndDigits, 32, false},
+    {SettingNames::ApiBaseUrl, Form::SecureAddress, 0, false},
+    {SettingNames::AssetServerUrl, Form::SecureAddress, 0, false},
+    {SettingNames::ContactServerUrl, Form::SecureAddress, 0, false},
 };
 
 bool IsPrintableAscii(std::string_view text) {
@@ -34,6 +54,46 @@ bool IsPrintableAscii(std::string_view text) {
         if (byte < 0x21 || byte > 0x7e) return false;
     }
     return true;
+}
+
+bool IsLettersAndDigits(std::string_view text) {
+    for (char c : text) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+bool IsSecureAddress(std::string_view address) {
+    constexpr std::string_view scheme = "https://";
+    if (address.substr(0, scheme.size()) != scheme) return false;
+    const std::string_view host = address.substr(scheme.size());
+    if (host.empty() || host.front() == ':' || host.back() == ':') return false;
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f) return false;
+        if (c == '/' || c == '?' || c == '#' || c == '@' || c == '\\') return false;
+    }
+    return true;
+}
+
+// What is wrong with the setting (its value never shown), or "" when nothing is.
+std::string FaultOf(const Requirement& required, const std::string* value) {
+    if (value == nullptr) return "is missing";
+    switch (required.form) {
+    case Form::Text:
+        return value->empty() ? "must not be empty" : "";
+    case Form::Ascii:
+        return value->size() == required.length && IsPrintableAscii(*value)
+                   ? ""
+                   : "must be " + std::to_string(required.length) + " printable ASCII characters";
+    case Form::LettersAndDigits:
+        return value->size() == required.length && IsLettersAndDigits(*value)
+                   ? ""
+                   : "must be " + std::to_string(required.length) + " letters and digits";
+    case Form::SecureAddress:
+        return IsSecureAddress(*value) ? "" : "must be \"https://\" and a host, without a path or a trailing \"/\"";
+    }
+    return "";
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -79,21 +139,24 @@ Settings Settings::FromText(std::string_view jsonText, std::string_view origin) 
     }
 
     for (const Requirement& required : kRequired) {
+        if (!required.onLoad) continue;
         const auto found = settings.m_Values.find(required.name);
-        if (found == settings.m_Values.end()) {
-            throw SettingsException(where + ": setting " + Quoted(required.name) + " is missing");
-        }
-        const std::string& value = found->second;
-        if (required.asciiLength == 0) {
-            if (value.empty()) {
-                throw SettingsException(where + ": setting " + Quoted(required.name) + " must not be empty");
-            }
-        } else if (value.size() != required.asciiLength || !IsPrintableAscii(value)) {
-            throw SettingsException(where + ": setting " + Quoted(required.name) + " must be " +
-                                    std::to_string(required.asciiLength) + " printable ASCII characters");
-        }
+        const std::string fault = FaultOf(required, found == settings.m_Values.end() ? nullptr : &found->second);
+        if (!fault.empty()) throw SettingsException(where + ": setting " + Quoted(required.name) + " " + fault);
     }
     return settings;
+}
+
+void Settings::CheckRequired() const {
+    std::string faults;
+    for (const Requirement& required : kRequired) {
+        const auto found = m_Values.find(required.name);
+        const std::string fault = FaultOf(required, found == m_Values.end() ? nullptr : &found->second);
+        if (fault.empty()) continue;
+        faults += faults.empty() ? ": setting " : "; setting ";
+        faults += Quoted(required.name) + " " + fault;
+    }
+    if (!faults.empty()) throw SettingsException("settings file " + Quoted(m_Origin) + faults);
 }
 
 std::string Settings::DefaultPath(std::string_view resourcesDir) {

@@ -7,11 +7,12 @@
 //
 // The file is read once at start-up, checked against the table of required
 // settings (SettingNames below), and installed for the run. A missing or unreadable
-// file, text that is not a JSON object of texts, or a required setting that is
-// absent or of the wrong form is a SettingsException naming the file and the
-// setting, thrown by the load, so the client stops at start-up with a clear message
-// instead of failing later. Messages never carry a setting's value: several of
-// them are keys.
+// file, text that is not a JSON object of texts, or a setting the load requires
+// that is absent or of the wrong form is a SettingsException naming the file and
+// the setting, thrown by the load. The executable then checks every required
+// setting (CheckRequired: the keys, the pad and the server addresses too), so the
+// client stops at start-up with a clear message instead of failing at first use.
+// Messages never carry a setting's value: several of them are keys.
 //
 // Install at start-up, before anything reads the settings, on the main thread;
 // afterwards the installed settings are only read.
@@ -42,15 +43,21 @@ inline constexpr std::string_view CheckSalt = "CheckSalt";
 // with the same pair.
 inline constexpr std::string_view EncryptedPlayerPrefsKey = "EncryptedPlayerPrefsKey";
 inline constexpr std::string_view EncryptedPlayerPrefsIv = "EncryptedPlayerPrefsIv";
+// The cipher key and IV (32 printable ASCII characters each) of the master data
+// files kept on the device (App::LocalFileSystem).
+inline constexpr std::string_view LocalFileSystemKey = "LocalFileSystemKey";
+inline constexpr std::string_view LocalFileSystemIv = "LocalFileSystemIv";
 // The two halves (32 letters and digits each, key first) of the 64-byte pad the
 // content server scrambles its bundle files with; fixed by the server's files.
-// Checked where read (the asset manager), so a build without bundles still starts.
 inline constexpr std::string_view AssetBundlePadKey = "AssetBundlePadKey";
 inline constexpr std::string_view AssetBundlePadIv = "AssetBundlePadIv";
 // The servers the client talks to, each a secure address made of "https://" and a
 // host (and port), without a trailing "/": the game API server, the content server
-// of the asset bundles, and the outside help-form service. Checked where they are
-// read (Const::Global), so a build without servers still starts its offline parts.
+// of the asset bundles, and the outside help-form service.
+//
+// The cipher settings, the pad and the addresses are checked by CheckRequired at
+// start-up and again where they are read, not by the load: a test may load a file
+// without them.
 inline constexpr std::string_view ApiBaseUrl = "ApiBaseUrl";
 inline constexpr std::string_view AssetServerUrl = "AssetServerUrl";
 inline constexpr std::string_view ContactServerUrl = "ContactServerUrl";
@@ -66,6 +73,11 @@ public:
 
     // Where the settings file of the built-in resources lies below `resourcesDir`.
     static std::string DefaultPath(std::string_view resourcesDir);
+
+    // Checks every required setting of SettingNames for its presence and form, the
+    // ones the load checks among them. Throws one SettingsException naming the file
+    // and each faulty setting (never a value).
+    void CheckRequired() const;
 
     // The text of a setting; SettingsException when the file has no such setting.
     const std::string& GetString(std::string_view name) const;
