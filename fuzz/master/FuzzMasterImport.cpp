@@ -1,14 +1,23 @@
-// Imports arbitrary bytes as a master table's JSON text, both as stored text and
-// as a download's result record, and reads them as a user-data delta. Beyond not crashing: a text that loads must
-// write back a text that loads to the same rows and writes back identically, a
-// failed load must leave the table as it was, and merging the rows into a
-// table must leave each key of the incoming rows present exactly once among the
-// appended rows.
+// Imports arbitrary bytes as master table JSON text and as a user-data delta.
+// Input: a table's name on the first line, then its text, read by that real
+// table of the registry; "UserUpdate" on the first line, then a delta, applied
+// to the user tables; anything else is read whole by a made-up table of every
+// field type and as a delta.
+//
+// Beyond not crashing: a text that loads must write back a text that loads to
+// the same rows and writes back identically, a failed load or import must leave
+// the table as it was, and merging the rows into a table must leave each key of
+// the incoming rows present exactly once among the appended rows. A delta is
+// applied to the user tables, which are emptied again afterwards.
 
 #include "src/Data/Master/Base/AbstractMasterJson.h"
 #include "src/Data/Master/Base/TupleKey.h"
+#include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "src/Data/UserUpdate/UserUpdate.h"
+#include "src/Data/UserUpdate/UserUpdateReflection.h"
+
+#include "fuzz/Selector.h"
 
 #include "engine/base/Log.h"
 
@@ -56,6 +65,36 @@ public:
 
 constexpr std::string_view kBefore = R"([{"Id":-1,"Name":"before"}])";
 
+// A real table: the rows of its stored text and of a download's record.
+void ReadTable(App::IMasterTable& table, std::string_view text) {
+    table.DeleteData();
+    const std::string empty = table.GetListJson();
+    if (table.LoadLocalData(text)) {
+        const std::string written = table.GetListJson();
+        if (!table.LoadLocalData(written) || table.GetListJson() != written) __builtin_trap();
+    } else if (table.GetListJson() != empty) {
+        __builtin_trap();
+    }
+    const std::string before = table.GetListJson();
+    if (!table.Import(App::JsonValue::Parse(text)) && table.GetListJson() != before) __builtin_trap();
+    table.DeleteData();
+}
+
+// Every payload, present or not, is one of the forms its table takes; the
+// delta then applies to the user tables of the run.
+void ReadDelta(std::string_view text) {
+    const auto delta = Quarn::Api::Response::User::UserUpdate::FromJson(text);
+    if (!delta) return;
+    if (delta->User) {
+        for (const std::string_view name : Quarn::Domain::Usecase::UserTableRegistry::TableNames()) {
+            static_cast<void>(delta->User->GetMember(name));
+        }
+    }
+    const Quarn::Domain::Usecase::UserUpdateReflection reflection;
+    reflection.Reflection(*delta);
+    reflection.AllClear();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,8 +104,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     static_cast<void>(s_Quiet);
 
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const Fuzz::Selected input = Fuzz::Select(data, size);
+    if (App::IMasterTable* real = App::MasterTableRegistry::Find(input.name)) {
+        ReadTable(*real, input.body);
+        return 0;
+    }
+    if (input.name == "UserUpdate") {
+        ReadDelta(input.body);
+        return 0;
+    }
 
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     Table table;
     if (!table.LoadLocalData(kBefore)) {
         __builtin_trap();
@@ -110,12 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
 
-    // The same bytes as a user-data delta: every payload, present or not, is one
-    // of the forms its table takes.
-    if (const auto delta = Quarn::Api::Response::User::UserUpdate::FromJson(text); delta && delta->User) {
-        for (const std::string_view name : Quarn::Domain::Usecase::UserTableRegistry::TableNames()) {
-            static_cast<void>(delta->User->GetMember(name));
-        }
-    }
+    // The same bytes as a user-data delta.
+    ReadDelta(text);
     return 0;
 }
