@@ -1,7 +1,8 @@
 # make run   - install what is missing, build the release preset, run the client for a few seconds
 # make test  - install what is missing, build the dev preset (sanitizers), run every test
 # make bench - build the release preset and run the benchmarks (JSON in build/release/bench-results/)
-# make fuzz  - build the fuzz targets with clang and libFuzzer
+# make fuzz  - build the fuzz targets with clang and libFuzzer; with FUZZ_SECONDS=N also run each
+#              target N seconds from its seeds (fuzz/corpus/<target>/), failing on a finding
 # make tsan  - build the suites that run threads with ThreadSanitizer (tsan preset) and run them
 # make stress - run the whole dev suite RUNS times (default 10) while stress-ng loads every core
 # make tidy  - configure the dev preset and run clang-tidy (.clang-tidy) over every source of engine/, src/, tools/
@@ -9,6 +10,7 @@
 JOBS ?= $(shell nproc)
 RUN_ARGS ?= --seconds 3
 RUNS ?= 10
+FUZZ_SECONDS ?= 0
 
 .PHONY: all deps run test tsan stress bench fuzz tidy clean
 
@@ -48,6 +50,7 @@ fuzz: deps
 	bash scripts/install-deps --fuzz
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+	@if [ "$(FUZZ_SECONDS)" != 0 ]; then bash scripts/run-fuzz build/fuzz $(FUZZ_SECONDS); fi
 
 # clang-tidy reads the dev preset's compile_commands.json (configuring is enough,
 # nothing is built). Any finding fails the target: .clang-tidy makes every
