@@ -30,6 +30,8 @@
 #include "src/Data/Master/Base/AbstractTable.h"
 #include "src/Data/Master/Base/IMasterTable.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -54,6 +56,7 @@ public:
     // The local file's rows; unchanged when there is no readable local copy.
     bool LoadLocalData() override;
     bool LoadLocalData(std::string_view iJson) override;
+    std::unique_ptr<RangeLoad> LoadLocalDataInRanges(std::string text, std::size_t rangeBytes) override;
     void DeleteData() override { Base::DeleteData(); }
     std::string GetListJson() const override;
 

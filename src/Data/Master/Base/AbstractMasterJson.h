@@ -1,17 +1,28 @@
 #pragma once
 // The JSON half of AbstractMaster, for the .cpp file of each master table (which
 // instantiates it, see AbstractMaster.h) and for tests. Pulls in nlohmann-json.
+//
+// A stored text is read by RecordSimdJson; one it does not read is read again by
+// RecordJson, so the result, and the message of a rejected text, are always
+// RecordJson's.
 
 #include "src/Data/Master/Base/AbstractMaster.h"
 #include "src/Data/Master/Base/JsonAccess.h"
 #include "src/Data/Master/Base/JsonUtils.h"
+#include "src/Data/Master/Base/RecordSimdJson.h"
 
 #include "src/App/LocalFileSystem/LocalFileSystem.h"
 
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace App {
 
@@ -53,6 +64,86 @@ bool AbstractMaster<TABLE, DATA, T_KEY>::LoadLocalData() {
     return !text.empty() && LoadLocalData(text);
 }
 
+namespace MasterJsonDetail {
+
+// The rows read from a stored text become the table's. A text the fast reader
+// did not read is read again by RecordJson, whose verdict and message are the
+// table's (it rarely gets there: a stored text is the table's own writing); a
+// text that cannot be read is logged and leaves the table unchanged.
+template <class Master>
+bool ImportStored(Master& table, RecordSimdJson::Outcome outcome, typename Master::Rows rows, std::string_view text) {
+    if (outcome != RecordSimdJson::Outcome::Read) {
+        rows.clear();
+        RecordJson::ReadReport report;
+        if (!RecordJson::ReadText(text, rows, report)) {
+            Engine::Log::Error("Master table " + table.GetTableName() + ": the stored rows cannot be read (" +
+                               report.error + "); the table is unchanged");
+            return false;
+        }
+    }
+    table.Import(std::move(rows), true);
+    return true;
+}
+
+// A stored text read in row ranges (IMasterTable::RangeLoad).
+template <class Master>
+class RowRangeLoad final : public IMasterTable::RangeLoad {
+public:
+    RowRangeLoad(Master& table, std::string text, std::size_t rangeBytes) : m_Table(table), m_Text(std::move(text)) {
+        if (auto ranges = RecordSimdJson::SplitRows(m_Text, rangeBytes)) {
+            m_Ranges = std::move(*ranges);
+        }
+        m_Parts.resize(std::max<std::size_t>(m_Ranges.size(), 1));
+    }
+
+    std::size_t RangeCount() const noexcept override { return m_Parts.size(); }
+
+    void ReadRange(std::size_t index) override {
+        Part& part = m_Parts.at(index);
+        part.outcome = m_Ranges.empty() ? RecordSimdJson::ReadList(m_Text, part.rows, part.report)
+                                        : RecordSimdJson::ReadRange(m_Ranges[index], part.rows, part.report);
+    }
+
+    bool Finish() override {
+        if (m_Text.empty()) {
+            return false;
+        }
+        // The first range that is not read decides, as a read of the whole text
+        // stops at its first failure.
+        for (Part& part : m_Parts) {
+            if (part.outcome != RecordSimdJson::Outcome::Read) {
+                return ImportStored(m_Table, part.outcome, {}, m_Text);
+            }
+        }
+        std::size_t count = 0;
+        for (const Part& part : m_Parts) {
+            count += part.rows.size();
+        }
+        typename Master::Rows rows = std::move(m_Parts.front().rows);
+        rows.reserve(count);
+        for (std::size_t i = 1; i < m_Parts.size(); ++i) {
+            std::move(m_Parts[i].rows.begin(), m_Parts[i].rows.end(), std::back_inserter(rows));
+        }
+        m_Parts.clear();
+        return ImportStored(m_Table, RecordSimdJson::Outcome::Read, std::move(rows), m_Text);
+    }
+
+private:
+    struct Part {
+        // A range not yet read reads as a failure nobody reported.
+        RecordSimdJson::Outcome outcome = RecordSimdJson::Outcome::Fallback;
+        typename Master::Rows rows;
+        RecordJson::ReadReport report;
+    };
+
+    Master& m_Table;
+    std::string m_Text;
+    std::vector<RecordSimdJson::RowRange> m_Ranges;
+    std::vector<Part> m_Parts;
+};
+
+} // namespace MasterJsonDetail
+
 template <class TABLE, class DATA, class T_KEY>
 bool AbstractMaster<TABLE, DATA, T_KEY>::LoadLocalData(std::string_view iJson) {
     if (iJson.empty()) {
@@ -60,13 +151,14 @@ bool AbstractMaster<TABLE, DATA, T_KEY>::LoadLocalData(std::string_view iJson) {
     }
     Rows rows;
     RecordJson::ReadReport report;
-    if (!RecordJson::ReadText(iJson, rows, report)) {
-        Engine::Log::Error("Master table " + this->GetTableName() + ": the stored rows cannot be read (" +
-                           report.error + "); the table is unchanged");
-        return false;
-    }
-    this->Import(std::move(rows), true);
-    return true;
+    const RecordSimdJson::Outcome outcome = RecordSimdJson::ReadList(iJson, rows, report);
+    return MasterJsonDetail::ImportStored(*this, outcome, std::move(rows), iJson);
+}
+
+template <class TABLE, class DATA, class T_KEY>
+std::unique_ptr<IMasterTable::RangeLoad>
+AbstractMaster<TABLE, DATA, T_KEY>::LoadLocalDataInRanges(std::string text, std::size_t rangeBytes) {
+    return std::make_unique<MasterJsonDetail::RowRangeLoad<AbstractMaster>>(*this, std::move(text), rangeBytes);
 }
 
 template <class TABLE, class DATA, class T_KEY>

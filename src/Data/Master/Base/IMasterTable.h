@@ -7,6 +7,8 @@
 
 #include "src/Data/Master/Base/ITable.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,27 @@ public:
     // The rows as the table's JSON text: a bare array of row objects, "[]" when
     // empty.
     virtual std::string GetListJson() const = 0;
+
+    // LoadLocalData(text) in pieces that several threads do at once: the text's
+    // rows are read in ranges, each range once, in any order and at the same
+    // time on different threads; then Finish, on one thread once every range
+    // has been read, joins their rows in text order and replaces the table's
+    // rows with them, exactly as LoadLocalData(text) does (same result, same
+    // false and log line for a text it rejects). The table is touched by
+    // Finish only.
+    class RangeLoad {
+    public:
+        virtual ~RangeLoad() = default;
+        virtual std::size_t RangeCount() const noexcept = 0;
+        virtual void ReadRange(std::size_t index) = 0;
+        virtual bool Finish() = 0;
+    };
+
+    // The load of the text in ranges of about rangeBytes of it. A text too small
+    // to split, or one that is not an array of rows, is one range. The table
+    // must outlive the load. By default one range, whose Finish calls
+    // LoadLocalData(text).
+    virtual std::unique_ptr<RangeLoad> LoadLocalDataInRanges(std::string text, std::size_t rangeBytes);
 };
 
 } // namespace App

@@ -2,11 +2,15 @@
 
 #include "src/Data/Master/Base/JsonAccess.h"
 #include "src/Data/Master/Base/JsonUtils.h"
+#include "src/Data/Master/Base/RecordSimdJson.h"
 
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,6 +218,225 @@ TEST(JsonUtils, ListsAndWrappers) {
     EXPECT_FALSE(App::JsonUtils::DeserializeList<List>(R"([], "Other": 1)").has_value())
         << "the text cannot close the list early";
     EXPECT_EQ(log.Count(Engine::LogType::Error), 2u);
+}
+
+// The stored-text reader against RecordJson: what it reads, RecordJson reads the
+// same way; what it rejects, RecordJson rejects at the same member; the rest it
+// does not read (and the table then reads it with RecordJson).
+struct Nested {
+    int A = 0;
+    std::optional<std::string> B;
+    static constexpr auto Fields() { return App::FieldList(App::Field{"A", &Nested::A}, App::Field{"B", &Nested::B}); }
+};
+
+struct Wide {
+    std::int64_t Big = 0;
+    std::uint8_t Small = 0;
+    double Ratio = 0.0;
+    std::vector<int> Numbers;
+    std::vector<std::string> Names;
+    std::optional<int> Maybe;
+    std::shared_ptr<Nested> Child;
+    std::vector<Nested> Children;
+    int Default = 5;
+    static constexpr auto Fields() {
+        return App::FieldList(App::Field{"Big", &Wide::Big}, App::Field{"Small", &Wide::Small},
+                              App::Field{"Ratio", &Wide::Ratio}, App::Field{"Numbers", &Wide::Numbers},
+                              App::Field{"Names", &Wide::Names}, App::Field{"Maybe", &Wide::Maybe},
+                              App::Field{"Child", &Wide::Child}, App::Field{"Children", &Wide::Children},
+                              App::Field{"Default", &Wide::Default});
+    }
+};
+
+struct Agreement {
+    const char* name;
+    const char* text;
+    // Whether the On-Demand reader leaves the text to RecordJson (it does not
+    // read it, whatever RecordJson makes of it).
+    bool deferred;
+};
+
+class StoredReaderAgrees : public ::testing::TestWithParam<Agreement> {};
+
+TEST_P(StoredReaderAgrees, WithRecordJson) {
+    const Agreement& c = GetParam();
+    for (const bool asStages : {true, false}) {
+        std::string fast;
+        std::string slow;
+        App::RecordJson::ReadReport fastReport;
+        App::RecordJson::ReadReport slowReport;
+        App::RecordSimdJson::Outcome outcome{};
+        bool slowRead = false;
+        if (asStages) {
+            StageTable::Rows fastRows;
+            StageTable::Rows slowRows;
+            outcome = App::RecordSimdJson::ReadList(c.text, fastRows, fastReport);
+            slowRead = App::RecordJson::ReadText(c.text, slowRows, slowReport);
+            fast = App::RecordJson::Write(fastRows);
+            slow = App::RecordJson::Write(slowRows);
+        } else {
+            std::vector<Wide> fastRows;
+            std::vector<Wide> slowRows;
+            outcome = App::RecordSimdJson::ReadList(c.text, fastRows, fastReport);
+            slowRead = App::RecordJson::ReadText(c.text, slowRows, slowReport);
+            fast = App::RecordJson::Write(fastRows);
+            slow = App::RecordJson::Write(slowRows);
+        }
+        const char* as = asStages ? "as stage rows" : "as wide rows";
+        if (c.deferred) {
+            EXPECT_NE(outcome, App::RecordSimdJson::Outcome::Read) << as;
+            continue;
+        }
+        ASSERT_NE(outcome, App::RecordSimdJson::Outcome::Fallback) << as;
+        EXPECT_EQ(outcome == App::RecordSimdJson::Outcome::Read, slowRead) << as << ": " << slowReport.error;
+        // The same member named (the numbers may be written differently).
+        EXPECT_EQ(fastReport.error.substr(0, fastReport.error.find(", found")),
+                  slowReport.error.substr(0, slowReport.error.find(", found")))
+            << as;
+        if (slowRead) {
+            EXPECT_EQ(fast, slow) << as;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoredReaderAgrees,
+    ::testing::Values(
+        Agreement{"Rows", R"([{"StageId":1,"Pattern":"a\u00e9\n\"q\"","Big":-9223372036854775808},{}])", false},
+        Agreement{"Whitespace", " [ { \"StageId\" : 1 ,\n\t\"Numbers\" : [ 1 , 2 ] } ] \n", false},
+        Agreement{"EscapedKey", R"([{"Stage\u0049d":3,"B\u0069g":4}])", false},
+        Agreement{"UnknownMembersOfEveryKind",
+                  R"([{"X":{"a":[1,2.5e3,"s",true,false,null,{}]},"Y":[[]],"Z":-0.0,"StageId":2}])", false},
+        Agreement{"NullRowsAndElements", R"([null,{"Numbers":[1,null,3],"Names":[null,"n"],"Child":null}])", false},
+        Agreement{"NestedRecords", R"([{"Child":{"A":1,"B":"b"},"Children":[{"A":2},{"B":null},null]}])", false},
+        Agreement{"WholeFractions", R"([{"StageId":-7.0,"TotalExp":4.294967295e9,"Big":1e18,"Small":2.55E2}])", false},
+        Agreement{"ExtremeUnsigned", R"([{"Point":18446744073709551615,"Ratio":18446744073709551615}])", false},
+        Agreement{"NegativeZero", R"([{"StageId":-0,"TotalExp":-0,"Small":-0.0}])", false},
+        Agreement{"FractionForAnInteger", R"([{},{"Small":0.5}])", false},
+        Agreement{"SignedPastItsRange", R"([{"Big":9223372036854775808}])", false},
+        Agreement{"UnsignedPastItsRange", R"([{"Point":18446744073709551616}])", false},
+        Agreement{"SmallPastItsRange", R"([{"Small":256}])", false},
+        Agreement{"NegativeForUnsigned", R"([{"TotalExp":-1.0}])", false},
+        Agreement{"WrongTypeDeepInside", R"([{},{"Children":[{"A":1},{"A":"2"}]}])", false},
+        Agreement{"WrongTypeInAList", R"([{"Numbers":[1,true]}])", false},
+        Agreement{"AnObjectForAList", R"([{"Numbers":{}}])", false},
+        Agreement{"AListForAText", R"([{"Pattern":["a"]}])", false}, Agreement{"ARowThatIsAnArray", R"([[]])", false},
+        Agreement{"EmptyArray", "[]", false},
+        // Left to RecordJson, which decides (and words the message).
+        Agreement{"NotJson", "Tb5xNc2q", true}, Agreement{"TheNullText", "null", true},
+        Agreement{"AnObject", R"({"Items":[]})", true}, Agreement{"TrailingText", R"([{"StageId":1}] x)", true},
+        Agreement{"TwoArrays", "[][]", true}, Agreement{"CutShort", R"([{"StageId":1},{"StageId")", true},
+        Agreement{"MissingComma", R"([{"StageId":1}{"StageId":2}])", true},
+        Agreement{"TrailingComma", R"([{"StageId":1},])", true},
+        Agreement{"BadLiteralInAnUnknownMember", R"([{"X":tru,"StageId":1}])", true},
+        Agreement{"BadNumberInAnUnknownMember", R"([{"X":[01],"StageId":1}])", true},
+        Agreement{"BadEscapeInAnUnknownMember", R"([{"X":"\q"}])", true},
+        Agreement{"RawControlCharacterInAText", "[{\"Pattern\":\"a\tb\"}]", true},
+        Agreement{"RawControlCharacterInAnUnknownText", "[{\"X\":\"a\nb\"}]", true},
+        Agreement{"LoneHighSurrogate", R"([{"Pattern":"\ud800"}])", true},
+        Agreement{"LoneLowSurrogate", R"([{"Pattern":"\udc00"}])", true},
+        Agreement{"InvalidUtf8", "[{\"Pattern\":\"\xFF\"}]", true},
+        Agreement{"ByteOrderMark", "\xEF\xBB\xBF[{\"StageId\":1}]", true},
+        Agreement{"RepeatedMember", R"([{"StageId":"x","StageId":1,"Big":2,"Big":3}])", true},
+        Agreement{"NumberPastADouble", R"([{"Ratio":1e400}])", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MasterJson, AStoredTextLeftToRecordJsonLoadsAsRecordJsonReadsIt) {
+    TestSupport::LogCapture log;
+    StageTable table;
+    ASSERT_TRUE(table.LoadLocalData(R"([{"StageId":"x","StageId":4}])"));
+    EXPECT_EQ(table.GetList()[0].StageId, 4) << "the last of a repeated member counts";
+    ASSERT_TRUE(table.LoadLocalData("\xEF\xBB\xBF[{\"StageId\":5}]"));
+    EXPECT_EQ(table.GetList()[0].StageId, 5);
+    EXPECT_FALSE(table.LoadLocalData(R"([{"StageId":6},{"X":tru}])"));
+    EXPECT_EQ(table.GetList()[0].StageId, 5);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "parse error"));
+}
+
+// A text read in row ranges, as the loader reads large tables.
+std::string ManyStages(int count) {
+    std::string text = "[";
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) {
+            text += i % 2 == 0 ? "," : " ,\n ";
+        }
+        text += R"({"ChapterId":)" + std::to_string(i / 10) + R"(,"StageId":)" + std::to_string(i) +
+                R"(,"Pattern":"p\u00a5)" + std::to_string(i) + R"("})";
+    }
+    return text + "]";
+}
+
+bool LoadInRanges(StageTable& table, const std::string& text, std::size_t rangeBytes, std::size_t* ranges = nullptr) {
+    const std::unique_ptr<App::IMasterTable::RangeLoad> load = table.LoadLocalDataInRanges(text, rangeBytes);
+    if (ranges != nullptr) {
+        *ranges = load->RangeCount();
+    }
+    // Backwards, so that the join cannot depend on the reading order.
+    for (std::size_t i = load->RangeCount(); i-- > 0;) {
+        load->ReadRange(i);
+    }
+    return load->Finish();
+}
+
+TEST(MasterJson, ATextReadInRangesGivesTheRowsOfAWholeRead) {
+    const std::string text = ManyStages(500);
+    StageTable whole;
+    ASSERT_TRUE(whole.LoadLocalData(text));
+    for (const std::size_t rangeBytes : {std::size_t{1}, std::size_t{700}, std::size_t{4096}, text.size()}) {
+        StageTable parted;
+        parted.Import({std::make_shared<StageRow>()});
+        std::size_t ranges = 0;
+        ASSERT_TRUE(LoadInRanges(parted, text, rangeBytes, &ranges)) << rangeBytes;
+        if (rangeBytes == 1) {
+            EXPECT_EQ(ranges, 500u) << "a range is at least one row";
+        } else if (rangeBytes == text.size()) {
+            EXPECT_EQ(ranges, 1u) << "too small to split";
+        } else {
+            EXPECT_GT(ranges, text.size() / rangeBytes / 2) << rangeBytes;
+        }
+        ASSERT_EQ(parted.GetList().size(), 500u);
+        EXPECT_EQ(parted.GetListJson(), whole.GetListJson()) << rangeBytes;
+        EXPECT_EQ(parted.GetList()[499].AfterReadRuns, 1);
+    }
+}
+
+TEST(MasterJson, ATextReadInRangesRejectsAsAWholeReadDoes) {
+    std::string wrongType = ManyStages(300);
+    wrongType.replace(wrongType.find(R"("StageId":250)"), 13, R"("StageId":"x")");
+    std::string repeated = ManyStages(300);
+    repeated.replace(repeated.find(R"("StageId":120)"), 13, R"("StageId":1,"StageId":7)");
+    std::string malformed = ManyStages(300);
+    malformed.replace(malformed.find(R"("StageId":140)"), 13, R"("StageId":07)");
+    struct Case {
+        const std::string* text;
+        bool loads;
+        const char* logged;
+    };
+    for (const Case& c : {Case{&wrongType, false, "[250].StageId: expected a 32-bit integer, found a text"},
+                          Case{&repeated, true, nullptr}, Case{&malformed, false, "parse error"}}) {
+        TestSupport::LogCapture log;
+        StageTable table;
+        ASSERT_TRUE(table.LoadLocalData(R"([{"StageId":42}])"));
+        std::size_t ranges = 0;
+        EXPECT_EQ(LoadInRanges(table, *c.text, 512, &ranges), c.loads) << (c.logged ? c.logged : "");
+        EXPECT_GT(ranges, 10u);
+        if (c.loads) {
+            EXPECT_EQ(table.GetList().size(), 300u);
+            EXPECT_EQ(table.GetList()[120].StageId, 7);
+        } else {
+            ASSERT_EQ(table.GetList().size(), 1u);
+            EXPECT_EQ(table.GetList()[0].StageId, 42);
+            EXPECT_TRUE(log.Contains(Engine::LogType::Error, c.logged)) << log.Entries().back().message;
+        }
+    }
+    // Texts that are no row array are one range, read whole.
+    for (const char* text : {"", "[1,2,3,4,5,6,7,8,9]", R"({"a":[{},{},{},{}]})", "[{},{},{}] x"}) {
+        TestSupport::LogCapture log;
+        StageTable table;
+        std::size_t ranges = 0;
+        EXPECT_FALSE(LoadInRanges(table, text, 2, &ranges)) << text;
+        EXPECT_EQ(ranges, 1u) << text;
+    }
 }
 
 } // namespace

@@ -1,0 +1,548 @@
+#include "src/Data/Master/Base/RecordSimdJson.h"
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace App::RecordSimdJson::Detail {
+
+class Value {
+public:
+    explicit Value(simdjson::ondemand::value json) noexcept : json(json) {}
+    simdjson::ondemand::value json;
+};
+
+namespace {
+
+using simdjson::ondemand::json_type;
+using simdjson::ondemand::number_type;
+
+// Whatever the On-Demand reader cannot take as it stands (a text that is not
+// JSON, a number it cannot represent, a repeated member) is left to RecordJson,
+// which reads the text again and decides, with its own messages.
+bool Defer(Context& context) {
+    context.fallback = true;
+    return false;
+}
+
+bool IsWhitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The value's text as written (for numbers in messages), without the
+// whitespace after it.
+std::string_view Token(Value& value) {
+    std::string_view token = value.json.raw_json_token();
+    while (!token.empty() && IsWhitespace(token.back())) {
+        token.remove_suffix(1);
+    }
+    return token;
+}
+
+std::string Describe(Value& value) {
+    json_type type{};
+    if (value.json.type().get(type) != simdjson::SUCCESS) {
+        return "nothing";
+    }
+    switch (type) {
+    case json_type::null:
+        return "null";
+    case json_type::object:
+        return "an object";
+    case json_type::array:
+        return "an array";
+    case json_type::string:
+        return "a text";
+    case json_type::boolean:
+        return "true or false";
+    case json_type::number:
+        return "the number " + std::string(Token(value));
+    }
+    return "an unknown value";
+}
+
+bool Fail(Context& context, std::string_view expected, Value& value) {
+    context.report.error = "expected ";
+    context.report.error += expected;
+    context.report.error += ", found ";
+    context.report.error += Describe(value);
+    return false;
+}
+
+// The value's type; false (deferred) when it does not start a JSON value.
+bool TypeOf(Value& value, json_type& type, Context& context) {
+    return value.json.type().get(type) == simdjson::SUCCESS || Defer(context);
+}
+
+bool HasControlByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// A text whose unescaped form holds a control character came either from an
+// escape (valid) or from the raw character itself, which JSON forbids and the
+// On-Demand reader lets through: the raw text tells them apart. An encoded
+// surrogate (ED A0..BF) can only come from an escape of a lone surrogate, which
+// JSON text may not stand for either.
+bool TextIsSound(std::string_view unescaped, std::string_view raw) {
+    if (HasControlByte(unescaped) && HasControlByte(raw)) {
+        return false;
+    }
+    for (const char *at = unescaped.data(), *end = unescaped.data() + unescaped.size();
+         (at = static_cast<const char*>(std::memchr(at, 0xED, static_cast<std::size_t>(end - at)))) != nullptr; ++at) {
+        if (at + 1 < end && static_cast<unsigned char>(at[1]) >= 0xA0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadText(Value& value, std::string_view& out, Context& context) {
+    const std::string_view raw = Token(value);
+    if (value.json.get_string().get(out) != simdjson::SUCCESS || !TextIsSound(out, raw)) {
+        return Defer(context);
+    }
+    return true;
+}
+
+bool SkipValue(Value& value, Context& context);
+
+// Reads and checks a value nobody takes, so that a malformed one is found as
+// RecordJson's parse finds it.
+bool SkipValue(Value& value, Context& context) {
+    json_type type{};
+    if (!TypeOf(value, type, context)) {
+        return false;
+    }
+    switch (type) {
+    case json_type::object: {
+        simdjson::ondemand::object object;
+        if (value.json.get_object().get(object) != simdjson::SUCCESS) {
+            return Defer(context);
+        }
+        for (auto member : object) {
+            simdjson::ondemand::field field;
+            std::string_view key;
+            if (std::move(member).get(field) != simdjson::SUCCESS ||
+                field.unescaped_key().get(key) != simdjson::SUCCESS || HasControlByte(key)) {
+                return Defer(context);
+            }
+            Value child(field.value());
+            if (!SkipValue(child, context)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case json_type::array: {
+        simdjson::ondemand::array array;
+        if (value.json.get_array().get(array) != simdjson::SUCCESS) {
+            return Defer(context);
+        }
+        for (auto element : array) {
+            simdjson::ondemand::value json;
+            if (element.get(json) != simdjson::SUCCESS) {
+                return Defer(context);
+            }
+            Value child(json);
+            if (!SkipValue(child, context)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    case json_type::string: {
+        std::string_view text;
+        return ReadText(value, text, context);
+    }
+    case json_type::number: {
+        double number = 0.0;
+        return value.json.get_double().get(number) == simdjson::SUCCESS || Defer(context);
+    }
+    case json_type::boolean: {
+        bool flag = false;
+        return value.json.get_bool().get(flag) == simdjson::SUCCESS || Defer(context);
+    }
+    case json_type::null:
+        return IsNull(value, context) || Defer(context);
+    }
+    return Defer(context);
+}
+
+// A number that is whole and inside [min, 2^digits), as RecordJson takes a
+// fraction-written integer.
+bool WholeInRange(double value, double min, int digits) {
+    return std::isfinite(value) && std::trunc(value) == value && value >= min && value < std::ldexp(1.0, digits);
+}
+
+// Whether the document has been read to its end: anything after its value
+// makes the text no JSON.
+bool AtEnd(simdjson::ondemand::document& document) {
+    const char* location = nullptr;
+    return document.current_location().get(location) == simdjson::OUT_OF_BOUNDS;
+}
+
+} // namespace
+
+bool IsNull(Value& value, Context& context) {
+    json_type type{};
+    if (!TypeOf(value, type, context)) {
+        return true;
+    }
+    if (type != json_type::null) {
+        return false;
+    }
+    bool isNull = false;
+    if (value.json.is_null().get(isNull) != simdjson::SUCCESS || !isNull) {
+        Defer(context);
+    }
+    return true;
+}
+
+bool ReadBool(Value& value, bool& out, Context& context) {
+    json_type type{};
+    if (!TypeOf(value, type, context)) {
+        return false;
+    }
+    if (type != json_type::boolean) {
+        return Fail(context, "true or false", value);
+    }
+    return value.json.get_bool().get(out) == simdjson::SUCCESS || Defer(context);
+}
+
+bool ReadSigned(Value& value, std::int64_t& out, std::int64_t min, std::int64_t max, int bits, Context& context) {
+    json_type type{};
+    if (!TypeOf(value, type, context)) {
+        return false;
+    }
+    number_type kind{};
+    if (type == json_type::number) {
+        if (value.json.get_number_type().get(kind) != simdjson::SUCCESS) {
+            return Defer(context);
+        }
+        if (kind == number_type::signed_integer) {
+            std::int64_t read = 0;
+            if (value.json.get_int64().get(read) != simdjson::SUCCESS) {
+                // Past 64 bits: a number, but not one in range.
+                double number = 0.0;
+                if (value.json.get_double().get(number) != simdjson::SUCCESS) {
+                    return Defer(context);
+                }
+            } else if (read >= min && read <= max) {
+                out = read;
+                return true;
+            }
+        } else if (kind == number_type::unsigned_integer) {
+            std::uint64_t read = 0;
+            if (value.json.get_uint64().get(read) != simdjson::SUCCESS) {
+                double number = 0.0;
+                if (value.json.get_double().get(number) != simdjson::SUCCESS) {
+                    return Defer(context);
+                }
+            } else if (read <= static_cast<std::uint64_t>(max)) {
+                out = static_cast<std::int64_t>(read);
+                return true;
+            }
+        } else {
+            double read = 0.0;
+            if (value.json.get_double().get(read) != simdjson::SUCCESS) {
+                return Defer(context);
+            }
+            if (WholeInRange(read, static_cast<double>(min), bits - 1)) {
+                out = static_cast<std::int64_t>(read);
+                return true;
+            }
+        }
+    }
+    return Fail(context, RecordJson::Detail::IntegerName(true, bits), value);
+}
+
+bool ReadUnsigned(Value& value, std::uint64_t& out, std::uint64_t max, int bits, Context& context) {
+    json_type type{};
+    if (!TypeOf(value, type, context)) {
+        return false;
+    }
+    number_type kind{};
+    if (type == json_type::number) {
+        if (value.json.get_number_type().get(kind) != simdjson::SUCCESS) {
+            return Defer(context);
+        }
+        if (kind == number_type::signed_integer) {
+            std::int64_t read = 0;
+            if (value.json.get_int64().get(read) != simdjson::SUCCESS) {
+                double number = 0.0;
+                if (value.json.get_double().get(number) != simdjson::SUCCESS) {
+                    return Defer(context);
+                }
+            } else if (read >= 0 && static_cast<std::uint64_t>(read) <= max) {
+                out = static_cast<std::uint64_t>(read);
+                return true;
+            }
+        } else if (kind == number_type::unsigned_integer) {
+            std::uint64_t read = 0;
+            if (value.json.get_uint64().get(read) != simdjson::SUCCESS) {
+                double number = 0.0;
+                if (value.json.get_double().get(number) != simdjson::SUCCESS) {
+                    return Defer(context);
+                }
+            } else if (read <= max) {
+                out = read;
+                return true;
+            }
+        } else {
+            double read = 0.0;
+            if (value.json.get_double().get(read) != simdjson::SUCCESS) {
+                return Defer(context);
+            }
+            if (WholeInRange(read, 0.0, bits)) {
+                out = static_cast<std::uint64_t>(read);
+                return true;
+            }
+        }
+    }
+    return Fail(context, RecordJson::Detail::IntegerName(false, bits), value);
+}
+
+bool ReadDouble(Value& value, double& out, double max, bool isFloat, Context& context) {
+    json_type type{};
+    if (!TypeOf(value, type, context)) {
+        return false;
+    }
+    if (type == json_type::number) {
+        double read = 0.0;
+        if (value.json.get_double().get(read) != simdjson::SUCCESS) {
+            return Defer(context);
+        }
+        if (std::isfinite(read) && std::fabs(read) <= max) {
+            out = read;
+            return true;
+        }
+    }
+    return Fail(context, isFloat ? "a finite 32-bit number" : "a finite number", value);
+}
+
+bool ReadString(Value& value, std::string& out, Context& context) {
+    json_type type{};
+    if (!TypeOf(value, type, context)) {
+        return false;
+    }
+    if (type != json_type::string) {
+        return Fail(context, "a text", value);
+    }
+    std::string_view text;
+    if (!ReadText(value, text, context)) {
+        return false;
+    }
+    out.assign(text);
+    return true;
+}
+
+bool ReadArray(Value& value, void* target, ElementReader readElement, Context& context) {
+    json_type type{};
+    if (!TypeOf(value, type, context)) {
+        return false;
+    }
+    if (type != json_type::array) {
+        return Fail(context, "an array", value);
+    }
+    simdjson::ondemand::array array;
+    if (value.json.get_array().get(array) != simdjson::SUCCESS) {
+        return Defer(context);
+    }
+    std::size_t index = 0;
+    for (auto element : array) {
+        simdjson::ondemand::value json;
+        if (element.get(json) != simdjson::SUCCESS) {
+            return Defer(context);
+        }
+        Value item(json);
+        if (!readElement(item, target, context)) {
+            if (!context.fallback) {
+                context.path.insert(0, "[" + std::to_string(index) + "]");
+            }
+            return false;
+        }
+        ++index;
+    }
+    return true;
+}
+
+bool ReadObject(Value& value, const MemberSlot* slots, std::size_t count, Context& context) {
+    json_type type{};
+    if (!TypeOf(value, type, context)) {
+        return false;
+    }
+    if (type != json_type::object) {
+        return Fail(context, "an object", value);
+    }
+    simdjson::ondemand::object object;
+    if (value.json.get_object().get(object) != simdjson::SUCCESS) {
+        return Defer(context);
+    }
+    std::uint64_t seen[kMaxFields / 64] = {};
+    std::size_t expected = 0;
+    for (auto member : object) {
+        simdjson::ondemand::field field;
+        std::string_view key;
+        if (std::move(member).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS ||
+            HasControlByte(key)) {
+            return Defer(context);
+        }
+        // Members mostly come in the record's order: try the one after the last
+        // match first.
+        std::size_t slot = count;
+        if (expected < count && slots[expected].name == key) {
+            slot = expected;
+        } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (slots[i].name == key) {
+                    slot = i;
+                    break;
+                }
+            }
+        }
+        Value json(field.value());
+        if (slot == count) {
+            if (!SkipValue(json, context)) {
+                return false;
+            }
+            continue;
+        }
+        std::uint64_t& word = seen[slot / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        if ((word & bit) != 0) {
+            return Defer(context);
+        }
+        word |= bit;
+        expected = slot + 1;
+
+        const MemberSlot& target = slots[slot];
+        if (IsNull(json, context)) {
+            if (context.fallback) {
+                return false;
+            }
+            if (target.reader->resetOnNull) {
+                target.reader->reset(target.target);
+            }
+            continue;
+        }
+        if (target.reader->read(json, target.target, context)) {
+            continue;
+        }
+        if (context.fallback) {
+            return false;
+        }
+        const std::string step = "." + std::string(target.name);
+        if (target.flags == FieldFlags::DropIfInvalid) {
+            // The rest of the value is not checked here: leave the decision to
+            // RecordJson, which drops the member as its rules say.
+            return Defer(context);
+        }
+        context.path.insert(0, step);
+        return false;
+    }
+    return true;
+}
+
+Outcome ReadArrayText(std::string_view text, bool bare, void* target, ElementReader readElement, std::size_t firstIndex,
+                      ReadReport& report) {
+    simdjson::padded_string buffer(text.size() + (bare ? 2 : 0));
+    char* out = buffer.data();
+    if (bare) {
+        *out++ = '[';
+    }
+    std::memcpy(out, text.data(), text.size());
+    if (bare) {
+        out[text.size()] = ']';
+    }
+
+    Context context{report, {}};
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document document;
+    simdjson::ondemand::array array;
+    json_type type{};
+    if (parser.iterate(buffer).get(document) != simdjson::SUCCESS || document.type().get(type) != simdjson::SUCCESS ||
+        type != json_type::array || document.get_array().get(array) != simdjson::SUCCESS) {
+        // Not an array (RecordJson names what it is) or not JSON.
+        return Outcome::Fallback;
+    }
+    std::size_t index = firstIndex;
+    for (auto element : array) {
+        simdjson::ondemand::value json;
+        if (element.get(json) != simdjson::SUCCESS) {
+            return Outcome::Fallback;
+        }
+        Value item(json);
+        if (!readElement(item, target, context)) {
+            if (context.fallback) {
+                report = {};
+                return Outcome::Fallback;
+            }
+            context.path.insert(0, "[" + std::to_string(index) + "]");
+            report.error = RecordJson::Detail::WithPath(context.path, report.error);
+            return Outcome::Failed;
+        }
+        ++index;
+    }
+    if (!AtEnd(document)) {
+        return Outcome::Fallback;
+    }
+    return Outcome::Read;
+}
+
+} // namespace App::RecordSimdJson::Detail
+
+namespace App::RecordSimdJson {
+
+std::optional<std::vector<RowRange>> SplitRows(std::string_view text, std::size_t partBytes) {
+    if (partBytes == 0 || text.size() <= partBytes) {
+        return std::nullopt;
+    }
+    const simdjson::padded_string buffer(text);
+    simdjson::ondemand::parser parser;
+    simdjson::ondemand::document document;
+    simdjson::ondemand::array array;
+    if (parser.iterate(buffer).get(document) != simdjson::SUCCESS ||
+        document.get_array().get(array) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    // Offsets of the buffer are offsets of the text.
+    const char* const base = buffer.data();
+    std::vector<RowRange> ranges;
+    const char* rangeStart = nullptr;
+    const char* rangeEnd = nullptr;
+    std::size_t index = 0;
+    for (auto element : array) {
+        simdjson::ondemand::value json;
+        simdjson::ondemand::object row;
+        std::string_view rowText;
+        if (element.get(json) != simdjson::SUCCESS || json.get_object().get(row) != simdjson::SUCCESS ||
+            row.raw_json().get(rowText) != simdjson::SUCCESS) {
+            return std::nullopt;
+        }
+        if (rangeStart == nullptr) {
+            rangeStart = rowText.data();
+            ranges.push_back(RowRange{{}, index});
+        }
+        rangeEnd = rowText.data() + rowText.size();
+        if (static_cast<std::size_t>(rangeEnd - rangeStart) >= partBytes) {
+            ranges.back().rows = text.substr(static_cast<std::size_t>(rangeStart - base),
+                                             static_cast<std::size_t>(rangeEnd - rangeStart));
+            rangeStart = nullptr;
+        }
+        ++index;
+    }
+    if (!Detail::AtEnd(document)) {
+        return std::nullopt;
+    }
+    if (rangeStart != nullptr) {
+        ranges.back().rows =
+            text.substr(static_cast<std::size_t>(rangeStart - base), static_cast<std::size_t>(rangeEnd - rangeStart));
+    }
+    if (ranges.size() < 2) {
+        return std::nullopt;
+    }
+    return ranges;
+}
+
+} // namespace App::RecordSimdJson
