@@ -12,6 +12,7 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
 #include "src/App/Locator/Startup.h"
+#include "src/App/Settings/DefaultFont.h"
 #include "src/App/Settings/Settings.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
@@ -139,6 +140,9 @@ int Run(const Options& options) {
     App::Settings settings = App::Settings::FromFile(App::Settings::DefaultPath(options.resourcesDir));
     settings.CheckRequired();
     App::Settings::Install(std::move(settings));
+    // The texts' font: a missing or unreadable font file stops the client here
+    // with a message naming the FontPath setting.
+    App::InstallDefaultFont(App::FontPathSetting(App::Settings::Current()));
 
     Engine::DataPaths::SetPersistentDataPath(options.dataDir);
     Engine::Log::InfoFormat("quarn: data folder {0}", Engine::DataPaths::PersistentDataPath());

@@ -8,6 +8,7 @@
 #include "engine/storage/Files.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <unordered_map>
@@ -51,6 +52,7 @@ std::string Hex32(std::uint32_t value) {
 struct AssetBundle::State {
     std::string source;
     std::string name;
+    std::uint32_t version = BundleFormat::kVersion;
     std::vector<std::string> dependencies;
     // The container; emptied by Unload.
     std::vector<std::uint8_t> bytes;
@@ -127,9 +129,9 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<std::uint8_t> bytes, 
     header.U64(dataSize);
     header.U32(storedCrc);
     header.U32(reserved);
-    if (version != BundleFormat::kVersion) {
-        return refuse("its format version is " + std::to_string(version) + ", this build reads version " +
-                      std::to_string(BundleFormat::kVersion));
+    if (version < BundleFormat::kOldestVersion || version > BundleFormat::kVersion) {
+        return refuse("its format version is " + std::to_string(version) + ", this build reads versions " +
+                      std::to_string(BundleFormat::kOldestVersion) + " to " + std::to_string(BundleFormat::kVersion));
     }
     if (reserved != 0) {
         return refuse("its reserved header field is not zero");
@@ -155,6 +157,7 @@ std::shared_ptr<AssetBundle> AssetBundle::Open(std::vector<std::uint8_t> bytes, 
 
     auto state = std::make_unique<State>();
     state->source = std::string(source);
+    state->version = version;
     state->dataStart = BundleFormat::kHeaderSize + indexSize;
     Detail::ByteReader index(all.subspan(BundleFormat::kHeaderSize, indexSize));
     if (!index.String16(state->name)) {
@@ -353,14 +356,19 @@ bool AssetBundle::LoadImage(std::size_t index) {
                               " is empty or larger than an image may be");
         return false;
     }
-    // Each stored sprite takes at least a name count and four numbers.
-    if (spriteCount > reader.remaining() / (2 + 16)) {
+    // Each stored sprite takes at least a name count and four numbers, and
+    // from the shape version on seven more.
+    const bool shaped = state.version >= BundleFormat::kSpriteShapeVersion;
+    if (spriteCount > reader.remaining() / (shaped ? 2 + 16 + 28 : 2 + 16)) {
         state.Fail(index, "it claims " + std::to_string(spriteCount) + " sprites, more than it has room for");
         return false;
     }
     struct StoredSprite {
         std::string name;
         SpriteRect rect;
+        Vector2 pivot;
+        float pixelsPerUnit = Sprite::kDefaultPixelsPerUnit;
+        SpriteBorder border;
     };
     std::vector<StoredSprite> stored(spriteCount);
     for (std::uint32_t i = 0; i < spriteCount; ++i) {
@@ -380,6 +388,30 @@ bool AssetBundle::LoadImage(std::size_t index) {
             return false;
         }
         stored[i].rect = SpriteRect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
+        stored[i].pivot = {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
+        if (!shaped) {
+            continue;
+        }
+        StoredSprite& sprite = stored[i];
+        SpriteBorder& b = sprite.border;
+        if (!reader.F32(sprite.pivot.x) || !reader.F32(sprite.pivot.y) || !reader.F32(sprite.pixelsPerUnit) ||
+            !reader.F32(b.left) || !reader.F32(b.bottom) || !reader.F32(b.right) || !reader.F32(b.top)) {
+            state.Fail(index, "its sprite " + std::to_string(i) + " is cut short");
+            return false;
+        }
+        if (!std::isfinite(sprite.pivot.x) || !std::isfinite(sprite.pivot.y)) {
+            state.Fail(index, "its sprite '" + sprite.name + "' has a pivot that is not a number");
+            return false;
+        }
+        if (!std::isfinite(sprite.pixelsPerUnit) || sprite.pixelsPerUnit <= 0.0f) {
+            state.Fail(index, "its sprite '" + sprite.name + "' has pixels per unit that are not above zero");
+            return false;
+        }
+        const auto edge = [](float width) { return std::isfinite(width) && width >= 0.0f; };
+        if (!edge(b.left) || !edge(b.bottom) || !edge(b.right) || !edge(b.top)) {
+            state.Fail(index, "its sprite '" + sprite.name + "' has a negative or non-numeric border");
+            return false;
+        }
     }
     std::span<const std::uint8_t> pixelBytes;
     reader.Bytes(reader.remaining(), pixelBytes);
@@ -410,7 +442,8 @@ bool AssetBundle::LoadImage(std::size_t index) {
             lastPart, loaded.texture, SpriteRect{0, 0, static_cast<int>(width), static_cast<int>(height)}));
     }
     for (StoredSprite& sprite : stored) {
-        loaded.sprites.push_back(std::make_shared<Sprite>(std::move(sprite.name), loaded.texture, sprite.rect));
+        loaded.sprites.push_back(std::make_shared<Sprite>(std::move(sprite.name), loaded.texture, sprite.rect,
+                                                          sprite.pivot, sprite.pixelsPerUnit, sprite.border));
     }
     return true;
 }

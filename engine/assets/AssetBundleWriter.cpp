@@ -6,6 +6,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/crypto/Crc32.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Engine {
@@ -110,6 +111,23 @@ void AssetBundleWriter::AddImage(std::string name, BundleFormat::ImageEncoding e
         writer.U32(static_cast<std::uint32_t>(r.y));
         writer.U32(static_cast<std::uint32_t>(r.width));
         writer.U32(static_cast<std::uint32_t>(r.height));
+        const Vector2 pivot =
+            sprite.pivot.value_or(Vector2{static_cast<float>(r.width) * 0.5f, static_cast<float>(r.height) * 0.5f});
+        const SpriteBorder& b = sprite.border;
+        const auto edge = [](float width) { return std::isfinite(width) && width >= 0.0f; };
+        if (!std::isfinite(pivot.x) || !std::isfinite(pivot.y) || !std::isfinite(sprite.pixelsPerUnit) ||
+            sprite.pixelsPerUnit <= 0.0f || !edge(b.left) || !edge(b.bottom) || !edge(b.right) || !edge(b.top)) {
+            throw ArgumentException("The sprite '" + sprite.name + "' of image '" + name +
+                                    "' needs a finite pivot, pixels per unit above zero and a border of finite, "
+                                    "not negative widths.");
+        }
+        writer.F32(pivot.x);
+        writer.F32(pivot.y);
+        writer.F32(sprite.pixelsPerUnit);
+        writer.F32(b.left);
+        writer.F32(b.bottom);
+        writer.F32(b.right);
+        writer.F32(b.top);
     }
     writer.Bytes(pixels);
     AddEntry(AssetKind::Image, std::move(name), std::move(payload));

@@ -18,9 +18,11 @@
 #include "engine/assets/Sprite.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace Engine {
@@ -29,9 +31,19 @@ class AssetBundleManifest;
 
 class AssetBundleWriter {
 public:
+    // Without a pivot the sprite's centre; pixels per unit above zero, the
+    // border's widths not negative (all finite).
     struct SpriteDefinition {
+        SpriteDefinition() = default;
+        SpriteDefinition(std::string name_, SpriteRect rect_, std::optional<Vector2> pivot_ = std::nullopt,
+                         float pixelsPerUnit_ = Sprite::kDefaultPixelsPerUnit, SpriteBorder border_ = {})
+            : name(std::move(name_)), rect(rect_), pivot(pivot_), pixelsPerUnit(pixelsPerUnit_), border(border_) {}
+
         std::string name;
         SpriteRect rect;
+        std::optional<Vector2> pivot;
+        float pixelsPerUnit = Sprite::kDefaultPixelsPerUnit;
+        SpriteBorder border;
     };
 
     explicit AssetBundleWriter(std::string bundleName);

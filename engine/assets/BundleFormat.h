@@ -10,7 +10,8 @@
 //   offset  size  field
 //   0       8     magic 89 'Q' 'B' 'N' 'D' 0D 0A 1A (a text-mode copy or a
 //                 file of another kind fails here)
-//   8       4     format version, 1
+//   8       4     format version: 2 is written; 1 (sprites without pivot,
+//                 pixels per unit and border) is still read
 //   12      4     index size in bytes
 //   16      8     data size in bytes
 //   24      4     CRC-32 (zlib's) of every byte after the header: the index
@@ -51,7 +52,15 @@
 //                    at most kMaxImagePixels together)
 //                u32 number of sprites, then each: str16 name, u32 x, u32 y,
 //                    u32 width, u32 height: a rectangle of the image in pixels,
-//                    origin at the top-left corner, inside the image, not empty
+//                    origin at the top-left corner, inside the image, not empty;
+//                    from version 2 on followed by f32 pivot x, f32 pivot y (in
+//                    pixels from the rectangle's lower-left corner, finite),
+//                    f32 pixels per unit (finite, above 0) and the border as
+//                    f32 left, bottom, right, top (finite, not negative; a
+//                    border wider than the sprite is kept, see Sprite.h).
+//                    f32 is an IEEE 754 single stored as its u32 bits.
+//                    Version 1 sprites take the defaults: the pivot at the
+//                    centre, 100 pixels per unit, no border
 //                then the pixels to the end of the asset: a PNG file of exactly
 //                that size, or width * height * 4 bytes of RGBA, rows from the
 //                top. An image without sprites has one sprite covering it,
@@ -88,7 +97,11 @@ const char* AssetKindName(AssetKind kind) noexcept;
 namespace BundleFormat {
 
 inline constexpr std::array<std::uint8_t, 8> kMagic = {0x89, 'Q', 'B', 'N', 'D', 0x0D, 0x0A, 0x1A};
-inline constexpr std::uint32_t kVersion = 1;
+// The version written, and the oldest one still read.
+inline constexpr std::uint32_t kVersion = 2;
+inline constexpr std::uint32_t kOldestVersion = 1;
+// The version whose sprites carry pivot, pixels per unit and border.
+inline constexpr std::uint32_t kSpriteShapeVersion = 2;
 inline constexpr std::size_t kHeaderSize = 32;
 inline constexpr std::size_t kCrcOffset = 24;
 

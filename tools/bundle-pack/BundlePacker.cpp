@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -119,6 +120,12 @@ bool ParseInt(const std::string& text, int& out) {
     return error == std::errc() && end == last && out >= 0;
 }
 
+bool ParseFloat(const std::string& text, float& out) {
+    const char* last = text.data() + text.size();
+    auto [end, error] = std::from_chars(text.data(), last, out);
+    return error == std::errc() && end == last && std::isfinite(out);
+}
+
 std::vector<Engine::AssetBundleWriter::SpriteDefinition> ReadSprites(const SourceFile& file) {
     const auto bytes = ReadFile(file.path);
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
@@ -134,10 +141,31 @@ std::vector<Engine::AssetBundleWriter::SpriteDefinition> ReadSprites(const Sourc
             continue;
         }
         Engine::AssetBundleWriter::SpriteDefinition sprite;
-        if (parts.size() != 5 || !ParseInt(parts[1], sprite.rect.x) || !ParseInt(parts[2], sprite.rect.y) ||
-            !ParseInt(parts[3], sprite.rect.width) || !ParseInt(parts[4], sprite.rect.height)) {
-            throw PackError(Quoted(file.path) + " line " + std::to_string(number) +
-                            ": expected \"name x y width height\" with whole numbers");
+        const auto where = [&] { return Quoted(file.path) + " line " + std::to_string(number); };
+        if ((parts.size() != 5 && parts.size() != 7 && parts.size() != 11) || !ParseInt(parts[1], sprite.rect.x) ||
+            !ParseInt(parts[2], sprite.rect.y) || !ParseInt(parts[3], sprite.rect.width) ||
+            !ParseInt(parts[4], sprite.rect.height)) {
+            throw PackError(where() +
+                            ": expected \"name x y width height\" with whole numbers, then optionally \"pivotX "
+                            "pivotY\" and after them \"left bottom right top\"");
+        }
+        if (parts.size() >= 7) {
+            Engine::Vector2 pivot;
+            if (!ParseFloat(parts[5], pivot.x) || !ParseFloat(parts[6], pivot.y)) {
+                throw PackError(where() + ": the pivot must be two numbers (pixels from the lower-left corner)");
+            }
+            sprite.pivot = pivot;
+        }
+        if (parts.size() == 11) {
+            Engine::SpriteBorder& b = sprite.border;
+            if (!ParseFloat(parts[7], b.left) || !ParseFloat(parts[8], b.bottom) || !ParseFloat(parts[9], b.right) ||
+                !ParseFloat(parts[10], b.top) || b.left < 0.0f || b.bottom < 0.0f || b.right < 0.0f || b.top < 0.0f) {
+                throw PackError(where() + ": the border must be four numbers, none negative");
+            }
+            if (b.left + b.right > static_cast<float>(sprite.rect.width) ||
+                b.bottom + b.top > static_cast<float>(sprite.rect.height)) {
+                throw PackError(where() + ": the border is wider or taller than the sprite");
+            }
         }
         sprite.name = parts[0];
         sprites.push_back(std::move(sprite));

@@ -12,7 +12,11 @@
 //   .png                 an image; a file "<same name>.sprites" beside it cuts it
 //                        into sprites, one per line "name x y width height" in
 //                        pixels from the top-left corner ("#" starts a comment
-//                        line); without one the image is one sprite
+//                        line); without one the image is one sprite. A line may
+//                        go on with the pivot "pivotX pivotY" in pixels from the
+//                        sprite's lower-left corner (the centre without), and
+//                        after it the border "left bottom right top" in pixels
+//                        (none without), which must fit inside the sprite
 //   .wav .ogg .mp3       a sound (the bytes unchanged)
 //   .template            an object template: the file holds the path the
 //                        template is registered under

@@ -3,6 +3,7 @@
 // left first; a read that does not fit fails and leaves the position where it
 // was, so the caller can say what was cut short.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,6 +23,15 @@ public:
     bool U16(std::uint16_t& out) noexcept { return Little(out); }
     bool U32(std::uint32_t& out) noexcept { return Little(out); }
     bool U64(std::uint64_t& out) noexcept { return Little(out); }
+    // An IEEE 754 single stored as its u32 bits.
+    bool F32(float& out) noexcept {
+        std::uint32_t bits = 0;
+        if (!U32(bits)) {
+            return false;
+        }
+        out = std::bit_cast<float>(bits);
+        return true;
+    }
 
     bool Bytes(std::size_t count, std::span<const std::uint8_t>& out) noexcept {
         if (count > remaining()) {

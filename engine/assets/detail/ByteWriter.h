@@ -1,6 +1,7 @@
 #pragma once
 // Little-endian appending, the counterpart of ByteReader.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -17,6 +18,7 @@ public:
     void U16(std::uint16_t value) { Little(value); }
     void U32(std::uint32_t value) { Little(value); }
     void U64(std::uint64_t value) { Little(value); }
+    void F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
     void Bytes(std::span<const std::uint8_t> bytes) { m_out.insert(m_out.end(), bytes.begin(), bytes.end()); }
     // The caller has checked that the text fits a u16 count.
     void String16(std::string_view text) {

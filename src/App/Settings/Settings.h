@@ -61,6 +61,9 @@ inline constexpr std::string_view AssetBundlePadIv = "AssetBundlePadIv";
 inline constexpr std::string_view ApiBaseUrl = "ApiBaseUrl";
 inline constexpr std::string_view AssetServerUrl = "AssetServerUrl";
 inline constexpr std::string_view ContactServerUrl = "ContactServerUrl";
+// The font file the texts are shown in (DefaultFont.h); the packaged Noto Sans
+// CJK when absent. Checked where it is read, at start-up.
+inline constexpr std::string_view FontPath = "FontPath";
 } // namespace SettingNames
 
 class Settings {

@@ -15,7 +15,7 @@ Engine::Handle<Engine::GameObject> LoadingIconCreator::SearchLoadingUI(const Eng
     const Engine::Transform& transform = *target->transform();
     for (std::size_t i = 0; i < transform.childCount(); ++i) {
         const Engine::Handle<Engine::Transform> child = transform.GetChild(i);
-        if (child && child->GetComponent<AssetLoadingUI>()) return child->gameObject();
+        if (child && child->gameObject()->CompareTag(AssetLoadingUITag)) return child->gameObject();
     }
     return {};
 }
@@ -35,7 +35,7 @@ Engine::Handle<Engine::GameObject> LoadingIconCreator::AttachLoadingUI(const Eng
     }
     Engine::Handle<Engine::GameObject> indicator = Engine::Instantiate(original, image->transform());
     indicator->GetTransform().SetLocalPosition(Engine::Vector3{});
-    indicator->AddComponent<AssetLoadingUI>();
+    indicator->SetTag(std::string(AssetLoadingUITag));
     return indicator;
 }
 

@@ -2,9 +2,8 @@
 // The loading indicator shown under an image while its picture is fetched.
 //
 // An indicator is an instance of the object template "Templates/Common/LoadingUI",
-// a direct child of the image's object, marked by an AssetLoadingUI component (the
-// engine's objects carry components rather than tags). An image never carries two:
-// attaching again returns the one it has.
+// a direct child of the image's object, tagged "AssetLoadingUI". An image never
+// carries two: attaching again returns the one it has.
 //
 // Main thread only.
 
@@ -15,9 +14,6 @@
 #include <string_view>
 
 namespace Quarn::Common::UI {
-
-// The mark of a loading indicator object.
-class AssetLoadingUI final : public Engine::Component {};
 
 class LoadingIconCreator {
 public:

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 void AsyncSpriteLoader::AsyncGetSprite(SpriteManager::Atlas atlas, std::string spriteName, std::string atlasSuffix,
-                                       Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish,
+                                       Engine::Handle<Engine::Image> image, OnFinishLoadSprite onFinish,
                                        bool SetIsSetNativeSize) {
     SpriteAssetBundleDownloader::Builder(atlas, std::move(spriteName))
         .SetAtlasSuffix(std::move(atlasSuffix))
@@ -50,7 +50,7 @@ void AsyncSpriteLoader::AsyncTryGetSprite(SpriteManager::Atlas atlas, std::strin
 
 void AsyncSpriteLoader::AsyncTryGetSprite(SpriteManager::Atlas atlas, std::string firstSearchKey,
                                           std::string firstSearchAtlasSuffix, std::string nextSerchKey,
-                                          std::string nextSerchAtlasSuffix, Engine::Handle<ISpriteImage> image,
+                                          std::string nextSerchAtlasSuffix, Engine::Handle<Engine::Image> image,
                                           bool isSetNativeSize) {
     const Engine::Handle<Engine::GameObject> loadingUI =
         Quarn::Common::UI::LoadingIconCreator::AttachLoadingUI(Engine::HandleCast<Engine::Component>(image));
@@ -65,7 +65,7 @@ void AsyncSpriteLoader::AsyncTryGetSprite(SpriteManager::Atlas atlas, std::strin
                       });
 }
 
-bool AsyncSpriteLoader::FinishAsyncGetSprite(const Engine::Handle<ISpriteImage>& image,
+bool AsyncSpriteLoader::FinishAsyncGetSprite(const Engine::Handle<Engine::Image>& image,
                                              const std::shared_ptr<Engine::Sprite>& loadSprite,
                                              const Engine::Handle<Engine::GameObject>& loadingUI,
                                              bool isSetNativeSize) {
@@ -77,7 +77,7 @@ bool AsyncSpriteLoader::FinishAsyncGetSprite(const Engine::Handle<ISpriteImage>&
     return true;
 }
 
-void AsyncSpriteLoader::AsyncGetSurvivalBannerSprite(int stageMode, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoader::AsyncGetSurvivalBannerSprite(int stageMode, Engine::Handle<Engine::Image> image,
                                                      OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::SurvivalBanner, Engine::Format("quest_banner_survival_top_{0}", stageMode), "", image,
                    std::move(onFinish));
@@ -85,25 +85,25 @@ void AsyncSpriteLoader::AsyncGetSurvivalBannerSprite(int stageMode, Engine::Hand
 
 // -- picture families
 
-void AsyncSpriteLoadHelper::AsyncGetCharaIconSprite(int imageId, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetCharaIconSprite(int imageId, Engine::Handle<Engine::Image> image,
                                                     OnFinishLoadSprite onFinish) {
     const std::string name = Engine::Format("chara_icon_{0}", imageId);
     AsyncGetSprite(Atlas::CharaIcon, name, name, image, std::move(onFinish));
 }
 
-void AsyncSpriteLoadHelper::AsyncGetCharaBigSprite(int imageId, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetCharaBigSprite(int imageId, Engine::Handle<Engine::Image> image,
                                                    OnFinishLoadSprite onFinish) {
     const std::string name = "chara_big_" + std::to_string(imageId);
     AsyncGetSprite(Atlas::CharaBig, name, name, image, std::move(onFinish));
 }
 
-void AsyncSpriteLoadHelper::AsyncGetCutinCharaSprite(const std::string& spriteName, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetCutinCharaSprite(const std::string& spriteName, Engine::Handle<Engine::Image> image,
                                                      OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::CharaCutin, spriteName, spriteName, image, std::move(onFinish));
 }
 
 void AsyncSpriteLoadHelper::AsyncGetBattleBgSprite(const std::string& battleBgName, int suffixId,
-                                                   Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish) {
+                                                   Engine::Handle<Engine::Image> image, OnFinishLoadSprite onFinish) {
     const std::string name = Engine::Format("{0}_{1}", battleBgName, suffixId);
     AsyncGetSprite(Atlas::BattleBg, name, battleBgName + "/" + name, image, std::move(onFinish));
 }
@@ -119,7 +119,7 @@ int AsyncSpriteLoadHelper::HomeBannerBundleNumber(int bannerNumber) {
     return static_cast<int>((static_cast<std::int64_t>(bannerNumber) - 1) / HomeBannerNumPerAtlas + 1);
 }
 
-void AsyncSpriteLoadHelper::AsyncGetHomeBannerSprite(std::string_view iFileName, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetHomeBannerSprite(std::string_view iFileName, Engine::Handle<Engine::Image> image,
                                                      OnFinishLoadSprite onFinish) {
     const std::string number = GetSubstringName(iFileName, '_');
     int n = 0;
@@ -136,40 +136,40 @@ void AsyncSpriteLoadHelper::AsyncGetHomeBannerSprite(std::string_view iFileName,
 }
 
 void AsyncSpriteLoadHelper::AsyncGetLoadingCountrySprite(const std::string& countryId,
-                                                         Engine::Handle<ISpriteImage> image,
+                                                         Engine::Handle<Engine::Image> image,
                                                          OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::Loading, "loading_country_" + countryId, "", image, std::move(onFinish));
 }
 
-void AsyncSpriteLoadHelper::AsyncGetTitleAttentionSprite(int no, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetTitleAttentionSprite(int no, Engine::Handle<Engine::Image> image,
                                                          OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::TitleAttention, Engine::Format("title_attention_img_{0}", no), "", image,
                    std::move(onFinish));
 }
 
 void AsyncSpriteLoadHelper::AsyncGetUnitFrameSprite(SpriteManager::Atlas frameAtlas, std::string frameName,
-                                                    Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish) {
+                                                    Engine::Handle<Engine::Image> image, OnFinishLoadSprite onFinish) {
     AsyncGetSprite(frameAtlas, std::move(frameName), "", image, std::move(onFinish));
 }
 
 void AsyncSpriteLoadHelper::AsyncGetGachaBannerTitleSprite(const std::string& spriteName,
-                                                           Engine::Handle<ISpriteImage> image,
+                                                           Engine::Handle<Engine::Image> image,
                                                            OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::GachaBannerTitle, spriteName, spriteName, image, std::move(onFinish));
 }
 
-void AsyncSpriteLoadHelper::AsyncGetGachaPickupSprite(int imageId, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetGachaPickupSprite(int imageId, Engine::Handle<Engine::Image> image,
                                                       OnFinishLoadSprite onFinish) {
     const std::string name = Engine::Format("gacha_pickup_{0}", imageId);
     AsyncGetSprite(Atlas::GachaUnitFeature, name, name, image, std::move(onFinish));
 }
 
-void AsyncSpriteLoadHelper::AsyncGetSkillEffectStatusIcon(std::string spriteName, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetSkillEffectStatusIcon(std::string spriteName, Engine::Handle<Engine::Image> image,
                                                           OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::SkillEffectStatusIcon, std::move(spriteName), "", image, std::move(onFinish));
 }
 
-void AsyncSpriteLoadHelper::AsyncGetEventTopBanner(int eventId, Engine::Handle<ISpriteImage> image,
+void AsyncSpriteLoadHelper::AsyncGetEventTopBanner(int eventId, Engine::Handle<Engine::Image> image,
                                                    OnFinishLoadSprite onFinish) {
     AsyncGetSprite(Atlas::EventQuestBanner, Engine::Format("quest_banner_event_top_{0}", eventId), "", image,
                    std::move(onFinish));

@@ -20,7 +20,7 @@ public:
     using OnFinishLoadSprite = AsyncSpriteLoaderTypes::OnFinishLoadSprite;
 
     static void AsyncGetSprite(SpriteManager::Atlas atlas, std::string spriteName, std::string atlasSuffix,
-                               Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish,
+                               Engine::Handle<Engine::Image> image, OnFinishLoadSprite onFinish,
                                bool SetIsSetNativeSize = false);
     static void AsyncGetSprite(SpriteManager::Atlas atlas, std::string spriteName, std::string atlasSuffix,
                                OnFinishLoadSprite onFinish);
@@ -33,45 +33,45 @@ public:
     // The same into an image under a loading indicator.
     static void AsyncTryGetSprite(SpriteManager::Atlas atlas, std::string firstSearchKey,
                                   std::string firstSearchAtlasSuffix, std::string nextSerchKey,
-                                  std::string nextSerchAtlasSuffix, Engine::Handle<ISpriteImage> image,
+                                  std::string nextSerchAtlasSuffix, Engine::Handle<Engine::Image> image,
                                   bool isSetNativeSize);
     // False without a sprite; true at once when the image is gone; otherwise removes
     // the indicator, shows the sprite (sized when asked) and returns true.
-    static bool FinishAsyncGetSprite(const Engine::Handle<ISpriteImage>& image,
+    static bool FinishAsyncGetSprite(const Engine::Handle<Engine::Image>& image,
                                      const std::shared_ptr<Engine::Sprite>& loadSprite,
                                      const Engine::Handle<Engine::GameObject>& loadingUI, bool isSetNativeSize);
 
-    static void AsyncGetSurvivalBannerSprite(int stageMode, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetSurvivalBannerSprite(int stageMode, Engine::Handle<Engine::Image> image,
                                              OnFinishLoadSprite onFinish = {});
 };
 
 class AsyncSpriteLoadHelper : public AsyncSpriteLoader {
 public:
-    static void AsyncGetCharaIconSprite(int imageId, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetCharaIconSprite(int imageId, Engine::Handle<Engine::Image> image,
                                         OnFinishLoadSprite onFinish = {});
-    static void AsyncGetCharaBigSprite(int imageId, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetCharaBigSprite(int imageId, Engine::Handle<Engine::Image> image,
                                        OnFinishLoadSprite onFinish = {});
-    static void AsyncGetCutinCharaSprite(const std::string& spriteName, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetCutinCharaSprite(const std::string& spriteName, Engine::Handle<Engine::Image> image,
                                          OnFinishLoadSprite onFinish = {});
     static void AsyncGetBattleBgSprite(const std::string& battleBgName, int suffixId,
-                                       Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
+                                       Engine::Handle<Engine::Image> image, OnFinishLoadSprite onFinish = {});
     // Banner n lies in the bundle k = (n - 1) / 30 + 1 of the home banner folder.
-    static void AsyncGetHomeBannerSprite(std::string_view iFileName, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetHomeBannerSprite(std::string_view iFileName, Engine::Handle<Engine::Image> image,
                                          OnFinishLoadSprite onFinish = {});
-    static void AsyncGetLoadingCountrySprite(const std::string& countryId, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetLoadingCountrySprite(const std::string& countryId, Engine::Handle<Engine::Image> image,
                                              OnFinishLoadSprite onFinish = {});
-    static void AsyncGetTitleAttentionSprite(int no, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetTitleAttentionSprite(int no, Engine::Handle<Engine::Image> image,
                                              OnFinishLoadSprite onFinish = {});
     // The frame sprite of a unit's rank, given as the atlas and name its rank value holds.
     static void AsyncGetUnitFrameSprite(SpriteManager::Atlas frameAtlas, std::string frameName,
-                                        Engine::Handle<ISpriteImage> image, OnFinishLoadSprite onFinish = {});
-    static void AsyncGetGachaBannerTitleSprite(const std::string& spriteName, Engine::Handle<ISpriteImage> image,
+                                        Engine::Handle<Engine::Image> image, OnFinishLoadSprite onFinish = {});
+    static void AsyncGetGachaBannerTitleSprite(const std::string& spriteName, Engine::Handle<Engine::Image> image,
                                                OnFinishLoadSprite onFinish = {});
-    static void AsyncGetGachaPickupSprite(int imageId, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetGachaPickupSprite(int imageId, Engine::Handle<Engine::Image> image,
                                           OnFinishLoadSprite onFinish = {});
-    static void AsyncGetSkillEffectStatusIcon(std::string spriteName, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetSkillEffectStatusIcon(std::string spriteName, Engine::Handle<Engine::Image> image,
                                               OnFinishLoadSprite onFinish = {});
-    static void AsyncGetEventTopBanner(int eventId, Engine::Handle<ISpriteImage> image,
+    static void AsyncGetEventTopBanner(int eventId, Engine::Handle<Engine::Image> image,
                                        OnFinishLoadSprite onFinish = {});
 
     // The text after the last occurrence of the separator, or the whole text.

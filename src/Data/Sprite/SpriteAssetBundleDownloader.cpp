@@ -11,7 +11,7 @@
 
 namespace {
 
-Engine::Handle<Engine::Component> AsComponent(const Engine::Handle<ISpriteImage>& image) {
+Engine::Handle<Engine::Component> AsComponent(const Engine::Handle<Engine::Image>& image) {
     return Engine::HandleCast<Engine::Component>(image);
 }
 

@@ -10,10 +10,10 @@
 //
 // A request lives from Create() until its callback has run. Main thread only.
 
-#include "src/Data/Sprite/ISpriteImage.h"
 #include "src/Data/Sprite/SpriteManager.h"
 
 #include "engine/core/Handle.h"
+#include "engine/ui/Image.h"
 
 #include <functional>
 #include <memory>
@@ -39,7 +39,7 @@ public:
             OnFinish = std::move(value);
             return *this;
         }
-        Builder& SetAttachedImage(Engine::Handle<ISpriteImage> value) {
+        Builder& SetAttachedImage(Engine::Handle<Engine::Image> value) {
             AttachedImage = value;
             return *this;
         }
@@ -59,7 +59,7 @@ public:
         std::string SpriteName;
         std::string AtlasSuffix;
         AsyncSpriteLoaderTypes::OnFinishLoadSprite OnFinish;
-        Engine::Handle<ISpriteImage> AttachedImage;
+        Engine::Handle<Engine::Image> AttachedImage;
         bool IsNoCache = false;
         bool IsSetNativeSize = false;
     };

@@ -68,7 +68,8 @@ TEST(CorruptBundle, DamagedContainersAreRefusedWithALoggedError) {
         {"header cut short", [](auto& b) { b.resize(20); }, false, "shorter than the 32-byte header"},
         {"bad magic", [](auto& b) { b[1] = 'X'; }, false, "does not begin with the bundle mark"},
         {"a PNG file", [](auto& b) { b = AssetsTest::ReadFixture("icons/itemicon.png"); }, false, "bundle mark"},
-        {"newer format", [](auto& b) { PutU32(b, 8, 2); }, false, "format version is 2"},
+        {"newer format", [](auto& b) { PutU32(b, 8, 3); }, false, "format version is 3"},
+        {"format zero", [](auto& b) { PutU32(b, 8, 0); }, false, "format version is 0"},
         {"reserved field set", [](auto& b) { PutU32(b, 28, 1); }, false, "reserved header field"},
         {"cut inside the index", [](auto& b) { b.resize(kIndexAt + 30); }, false,
          "index of 51 bytes runs past the end"},
@@ -149,6 +150,10 @@ std::vector<std::uint8_t> SpriteBytes(const std::string& name, std::uint32_t x, 
     writer.U32(y);
     writer.U32(w);
     writer.U32(h);
+    // Pivot at the centre, 100 pixels per unit, no border.
+    for (const float value : {static_cast<float>(w) / 2, static_cast<float>(h) / 2, 100.0f, 0.0f, 0.0f, 0.0f, 0.0f}) {
+        writer.F32(value);
+    }
     return out;
 }
 

@@ -2,9 +2,13 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/IMeshModifier.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "tests/engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +86,128 @@ TEST_F(GraphicTest, NativeSizeIsTheSpritesPixelSize) {
     EXPECT_EQ(rect->sizeDelta(), (Vector2{30.0f, 20.0f}));
     EXPECT_EQ(rect->rect().size(), (Vector2{30.0f, 20.0f}));
     EXPECT_EQ(rect->anchoredPosition(), (Vector2{3.0f, -2.0f}));
+}
+
+} // namespace
+
+namespace {
+
+using UiTest::UiFixture;
+
+// Moves every vertex right by its offset, and counts its calls.
+class Shift final : public Component, public IMeshModifier {
+public:
+    void ModifyMesh(VertexHelper& mesh) override {
+        ++calls;
+        std::vector<UIVertex> stream;
+        mesh.GetUIVertexStream(stream);
+        for (UIVertex& vertex : stream) {
+            vertex.position.x += offset;
+        }
+        mesh.Clear();
+        mesh.AddUIVertexTriangleStream(stream);
+    }
+    float offset = 0.0f;
+    int calls = 0;
+};
+
+class GraphicMeshTest : public UiFixture {};
+
+TEST_F(GraphicMeshTest, AGraphicIsOneQuadOfSixVerticesOverItsRectangleInItsColour) {
+    auto canvas = MakeCanvas("Canvas");
+    auto image = Make<Image>("Panel", canvas->transform(), {10.0f, 0.0f}, {40.0f, 20.0f});
+    image->SetColor({1.0f, 0.5f, 0.0f, 1.0f});
+    EXPECT_TRUE(image->GetComponent<CanvasRenderer>()) << "every graphic has its renderer data";
+    const auto& mesh = image->GetMesh();
+    ASSERT_EQ(mesh.size(), 6u);
+    // Two triangles sharing the diagonal from the lower-left to the upper-right corner.
+    EXPECT_EQ(mesh[0].position, (Vector3{-20.0f, -10.0f}));
+    EXPECT_EQ(mesh[1].position, (Vector3{-20.0f, 10.0f}));
+    EXPECT_EQ(mesh[2].position, (Vector3{20.0f, 10.0f}));
+    EXPECT_EQ(mesh[3], mesh[2]);
+    EXPECT_EQ(mesh[4].position, (Vector3{20.0f, -10.0f}));
+    EXPECT_EQ(mesh[5], mesh[0]);
+    EXPECT_EQ(mesh[0].uv0, (Vector2{0.0f, 0.0f}));
+    EXPECT_EQ(mesh[2].uv0, (Vector2{1.0f, 1.0f}));
+    for (const UIVertex& vertex : mesh) {
+        EXPECT_EQ(vertex.color, (Color{1.0f, 0.5f, 0.0f, 1.0f}));
+    }
+}
+
+TEST_F(GraphicMeshTest, TheMeshIsKeptUntilItsInputsChangeAndModifiersRewriteItInOrder) {
+    auto canvas = MakeCanvas("Canvas");
+    auto image = Make<Image>("Panel", canvas->transform(), {}, {10.0f, 10.0f});
+    auto first = image->gameObject()->AddComponent<Shift>();
+    auto second = image->gameObject()->AddComponent<Shift>();
+    first->offset = 1.0f;
+    second->offset = 100.0f;
+    EXPECT_EQ(image->GetMesh()[0].position.x, -5.0f + 101.0f);
+    EXPECT_EQ(first->calls, 1);
+    static_cast<void>(image->GetMesh());
+    EXPECT_EQ(first->calls, 1) << "nothing changed: the mesh is kept";
+
+    // A disabled modifier is passed over; the modifier says when its settings change.
+    second->SetEnabled(false);
+    image->SetVerticesDirty();
+    EXPECT_EQ(image->GetMesh()[0].position.x, -5.0f + 1.0f);
+    EXPECT_EQ(second->calls, 1);
+
+    // A new size, a new colour: built anew.
+    image->rectTransform()->SetSizeDelta({20.0f, 10.0f});
+    EXPECT_EQ(image->GetMesh()[0].position.x, -10.0f + 1.0f);
+    image->SetColor(Color::black());
+    EXPECT_EQ(image->GetMesh()[0].color, Color::black());
+    EXPECT_EQ(first->calls, 4);
+}
+
+TEST_F(GraphicMeshTest, DirtyFlagsAndMaterialSlot) {
+    auto image = Make<Image>("Panel", MakeCanvas("Canvas")->transform(), {}, {10.0f, 10.0f});
+    image->ClearMaterialDirty();
+    image->ClearLayoutDirty();
+    static_cast<void>(image->GetMesh());
+    EXPECT_FALSE(image->verticesDirty() || image->materialDirty() || image->layoutDirty());
+
+    EXPECT_EQ(image->material(), nullptr) << "drawn with the default material";
+    auto material = std::make_shared<Material>("UI/Custom");
+    image->SetMaterial(material);
+    EXPECT_EQ(image->material(), material);
+    EXPECT_TRUE(image->materialDirty());
+    EXPECT_FALSE(image->verticesDirty());
+
+    EXPECT_TRUE(image->maskable());
+    image->ClearMaterialDirty();
+    image->SetMaskable(false);
+    EXPECT_FALSE(image->maskable());
+    EXPECT_TRUE(image->materialDirty());
+
+    image->ClearMaterialDirty();
+    image->SetAllDirty();
+    EXPECT_TRUE(image->verticesDirty() && image->materialDirty() && image->layoutDirty());
+}
+
+TEST_F(GraphicMeshTest, TheNearestEnabledCanvasAbove) {
+    auto root = MakeCanvas("Root");
+    auto panel = MakeRect("Panel", root->transform(), {}, {50.0f, 50.0f});
+    auto inner = panel->gameObject()->AddComponent<Canvas>();
+    auto image = Make<Image>("Icon", panel, {}, {10.0f, 10.0f});
+    EXPECT_EQ(image->canvas(), inner);
+    inner->SetEnabled(false);
+    EXPECT_EQ(image->canvas(), root);
+    auto loose = GameObject::Create("Loose")->AddComponent<Image>();
+    EXPECT_FALSE(loose->canvas());
+}
+
+TEST(VertexHelperTest, AStreamIsWholeTriangles) {
+    VertexHelper mesh;
+    mesh.AddRect({0.0f, 0.0f}, {1.0f, 2.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, Color::white());
+    EXPECT_EQ(mesh.currentVertCount(), 6u);
+    EXPECT_EQ(mesh.currentTriangleCount(), 2u);
+    std::vector<UIVertex> stream;
+    mesh.GetUIVertexStream(stream);
+    stream.pop_back(); // a broken last triangle is dropped
+    mesh.Clear();
+    mesh.AddUIVertexTriangleStream(stream);
+    EXPECT_EQ(mesh.currentVertCount(), 3u);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "engine/assets/Sprite.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <limits>
 
@@ -21,16 +23,6 @@ namespace {
 
 using Atlas = SpriteManager::Atlas;
 using Quarn::Common::UI::LoadingIconCreator;
-
-// An image of a screen: the sprite it shows and how often it was sized.
-class TestImage final : public Engine::Component, public ISpriteImage {
-public:
-    void SetSprite(std::shared_ptr<Engine::Sprite> value) override { sprite = std::move(value); }
-    void SetNativeSize() override { ++nativeSizes; }
-
-    std::shared_ptr<Engine::Sprite> sprite;
-    int nativeSizes = 0;
-};
 
 const std::string kItemIcon = "sprites/01_permanent/itemicon/itemicon";
 const std::string kCharaIcon = "sprites/02_update/chara/chara_icon/chara_icon_1001";
@@ -58,7 +50,9 @@ protected:
         Engine::Files::WriteAllBytes(file.string(), bytes);
     }
 
-    Engine::Handle<TestImage> MakeImage() { return Engine::GameObject::Create("Image")->AddComponent<TestImage>(); }
+    Engine::Handle<Engine::Image> MakeImage() {
+        return Engine::GameObject::Create("Image")->AddComponent<Engine::Image>();
+    }
 
     void ListLocally(const std::vector<std::string>& names) {
         BundleCrcMap pairs;
@@ -128,7 +122,7 @@ TEST_F(SpriteTest, AUnitIconWhoseBundleIsStoredShowsAtOnce) {
     std::shared_ptr<Engine::Sprite> heard;
     AsyncSpriteLoadHelper::AsyncGetCharaIconSprite(1001, image, [&](auto sprite) { heard = sprite; });
     ASSERT_TRUE(heard);
-    EXPECT_EQ(image->sprite, heard);
+    EXPECT_EQ(image->sprite(), heard);
     EXPECT_TRUE(image->enabled());
     EXPECT_FALSE(LoadingIconCreator::SearchLoadingUI(image));
     EXPECT_TRUE(content.BundleRequestLog().empty());
@@ -149,7 +143,7 @@ TEST_F(SpriteTest, AMissingUnitIconIsDownloadedBehindALoadingIndicator) {
     PumpUntil([&] { return heard.has_value(); });
     ASSERT_TRUE(*heard);
     EXPECT_EQ((*heard)->name(), "chara_icon_1001");
-    EXPECT_EQ(image->sprite, *heard);
+    EXPECT_EQ(image->sprite(), *heard);
     EXPECT_TRUE(image->enabled());
     EXPECT_EQ(content.BundleRequestLog(), std::vector<std::string>{kCharaIcon});
     Frame();
@@ -212,9 +206,12 @@ TEST_F(SpriteTest, HomeBannersLieThirtyToABundle) {
     StoreLocally(bundle);
     auto image = MakeImage();
     AsyncSpriteLoadHelper::AsyncGetHomeBannerSprite("home_banner_31", image);
-    ASSERT_TRUE(image->sprite);
-    EXPECT_EQ(image->sprite->name(), "home_ui_banner_btn_31");
-    EXPECT_EQ(image->nativeSizes, 1);
+    ASSERT_TRUE(image->sprite());
+    EXPECT_EQ(image->sprite()->name(), "home_ui_banner_btn_31");
+    // Sized to the sprite.
+    const Engine::Vector2 native{static_cast<float>(image->sprite()->width()),
+                                 static_cast<float>(image->sprite()->height())};
+    EXPECT_EQ(image->rectTransform()->sizeDelta(), native);
 }
 
 TEST_F(SpriteTest, TheTutorialGuideNeedsAnEightDigitUnitId) {
