@@ -78,22 +78,33 @@ enum class BreakClass : std::uint8_t {
 constexpr std::u32string_view kClosing =
     U"、。，．・：；？！ゝゞヽヾ々〻ー゛゜）］｝〕〉》」』】〙〗〟’”｠»‐‼⁇⁈⁉…‥〜～"
     U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
-    U"ｧｨｩｪｫｬｭｮｯｰ｡｣､･ﾞﾟ)]},.:;!?%";
-constexpr std::u32string_view kOpening = U"（［｛〔〈《「『【〘〖〝‘“｟«([{";
+    U"ｧｨｩｪｫｬｭｮｯｰ｡｣､･ﾞﾟ";
+constexpr std::u32string_view kOpening = U"（［｛〔〈《「『【〘〖〝‘“｟«";
+
+bool In(std::u32string_view list, char32_t c) { return list.find(c) != std::u32string_view::npos; }
 
 BreakClass Classify(char32_t c) {
-    if (c == U' ' || c == U'\t') {
-        return BreakClass::Space;
+    if (c < 0x80) {
+        if (c == U' ' || c == U'\t') {
+            return BreakClass::Space;
+        }
+        if (c == U'(' || c == U'[' || c == U'{') {
+            return BreakClass::Opening;
+        }
+        return In(U")]},.:;!?%", c) ? BreakClass::Closing : BreakClass::Alpha;
     }
-    if (kClosing.find(c) != std::u32string_view::npos) {
+    // The unified ideographs hold no punctuation.
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) {
+        return BreakClass::Ideographic;
+    }
+    if (In(kClosing, c)) {
         return BreakClass::Closing;
     }
-    if (kOpening.find(c) != std::u32string_view::npos) {
+    if (In(kOpening, c)) {
         return BreakClass::Opening;
     }
-    if ((c >= 0x2E80 && c <= 0x30FF) || (c >= 0x31C0 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-        (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-        (c >= 0xFF01 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF)) {
+    if ((c >= 0x2E80 && c <= 0x30FF) || (c >= 0x31C0 && c <= 0x31FF) || (c >= 0xAC00 && c <= 0xD7AF) ||
+        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF)) {
         return BreakClass::Ideographic;
     }
     return BreakClass::Alpha;
