@@ -299,18 +299,30 @@ void Image::PopulateTiled(VertexHelper& mesh) {
     const float innerHeight = grid.y[2] - grid.y[1];
     const double columns = std::ceil(std::max(innerWidth, 0.0f) / tileWidth);
     const double rows = std::ceil(std::max(innerHeight, 0.0f) / tileHeight);
-    if (columns * rows + columns + rows > kMaxTiles) {
-        const auto grow = static_cast<float>(std::sqrt((columns * rows + columns + rows) / kMaxTiles)) + 1.0f;
+    if (columns * rows + 2.0 * (columns + rows) > kMaxTiles) {
+        // Half the budget for the centre, half for the edges.
+        const double half = kMaxTiles / 2.0;
+        const auto grow =
+            static_cast<float>(std::max(std::sqrt(columns * rows / half), (columns + rows) / half)) + 1.0f;
         tileWidth *= grow;
         tileHeight *= grow;
     }
     const Color tint = color();
     // Steps of one tile from `start` to `end`, the last one cut: each piece's
-    // span and the fraction of a tile it shows.
+    // span and the fraction of a tile it shows. Counted, not summed, so that a
+    // tile too small to move a far coordinate cannot stall the walk.
     const auto forEachStep = [](float start, float end, float tile, auto visit) {
-        for (float at = start; at < end; at += tile) {
+        const double steps = std::ceil((static_cast<double>(end) - start) / tile);
+        if (!(steps > 0.0) || steps > kMaxTiles) {
+            return; // nothing to cover, or a size that is no number
+        }
+        const auto count = static_cast<int>(steps);
+        for (int i = 0; i < count; ++i) {
+            const float at = start + tile * static_cast<float>(i);
             const float stop = std::min(at + tile, end);
-            visit(at, stop, (stop - at) / tile);
+            if (stop > at) {
+                visit(at, stop, (stop - at) / tile);
+            }
         }
     };
     // The centre, repeated both ways.

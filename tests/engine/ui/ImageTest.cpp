@@ -130,7 +130,13 @@ TEST_F(ImageTest, TiledRepeatsTheCentreAtItsOwnSizeAndCutsTheLastTiles) {
     EXPECT_EQ(bordered.size(), (15u + 6u + 10u + 4u) * 6u);
     EXPECT_FLOAT_EQ(Area(bordered), 44.0f * 24.0f);
 
-    // A tiny sprite over a huge rectangle stays a bounded mesh.
+    // A tiny sprite over a huge rectangle, or over one far from its pivot (where a
+    // tile is below the coordinates' precision), stays a bounded mesh.
+    image->rectTransform()->SetSizeDelta({10.0f, 4.0f});
+    image->rectTransform()->SetPivot({-1e7f, 0.5f});
+    image->SetSprite(MakeSprite(1, 1, {}, 1, 1));
+    EXPECT_LE(image->GetMesh().size(), 40u * 6u);
+    image->rectTransform()->SetPivot({0.5f, 0.5f});
     image->rectTransform()->SetSizeDelta({100000.0f, 100000.0f});
     image->SetSprite(MakeSprite(1, 1, {}, 1, 1));
     EXPECT_LE(image->GetMesh().size(), 17000u * 6u);
