@@ -2,6 +2,8 @@
 
 #include "engine/base/Exceptions.h"
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace Engine::Utf8 {
@@ -87,6 +89,21 @@ void Append(std::string& out, char32_t cp) {
 bool IsValid(std::string_view text) {
     std::size_t position = 0;
     while (position < text.size()) {
+        // Runs of ASCII, most of a JSON text, eight bytes at a time.
+        while (position + 8 <= text.size()) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, text.data() + position, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            position += 8;
+        }
+        while (position < text.size() && static_cast<unsigned char>(text[position]) < 0x80) {
+            ++position;
+        }
+        if (position == text.size()) {
+            break;
+        }
         const std::size_t start = position;
         if (DecodeAt(text, position) == ReplacementCharacter) {
             // A replacement character written out in the text is valid.

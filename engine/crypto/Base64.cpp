@@ -46,7 +46,7 @@ std::string Base64Encode(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
+std::optional<std::size_t> Base64DecodedSize(std::string_view text) {
     if (text.size() % 4 != 0) {
         return std::nullopt;
     }
@@ -54,39 +54,78 @@ std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
     if (!text.empty() && text.back() == '=') {
         padding = text[text.size() - 2] == '=' ? 2 : 1;
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(text.size() / 4 * 3 - padding);
+    return text.size() / 4 * 3 - padding;
+}
 
-    // Every character before the padding must be in the alphabet; this also rejects
-    // a third "=" and "=" anywhere else.
-    const std::size_t digits = text.size() - padding;
+bool Base64DecodeInto(std::string_view text, std::span<std::uint8_t> out) {
+    const std::optional<std::size_t> size = Base64DecodedSize(text);
+    if (!size || *size != out.size()) {
+        return false;
+    }
+    if (text.empty()) {
+        return true;
+    }
+    const auto digit = [&](std::size_t i) { return kDecode[static_cast<unsigned char>(text[i])]; };
+    // Every group but the last has four digits of the alphabet ("=" is not one of
+    // them, so a padding character inside the text fails here). An invalid digit
+    // is 0xff, so any one of them sets the high bit of the OR of the four.
+    const std::size_t groups = text.size() / 4 - 1;
+    std::uint8_t* to = out.data();
+    for (std::size_t g = 0; g < groups; ++g) {
+        const std::size_t i = g * 4;
+        const std::uint8_t a = digit(i);
+        const std::uint8_t b = digit(i + 1);
+        const std::uint8_t c = digit(i + 2);
+        const std::uint8_t d = digit(i + 3);
+        if (((a | b | c | d) & 0x80) != 0) {
+            return false;
+        }
+        const std::uint32_t group = (std::uint32_t{a} << 18) | (std::uint32_t{b} << 12) | (std::uint32_t{c} << 6) | d;
+        to[0] = static_cast<std::uint8_t>(group >> 16);
+        to[1] = static_cast<std::uint8_t>(group >> 8);
+        to[2] = static_cast<std::uint8_t>(group);
+        to += 3;
+    }
+    // The last group: two to four digits, then the padding.
+    const std::size_t last = groups * 4;
+    const std::size_t digits = 4 - (text.size() / 4 * 3 - *size);
     std::uint32_t group = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
-        const std::uint8_t value = kDecode[static_cast<unsigned char>(text[i])];
+    for (std::size_t k = 0; k < digits; ++k) {
+        const std::uint8_t value = digit(last + k);
         if (value == kInvalid) {
-            return std::nullopt;
+            return false;
         }
         group = (group << 6) | value;
-        if (i % 4 == 3) {
-            bytes.push_back(static_cast<std::uint8_t>(group >> 16));
-            bytes.push_back(static_cast<std::uint8_t>(group >> 8));
-            bytes.push_back(static_cast<std::uint8_t>(group));
-            group = 0;
-        }
     }
-    if (padding == 2) {
-        // Two digits carry one byte and 4 unused bits.
-        if ((group & 0x0f) != 0) {
-            return std::nullopt;
-        }
-        bytes.push_back(static_cast<std::uint8_t>(group >> 4));
-    } else if (padding == 1) {
+    if (digits == 4) {
+        to[0] = static_cast<std::uint8_t>(group >> 16);
+        to[1] = static_cast<std::uint8_t>(group >> 8);
+        to[2] = static_cast<std::uint8_t>(group);
+    } else if (digits == 3) {
         // Three digits carry two bytes and 2 unused bits.
         if ((group & 0x03) != 0) {
-            return std::nullopt;
+            return false;
         }
-        bytes.push_back(static_cast<std::uint8_t>(group >> 10));
-        bytes.push_back(static_cast<std::uint8_t>(group >> 2));
+        to[0] = static_cast<std::uint8_t>(group >> 10);
+        to[1] = static_cast<std::uint8_t>(group >> 2);
+    } else {
+        // Two digits carry one byte and 4 unused bits.
+        if ((group & 0x0f) != 0) {
+            return false;
+        }
+        to[0] = static_cast<std::uint8_t>(group >> 4);
+    }
+    return true;
+}
+
+std::optional<std::vector<std::uint8_t>> Base64Decode(std::string_view text) {
+    const std::optional<std::size_t> size = Base64DecodedSize(text);
+    if (!size) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(*size);
+    if (!Base64DecodeInto(text, bytes)) {
+        return std::nullopt;
     }
     return bytes;
 }

@@ -8,6 +8,8 @@
 #include "engine/crypto/Base64.h"
 #include "engine/crypto/Rijndael.h"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 #include <string>
 
@@ -33,6 +35,37 @@ void LogFailure(std::string_view operation, std::string_view message) {
     FormattedLog::LogScene("{0}: {1}", operation, message);
 }
 
+constexpr std::string_view kUndecryptable =
+    "the data cannot be decrypted: it is truncated or damaged, or the key or IV is "
+    "wrong (the padding is invalid)";
+
+// decryptDataToByte over the caller's buffer: the plain bytes are left at its
+// start and their count returned; none (logged as decryptDataToByte logs) when
+// decryption fails.
+std::optional<std::size_t> DecryptInPlace(std::span<std::uint8_t> data, std::string_view iKey, std::string_view iIv) {
+    try {
+        RequireAscii(iKey, "key");
+        RequireAscii(iIv, "IV");
+        const Engine::Crypto::Rijndael cipher(BytesOf(iKey), iIv.size());
+        const std::size_t block = cipher.BlockBytes();
+        if (!data.empty() && data.size() % block == 0) {
+            std::array<std::uint8_t, 32> chain{};
+            std::copy(iIv.begin(), iIv.end(), chain.begin());
+            cipher.DecryptCbc(data, std::span(chain.data(), block));
+            // PKCS7: the last byte n is 1..block and the last n bytes all equal n.
+            const std::uint8_t padding = data.back();
+            if (padding != 0 && padding <= block &&
+                std::all_of(data.end() - padding, data.end(), [padding](std::uint8_t b) { return b == padding; })) {
+                return data.size() - padding;
+            }
+        }
+        LogFailure("Encrypt.decryptDataToByte", kUndecryptable);
+    } catch (const std::exception& error) {
+        LogFailure("Encrypt.decryptDataToByte", error.what());
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 Encrypt::Bytes Encrypt::encryptDataToByte(std::span<const std::uint8_t> iData, std::string_view iKey,
@@ -54,9 +87,7 @@ std::optional<Encrypt::Bytes> Encrypt::decryptDataToByte(std::span<const std::ui
         RequireAscii(iIv, "IV");
         std::optional<Bytes> plain = Engine::Crypto::RijndaelCbcDecrypt(BytesOf(iKey), BytesOf(iIv), iData);
         if (!plain) {
-            LogFailure("Encrypt.decryptDataToByte",
-                       "the data cannot be decrypted: it is truncated or damaged, or the key or IV is "
-                       "wrong (the padding is invalid)");
+            LogFailure("Encrypt.decryptDataToByte", kUndecryptable);
         }
         return plain;
     } catch (const std::exception& error) {
@@ -74,11 +105,20 @@ std::string Encrypt::encryptData(std::span<const std::uint8_t> iData, std::strin
 }
 
 std::optional<std::string> Encrypt::decryptData(std::string_view iStr, std::string_view iKey, std::string_view iIv) {
-    const std::optional<Bytes> cipher = Engine::Crypto::Base64Decode(iStr);
-    if (!cipher) {
+    // One buffer from the Base64 text to the plain text: decoded into, decrypted
+    // in place, cut to the plain length and handed back (a master table's text is
+    // megabytes long).
+    const std::optional<std::size_t> size = Engine::Crypto::Base64DecodedSize(iStr);
+    std::string buffer(size.value_or(0), '\0');
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
+    if (!size || !Engine::Crypto::Base64DecodeInto(iStr, bytes)) {
         throw Engine::FormatException("Encrypt.decryptData: the text is not valid Base64");
     }
-    return decryptData(std::span<const std::uint8_t>(*cipher), iKey, iIv);
+    const std::optional<std::size_t> plain = DecryptInPlace(bytes, iKey, iIv);
+    if (!plain) return std::nullopt;
+    buffer.resize(*plain);
+    if (Engine::Utf8::IsValid(buffer)) return buffer;
+    return Engine::Utf8::Sanitize(buffer);
 }
 
 std::optional<std::string> Encrypt::decryptData(std::span<const std::uint8_t> iData, std::string_view iKey,

@@ -127,6 +127,20 @@ TEST(TextTest, CodePointsAndValidity) {
     EXPECT_EQ(Utf8::Sanitize("\xED\xA0\x80"), Replacement + Replacement + Replacement);
     EXPECT_EQ(Utf8::Sanitize("fine"), "fine");
 
+    // Long ASCII runs are checked a word at a time: a bad or cut sequence is
+    // found wherever it sits in or across a word, and a good one passes.
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string bad(length, 'a');
+            bad[at] = '\xFF';
+            EXPECT_FALSE(Utf8::IsValid(bad)) << length << " " << at;
+            std::string good(length, 'a');
+            good.replace(at, 1, "\xE3\x81\x82");
+            EXPECT_TRUE(Utf8::IsValid(good)) << length << " " << at;
+            EXPECT_FALSE(Utf8::IsValid(std::string(at, 'a') + "\xE3\x81")) << at;
+        }
+    }
+
     std::string out;
     Utf8::Append(out, 0xD800);
     Utf8::Append(out, 0x110000);

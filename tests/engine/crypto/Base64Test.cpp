@@ -96,4 +96,29 @@ TEST(Base64, StrictDecodingRejectsEverythingElse) {
     }
 }
 
+TEST(Base64, DecodesIntoABufferOfExactlyTheDecodedSize) {
+    using Engine::Crypto::Base64DecodedSize;
+    using Engine::Crypto::Base64DecodeInto;
+    EXPECT_EQ(Base64DecodedSize(""), 0u);
+    EXPECT_EQ(Base64DecodedSize("Zg=="), 1u);
+    EXPECT_EQ(Base64DecodedSize("Zm8="), 2u);
+    EXPECT_EQ(Base64DecodedSize("Zm9vYmFy"), 6u);
+    EXPECT_FALSE(Base64DecodedSize("Zm9vY").has_value());
+
+    std::vector<std::uint8_t> out(5, 0xAA);
+    ASSERT_TRUE(Base64DecodeInto("Zm9vYmE=", out));
+    EXPECT_EQ(out, Bytes("fooba"));
+    // A buffer of another size is refused, whatever the text.
+    std::vector<std::uint8_t> wrong(6);
+    EXPECT_FALSE(Base64DecodeInto("Zm9vYmE=", wrong));
+    EXPECT_FALSE(Base64DecodeInto("Zm9vYmE=", std::span<std::uint8_t>(out).first(4)));
+    // What Base64Decode rejects, so does the sized form (here with a buffer of
+    // the size the length and padding give).
+    for (std::string_view text :
+         {"Zm9v\n"sv, "Zg=a"sv, "Z==="sv, "===="sv, "Zh=="sv, "Zm9="sv, "Zm.vYmFy"sv, "Zm9vYm.y"sv}) {
+        std::vector<std::uint8_t> buffer(Base64DecodedSize(text).value_or(0));
+        EXPECT_FALSE(Base64DecodeInto(text, buffer)) << text;
+    }
+}
+
 } // namespace

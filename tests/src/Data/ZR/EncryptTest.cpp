@@ -112,6 +112,39 @@ TEST(Encrypt, FailedDecryptionGivesNoneAndIsLoggedWithTheSceneTag) {
     }
 }
 
+TEST(Encrypt, TheTextFormDecryptsAsTheByteForm) {
+    std::string plain;
+    for (int i = 0; i < 3000; ++i) {
+        plain += i % 7 == 0 ? "行" : "row";
+    }
+    const std::string text = Encrypt::encryptData(plain, kKey, kIv);
+    EXPECT_EQ(Encrypt::decryptData(text, kKey, kIv), plain);
+
+    Bytes cipher = *Engine::Crypto::Base64Decode(text);
+    Bytes flippedLast = cipher;
+    flippedLast.back() ^= 0x01;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string key;
+    };
+    const Case cases[] = {
+        {"wrong key", text, "0123456789abcdefghijklmnopqrstuX"},
+        {"not whole blocks", Engine::Crypto::Base64Encode(Bytes(cipher.begin(), cipher.end() - 1)), kKey},
+        {"empty", "", kKey},
+        {"last byte damaged", Engine::Crypto::Base64Encode(flippedLast), kKey},
+        {"key of no cipher size", text, "short"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::LogCapture log;
+        EXPECT_EQ(Encrypt::decryptData(c.text, c.key, kIv), std::nullopt) << c.what;
+        ASSERT_EQ(log.Entries().size(), 1u) << c.what;
+        EXPECT_EQ(log.Entries()[0].message.rfind("[Scene]Encrypt.decryptDataToByte", 0), 0u)
+            << log.Entries()[0].message;
+        EXPECT_EQ(log.Entries()[0].message.find(c.key), std::string::npos) << log.Entries()[0].message;
+    }
+}
+
 TEST(Encrypt, UnusableKeyGivesEmptyCipherAndLogs) {
     TestSupport::LogCapture log;
     EXPECT_TRUE(Encrypt::encryptDataToByte(BytesOf("data"), "short", kIv).empty());
