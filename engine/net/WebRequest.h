@@ -9,9 +9,13 @@
 //   co_await request;                       // in a routine: goes on once it is done
 //
 // Life of a request: it is built (Get / Post), configured (headers, time-out,
-// size limit), sent once, and then moves on by itself in the poll phase of
-// each Runtime::Tick, where all requests in flight share one transfer driver
-// that never blocks the frame. The caller sees the outcome by polling
+// size limit), sent once, and then moves on by itself twice a frame, at the
+// start of each Runtime::Tick and in its poll phase, where all requests in
+// flight share one transfer driver that never blocks the frame. Each time it
+// drives them for as long as they make progress without waiting (a few rounds
+// at most), so a request whose answer is on hand when a frame starts is done
+// for the whole of that frame, and one sent during a frame goes out in its poll
+// phase. The caller sees the outcome by polling
 // IsDone(); nothing is called back, so the caller's logic stays on the main
 // thread and in its own order. Destroying (or Abort-ing) a request in flight
 // cancels its transfer at once; nothing of it is left behind. The runtime may
@@ -23,7 +27,8 @@
 //   - a transport failure (IsNetworkError): no complete answer arrived. The
 //     kind (ErrorKind) tells a refused connection, an unknown host, a failed
 //     TLS handshake or certificate check, a time-out and so on apart; Error()
-//     holds a message for the log or the player.
+//     holds a message for the log or the player. What came of the body is
+//     dropped (Data() is empty), its memory given back at once.
 //   - an HTTP error (IsHttpError): the server answered with a status of 400 or
 //     more; ResponseCode() and the body are there, and Error() holds the
 //     status line ("HTTP/1.1 404 Not Found").
@@ -162,9 +167,10 @@ public:
     // length while the length is known, 0 while it is not, 1 once the
     // request is done without a transport failure.
     float DownloadProgress() const;
-    // Body bytes received so far.
+    // Body bytes received so far; 0 after a transport failure.
     std::uint64_t DownloadedBytes() const;
-    // The body received so far (all of it once done).
+    // The body received so far (all of it once done; none after a transport
+    // failure).
     const std::vector<std::uint8_t>& Data() const;
     // The body as text (UTF-8, as received).
     std::string Text() const;
@@ -178,7 +184,7 @@ public:
     // something to do (a socket of it became readable or writable, or one of
     // libcurl's own timers is due) or `maxSeconds` have passed; true then,
     // false at once when no transfer is in flight. It moves no transfer on:
-    // the poll phase of the next frame does. So a loop that waits on a server
+    // the start of the next frame does. So a loop that waits on a server
     // waits on the network between its frames instead of spinning them, and
     // a count of frames, not the wall clock, bounds the wait:
     //   for (int frame = 0; frame < cap && !request.IsDone(); ++frame) {

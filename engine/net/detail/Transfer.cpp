@@ -345,14 +345,22 @@ void Transfer::Fail(WebRequestError kind, std::string message) {
         return;
     }
     Release();
+    DropBody();
     error = kind;
     errorText = std::move(message);
     phase = Phase::Done;
 }
 
+void Transfer::DropBody() noexcept {
+    // No complete answer came, so what did is of no use, and its memory (as
+    // much as the size limit) goes back now rather than with the request.
+    std::vector<std::uint8_t>().swap(data);
+}
+
 void Transfer::Detach() noexcept {
     FreeHandles();
     if (phase == Phase::InFlight) {
+        DropBody();
         phase = Phase::Done;
         error = WebRequestError::Aborted;
         errorText = "Request aborted";

@@ -27,7 +27,8 @@ public:
     // InvalidUrl or ConnectionFailed when it cannot start. `now` is the
     // runtime's clock reading, from which the time-out counts.
     void Start(double now, std::shared_ptr<const std::string> caBundle);
-    // Ends the transfer with `error` and releases it (no-op once done).
+    // Ends the transfer with `error`, releases it and drops what came of the
+    // body (no-op once done).
     void Fail(WebRequestError error, std::string message);
     // Called by the driver when libcurl has finished the transfer.
     void Complete(CURLcode code);
@@ -74,6 +75,7 @@ private:
     // Takes the transfer out of the driver and frees it; the outcome stays.
     void Release() noexcept;
     void FreeHandles() noexcept;
+    void DropBody() noexcept;
 
     CURL* m_easy = nullptr;
     curl_slist* m_headerList = nullptr;
@@ -91,10 +93,12 @@ private:
 };
 
 // The libcurl multi handle of the live runtime, with every transfer in
-// flight. Made by the first Send under a runtime, which also registers its
-// frame poller with that runtime. Once a frame the poller drives all
-// transfers (curl_multi_perform never waits on the network), then ends those
-// that finished or ran out of time.
+// flight. Made by the first Send under a runtime, which also registers with
+// that runtime a drive at the start of each frame and its frame poller. Each
+// drive moves all transfers on for as long as they make progress without
+// waiting (a few rounds at most: curl_multi_perform never waits on the
+// network) and ends those that finished; the poller then ends those that ran
+// out of time.
 //
 // The multi handle keeps its connection cache: the next request to the same
 // server reuses the open connection instead of a new TCP and TLS handshake.
@@ -132,7 +136,12 @@ private:
 
     TransferHub();
     ~TransferHub();
+    // The poll phase: a drive, then the time-outs.
     void Poll();
+    // Moves the transfers on while they make progress without waiting, and
+    // ends those that finished.
+    void Drive();
+    void EndFinished();
     // Ends every transfer in flight as Aborted and cleans up the multi handle.
     void EndAll() noexcept;
 
@@ -141,6 +150,7 @@ private:
     std::vector<Transfer*> m_active;
     std::vector<Transfer*> m_scratch; // reused each frame, so a steady frame allocates nothing here
     Rx::Disposable m_poller;
+    Rx::Disposable m_frameStart;
 };
 
 } // namespace Engine::Detail

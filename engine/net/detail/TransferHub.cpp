@@ -17,6 +17,13 @@ std::string TimeoutMessage(double seconds) {
     return text;
 }
 
+// The most rounds one drive makes. Each round hands every transfer what its
+// sockets hold and sends what they take; a drive goes on only while a socket
+// is ready again at once (a connection just made, an answer that came during
+// the round), so an answer on a fast connection is read whole in the frame it
+// arrives, and a stream that never pauses cannot hold the frame.
+constexpr int kMaxDriveRounds = 8;
+
 // Whether the hub is there to be told of a runtime's end: a runtime that
 // outlives it (one ended after the statics) finds it gone. Constant-initialized
 // and trivially destructible, so it can be read at any time during exit.
@@ -62,8 +69,10 @@ void TransferHub::EndAll() noexcept {
         curl_multi_cleanup(m_multi);
         m_multi = nullptr;
     }
-    // Lets go of the poller; nothing to undo when its runtime dropped it.
+    // Lets go of the poller and the frame-start drive; nothing to undo when
+    // their runtime dropped them.
     m_poller = Rx::Disposable();
+    m_frameStart = Rx::Disposable();
 }
 
 bool TransferHub::Add(Transfer& transfer, CURL* easy) {
@@ -77,8 +86,12 @@ bool TransferHub::Add(Transfer& transfer, CURL* easy) {
         }
         // Should the runtime refuse the poller, the lease's end takes the new
         // multi handle back.
+        // The transfers move on at the start of each frame, so the frame's
+        // code sees what arrived since the last one, and in the poll phase,
+        // which sends what the frame asked for and ends what ran out of time.
         auto lease = std::make_shared<RuntimeLease>();
         m_poller = Runtime::AddPoller([lease] { TransferHub::Instance().Poll(); });
+        m_frameStart = Runtime::AddFrameStartHook([lease] { TransferHub::Instance().Drive(); });
     }
     m_active.reserve(m_active.size() + 1);
     if (curl_multi_add_handle(m_multi, easy) != CURLM_OK) {
@@ -109,13 +122,24 @@ bool TransferHub::Wait(double maxSeconds) {
     return true;
 }
 
-void TransferHub::Poll() {
-    if (m_active.empty()) {
-        return;
+void TransferHub::Drive() {
+    for (int round = 0; round < kMaxDriveRounds && !m_active.empty(); ++round) {
+        int running = 0;
+        curl_multi_perform(m_multi, &running);
+        EndFinished();
+        if (m_active.empty()) {
+            return;
+        }
+        // A poll of the transfers' sockets that does not wait: nothing ready
+        // means they wait on the network, and the frame goes on.
+        int ready = 0;
+        if (curl_multi_wait(m_multi, nullptr, 0, 0, &ready) != CURLM_OK || ready == 0) {
+            return;
+        }
     }
-    int running = 0;
-    curl_multi_perform(m_multi, &running);
+}
 
+void TransferHub::EndFinished() {
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(m_multi, &queued)) {
         if (message->msg != CURLMSG_DONE) {
@@ -131,6 +155,13 @@ void TransferHub::Poll() {
             static_cast<Transfer*>(owner)->Complete(result);
         }
     }
+}
+
+void TransferHub::Poll() {
+    if (m_active.empty()) {
+        return;
+    }
+    Drive();
 
     // Time-outs run on the runtime's clock, after the answers of this frame:
     // an answer that made it in time wins.
