@@ -359,8 +359,9 @@ void EventSystem::CancelPointers() {
     // Ends the drags and presses under way, as a cancelled touch would.
     auto pointers = std::move(m_pointers);
     m_pointers.clear();
-    for (auto& [id, data] : pointers) {
-        static_cast<void>(id);
+    for (auto& entry : pointers) {
+        // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+        auto& data = entry.second;
         if (data->pointerDrag && data->dragging) {
             ExecuteEvents::Execute<IEndDragHandler>(data->pointerDrag, [&](IEndDragHandler& h) { h.OnEndDrag(*data); });
         }
