@@ -199,8 +199,12 @@ public:
     std::string GetTableName() const override { return std::string(TABLE::TableName); }
 
     // Copies the whole record, when the data is the wire record; a table that
-    // keeps more declares its own Reflection, which hides this one.
-    void Reflection(const WIRE& record) requires std::is_same_v<DATA, WIRE> { this->PrivateData = record; }
+    // keeps more declares its own Reflection, which hides this one. (The body
+    // tests the constraint again: clang 14 compiles a constrained member in an
+    // explicit instantiation even when its constraint does not hold.)
+    void Reflection(const WIRE& record) requires std::is_same_v<DATA, WIRE> {
+        if constexpr (std::is_same_v<DATA, WIRE>) this->PrivateData = record;
+    }
 
     // Both copy the payload into the current instance (the one Instance()
     // returns now, whichever object they are called on).
