@@ -27,10 +27,16 @@
 #include "engine/threading/ThreadPool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <exception>
+#include <mutex>
 #include <unordered_set>
 #include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace App {
 
@@ -71,6 +77,8 @@ struct LoadRun {
     // The cipher of the local files, for the workers that decrypt them.
     std::string key;
     std::string iv;
+    // Where the workers queue the row ranges of large tables.
+    Engine::ThreadPool* pool = nullptr;
     bool isWait = false;
     int retryCount = 0;
     // Cached tables whose parse has not finished.
@@ -153,9 +161,66 @@ void ReadCipher(LoadRun& run) {
     }
 }
 
+// Gives the allocator's free memory back to the system.
+void ReleaseFreeMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
+// One cached table being filled from its text, range by range.
+struct TableLoad {
+    IMasterTable* table = nullptr;
+    std::unique_ptr<IMasterTable::RangeLoad> load;
+    // Ranges not yet read; whoever reads the last one finishes the table.
+    std::atomic<std::size_t> left{0};
+    // The first failure of a range; the table is then not finished.
+    std::mutex failureLock;
+    std::string failure;
+};
+
+std::string Reason(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return "an unknown failure";
+    }
+}
+
+// Reads one range of the table; the one that reads the last range joins the
+// ranges into the table, or hands the table back to the main thread when that
+// fails. Runs under the caller's count of the run's work.
+void ReadTableRange(const std::shared_ptr<LoadRun>& run, const std::shared_ptr<TableLoad>& load, std::size_t index) {
+    try {
+        load->load->ReadRange(index);
+    } catch (...) {
+        const std::lock_guard lock(load->failureLock);
+        if (load->failure.empty()) load->failure = Reason(std::current_exception());
+    }
+    if (load->left.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    std::string reason;
+    {
+        const std::lock_guard lock(load->failureLock);
+        reason = load->failure;
+    }
+    if (reason.empty()) {
+        try {
+            if (load->load->Finish()) return;
+            reason = "its text is not a readable row list";
+        } catch (...) {
+            reason = Reason(std::current_exception());
+        }
+    }
+    load->load.reset();
+    run->failedParses.Push(FailedParse{load->table, std::move(reason)});
+}
+
 // The worker's body: decrypts the table's stored text and fills the table from
-// it. A table it could not fill is handed back to the main thread; the count
-// drops whatever happens.
+// it; the rows of a large table are read in ranges on further work items (see
+// MasterData::RangeBytes). A table it could not fill is handed back to the
+// main thread; the count drops whatever happens.
 void ThreadStarter(const std::shared_ptr<LoadRun>& run, IMasterTable* table, const std::string& stored) {
     Engine::Countdown::Guard done(run->localLoadCount);
     std::string reason;
@@ -168,8 +233,26 @@ void ThreadStarter(const std::shared_ptr<LoadRun>& run, IMasterTable* table, con
         }
         if (reason.empty() && !text) reason = "it does not decrypt";
         if (reason.empty()) {
-            if (table->LoadLocalData(*text)) return;
-            reason = "its text is not a readable row list";
+            const auto load = std::make_shared<TableLoad>();
+            load->table = table;
+            load->load = table->LoadLocalDataInRanges(std::move(*text), MasterData::RangeBytes);
+            const std::size_t ranges = load->load->RangeCount();
+            load->left.store(ranges, std::memory_order_relaxed);
+            std::vector<std::size_t> unqueued;
+            for (std::size_t i = 1; i < ranges; ++i) {
+                run->localLoadCount.Increment();
+                const bool queued = run->pool->QueueUserWorkItem([run, load, i] {
+                    Engine::Countdown::Guard rangeDone(run->localLoadCount);
+                    ReadTableRange(run, load, i);
+                });
+                if (!queued) {
+                    run->localLoadCount.Decrement();
+                    unqueued.push_back(i);
+                }
+            }
+            ReadTableRange(run, load, 0);
+            for (std::size_t i : unqueued) ReadTableRange(run, load, i);
+            return;
         }
     } catch (const std::exception& error) {
         reason = error.what();
@@ -366,6 +449,7 @@ MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProg
     const auto run = std::make_shared<LoadRun>();
     PreviousRun() = run;
     ReadCipher(*run);
+    run->pool = &Pool();
 
     const auto versions = std::dynamic_pointer_cast<const VersionResponse>(iVersionResponse);
     if (iVersionResponse && !versions) {
@@ -383,6 +467,9 @@ MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProg
     PoolLimit limit(Pool());
     std::unordered_set<std::string> handled;
     co_await WaitThreadLoader(run, OnUpdateDownloadProgress, &handled);
+    // The texts, parsers and row lists of the workers are gone by now; their
+    // memory goes back to the system rather than stay in the allocator's arenas.
+    ReleaseFreeMemory();
 
     GlobalData::Get().localUserData.GameDataLoad();
     if (!run->isWait && versions && versions->Result) {

@@ -32,9 +32,12 @@
 // waits for the workers of the cut run, which may still be filling tables.
 //
 // Threads: everything runs on the main thread except the decryption and parse
-// of cached tables, one work item per table, each touching only its own table, which the
-// main thread emptied before queueing and does not touch again until the end of
-// the run. Nothing may read the tables while a run is under way. During the run
+// of cached tables: one work item per table decrypts it and reads its rows, a
+// large table's in row ranges that further work items read at once (joined in
+// order by whichever reads the last range); each touches only its own table,
+// which the main thread emptied before queueing and does not touch again until
+// the end of the run. At the end of a run the freed memory of the workers goes
+// back to the system (glibc: malloc_trim). Nothing may read the tables while a run is under way. During the run
 // the pool's maximum thread count is lowered to max(minimum, processors - 2) and
 // restored at the end.
 
@@ -43,6 +46,7 @@
 
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +81,10 @@ public:
     // After a finished download the loader yields only when this much real time
     // has passed since it last did, so small tables may share a frame.
     static constexpr double PaceSeconds = 0.03;
+    // A cached table's text longer than this is read in row ranges of about
+    // this size, on several workers at once, so that no one work item holds up
+    // the load.
+    static constexpr std::size_t RangeBytes = 256 * 1024;
 
     // The load (see above), given the version list answer as it came.
     // connectCallback gets true once it has finished; it is never told false. An
