@@ -55,8 +55,8 @@ void Canvas::SetRenderMode(RenderMode value) {
     Place();
 }
 
-void Canvas::SetWorldCamera(Handle<Camera> value) {
-    m_worldCamera = std::move(value);
+void Canvas::SetWorldCamera(const Handle<Camera>& value) {
+    m_worldCamera = value;
     Place();
 }
 

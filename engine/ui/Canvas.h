@@ -40,7 +40,7 @@ public:
     void SetRenderMode(RenderMode value);
     // The camera of the camera and world modes; null by default.
     Handle<Camera> worldCamera() const noexcept { return m_worldCamera; }
-    void SetWorldCamera(Handle<Camera> value);
+    void SetWorldCamera(const Handle<Camera>& value);
     // World units from the camera in camera mode; 100 by default.
     float planeDistance() const noexcept { return m_planeDistance; }
     void SetPlaneDistance(float value);
