@@ -49,7 +49,7 @@ struct InputState {
     void LogBadEventOnce(const char* what) {
         if (!loggedBadEvent) {
             loggedBadEvent = true;
-            Log::WarningFormat("Input: dropped {0} (later ones are dropped without a message)", what);
+            Log::WarningFormat("Input: {0} (further bad input events are not logged)", what);
         }
     }
 
@@ -69,13 +69,13 @@ struct InputState {
         case Kind::Press:
         case Kind::Move: {
             if (!std::isfinite(event.position.x) || !std::isfinite(event.position.y)) {
-                LogBadEventOnce("a touch position that is not finite");
+                LogBadEventOnce("dropped a touch position that is not finite");
                 return true;
             }
             TouchState* state = FindTouch(event.fingerId);
             if (!state) {
                 if (event.kind == Kind::Move) {
-                    LogBadEventOnce("a move of a finger that is not down");
+                    LogBadEventOnce("dropped a move of a finger that is not down");
                     return true;
                 }
                 touches.push_back(TouchState{Touch{event.fingerId, event.position, {}, TouchPhase::Began}});
@@ -94,7 +94,7 @@ struct InputState {
         case Kind::Cancel: {
             TouchState* state = FindTouch(event.fingerId);
             if (!state) {
-                LogBadEventOnce("the release of a finger that is not down");
+                LogBadEventOnce("dropped the release of a finger that is not down");
                 return true;
             }
             if (state->touch.phase != TouchPhase::Stationary) {
@@ -107,7 +107,7 @@ struct InputState {
         case Kind::KeyUp: {
             const int index = static_cast<int>(event.key);
             if (index <= 0 || index >= kKeyCodeCount) {
-                LogBadEventOnce("an unknown key");
+                LogBadEventOnce("dropped an unknown key");
                 return true;
             }
             const auto at = static_cast<std::size_t>(index);
@@ -132,13 +132,18 @@ struct InputState {
             return true;
         }
         case Kind::Text:
-            text += Utf8::Sanitize(event.text);
+            if (Utf8::IsValid(event.text)) {
+                text += event.text;
+            } else {
+                LogBadEventOnce("typed text with invalid UTF-8, taken with replacement characters");
+                text += Utf8::Sanitize(event.text);
+            }
             return true;
         case Kind::Scroll:
             if (std::isfinite(event.position.x) && std::isfinite(event.position.y)) {
                 scroll += event.position;
             } else {
-                LogBadEventOnce("a scroll that is not finite");
+                LogBadEventOnce("dropped a scroll that is not finite");
             }
             return true;
         }

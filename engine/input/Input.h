@@ -19,8 +19,9 @@
 // - The same holds for keys: a key pressed and released between two frames is
 //   down (and held) in one frame and up in the next.
 // - A press for a finger already down counts as a move; moves and releases of
-//   a finger that is not down, and positions that are not finite, are dropped
-//   (the first such event is logged).
+//   a finger that is not down, and positions that are not finite, are dropped;
+//   invalid UTF-8 in typed text becomes replacement characters (the first
+//   such event of a run is logged).
 // - The primary pointer is the oldest touch: down in the frame it began, held
 //   while it is listed and not ending, up in the frame it ends.
 //

@@ -130,10 +130,12 @@ TEST_F(InputTest, BadEventsAreDroppedAndLoggedOnce) {
     source->Release(4);
     source->Press(5, {nan, 0});
     source->KeyDown(static_cast<KeyCode>(-2));
+    source->TypeText("a\xc3");
     TestSupport::LogCapture log;
     Step();
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_EQ(log.Count(LogType::Warning), 1U);
+    EXPECT_EQ(Input::inputString(), "a\xef\xbf\xbd");
 
     // A second press of a finger already down moves it.
     source->Press(0, {0, 0});
