@@ -31,10 +31,12 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -167,20 +169,33 @@ private:
     Engine::Handle<Quarn::Api::APIConnector> m_Connector;
 };
 
+// The frames run as a game loop that waits on the network runs them: between
+// two frames the loop waits until a transfer has something to do (at once when
+// none is in flight). A request's frames are counted from the frame after the
+// one that handled the answer before it to the frame that handles its own.
 void BM_Connector(benchmark::State& state) {
     ServeAnswers();
     ConnectorSetup setup;
     std::size_t frames = 0;
+    std::vector<int> framesPerRequest;
+    framesPerRequest.reserve(kBatch);
     for (auto _ : state) {
         int answered = 0;
+        std::size_t lastAnswerFrame = frames;
+        framesPerRequest.clear();
         for (int i = 0; i < kBatch; ++i) {
             setup.Connector().WWW(UrlOf(i), Quarn::Api::FormFields{{"Page", "1"}, {"Kind", "2"}},
                                   Quarn::ApiBase::Response::JsonResponseBase::Parse,
-                                  [&answered](const Quarn::Api::ResponsePointer&) { ++answered; });
+                                  [&](const Quarn::Api::ResponsePointer&) {
+                                      ++answered;
+                                      framesPerRequest.push_back(static_cast<int>(frames - lastAnswerFrame));
+                                      lastAnswerFrame = frames;
+                                  });
         }
         while (answered < kBatch) {
-            setup.Tick();
+            Engine::WebRequest::WaitForNetwork(1.0);
             ++frames;
+            setup.Tick();
             if (setup.Connector().IsPause()) {
                 state.SkipWithError("a request through the connector failed");
                 break;
@@ -193,6 +208,12 @@ void BM_Connector(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
     state.counters["frames_per_request"] =
         static_cast<double>(frames) / (static_cast<double>(state.iterations()) * kBatch);
+    // Of the last batch.
+    std::sort(framesPerRequest.begin(), framesPerRequest.end());
+    if (!framesPerRequest.empty()) {
+        state.counters["frames_per_request_median"] = framesPerRequest[framesPerRequest.size() / 2];
+        state.counters["frames_per_request_max"] = framesPerRequest.back();
+    }
 }
 
 // The engine's web request alone, polled by the frame loop, without the connector.
@@ -203,7 +224,10 @@ void BM_WebRequest(benchmark::State& state) {
         for (int i = 0; i < kBatch; ++i) {
             Engine::WebRequest request = Engine::WebRequest::Post(UrlOf(i), {{"Page", "1"}, {"Kind", "2"}});
             request.Send();
-            while (!request.IsDone()) setup.Tick();
+            while (!request.IsDone()) {
+                Engine::WebRequest::WaitForNetwork(1.0);
+                setup.Tick();
+            }
             benchmark::DoNotOptimize(request.Text());
         }
     }

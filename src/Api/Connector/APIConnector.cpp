@@ -1,5 +1,6 @@
 #include "src/Api/Connector/APIConnector.h"
 
+#include "src/Api/Connector/AnswerLimit.h"
 #include "src/Api/Connector/ErrorCode.h"
 #include "src/Api/Connector/ErrorHandling.h"
 #include "src/Api/Log/ApiLogMask.h"
@@ -51,7 +52,14 @@ std::shared_ptr<IAPIConnectorNeighbours>& InstalledNeighbours() {
     return s_Neighbours.Get();
 }
 
-void LogNetwork(const std::string& text) { FormattedLog::Log(FormattedLog::Tag::NETWORK, "{0}", text); }
+// Writes the line that `text` makes; the line is made only while the log is on,
+// so a request costs no text building (nor masking of its answer) otherwise.
+template <class MakeText>
+void LogNetwork(MakeText&& text) {
+    if (Engine::Log::Enabled()) {
+        FormattedLog::Log(FormattedLog::Tag::NETWORK, "{0}", text());
+    }
+}
 
 void WarnMissing(std::string_view what) { Engine::Log::Warning("APIConnector: " + std::string(what)); }
 
@@ -131,7 +139,7 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
             std::any_of(m_ConnectList.begin(), m_ConnectList.end(),
                         [&](const std::shared_ptr<IConnectOne>& record) { return record->Url() == url; });
         if (queued) {
-            LogNetwork("WWW Connect Duplicate : " + url);
+            LogNetwork([&] { return "WWW Connect Duplicate : " + url; });
             // Told in the next frame, so a failure function that queues the same
             // address again cannot recurse into this call.
             if (iConnectOne->Failed()) {
@@ -145,13 +153,15 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
     }
     m_OnErrorFlag = false;
     const IConnectOne& added = *m_ConnectList.emplace_back(std::move(iConnectOne));
-    LogNetwork("WWW Connect Set : " + added.Url());
+    LogNetwork([&] { return "WWW Connect Set : " + added.Url(); });
     if (const FormFields* fields = added.Parameters()) {
-        std::string text = "WWW Connect Set Parameter : ";
-        for (const auto& [name, value] : *fields) {
-            text += "\n" + name + " : " + ApiLogMask::FieldValue(name, value);
-        }
-        LogNetwork(text);
+        LogNetwork([fields] {
+            std::string text = "WWW Connect Set Parameter : ";
+            for (const auto& [name, value] : *fields) {
+                text += "\n" + name + " : " + ApiLogMask::FieldValue(name, value);
+            }
+            return text;
+        });
     }
     return true;
 }
@@ -185,7 +195,7 @@ void APIConnector::Connect() {
     const std::shared_ptr<IConnectOne> head = m_ConnectList.front();
     StartCoroutine(Send(head));
     m_TimeChecker.Start();
-    LogNetwork("WWW Connect Start : " + head->Url());
+    LogNetwork([&] { return "WWW Connect Start : " + head->Url(); });
 }
 
 Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
@@ -209,6 +219,8 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
             head->ConnectType() == ConnectType::Get ? ApiGetConnection::Request(url, head->Parameters(), headers)
                                                     : ApiPostConnection::Request(url, head->Parameters(), headers));
         SetRequestHeaders(*built, headers);
+        const std::uint64_t limit = head->MaxAnswerBytes();
+        built->SetMaxResponseBytes(limit != 0 ? limit : AnswerLimit::ApiAnswers());
         built->Send();
     } catch (const std::exception& error) {
         // A request that cannot be written (an identity text with a line break,
@@ -258,7 +270,7 @@ void APIConnector::Result() {
 
     if (!m_request || m_TimeCounter >= m_TimeOutInterval) {
         m_Connecting = false;
-        LogNetwork("WWW Connect TimeOut : " + url);
+        LogNetwork([&] { return "WWW Connect TimeOut : " + url; });
         if (TellFailed(*head, static_cast<int>(ErrorCode::TIMEOUT), "WWW Connect TimeOut : " + url)) {
             HideLoading();
             return;
@@ -272,13 +284,19 @@ void APIConnector::Result() {
     const bool networkError = m_SendFailure.has_value() || m_request->IsNetworkError();
     const bool httpError = !networkError && m_request->IsHttpError();
     const std::string errorText = m_SendFailure ? *m_SendFailure : m_request->Error();
-    // After a transport failure no complete answer arrived: what came is not read.
-    const std::string body = networkError ? std::string() : m_request->Text();
+    // After a transport failure no complete answer arrived: what came is not
+    // read. The body is read in place: it is not used once the parser is done,
+    // before anything that could dispose of the request runs.
+    std::string_view body;
+    if (!networkError) {
+        const std::vector<std::uint8_t>& data = m_request->Data();
+        body = std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
+    }
 
     ResponsePointer answer;
     if (!body.empty()) {
         m_Connecting = false;
-        LogNetwork("WWW Connect Response : " + url + "\nresult :" + ApiLogMask::Body(body));
+        LogNetwork([&] { return "WWW Connect Response : " + url + "\nresult :" + ApiLogMask::Body(body); });
         std::string parseError;
         try {
             if (head->Parser()) {
@@ -326,7 +344,7 @@ void APIConnector::Result() {
 }
 
 void APIConnector::FailTransport(const std::shared_ptr<IConnectOne>& head, const std::string& errorText) {
-    LogNetwork("WWW Connect Failed : " + errorText);
+    LogNetwork([&] { return "WWW Connect Failed : " + errorText; });
     m_OnErrorFlag = true;
     m_Connecting = false;
     if (TellFailed(*head, static_cast<int>(ErrorCode::NETWORK), errorText)) {
@@ -463,8 +481,8 @@ bool APIConnector::CheckError(const JsonResponseBase& iResponse) {
         OpenShutDownModal(std::string(), Text(Key::ConnectionUnstableErrorRetryMessage));
         return false;
     }
-    LogNetwork("WWW Connect Error : " + std::to_string(iResponse.Code));
-    LogNetwork("WWW Connect Error Dev Comment : " + iResponse.Message);
+    LogNetwork([&] { return "WWW Connect Error : " + std::to_string(iResponse.Code); });
+    LogNetwork([&] { return "WWW Connect Error Dev Comment : " + iResponse.Message; });
     if (head && head->Failed()) {
         if (TellFailed(*head, iResponse.Code, iResponse.Message + Text(Key::SuggestAppsTryMessage))) {
             m_IsPause = false;
@@ -539,7 +557,7 @@ APIConnector::Action APIConnector::RecoveryAction(ErrorRecovery recovery) {
 // -- the failure dialogs
 
 void APIConnector::OpenTimeoutModal() {
-    LogNetwork("===Connection Timeout!!===");
+    LogNetwork([] { return std::string("===Connection Timeout!!==="); });
     ++m_RetryCount;
     m_TimeCounter = 0.0f;
     m_IsPause = true;
@@ -559,7 +577,7 @@ void APIConnector::OpenTimeoutModal() {
 }
 
 void APIConnector::OpenFailedModal() {
-    LogNetwork("===Connection Failed!!===");
+    LogNetwork([] { return std::string("===Connection Failed!!==="); });
     ++m_RetryCount;
     m_TimeCounter = 0.0f;
     m_IsPause = true;

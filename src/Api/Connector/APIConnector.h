@@ -18,8 +18,16 @@
 // told so (DroppedRequestCode). A callback that throws is logged and the
 // connector goes on as if it had returned (a failure function: not claimed).
 //
+// An answer larger than its record's limit (AnswerLimit.h: the API answer limit
+// of the settings unless the record names its own) ends its request as a
+// transport failure while it arrives; nothing of it is kept.
+//
+// A handled answer and the sending of the next head are a frame apart: the
+// answer is handled in the send routine, after the frame update that sends.
+//
 // A singleton component kept across scene loads. Everything runs on the main
-// thread, in the frame update and in the send routines.
+// thread, in the frame update and in the send routines. Log lines are made only
+// while the engine log is on.
 
 #include "src/Api/Connector/APITimeChecker.h"
 #include "src/Api/Connector/ConnectOne.h"

@@ -13,6 +13,7 @@
 #include "src/Api/Request/FormFields.h"
 #include "src/Api/Response/JsonResponseBase.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ public:
     virtual const ApiBase::Response::JsonResponseParser& Parser() const = 0;
     virtual const SucceededCallback& Succeeded() const = 0;
     virtual const FailedFunction& Failed() const = 0;
+    // The largest answer accepted, in bytes; 0 for the limit of API answers
+    // (AnswerLimit::ApiAnswers). A larger answer fails as a lost connection
+    // would, with the transport's message.
+    virtual std::uint64_t MaxAnswerBytes() const = 0;
 };
 
 class ConnectOne final : public IConnectOne {
@@ -97,6 +102,9 @@ public:
     const FailedFunction& Failed() const override { return m_Failed; }
     void SetFailed(FailedFunction value) { m_Failed = std::move(value); }
 
+    std::uint64_t MaxAnswerBytes() const override { return m_MaxAnswerBytes; }
+    void SetMaxAnswerBytes(std::uint64_t value) { m_MaxAnswerBytes = value; }
+
 private:
     ::Quarn::Api::ConnectType m_ConnectType = ::Quarn::Api::ConnectType::Post;
     std::string m_Url;
@@ -108,6 +116,7 @@ private:
     ApiBase::Response::JsonResponseParser m_Parser;
     SucceededCallback m_Succeeded;
     FailedFunction m_Failed;
+    std::uint64_t m_MaxAnswerBytes = 0;
 };
 
 } // namespace Quarn::Api

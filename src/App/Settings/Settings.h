@@ -64,6 +64,11 @@ inline constexpr std::string_view ContactServerUrl = "ContactServerUrl";
 // The font file the texts are shown in (DefaultFont.h); the packaged Noto Sans
 // CJK when absent. Checked where it is read, at start-up.
 inline constexpr std::string_view FontPath = "FontPath";
+// The largest answer the game server may send, in bytes (decimal digits): one
+// limit for API answers (16 MiB when absent) and one for master tables, which
+// are larger (64 MiB when absent). Read by the request connector (AnswerLimit.h).
+inline constexpr std::string_view ApiAnswerMaxBytes = "ApiAnswerMaxBytes";
+inline constexpr std::string_view MasterTableAnswerMaxBytes = "MasterTableAnswerMaxBytes";
 } // namespace SettingNames
 
 class Settings {

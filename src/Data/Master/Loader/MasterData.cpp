@@ -1,6 +1,7 @@
 #include "src/Data/Master/Loader/MasterData.h"
 
 #include "src/Api/Connector/APIConnector.h"
+#include "src/Api/Connector/AnswerLimit.h"
 #include "src/Api/Response/Account/MasterApiResponse.h"
 #include "src/Api/Response/Account/MasterVersionApiResponse.h"
 #include "src/Api/Url/UrlDefine.h"
@@ -315,6 +316,8 @@ void SendTableRequest(const std::shared_ptr<LoadRun>& run, IMasterTable* table, 
     record->SetIsMultiRegist(resend);
     record->SetCheckMasterVersion(true);
     record->SetParser(MasterApiResponse::Parse);
+    // A table's answer may be far larger than any other answer.
+    record->SetMaxAnswerBytes(Quarn::Api::AnswerLimit::MasterTableAnswers());
     record->SetSucceeded([run, table](const ResponsePointer& response) { OnTableAnswer(run, table, response); });
     APIConnector::Instance()->WWW(std::move(record));
 }
