@@ -116,6 +116,7 @@ bool WaitForAWriteInProgress(int watch, int progress) {
 }
 
 TEST_F(StartupSweepTest, AWriterKilledDuringRepeatedWritesLeavesNoTemporaryFileAfterTheNextStart) {
+    TestSupport::LogCapture log;
     Engine::Files::CreateDirectory(LocalFileSystem::GetLocalMasterDataDirectoryPath());
     // Each round the writer runs for a different number of completed writes, and is
     // then killed as soon as its next write has begun, in the master folder or the
