@@ -33,6 +33,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Text.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/Files.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -72,6 +73,12 @@ void RemoveFolder() {
     std::filesystem::remove_all(Folder(), ignored);
 }
 
+// What a text reads back as from the cipher: texts are UTF-8, and bytes that are
+// not come back as replacement characters.
+std::string AsText(std::string_view bytes) {
+    return Engine::Utf8::IsValid(bytes) ? std::string(bytes) : Engine::Utf8::Sanitize(bytes);
+}
+
 App::IMasterTable& TableOf(std::string_view name, std::string_view body) {
     if (App::IMasterTable* table = App::MasterTableRegistry::Find(name)) return *table;
     const auto& entries = App::MasterTableRegistry::Entries();
@@ -94,7 +101,7 @@ void MasterFile(std::string_view name, std::string_view body) {
 void MasterText(std::string_view name, std::string_view body) {
     App::IMasterTable& table = TableOf(name, body);
     if (!App::LocalFileSystem::SaveLocalMasterData(body, table.GetTableName())) return;
-    if (App::LocalFileSystem::LoadLocalMasterData(table.GetTableName()) != body) __builtin_trap();
+    if (App::LocalFileSystem::LoadLocalMasterData(table.GetTableName()) != AsText(body)) __builtin_trap();
     ReadThroughTable(table);
 }
 
@@ -213,7 +220,7 @@ void PreferenceValue(std::string_view, std::string_view body) {
     ZR::EncryptedPlayerPrefs::SetString(kKey, body);
     const auto back = ZR::EncryptedPlayerPrefs::GetString(kKey, "default");
     // The empty text enciphers to a padding block, so it reads back as itself.
-    if (!back || *back != body) __builtin_trap();
+    if (!back || *back != AsText(body)) __builtin_trap();
     static_cast<void>(ZR::EncryptedPlayerPrefs::GetInt(kKey, 7));
     static_cast<void>(ZR::EncryptedPlayerPrefs::GetFloat(kKey, 7.0f));
     static_cast<void>(ZR::EncryptedPlayerPrefs::GetBool(kKey, true));
