@@ -37,7 +37,7 @@ struct RaycastResult {
 
 class BaseEventData {
 public:
-    explicit BaseEventData(Handle<EventSystem> eventSystem = {}) : m_eventSystem(std::move(eventSystem)) {}
+    explicit BaseEventData(Handle<EventSystem> eventSystem = {}) : m_eventSystem(eventSystem) {}
     virtual ~BaseEventData() = default;
 
     const Handle<EventSystem>& eventSystem() const noexcept { return m_eventSystem; }

@@ -20,12 +20,12 @@ void InputField::SetLineType(LineType value) {
 }
 
 void InputField::SetTextComponent(Handle<Text> value) {
-    m_textComponent = std::move(value);
+    m_textComponent = value;
     UpdateLabel();
 }
 
 void InputField::SetPlaceholder(Handle<Graphic> value) {
-    m_placeholder = std::move(value);
+    m_placeholder = value;
     UpdateLabel();
 }
 

@@ -50,10 +50,10 @@ public:
     using ScrollRectEvent = UIEvent<Vector2>;
 
     const Handle<RectTransform>& content() const noexcept { return m_content; }
-    void SetContent(Handle<RectTransform> value) { m_content = std::move(value); }
+    void SetContent(Handle<RectTransform> value) { m_content = value; }
     // The viewport set by the template; viewRect() is what is used.
     const Handle<RectTransform>& viewport() const noexcept { return m_viewport; }
-    void SetViewport(Handle<RectTransform> value) { m_viewport = std::move(value); }
+    void SetViewport(Handle<RectTransform> value) { m_viewport = value; }
     Handle<RectTransform> viewRect() const;
 
     bool horizontal() const noexcept { return m_horizontal; }
@@ -91,13 +91,13 @@ public:
     bool dragging() const noexcept { return m_dragging; }
 
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
-    virtual void OnBeginDrag(PointerEventData& eventData) override;
-    virtual void OnDrag(PointerEventData& eventData) override;
-    virtual void OnEndDrag(PointerEventData& eventData) override;
+    void OnBeginDrag(PointerEventData& eventData) override;
+    void OnDrag(PointerEventData& eventData) override;
+    void OnEndDrag(PointerEventData& eventData) override;
     void OnScroll(PointerEventData& eventData) override;
 
 protected:
-    virtual void Start() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

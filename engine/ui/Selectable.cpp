@@ -52,7 +52,7 @@ void Selectable::SetTransition(Transition value) {
 }
 
 void Selectable::SetTargetGraphic(Handle<Graphic> value) {
-    m_targetGraphic = std::move(value);
+    m_targetGraphic = value;
     if (isActiveAndEnabled()) {
         EvaluateAndTransition(true);
     }

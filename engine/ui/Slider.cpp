@@ -20,12 +20,12 @@ float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
 } // namespace
 
 void Slider::SetFillRect(Handle<RectTransform> value) {
-    m_fillRect = std::move(value);
+    m_fillRect = value;
     UpdateVisuals();
 }
 
 void Slider::SetHandleRect(Handle<RectTransform> value) {
-    m_handleRect = std::move(value);
+    m_handleRect = value;
     UpdateVisuals();
 }
 

@@ -20,7 +20,7 @@ void Toggle::SetGroup(Handle<ToggleGroup> value) {
     if (m_group && isActiveAndEnabled()) {
         m_group->UnregisterToggle(Handle<Toggle>(this));
     }
-    m_group = std::move(value);
+    m_group = value;
     if (m_group && isActiveAndEnabled()) {
         m_group->RegisterToggle(Handle<Toggle>(this));
         if (m_isOn) {
@@ -30,7 +30,7 @@ void Toggle::SetGroup(Handle<ToggleGroup> value) {
 }
 
 void Toggle::SetGraphic(Handle<Graphic> value) {
-    m_graphic = std::move(value);
+    m_graphic = value;
     PlayEffect(true);
 }
 
