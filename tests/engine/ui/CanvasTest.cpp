@@ -80,6 +80,11 @@ TEST_F(CanvasTest, TheReferenceScalerFitsThe1334By750LayoutInsideTheScreen) {
     Frame();
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
     EXPECT_EQ(HandleCast<RectTransform>(canvas->transform())->rect().size(), (Vector2{1334.0f, 750.0f}));
+    // Code that reads sizes at once forces the update.
+    Screen::SetResolution(1334, 1500, true);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+    EXPECT_EQ(HandleCast<RectTransform>(canvas->transform())->rect().size(), (Vector2{1334.0f, 1500.0f}));
 }
 
 TEST_F(CanvasTest, NestedCanvasesShareTheirRootsOrderUnlessTheyOverrideIt) {
