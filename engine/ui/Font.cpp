@@ -74,8 +74,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
         throw FontException("out of memory shaping with \"" + path + "\"");
     }
     const auto glyphs = static_cast<std::size_t>(face->num_glyphs > 0 ? face->num_glyphs : 0);
-    font->m_boxes.resize(glyphs);
-    font->m_boxKnown.assign(glyphs, false);
+    font->m_boxSlots.assign(glyphs, 0);
     return font;
 }
 
@@ -98,25 +97,25 @@ bool Font::HasGlyph(char32_t codePoint) const {
     return hb_font_get_nominal_glyph(m_hbFont, codePoint, &glyph) != 0;
 }
 
-const GlyphBox& Font::GetGlyphBox(std::uint32_t glyph) const {
+GlyphBox Font::LoadGlyphBox(std::uint32_t glyph) const {
     static const GlyphBox none{};
-    if (glyph >= m_boxes.size()) {
+    if (glyph >= m_boxSlots.size()) {
         return none;
     }
-    if (!m_boxKnown[glyph]) {
-        hb_glyph_extents_t extents{};
-        GlyphBox box;
-        if (hb_font_get_glyph_extents(m_hbFont, glyph, &extents) != 0) {
-            // HarfBuzz gives the top-left corner and a downward height.
-            box.xMin = static_cast<float>(extents.x_bearing) / m_unitsPerEm;
-            box.xMax = static_cast<float>(extents.x_bearing + extents.width) / m_unitsPerEm;
-            box.yMax = static_cast<float>(extents.y_bearing) / m_unitsPerEm;
-            box.yMin = static_cast<float>(extents.y_bearing + extents.height) / m_unitsPerEm;
-        }
-        m_boxes[glyph] = box;
-        m_boxKnown[glyph] = true;
+    hb_glyph_extents_t extents{};
+    GlyphBox box;
+    if (hb_font_get_glyph_extents(m_hbFont, glyph, &extents) != 0) {
+        // HarfBuzz gives the top-left corner and a downward height.
+        box.xMin = static_cast<float>(extents.x_bearing) / m_unitsPerEm;
+        box.xMax = static_cast<float>(extents.x_bearing + extents.width) / m_unitsPerEm;
+        box.yMax = static_cast<float>(extents.y_bearing) / m_unitsPerEm;
+        box.yMin = static_cast<float>(extents.y_bearing + extents.height) / m_unitsPerEm;
     }
-    return m_boxes[glyph];
+    if (m_boxes.size() < 0xFFFF) {
+        m_boxes.push_back(box);
+        m_boxSlots[glyph] = static_cast<std::uint16_t>(m_boxes.size());
+    }
+    return box;
 }
 
 void Font::Shape(std::u32string_view text, std::vector<ShapedGlyph>& out) const {
@@ -128,7 +127,8 @@ void Font::Shape(std::u32string_view text, std::vector<ShapedGlyph>& out) const 
     hb_buffer_add_utf32(m_buffer, reinterpret_cast<const std::uint32_t*>(text.data()), static_cast<int>(text.size()), 0,
                         static_cast<int>(text.size()));
     hb_buffer_set_direction(m_buffer, HB_DIRECTION_LTR);
-    hb_buffer_set_language(m_buffer, hb_language_from_string("ja", 2));
+    static const hb_language_t japanese = hb_language_from_string("ja", 2);
+    hb_buffer_set_language(m_buffer, japanese);
     hb_buffer_guess_segment_properties(m_buffer);
     hb_shape(m_hbFont, m_buffer, kShapeFeatures, sizeof kShapeFeatures / sizeof kShapeFeatures[0]);
     unsigned int count = 0;
@@ -148,9 +148,10 @@ void Font::Shape(std::u32string_view text, std::vector<ShapedGlyph>& out) const 
 
 void Font::SetDefault(std::shared_ptr<Font> font) { s_defaultFont.Get() = std::move(font); }
 
-std::shared_ptr<Font> Font::Default() {
+const std::shared_ptr<Font>& Font::Default() {
+    static const std::shared_ptr<Font> none;
     auto* font = s_defaultFont.TryGet();
-    return font != nullptr ? *font : nullptr;
+    return font != nullptr ? *font : none;
 }
 
 } // namespace Engine

@@ -73,7 +73,12 @@ public:
 
     bool HasGlyph(char32_t codePoint) const;
     // The ink box of a glyph; cached, so asking again is cheap.
-    const GlyphBox& GetGlyphBox(std::uint32_t glyph) const;
+    GlyphBox GetGlyphBox(std::uint32_t glyph) const {
+        if (glyph < m_boxSlots.size() && m_boxSlots[glyph] != 0) {
+            return m_boxes[m_boxSlots[glyph] - 1];
+        }
+        return LoadGlyphBox(glyph);
+    }
 
     // Shapes a run of code points left to right, as Japanese and Latin text
     // runs, without ligatures (so that every character keeps a glyph of its
@@ -88,10 +93,11 @@ public:
 
     // The font texts show when they name none; null until one is set.
     static void SetDefault(std::shared_ptr<Font> font);
-    static std::shared_ptr<Font> Default();
+    static const std::shared_ptr<Font>& Default();
 
 private:
     Font() = default;
+    GlyphBox LoadGlyphBox(std::uint32_t glyph) const;
 
     std::string m_path;
     std::string m_familyName;
@@ -103,9 +109,12 @@ private:
     float m_ascender = 0.0f;
     float m_descender = 0.0f;
     float m_lineHeight = 0.0f;
-    // Boxes by glyph index, filled as glyphs are first asked for.
+    // Boxes of the glyphs asked for so far, in the order first asked for, and
+    // by glyph index the place of each in that list plus one (0: not yet; the
+    // few glyphs past 65,535 boxes are looked up each time). A text uses few
+    // of a CJK font's glyphs: the slots stay small and the boxes together.
     mutable std::vector<GlyphBox> m_boxes;
-    mutable std::vector<bool> m_boxKnown;
+    mutable std::vector<std::uint16_t> m_boxSlots;
 };
 
 } // namespace Engine

@@ -83,8 +83,7 @@ void Text::Changed() {
 
 TextGenerationSettings Text::GenerationSettings(const Rect& rect) const {
     TextGenerationSettings settings = m_settings;
-    const std::shared_ptr<Font> font = m_font ? m_font : Font::Default();
-    settings.font = font.get();
+    settings.font = m_font ? m_font.get() : Font::Default().get();
     settings.color = color();
     settings.rect = rect;
     return settings;
@@ -126,8 +125,23 @@ void Text::OnPopulateMesh(VertexHelper& mesh) {
     const TextGenerationSettings settings = GenerationSettings(GetPixelAdjustedRect());
     m_generator.Populate(m_text, settings);
     ReportFaults(m_generator.faults());
-    for (const TextCharacter& c : m_generator.characters()) {
-        mesh.AddRect(c.quad.min(), c.quad.max(), {0.0f, 0.0f}, {0.0f, 0.0f}, c.color);
+    // Six vertices a character, written in place: the two triangles of
+    // VertexHelper::AddRect, lower left, upper left, upper right, then upper
+    // right, lower right, lower left.
+    const auto& characters = m_generator.characters();
+    std::vector<UIVertex>& stream = mesh.stream();
+    stream.reserve(stream.size() + 6 * characters.size());
+    for (const TextCharacter& c : characters) {
+        const Vector3 lowerLeft{c.quad.xMin(), c.quad.yMin(), 0.0f};
+        const Vector3 upperLeft{c.quad.xMin(), c.quad.yMax(), 0.0f};
+        const Vector3 upperRight{c.quad.xMax(), c.quad.yMax(), 0.0f};
+        const Vector3 lowerRight{c.quad.xMax(), c.quad.yMin(), 0.0f};
+        stream.push_back({lowerLeft, c.color, {}});
+        stream.push_back({upperLeft, c.color, {}});
+        stream.push_back({upperRight, c.color, {}});
+        stream.push_back({upperRight, c.color, {}});
+        stream.push_back({lowerRight, c.color, {}});
+        stream.push_back({lowerLeft, c.color, {}});
     }
 }
 

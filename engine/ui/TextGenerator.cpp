@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace Engine {
 
@@ -81,33 +82,56 @@ constexpr std::u32string_view kClosing =
     U"ｧｨｩｪｫｬｭｮｯｰ｡｣､･ﾞﾟ";
 constexpr std::u32string_view kOpening = U"（［｛〔〈《「『【〘〖〝‘“｟«";
 
-bool In(std::u32string_view list, char32_t c) { return list.find(c) != std::u32string_view::npos; }
+constexpr bool In(std::u32string_view list, char32_t c) { return list.find(c) != std::u32string_view::npos; }
 
-BreakClass Classify(char32_t c) {
-    if (c < 0x80) {
-        if (c == U' ' || c == U'\t') {
-            return BreakClass::Space;
-        }
-        if (c == U'(' || c == U'[' || c == U'{') {
-            return BreakClass::Opening;
-        }
-        return In(U")]},.:;!?%", c) ? BreakClass::Closing : BreakClass::Alpha;
+// The class of a character outside the two blocks looked up in a table.
+constexpr BreakClass ClassifySlow(char32_t c) {
+    if (c == U' ' || c == U'\t') {
+        return BreakClass::Space;
     }
-    // The unified ideographs hold no punctuation.
-    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= 0x3400 && c <= 0x4DBF)) {
-        return BreakClass::Ideographic;
-    }
-    if (In(kClosing, c)) {
+    if (In(U")]},.:;!?%", c) || In(kClosing, c)) {
         return BreakClass::Closing;
     }
-    if (In(kOpening, c)) {
+    if (In(U"([{", c) || In(kOpening, c)) {
         return BreakClass::Opening;
     }
-    if ((c >= 0x2E80 && c <= 0x30FF) || (c >= 0x31C0 && c <= 0x31FF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-        (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF01 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF)) {
+    if ((c >= 0x2E80 && c <= 0x30FF) || (c >= 0x31C0 && c <= 0x31FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+        (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+        (c >= 0xFF01 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF)) {
         return BreakClass::Ideographic;
     }
     return BreakClass::Alpha;
+}
+
+// Tables of the blocks most text is made of: ASCII, CJK symbols and kana
+// (U+3000 to U+30FF) and the full- and half-width forms (U+FF00 to U+FFFF).
+template <char32_t First, std::size_t Count>
+constexpr std::array<BreakClass, Count> MakeBreakTable() {
+    std::array<BreakClass, Count> table{};
+    for (std::size_t i = 0; i < Count; ++i) {
+        table[i] = ClassifySlow(First + static_cast<char32_t>(i));
+    }
+    return table;
+}
+constexpr auto kAsciiClasses = MakeBreakTable<0, 0x80>();
+constexpr auto kKanaClasses = MakeBreakTable<0x3000, 0x100>();
+constexpr auto kFullWidthClasses = MakeBreakTable<0xFF00, 0x100>();
+
+BreakClass Classify(char32_t c) {
+    if (c < 0x80) {
+        return kAsciiClasses[c];
+    }
+    // The unified ideographs hold no punctuation.
+    if (c >= 0x4E00 && c <= 0x9FFF) {
+        return BreakClass::Ideographic;
+    }
+    if (c >= 0x3000 && c <= 0x30FF) {
+        return kKanaClasses[c - 0x3000];
+    }
+    if (c >= 0xFF00 && c <= 0xFFFF) {
+        return kFullWidthClasses[c - 0xFF00];
+    }
+    return ClassifySlow(c);
 }
 
 // Whether a line may break between `before` and `after`.
@@ -138,17 +162,22 @@ std::optional<Color> NamedColor(std::string_view name) {
 
 struct TextGenerator::Scratch {
     std::u32string codePoints;
-    std::vector<Color> colors;
+    // Where each colour starts, in character order; the first at 0.
+    std::vector<std::pair<std::size_t, Color>> colorRuns;
     std::vector<Color> colorStack;
-    std::vector<BreakClass> classes;
     // Per character: its advance, its glyph (the first of its cluster) and
-    // that glyph's offset; the pen before it, from its paragraph's start.
-    std::vector<float> advance;
-    std::vector<std::uint32_t> glyph;
-    std::vector<float> xOffset;
-    std::vector<float> yOffset;
-    std::vector<float> pen;
-    std::vector<bool> hasGlyph;
+    // that glyph's offset, the pen before it from its paragraph's start, and
+    // its line-break class.
+    struct Glyph {
+        float advance;
+        float xOffset;
+        float yOffset;
+        float pen;
+        std::uint32_t glyph;
+        BreakClass breakClass;
+        bool hasGlyph;
+    };
+    std::vector<Glyph> glyphs;
     std::vector<ShapedGlyph> shaped;
     // Lines as [start, end) of characters, `end` past a closing line feed.
     struct Line {
@@ -165,11 +194,9 @@ TextGenerator::~TextGenerator() = default;
 void TextGenerator::Parse(std::string_view text, const TextGenerationSettings& settings) {
     Scratch& s = *m_scratch;
     s.codePoints.clear();
-    s.colors.clear();
+    s.colorRuns.clear();
+    s.colorRuns.emplace_back(0, settings.color);
     s.colorStack.clear();
-    if (!Utf8::IsValid(text)) {
-        m_faults |= TextFaultInvalidUtf8;
-    }
     Color current = settings.color;
     std::size_t position = 0;
     while (position < text.size()) {
@@ -207,6 +234,13 @@ void TextGenerator::Parse(std::string_view text, const TextGenerationSettings& s
                         }
                     }
                     if (taken) {
+                        // The colour from here on; a run that holds no
+                        // character yet takes it in place.
+                        if (s.colorRuns.back().first == s.codePoints.size()) {
+                            s.colorRuns.back().second = current;
+                        } else {
+                            s.colorRuns.emplace_back(s.codePoints.size(), current);
+                        }
                         position = close + 1;
                         continue;
                     }
@@ -214,18 +248,30 @@ void TextGenerator::Parse(std::string_view text, const TextGenerationSettings& s
                 }
             }
         }
-        s.codePoints.push_back(Utf8::DecodeAt(text, position));
-        s.colors.push_back(current);
+        const auto byte = static_cast<unsigned char>(text[position]);
+        char32_t codePoint = byte;
+        if (byte < 0x80) {
+            ++position;
+        } else {
+            const std::size_t start = position;
+            codePoint = Utf8::DecodeAt(text, position);
+            // U+FFFD stands for invalid bytes, unless it was written as itself.
+            if (codePoint == Utf8::ReplacementCharacter && text.substr(start, position - start) != "\xEF\xBF\xBD") {
+                m_faults |= TextFaultInvalidUtf8;
+            }
+        }
+        s.codePoints.push_back(codePoint);
     }
 }
 
 void TextGenerator::Populate(std::string_view text, const TextGenerationSettings& settings) {
-    m_characters.clear();
+    // Sized anew by the layout, which writes every entry.
     m_lines.clear();
     m_faults = TextFaultNone;
     m_width = 0.0f;
     m_height = 0.0f;
     if (settings.font == nullptr) {
+        m_characters.clear();
         m_faults |= TextFaultNoFont;
         return;
     }
@@ -239,16 +285,8 @@ void TextGenerator::BreakAndPlace(const TextGenerationSettings& settings) {
     const auto size = static_cast<float>(std::max(settings.fontSize, 0));
     const std::size_t count = s.codePoints.size();
 
-    s.advance.assign(count, 0.0f);
-    s.glyph.assign(count, 0);
-    s.xOffset.assign(count, 0.0f);
-    s.yOffset.assign(count, 0.0f);
-    s.hasGlyph.assign(count, false);
-    s.pen.resize(count + 1);
-    s.classes.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        s.classes[i] = Classify(s.codePoints[i]);
-    }
+    s.glyphs.assign(count + 1, Scratch::Glyph{});
+    auto& g = s.glyphs;
 
     // Shape paragraph by paragraph; a line feed has no glyph and no width.
     for (std::size_t start = 0; start <= count;) {
@@ -259,27 +297,28 @@ void TextGenerator::BreakAndPlace(const TextGenerationSettings& settings) {
         font.Shape(std::u32string_view(s.codePoints).substr(start, end - start), s.shaped);
         float clusterAdvance = 0.0f;
         std::size_t lastCluster = std::numeric_limits<std::size_t>::max();
-        for (const ShapedGlyph& g : s.shaped) {
-            const std::size_t k = start + g.cluster;
+        for (const ShapedGlyph& shaped : s.shaped) {
+            const std::size_t k = start + shaped.cluster;
             if (k != lastCluster) {
                 clusterAdvance = 0.0f;
                 lastCluster = k;
             }
-            if (!s.hasGlyph[k]) {
-                s.hasGlyph[k] = true;
-                s.glyph[k] = g.glyph;
-                s.xOffset[k] = (clusterAdvance + g.xOffset) * size;
-                s.yOffset[k] = g.yOffset * size;
+            Scratch::Glyph& glyph = g[k];
+            if (!glyph.hasGlyph) {
+                glyph.hasGlyph = true;
+                glyph.glyph = shaped.glyph;
+                glyph.xOffset = (clusterAdvance + shaped.xOffset) * size;
+                glyph.yOffset = shaped.yOffset * size;
             }
-            s.advance[k] += g.advance * size;
-            clusterAdvance += g.advance;
+            glyph.advance += shaped.advance * size;
+            clusterAdvance += shaped.advance;
         }
         float pen = 0.0f;
         for (std::size_t k = start; k < end; ++k) {
-            s.pen[k] = pen;
-            pen += s.advance[k];
+            g[k].pen = pen;
+            pen += g[k].advance;
         }
-        s.pen[end] = pen;
+        g[end].pen = pen;
         start = end + 1;
     }
 
@@ -293,9 +332,9 @@ void TextGenerator::BreakAndPlace(const TextGenerationSettings& settings) {
         }
         return end;
     };
-    auto addLine = [&s, &visibleEnd](std::size_t start, std::size_t contentEnd, std::size_t end) {
+    auto addLine = [&s, &g, &visibleEnd](std::size_t start, std::size_t contentEnd, std::size_t end) {
         const std::size_t inkEnd = visibleEnd(start, contentEnd);
-        s.lines.push_back({start, end, s.pen[inkEnd] - s.pen[start]});
+        s.lines.push_back({start, end, g[inkEnd].pen - g[start].pen});
     };
     for (std::size_t start = 0; start <= count;) {
         std::size_t end = start;
@@ -304,12 +343,18 @@ void TextGenerator::BreakAndPlace(const TextGenerationSettings& settings) {
         }
         std::size_t lineStart = start;
         std::size_t lastBreak = start; // a break before this index, if > lineStart
-        for (std::size_t i = start; i < end;) {
-            if (i > lineStart && CanBreakBetween(s.classes[i - 1], s.classes[i])) {
+        const bool fits = g[end].pen - g[start].pen <= maxWidth;
+        if (!fits) {
+            for (std::size_t i = start; i < end; ++i) {
+                g[i].breakClass = Classify(s.codePoints[i]);
+            }
+        }
+        for (std::size_t i = fits ? end : start; i < end;) {
+            if (i > lineStart && CanBreakBetween(g[i - 1].breakClass, g[i].breakClass)) {
                 lastBreak = i;
             }
             const bool overflows =
-                !Hangs(s.codePoints[i]) && i > lineStart && s.pen[i + 1] - s.pen[lineStart] > maxWidth;
+                !Hangs(s.codePoints[i]) && i > lineStart && g[i + 1].pen - g[lineStart].pen > maxWidth;
             if (!overflows) {
                 ++i;
                 continue;
@@ -318,7 +363,7 @@ void TextGenerator::BreakAndPlace(const TextGenerationSettings& settings) {
             if (at == i && lastBreak <= lineStart) {
                 // A run too long for a line: break inside it, but not before a
                 // character that never starts a line, while one is left before.
-                while (at > lineStart + 1 && s.classes[at] == BreakClass::Closing) {
+                while (at > lineStart + 1 && g[at].breakClass == BreakClass::Closing) {
                     --at;
                 }
             }
@@ -362,6 +407,7 @@ void TextGenerator::BreakAndPlace(const TextGenerationSettings& settings) {
     m_characters.resize(count);
     m_lines.resize(lineCount);
     m_width = 0.0f;
+    std::size_t run = 0;
     for (std::size_t l = 0; l < lineCount; ++l) {
         const Scratch::Line& line = s.lines[l];
         m_width = std::max(m_width, line.width);
@@ -378,20 +424,24 @@ void TextGenerator::BreakAndPlace(const TextGenerationSettings& settings) {
         } else if (column == 2) {
             x = r.xMax() - line.width;
         }
-        const float origin = s.pen[line.start];
+        const float origin = g[line.start].pen;
         for (std::size_t k = line.start; k < line.end; ++k) {
             TextCharacter& c = m_characters[k];
             c.codePoint = s.codePoints[k];
-            c.color = s.colors[k];
+            while (run + 1 < s.colorRuns.size() && s.colorRuns[run + 1].first <= k) {
+                ++run;
+            }
+            c.color = s.colorRuns[run].second;
             c.line = static_cast<int>(l);
-            const float penX = x + s.pen[k] - origin;
-            const GlyphBox& box = s.hasGlyph[k] ? font.GetGlyphBox(s.glyph[k]) : GlyphBox{};
-            const bool ink = info.shown && s.hasGlyph[k] && box.xMax > box.xMin && box.yMax > box.yMin;
-            c.glyph = s.hasGlyph[k] ? s.glyph[k] : 0;
+            const float penX = x + g[k].pen - origin;
+            const Scratch::Glyph& glyph = g[k];
+            const GlyphBox box = glyph.hasGlyph ? font.GetGlyphBox(glyph.glyph) : GlyphBox{};
+            const bool ink = info.shown && glyph.hasGlyph && box.xMax > box.xMin && box.yMax > box.yMin;
+            c.glyph = glyph.hasGlyph ? glyph.glyph : 0;
             c.visible = ink;
             if (ink) {
-                const float left = penX + s.xOffset[k] + box.xMin * size;
-                const float bottom = info.baseline + s.yOffset[k] + box.yMin * size;
+                const float left = penX + glyph.xOffset + box.xMin * size;
+                const float bottom = info.baseline + glyph.yOffset + box.yMin * size;
                 c.quad = {left, bottom, (box.xMax - box.xMin) * size, (box.yMax - box.yMin) * size};
             } else {
                 c.quad = {penX, info.baseline, 0.0f, 0.0f};
