@@ -15,9 +15,7 @@
 
 #include "engine/base/Log.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,61 +83,44 @@ bool ImportStored(Master& table, RecordSimdJson::Outcome outcome, typename Maste
     return true;
 }
 
-// A stored text read in row ranges (IMasterTable::RangeLoad).
+// A stored text read in row ranges (IMasterTable::RangeLoad); what does not
+// depend on the row type is RecordSimdJson::RangedText's.
 template <class Master>
 class RowRangeLoad final : public IMasterTable::RangeLoad {
 public:
-    RowRangeLoad(Master& table, std::string text, std::size_t rangeBytes) : m_Table(table), m_Text(std::move(text)) {
-        if (auto ranges = RecordSimdJson::SplitRows(m_Text, rangeBytes)) {
-            m_Ranges = std::move(*ranges);
-        }
-        m_Parts.resize(std::max<std::size_t>(m_Ranges.size(), 1));
-    }
+    RowRangeLoad(Master& table, std::string text, std::size_t rangeBytes)
+        : m_Table(table), m_Text(std::move(text), rangeBytes), m_Rows(m_Text.Count()) {}
 
-    std::size_t RangeCount() const noexcept override { return m_Parts.size(); }
-
-    void ReadRange(std::size_t index) override {
-        Part& part = m_Parts.at(index);
-        part.outcome = m_Ranges.empty() ? RecordSimdJson::ReadList(m_Text, part.rows, part.report)
-                                        : RecordSimdJson::ReadRange(m_Ranges[index], part.rows, part.report);
-    }
+    std::size_t RangeCount() const noexcept override { return m_Text.Count(); }
+    void ReadRange(std::size_t index) override { m_Text.Read(index, m_Rows.at(index)); }
 
     bool Finish() override {
-        if (m_Text.empty()) {
+        if (m_Text.Text().empty()) {
             return false;
         }
-        // The first range that is not read decides, as a read of the whole text
-        // stops at its first failure.
-        for (Part& part : m_Parts) {
-            if (part.outcome != RecordSimdJson::Outcome::Read) {
-                return ImportStored(m_Table, part.outcome, {}, m_Text);
+        const RecordSimdJson::Outcome verdict = m_Text.Verdict();
+        typename Master::Rows rows;
+        if (verdict == RecordSimdJson::Outcome::Read) {
+            std::size_t count = 0;
+            for (const auto& part : m_Rows) {
+                count += part.size();
+            }
+            rows = std::move(m_Rows.front());
+            rows.reserve(count);
+            for (std::size_t i = 1; i < m_Rows.size(); ++i) {
+                for (auto& row : m_Rows[i]) {
+                    rows.push_back(std::move(row));
+                }
             }
         }
-        std::size_t count = 0;
-        for (const Part& part : m_Parts) {
-            count += part.rows.size();
-        }
-        typename Master::Rows rows = std::move(m_Parts.front().rows);
-        rows.reserve(count);
-        for (std::size_t i = 1; i < m_Parts.size(); ++i) {
-            std::move(m_Parts[i].rows.begin(), m_Parts[i].rows.end(), std::back_inserter(rows));
-        }
-        m_Parts.clear();
-        return ImportStored(m_Table, RecordSimdJson::Outcome::Read, std::move(rows), m_Text);
+        m_Rows.clear();
+        return ImportStored(m_Table, verdict, std::move(rows), m_Text.Text());
     }
 
 private:
-    struct Part {
-        // A range not yet read reads as a failure nobody reported.
-        RecordSimdJson::Outcome outcome = RecordSimdJson::Outcome::Fallback;
-        typename Master::Rows rows;
-        RecordJson::ReadReport report;
-    };
-
     Master& m_Table;
-    std::string m_Text;
-    std::vector<RecordSimdJson::RowRange> m_Ranges;
-    std::vector<Part> m_Parts;
+    RecordSimdJson::RangedText m_Text;
+    std::vector<typename Master::Rows> m_Rows;
 };
 
 } // namespace MasterJsonDetail

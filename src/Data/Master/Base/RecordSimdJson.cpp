@@ -13,6 +13,9 @@ class Value {
 public:
     explicit Value(simdjson::ondemand::value json) noexcept : json(json) {}
     simdjson::ondemand::value json;
+    // The value's type once looked at (it is read from its first character).
+    bool typed = false;
+    simdjson::ondemand::json_type type{};
 };
 
 namespace {
@@ -72,7 +75,27 @@ bool Fail(Context& context, std::string_view expected, Value& value) {
 
 // The value's type; false (deferred) when it does not start a JSON value.
 bool TypeOf(Value& value, json_type& type, Context& context) {
-    return value.json.type().get(type) == simdjson::SUCCESS || Defer(context);
+    if (!value.typed) {
+        if (value.json.type().get(value.type) != simdjson::SUCCESS) {
+            return Defer(context);
+        }
+        value.typed = true;
+    }
+    type = value.type;
+    return true;
+}
+
+// Whether the member name written at `raw` (just after its opening quote) is
+// `name` without escapes. Reads no further than the name's closing quote, which
+// no field name holds.
+bool IsWrittenName(const char* raw, std::string_view name) {
+    for (const char c : name) {
+        if (*raw != c) {
+            return false;
+        }
+        ++raw;
+    }
+    return *raw == '"';
 }
 
 bool HasControlByte(std::string_view text) {
@@ -217,6 +240,12 @@ bool ReadSigned(Value& value, std::int64_t& out, std::int64_t min, std::int64_t 
     }
     number_type kind{};
     if (type == json_type::number) {
+        // Most numbers are plain integers in range.
+        std::int64_t plain = 0;
+        if (value.json.get_int64().get(plain) == simdjson::SUCCESS && plain >= min && plain <= max) {
+            out = plain;
+            return true;
+        }
         if (value.json.get_number_type().get(kind) != simdjson::SUCCESS) {
             return Defer(context);
         }
@@ -264,6 +293,11 @@ bool ReadUnsigned(Value& value, std::uint64_t& out, std::uint64_t max, int bits,
     }
     number_type kind{};
     if (type == json_type::number) {
+        std::uint64_t plain = 0;
+        if (value.json.get_uint64().get(plain) == simdjson::SUCCESS && plain <= max) {
+            out = plain;
+            return true;
+        }
         if (value.json.get_number_type().get(kind) != simdjson::SUCCESS) {
             return Defer(context);
         }
@@ -383,17 +417,29 @@ bool ReadObject(Value& value, const MemberSlot* slots, std::size_t count, Contex
     std::size_t expected = 0;
     for (auto member : object) {
         simdjson::ondemand::field field;
-        std::string_view key;
-        if (std::move(member).get(field) != simdjson::SUCCESS || field.unescaped_key().get(key) != simdjson::SUCCESS ||
-            HasControlByte(key)) {
+        if (std::move(member).get(field) != simdjson::SUCCESS) {
             return Defer(context);
         }
         // Members mostly come in the record's order: try the one after the last
-        // match first.
+        // match first, comparing the name as written.
+        const char* raw = field.key().raw();
         std::size_t slot = count;
-        if (expected < count && slots[expected].name == key) {
+        if (expected < count && IsWrittenName(raw, slots[expected].name)) {
             slot = expected;
         } else {
+            for (std::size_t i = 0; i < count; ++i) {
+                if (IsWrittenName(raw, slots[i].name)) {
+                    slot = i;
+                    break;
+                }
+            }
+        }
+        if (slot == count) {
+            // A name with escapes may still be one of the fields'.
+            std::string_view key;
+            if (field.unescaped_key().get(key) != simdjson::SUCCESS || HasControlByte(key)) {
+                return Defer(context);
+            }
             for (std::size_t i = 0; i < count; ++i) {
                 if (slots[i].name == key) {
                     slot = i;
@@ -543,6 +589,36 @@ std::optional<std::vector<RowRange>> SplitRows(std::string_view text, std::size_
         return std::nullopt;
     }
     return ranges;
+}
+
+RangedText::RangedText(std::string text, std::size_t rangeBytes) : m_Text(std::move(text)) {
+    if (std::optional<std::vector<RowRange>> ranges = SplitRows(m_Text, rangeBytes)) {
+        m_Ranges = std::move(*ranges);
+    }
+    m_Outcomes.assign(std::max<std::size_t>(m_Ranges.size(), 1), Outcome::Fallback);
+}
+
+RangedText::~RangedText() = default;
+
+Outcome RangedText::ReadInto(std::size_t index, void* target, Detail::ElementReader readElement) {
+    ReadReport report;
+    Outcome& outcome = m_Outcomes.at(index);
+    if (m_Ranges.empty()) {
+        outcome = Detail::ReadArrayText(m_Text, false, target, readElement, 0, report);
+    } else {
+        const RowRange& range = m_Ranges[index];
+        outcome = Detail::ReadArrayText(range.rows, true, target, readElement, range.firstIndex, report);
+    }
+    return outcome;
+}
+
+Outcome RangedText::Verdict() const noexcept {
+    for (const Outcome outcome : m_Outcomes) {
+        if (outcome != Outcome::Read) {
+            return outcome;
+        }
+    }
+    return Outcome::Read;
 }
 
 } // namespace App::RecordSimdJson

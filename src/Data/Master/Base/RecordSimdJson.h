@@ -295,4 +295,40 @@ Outcome ReadRange(const RowRange& range, List& out, ReadReport& report) {
     return Detail::ReadListText(range.rows, true, out, report, range.firstIndex);
 }
 
+// A text to be read in row ranges, without the row type: the text, its ranges
+// (SplitRows; the whole text as one when it does not split) and what came of
+// reading each. Reading different ranges at once is safe.
+class RangedText {
+public:
+    RangedText(std::string text, std::size_t rangeBytes);
+    ~RangedText();
+    RangedText(const RangedText&) = delete;
+    RangedText& operator=(const RangedText&) = delete;
+
+    const std::string& Text() const noexcept { return m_Text; }
+    std::size_t Count() const noexcept { return m_Outcomes.size(); }
+
+    // Reads range `index` into the list `out` (as ReadRange does, or ReadList
+    // for the whole text) and keeps the outcome.
+    template <class List>
+    void Read(std::size_t index, List& out) {
+        static_assert(Detail::IsVector<List>::value, "the text is read as a list");
+        List values;
+        if (ReadInto(index, &values, &Detail::AppendElement<List>) == Outcome::Read) {
+            out = std::move(values);
+        }
+    }
+
+    // The outcome of the first range not read (in text order), Read when every
+    // range was. A range not read at all counts as Fallback.
+    Outcome Verdict() const noexcept;
+
+private:
+    Outcome ReadInto(std::size_t index, void* target, Detail::ElementReader readElement);
+
+    std::string m_Text;
+    std::vector<RowRange> m_Ranges;
+    std::vector<Outcome> m_Outcomes;
+};
+
 } // namespace App::RecordSimdJson
