@@ -42,8 +42,8 @@ constexpr std::array<std::uint8_t, kBlockBytes> MakeDecryptControl() {
                 // block's InvShiftRows brings to that column.
                 const int column = 4 * lane + (position + row) % 4;
                 const int from = (column - ShiftOfRow(kColumns, row) + kColumns) % kColumns;
-                control[static_cast<std::size_t>(16 * lane + 4 * position + row)] =
-                    static_cast<std::uint8_t>(4 * from + row);
+                const int at = 16 * lane + 4 * position + row;
+                control[static_cast<std::size_t>(at)] = static_cast<std::uint8_t>(4 * from + row);
             }
         }
     }
