@@ -1,16 +1,17 @@
 // A batch of 1,000 small requests to a loopback server: through the request
 // connector (queue, identity headers, nonce, form body, the frame loop's
-// polling, answer parsing and the success steps), and the same requests made
-// with bare libcurl in the same run. The connector's added cost per request is
-// the difference of the two, per request; the goal is under 10 % on top of
-// libcurl. Bare libcurl runs twice: blocking (curl_easy_perform, which sleeps
-// until the answer) and on the multi interface driven by a busy loop, which
-// waits the way the frame loop does and is the baseline the connector is
-// compared with. Both sides send a POST with the nine identity headers and a two-field
+// driving of the transfers, answer parsing and the success steps), and the same
+// requests made with bare libcurl in the same run. Goals: the connector's batch
+// at most 1.05 times bare libcurl's on the multi interface, and at most 2 frames
+// a request (median). Bare libcurl runs twice: blocking (curl_easy_perform,
+// which sleeps until the answer) and on the multi interface driven by a busy
+// loop, the baseline the connector is compared with. The connector's frames run
+// as a game loop that waits on the network runs them (WaitForNetwork between two
+// frames). Both sides send a POST with the nine identity headers and a two-field
 // form, read the same small JSON answer and keep their connection for the next
-// request. The engine's web request alone, polled by the same frame loop, is
-// measured too, so the connector's own share can be told from the frame-polled
-// transfer's. The log is off, as in a production build.
+// request. The engine's web request alone, driven by the same frame loop, is
+// measured too, so the connector's own share can be told from the transfer's.
+// The log is off, as in a production build.
 
 #include "bench/api/BenchPeer.h"
 

@@ -297,19 +297,10 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
     Component* const* const components = list.components.data();
     std::uint8_t* const runs = list.runs.data();
     Component* const outer = looping;
-    for (std::size_t i = 0; i < count; ++i) {
-        // The walk is bound by loading each component; the next ones are
-        // asked for while this one runs.
-        if (i + kPrefetchAhead < count) {
-            // Its first bytes (the virtual table pointer, the flags) may
-            // straddle two cache lines.
-            const char* ahead = reinterpret_cast<const char*>(components[i + kPrefetchAhead]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 63);
-        }
+    const auto visit = [&](std::size_t i) {
         const std::uint8_t flags = runs[i];
         if (!(flags & CallList::kRuns)) {
-            continue;
+            return;
         }
         Component* component = components[i];
         // Marks it as running (see IsRunning) without a write to the component.
@@ -329,6 +320,17 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
                 runs[i] = static_cast<std::uint8_t>(runs[i] & ~CallList::kProbe);
             }
         }
+    };
+    // The walk is bound by loading each component (its virtual table
+    // pointer): the ones ahead are asked for while this one runs. A null entry
+    // ahead is asked for harmlessly.
+    std::size_t i = 0;
+    for (; i + kPrefetchAhead < count; ++i) {
+        __builtin_prefetch(components[i + kPrefetchAhead]);
+        visit(i);
+    }
+    for (; i < count; ++i) {
+        visit(i);
     }
     looping = outer;
 }
