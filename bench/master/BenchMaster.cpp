@@ -1,13 +1,15 @@
-// Importing a 50,000-row master table from its JSON text, beside a plain parse of
-// the same text into a JSON document, in one run. The typed import's budget is
-// twice the plain parse. Also the table's text written back, and the merge of a
-// 2,000-row table (quadratic by design).
+// Importing a 50,000-row master table from its JSON text, beside plain parses of
+// the same text into a JSON document (simdjson's DOM, and nlohmann-json's), in
+// one run. The typed import's budget is twice simdjson's plain DOM parse. Also
+// the table's text written back, and the merge of a 2,000-row table (quadratic
+// by design).
 
 #include "src/Data/Master/Base/AbstractMasterJson.h"
 #include "src/Data/Master/Base/TupleKey.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <cstdint>
 #include <memory>
@@ -108,6 +110,25 @@ const std::string& TableText() {
     return text;
 }
 
+// The anchor of the typed import: simdjson's DOM parse of the text, with a
+// parser that keeps its buffers between parses as a reader of many documents
+// would.
+void BM_SimdjsonDomParse(benchmark::State& state) {
+    const simdjson::padded_string text(TableText());
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element document;
+        if (parser.parse(text).get(document) != simdjson::SUCCESS) {
+            state.SkipWithError("the table text does not parse");
+            break;
+        }
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.counters["implementation"] = simdjson::get_active_implementation()->name() == "fallback" ? 0 : 1;
+}
+BENCHMARK(BM_SimdjsonDomParse)->Unit(benchmark::kMillisecond);
+
 void BM_PlainParse(benchmark::State& state) {
     const std::string& text = TableText();
     for (auto _ : state) {
@@ -131,6 +152,22 @@ void BM_TypedImport(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_TypedImport)->Unit(benchmark::kMillisecond);
+
+// The typed rows alone, as the stored-text reader makes them (no import).
+void BM_TypedRows(benchmark::State& state) {
+    const std::string& text = TableText();
+    for (auto _ : state) {
+        StageTable::Rows rows;
+        App::RecordJson::ReadReport report;
+        if (App::RecordSimdJson::ReadList(text, rows, report) != App::RecordSimdJson::Outcome::Read) {
+            state.SkipWithError("the stored-text reader did not read the table text");
+            break;
+        }
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_TypedRows)->Unit(benchmark::kMillisecond);
 
 void BM_ListJson(benchmark::State& state) {
     StageTable table;
