@@ -215,6 +215,10 @@ void BM_LoadMemory(benchmark::State& state) {
         }
         state.ResumeTiming();
         if (!world.Load(pool)) state.SkipWithError("the load did not finish");
+        // Until the load's last work item, which gives the freed memory back,
+        // has run.
+        while (pool.WaitForProgress(1.0)) {
+        }
         state.PauseTiming();
         peak = StatusMegabytes("VmHWM");
         after = StatusMegabytes("VmRSS");

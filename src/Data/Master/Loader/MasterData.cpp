@@ -470,9 +470,10 @@ MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProg
     PoolLimit limit(Pool());
     std::unordered_set<std::string> handled;
     co_await WaitThreadLoader(run, OnUpdateDownloadProgress, &handled);
-    // The texts, parsers and row lists of the workers are gone by now; their
-    // memory goes back to the system rather than stay in the allocator's arenas.
-    ReleaseFreeMemory();
+    // The texts and parsers of the workers are gone by now; their memory goes
+    // back to the system rather than stay in the allocator's arenas. A worker
+    // does it, since it takes a while and the frame need not wait for it.
+    if (!Pool().QueueUserWorkItem(ReleaseFreeMemory)) ReleaseFreeMemory();
 
     GlobalData::Get().localUserData.GameDataLoad();
     if (!run->isWait && versions && versions->Result) {

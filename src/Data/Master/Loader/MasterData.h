@@ -36,10 +36,9 @@
 // large table's in row ranges that further work items read at once (joined in
 // order by whichever reads the last range); each touches only its own table,
 // which the main thread emptied before queueing and does not touch again until
-// the end of the run. At the end of a run the freed memory of the workers goes
-// back to the system (glibc: malloc_trim). Nothing may read the tables while a run is under way. During the run
-// the pool's maximum thread count is lowered to max(minimum, processors - 2) and
-// restored at the end.
+// the end of the run. At the end of a run a last work item gives the freed
+// memory of the workers back to the system (glibc: malloc_trim). Nothing may read the tables while a run is under way.
+// During the run the pool's maximum thread count is lowered to max(minimum, processors - 2) and restored at the end.
 
 #include "src/Common/UI/WaitingBoard.h"
 #include "src/Data/Master/Base/IMasterTable.h"
