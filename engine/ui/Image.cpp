@@ -145,6 +145,10 @@ void Image::SetNativeSize() {
     SetVerticesDirty();
 }
 
+float Image::preferredWidth() { return m_sprite ? static_cast<float>(m_sprite->width()) / pixelsPerUnit() : 0.0f; }
+
+float Image::preferredHeight() { return m_sprite ? static_cast<float>(m_sprite->height()) / pixelsPerUnit() : 0.0f; }
+
 Image::Border Image::SpriteBorderFitted() {
     const SpriteBorder& given = m_sprite->border();
     Border b{given.left, given.bottom, given.right, given.top};

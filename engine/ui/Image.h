@@ -38,6 +38,7 @@
 // Main thread only.
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ILayoutElement.h"
 
 #include <memory>
 #include <utility>
@@ -46,7 +47,7 @@ namespace Engine {
 
 class Sprite;
 
-class Image : public Graphic {
+class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
@@ -78,6 +79,19 @@ public:
     // one, so the size delta is the size itself; the pivot's anchored position
     // stays. Does nothing without a sprite.
     void SetNativeSize();
+
+    // ILayoutElement: an image prefers its sprite's own size in canvas units
+    // (what SetNativeSize gives), whatever its type; it asks for no minimum and
+    // no flexible share. Without a sprite it prefers nothing (0).
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
+    float minWidth() override { return 0.0f; }
+    float preferredWidth() override;
+    float flexibleWidth() override { return -1.0f; }
+    float minHeight() override { return 0.0f; }
+    float preferredHeight() override;
+    float flexibleHeight() override { return -1.0f; }
+    int layoutPriority() override { return 0; }
 
 protected:
     void OnPopulateMesh(VertexHelper& mesh) override;

@@ -2,6 +2,7 @@
 #include "tests/support/LogCapture.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutUtility.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,19 @@ TEST_F(ImageTest, NativeSizeFollowsPixelsPerUnit) {
     EXPECT_FLOAT_EQ(image->pixelsPerUnit(), 2.0f);
     image->SetNativeSize();
     EXPECT_EQ(image->rectTransform()->sizeDelta(), (Vector2{20.0f, 10.0f}));
+}
+
+TEST_F(ImageTest, ALayoutSeesTheSpritesOwnSizeAsPreferred) {
+    auto image = MakeImage({10.0f, 10.0f});
+    EXPECT_EQ(LayoutUtility::GetPreferredWidth(*image->rectTransform()), 0.0f);
+    image->SetSprite(MakeSprite(40, 20, SpriteBorder{4.0f, 4.0f, 4.0f, 4.0f}, 64, 64, 0, 0, 200.0f));
+    for (Image::Type type : {Image::Type::Simple, Image::Type::Sliced, Image::Type::Tiled, Image::Type::Filled}) {
+        image->SetType(type);
+        EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredWidth(*image->rectTransform()), 20.0f);
+        EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredHeight(*image->rectTransform()), 10.0f);
+        EXPECT_EQ(LayoutUtility::GetMinWidth(*image->rectTransform()), 0.0f);
+        EXPECT_EQ(LayoutUtility::GetFlexibleWidth(*image->rectTransform()), 0.0f);
+    }
 }
 
 } // namespace
