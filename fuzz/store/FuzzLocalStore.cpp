@@ -108,7 +108,8 @@ void MasterText(std::string_view name, std::string_view body) {
 void Versions(std::string_view, std::string_view body) {
     if (!App::LocalFileSystem::SaveLocalMasterData(body, App::MasterData::OldVersionListName)) return;
     const auto versions = App::MasterData::GetMasterDataVersions();
-    const auto kept = Quarn::Api::Response::MasterVersionApiResponse::FromJson(body);
+    // The list reads back as the text the cipher hands back (invalid UTF-8 replaced).
+    const auto kept = Quarn::Api::Response::MasterVersionApiResponse::FromJson(AsText(body));
     if (!kept || !kept->Result) {
         if (!versions.empty()) __builtin_trap();
         return;
