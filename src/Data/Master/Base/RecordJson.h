@@ -384,7 +384,9 @@ std::string Write(const T& value) {
 // A type whose JSON form one .cpp file compiles for every user: the JSON side of
 // its header says QUARN_EXTERN_RECORD_JSON(T), so files that read or write a
 // record holding a T call that code instead of compiling it again, and the one
-// .cpp says QUARN_INSTANTIATE_RECORD_JSON(T).
+// .cpp says QUARN_INSTANTIATE_RECORD_JSON(T). (T names a type inside template
+// arguments, where it cannot stand in parentheses.)
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define QUARN_EXTERN_RECORD_JSON(T)                                                                                    \
     extern template bool App::RecordJson::Detail::ReadValue<T>(const nlohmann::json&, T&,                              \
                                                                App::RecordJson::Detail::Context&);                     \
@@ -392,3 +394,4 @@ std::string Write(const T& value) {
 #define QUARN_INSTANTIATE_RECORD_JSON(T)                                                                               \
     template bool App::RecordJson::Detail::ReadValue<T>(const nlohmann::json&, T&, App::RecordJson::Detail::Context&); \
     template void App::RecordJson::Detail::WriteValue<T>(std::string&, const T&)
+// NOLINTEND(bugprone-macro-parentheses)
