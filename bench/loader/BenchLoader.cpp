@@ -57,6 +57,9 @@ std::string ReadFile(const std::string& path) {
 struct World {
     World() {
         Engine::Log::SetEnabled(false);
+        // The loader's process globals are made before the world is, so that
+        // they are still there when it goes at exit.
+        App::MasterData::SetThreadPool(nullptr);
         folder = std::filesystem::temp_directory_path() / ("quarn-bench-loader-" + std::to_string(::getpid()));
         std::filesystem::remove_all(folder);
         Engine::DataPaths::SetPersistentDataPath((folder / "persistent").string());
