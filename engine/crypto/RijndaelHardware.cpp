@@ -22,17 +22,8 @@ namespace Engine::Crypto::RijndaelHardware {
 
 namespace {
 
+using Detail::ShiftOfRow;
 using Detail::WithBlockWords;
-
-constexpr int Shift(int blockWords, int row) {
-    if (row == 0) {
-        return 0;
-    }
-    if (blockWords == 8 && row >= 2) {
-        return row + 1;
-    }
-    return row;
-}
 
 // masks[2 * target + source]: PSHUFB control that picks from register `source` the
 // bytes that register `target` needs before the round instruction; 0x80 clears.
@@ -50,7 +41,7 @@ constexpr ShuffleMasks MakeMasks(int blockWords, bool decrypt) {
                     const int stateColumn = 4 * target + column;
                     std::uint8_t pick = 0x80;
                     if (stateColumn < blockWords) {
-                        const int shift = Shift(blockWords, row);
+                        const int shift = ShiftOfRow(blockWords, row);
                         const int from = decrypt ? (stateColumn - shift + blockWords) % blockWords
                                                  : (stateColumn + shift) % blockWords;
                         if (from / 4 == source) {

@@ -63,19 +63,6 @@ bool IsLettersAndDigits(std::string_view text) {
     return true;
 }
 
-bool IsSecureAddress(std::string_view address) {
-    constexpr std::string_view scheme = "https://";
-    if (address.substr(0, scheme.size()) != scheme) return false;
-    const std::string_view host = address.substr(scheme.size());
-    if (host.empty() || host.front() == ':' || host.back() == ':') return false;
-    for (const char c : host) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) return false;
-        if (c == '/' || c == '?' || c == '#' || c == '@' || c == '\\') return false;
-    }
-    return true;
-}
-
 // What is wrong with the setting (its value never shown), or "" when nothing is.
 std::string FaultOf(const Requirement& required, const std::string* value) {
     if (value == nullptr) return "is missing";
@@ -91,7 +78,9 @@ std::string FaultOf(const Requirement& required, const std::string* value) {
                    ? ""
                    : "must be " + std::to_string(required.length) + " letters and digits";
     case Form::SecureAddress:
-        return IsSecureAddress(*value) ? "" : "must be \"https://\" and a host, without a path or a trailing \"/\"";
+        return Settings::IsSecureServerAddress(*value)
+                   ? ""
+                   : "must be \"https://\" and a host, without a path or a trailing \"/\"";
     }
     return "";
 }
@@ -190,5 +179,18 @@ const Settings& Settings::Current() {
 bool Settings::IsInstalled() { return Installed() != nullptr; }
 
 void Settings::Uninstall() { Installed().reset(); }
+
+bool Settings::IsSecureServerAddress(std::string_view address) {
+    constexpr std::string_view scheme = "https://";
+    if (address.substr(0, scheme.size()) != scheme) return false;
+    const std::string_view host = address.substr(scheme.size());
+    if (host.empty() || host.front() == ':' || host.back() == ':') return false;
+    for (const char c : host) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f) return false;
+        if (c == '/' || c == '?' || c == '#' || c == '@' || c == '\\') return false;
+    }
+    return true;
+}
 
 } // namespace App

@@ -87,6 +87,10 @@ public:
     // and each faulty setting (never a value).
     void CheckRequired() const;
 
+    // The form of a server address setting: "https://" and a host, optionally
+    // ":" and a port, nothing after it.
+    static bool IsSecureServerAddress(std::string_view address);
+
     // The text of a setting; SettingsException when the file has no such setting.
     const std::string& GetString(std::string_view name) const;
     bool Has(std::string_view name) const;

@@ -27,18 +27,7 @@ std::string ServerAddress(std::string_view setting) {
 
 } // namespace
 
-bool Global::IsSecureServerAddress(std::string_view address) {
-    constexpr std::string_view scheme = "https://";
-    if (address.substr(0, scheme.size()) != scheme) return false;
-    const std::string_view host = address.substr(scheme.size());
-    if (host.empty() || host.front() == ':') return false;
-    for (const char c : host) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f) return false;
-        if (c == '/' || c == '?' || c == '#' || c == '@' || c == '\\') return false;
-    }
-    return host.back() != ':';
-}
+bool Global::IsSecureServerAddress(std::string_view address) { return App::Settings::IsSecureServerAddress(address); }
 
 std::string Global::ApiBaseUrl() { return ServerAddress(App::SettingNames::ApiBaseUrl); }
 
