@@ -80,4 +80,37 @@ std::optional<std::vector<std::uint8_t>> DecodePngRgba(std::span<const std::uint
     return pixels;
 }
 
+std::optional<std::vector<std::uint8_t>> EncodePngRgba(std::uint32_t width, std::uint32_t height,
+                                                       std::span<const std::uint8_t> rgba, std::string& error) {
+    if (width == 0 || height == 0) {
+        error = "an empty picture cannot be written as a PNG";
+        return std::nullopt;
+    }
+    const std::uint64_t pixelCount = std::uint64_t{width} * height; // cannot overflow: both are 32 bits
+    if (pixelCount > rgba.size() / 4 || rgba.size() != pixelCount * 4) {
+        error = "the pixels do not fill a " + std::to_string(width) + "x" + std::to_string(height) + " picture";
+        return std::nullopt;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    // Written once into a buffer of the largest size the data can take, then
+    // cut to what was written (asking for the exact size first would compress
+    // twice).
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    std::vector<std::uint8_t> png(size);
+    const int written = png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr);
+    const std::string message = image.message;
+    png_image_free(&image);
+    if (!written) {
+        error = !message.empty() ? "PNG: " + message : std::string("the PNG could not be written");
+        return std::nullopt;
+    }
+    png.resize(size);
+    return png;
+}
+
 } // namespace Engine::Detail

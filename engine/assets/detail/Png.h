@@ -27,4 +27,12 @@ std::optional<PngSize> ReadPngSize(std::span<const std::uint8_t> png, std::strin
 std::optional<std::vector<std::uint8_t>> DecodePngRgba(std::span<const std::uint8_t> png, std::uint32_t expectedWidth,
                                                        std::uint32_t expectedHeight, std::string& error);
 
+// A PNG of 8-bit RGBA pixels (straight alpha, rows from the top; exactly
+// width * height * 4 bytes), stored as they are: colour type RGBA, marked as
+// sRGB, so DecodePngRgba gives back the same bytes. Refuses (with the reason in
+// `error`) an empty picture, one whose byte count differs from its size, and
+// what libpng cannot write.
+std::optional<std::vector<std::uint8_t>> EncodePngRgba(std::uint32_t width, std::uint32_t height,
+                                                       std::span<const std::uint8_t> rgba, std::string& error);
+
 } // namespace Engine::Detail
