@@ -15,11 +15,16 @@
 // corner, viewport points fractions of the camera's rectangle; both carry in z
 // the distance along the camera's view direction, in world units.
 // main() is the first enabled camera on an active object tagged "MainCamera".
+//
+// Clearing: before it draws, a camera clears its pixel rectangle to its
+// background colour (SolidColor, the default, opaque black), or only what
+// it keeps beside the colours (Depth: the stencil), or nothing at all.
 // Main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Vector.h"
+#include "engine/ui/Color.h"
 #include "engine/ui/Rect.h"
 
 #include <optional>
@@ -29,6 +34,8 @@ namespace Engine {
 class Camera final : public Component {
 public:
     static constexpr const char* kMainCameraTag = "MainCamera";
+
+    enum class ClearFlags { SolidColor = 0, Depth = 1, Nothing = 2 };
 
     static Handle<Camera> main();
 
@@ -46,6 +53,11 @@ public:
     void SetFarClipPlane(float value) noexcept { m_far = value; }
     float depth() const noexcept { return m_depth; }
     void SetDepth(float value) noexcept { m_depth = value; }
+
+    ClearFlags clearFlags() const noexcept { return m_clearFlags; }
+    void SetClearFlags(ClearFlags value) noexcept { m_clearFlags = value; }
+    Color backgroundColor() const noexcept { return m_backgroundColor; }
+    void SetBackgroundColor(Color value) noexcept { m_backgroundColor = value; }
 
     float aspect() const;
     void SetAspect(float value) noexcept { m_aspect = value; }
@@ -81,6 +93,8 @@ private:
     float m_depth = 0.0f;
     std::optional<float> m_aspect;
     Rect m_rect{0.0f, 0.0f, 1.0f, 1.0f};
+    ClearFlags m_clearFlags = ClearFlags::SolidColor;
+    Color m_backgroundColor = Color::black();
 };
 
 } // namespace Engine
