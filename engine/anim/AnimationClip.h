@@ -1,0 +1,136 @@
+#pragma once
+// Animation clips: keyed curves on the objects below the one that plays them.
+//
+//   auto clip = std::make_shared<Engine::AnimationClip>("Open", 0.5f, false);
+//   clip->AddCurve("Window", Engine::AnimatedProperty::LocalScaleY, {{0.0f, 0.0f}, {0.5f, 1.0f}});
+//   clip->AddCurve("Window/Shade", Engine::AnimatedProperty::CanvasGroupAlpha, {{0.0f, 0.0f}, {0.2f, 1.0f}});
+//   clip->AddSpriteCurve("Icon", {{0.0f, first}, {0.25f, second}});
+//
+// A curve's path names the object from the one playing the clip: "" is that
+// object itself, "Window/Title" a child and its child, as Transform::Find reads
+// it (inactive objects count). A path that names nothing, or an object without
+// the component a property needs, is skipped. Curves are linear between keys
+// and hold their first and last values outside them; the active flag and the
+// sprite step (the key at or before the time holds). Clips are plain data,
+// shared between the animators and timelines that play them. Main thread only.
+
+#include "engine/core/Handle.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+class Sprite;
+
+enum class AnimatedProperty {
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
+    // Local Euler angles, in degrees.
+    LocalRotationX,
+    LocalRotationY,
+    LocalRotationZ,
+    // Of a UI rectangle.
+    AnchoredPositionX,
+    AnchoredPositionY,
+    SizeDeltaX,
+    SizeDeltaY,
+    // Of the first graphic (image, text...) on the object.
+    ColorR,
+    ColorG,
+    ColorB,
+    ColorA,
+    CanvasGroupAlpha,
+    // The game object's own active flag: active for a value of 0.5 or more.
+    Active,
+    // The sprite of the image on the object (AddSpriteCurve).
+    Sprite,
+};
+
+struct Keyframe {
+    float time = 0.0f;
+    float value = 0.0f;
+};
+
+class AnimationCurve {
+public:
+    AnimationCurve() = default;
+    // Keys in any order; they are sorted by time.
+    AnimationCurve(std::vector<Keyframe> keys); // NOLINT: a list of keys reads as a curve
+    AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
+
+    // The value at `time`; 0 for a curve without keys.
+    float Evaluate(float time) const noexcept;
+    // The value of the last key at or before `time` (the first key before it).
+    float EvaluateStep(float time) const noexcept;
+    const std::vector<Keyframe>& keys() const noexcept { return m_keys; }
+
+private:
+    std::vector<Keyframe> m_keys;
+};
+
+struct SpriteKeyframe {
+    float time = 0.0f;
+    std::shared_ptr<Sprite> sprite;
+};
+
+// One value a clip writes, as sampled: for blending two clips before writing.
+struct AnimatedValue {
+    Handle<GameObject> object;
+    AnimatedProperty property = AnimatedProperty::LocalPositionX;
+    float value = 0.0f;
+    std::shared_ptr<Sprite> sprite;
+};
+using AnimationPose = std::vector<AnimatedValue>;
+
+class AnimationClip {
+public:
+    // `length` in seconds (negative counts as 0).
+    AnimationClip(std::string name, float length, bool loop);
+
+    const std::string& name() const noexcept { return m_name; }
+    float length() const noexcept { return m_length; }
+    bool isLooping() const noexcept { return m_loop; }
+
+    // A curve for a property other than Sprite (for Sprite it throws
+    // ArgumentException); a second curve for the same path and property
+    // replaces the first.
+    AnimationClip& AddCurve(std::string path, AnimatedProperty property, AnimationCurve curve);
+    AnimationClip& AddSpriteCurve(std::string path, std::vector<SpriteKeyframe> keys);
+
+    // The clip's time for `seconds` played: wrapped into the length when it
+    // loops, else held at its ends.
+    float ClipTime(float seconds) const noexcept;
+
+    // Adds the values of every curve at clip time `ClipTime(seconds)`, for the
+    // objects found below `root`.
+    void Sample(const GameObject& root, float seconds, AnimationPose& pose) const;
+    // Samples and writes at once.
+    void SampleAnimation(const GameObject& root, float seconds) const;
+
+    // Writes sampled values to their objects; values of objects that are gone
+    // or being destroyed are skipped.
+    static void Apply(const AnimationPose& pose);
+
+private:
+    struct Binding {
+        std::string path;
+        AnimatedProperty property;
+        AnimationCurve curve;
+        std::vector<SpriteKeyframe> sprites;
+    };
+
+    std::string m_name;
+    float m_length;
+    bool m_loop;
+    std::vector<Binding> m_bindings;
+};
+
+} // namespace Engine

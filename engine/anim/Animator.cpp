@@ -1,0 +1,316 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Engine {
+
+void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
+    m_controller = std::move(controller);
+    m_values.clear();
+    if (m_controller) {
+        for (const auto& parameter : m_controller->parameters()) {
+            m_values.push_back(parameter.defaultValue);
+        }
+    }
+    m_current = {};
+    m_next = {};
+    m_transition = -1;
+    m_entered = -1;
+    m_pendingState = -1;
+}
+
+void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
+    if (layer != 0 && layer != -1) {
+        Log::Warning("Animator.Play: layer " + std::to_string(layer) + " is not there; layer 0 is the only one.");
+        return;
+    }
+    const int state = m_controller ? m_controller->FindState(stateName) : -1;
+    if (state < 0) {
+        Log::Warning("Animator.Play: the state '" + std::string(stateName) + "' could not be found.");
+        return;
+    }
+    m_pendingState = state;
+    m_pendingTime = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0.0f;
+}
+
+void Animator::Update() { Update(Time::DeltaTime()); }
+
+void Animator::Update(float seconds) {
+    if (!m_controller || m_controller->states().empty()) {
+        return;
+    }
+    if (m_pendingState >= 0) {
+        m_current = Playing{m_pendingState, m_pendingTime * StateLength(m_pendingState)};
+        m_entered = m_pendingState;
+        m_pendingState = -1;
+        m_transition = -1;
+    } else if (m_current.state < 0) {
+        m_current = Playing{m_controller->defaultState(), 0.0f};
+        m_entered = m_current.state;
+    }
+    const float delta = std::isfinite(seconds) ? std::max(seconds, 0.0f) * m_speed : 0.0f;
+    const auto& states = m_controller->states();
+    if (m_transition >= 0) {
+        m_current.time += delta * states[static_cast<std::size_t>(m_current.state)].speed;
+        m_next.time += delta * states[static_cast<std::size_t>(m_next.state)].speed;
+        m_transitionTime += delta;
+        const float duration = m_controller->transitions()[static_cast<std::size_t>(m_transition)].duration;
+        if (m_transitionTime >= duration) {
+            m_current = m_next;
+            m_next = {};
+            m_transition = -1;
+        }
+    } else {
+        const float before = Normalized(m_current);
+        m_current.time += delta * states[static_cast<std::size_t>(m_current.state)].speed;
+        TryTransitions(before);
+    }
+    WritePose();
+}
+
+void Animator::TryTransitions(float normalizedBefore) {
+    const float after = Normalized(m_current);
+    const auto& transitions = m_controller->transitions();
+    const std::string& current = m_controller->states()[static_cast<std::size_t>(m_current.state)].name;
+    // Transitions from any state first, then those of the current state, each in the order added.
+    for (const bool fromAny : {true, false}) {
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& transition = transitions[i];
+            if (fromAny != transition.from.empty() || (!fromAny && transition.from != current) ||
+                (fromAny && transition.to == current)) {
+                continue;
+            }
+            if (transition.hasExitTime && !ExitTimeReached(transition, normalizedBefore, after)) {
+                continue;
+            }
+            if (!ConditionsHold(transition)) {
+                continue;
+            }
+            ConsumeTriggers(transition);
+            const int destination = m_controller->FindState(transition.to);
+            m_entered = destination;
+            if (transition.duration <= 0.0f) {
+                m_current = Playing{destination, 0.0f};
+            } else {
+                m_next = Playing{destination, 0.0f};
+                m_transition = static_cast<int>(i);
+                m_transitionTime = 0.0f;
+            }
+            return;
+        }
+    }
+}
+
+bool Animator::ExitTimeReached(const AnimatorTransition& transition, float before, float after) const noexcept {
+    const float exit = transition.exitTime;
+    const auto& state = m_controller->states()[static_cast<std::size_t>(m_current.state)];
+    if (!state.clip || !state.clip->isLooping()) {
+        return after >= exit;
+    }
+    // A looping state reaches its exit time once in every loop after the first reach.
+    return after >= exit && (before < exit || std::floor(before - exit) < std::floor(after - exit));
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& transition) const {
+    for (const auto& condition : transition.conditions) {
+        const int index = m_controller->FindParameter(condition.parameter);
+        if (index < 0) {
+            return false;
+        }
+        const double value = m_values[static_cast<std::size_t>(index)];
+        const AnimatorParameterType type = m_controller->parameters()[static_cast<std::size_t>(index)].type;
+        bool holds = false;
+        switch (condition.mode) {
+        case AnimatorConditionMode::If:
+            holds = value != 0.0f;
+            break;
+        case AnimatorConditionMode::IfNot:
+            holds = value == 0.0f;
+            break;
+        case AnimatorConditionMode::Greater:
+            holds = value > condition.threshold;
+            break;
+        case AnimatorConditionMode::Less:
+            holds = value < condition.threshold;
+            break;
+        case AnimatorConditionMode::Equals:
+            holds = type == AnimatorParameterType::Int
+                        ? static_cast<int>(value) == static_cast<int>(condition.threshold)
+                        : value == static_cast<double>(condition.threshold);
+            break;
+        case AnimatorConditionMode::NotEqual:
+            holds = type == AnimatorParameterType::Int
+                        ? static_cast<int>(value) != static_cast<int>(condition.threshold)
+                        : value != static_cast<double>(condition.threshold);
+            break;
+        }
+        if (!holds) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
+    for (const auto& condition : transition.conditions) {
+        const int index = m_controller->FindParameter(condition.parameter);
+        if (index >= 0 &&
+            m_controller->parameters()[static_cast<std::size_t>(index)].type == AnimatorParameterType::Trigger) {
+            m_values[static_cast<std::size_t>(index)] = 0.0f;
+        }
+    }
+}
+
+void Animator::WritePose() {
+    const auto& states = m_controller->states();
+    m_pose.clear();
+    const GameObject& root = *gameObject().Get();
+    if (const auto& clip = states[static_cast<std::size_t>(m_current.state)].clip) {
+        clip->Sample(root, m_current.time, m_pose);
+    }
+    if (m_transition >= 0) {
+        m_nextPose.clear();
+        if (const auto& clip = states[static_cast<std::size_t>(m_next.state)].clip) {
+            clip->Sample(root, m_next.time, m_nextPose);
+        }
+        const float duration = m_controller->transitions()[static_cast<std::size_t>(m_transition)].duration;
+        const float weight = std::clamp(m_transitionTime / duration, 0.0f, 1.0f);
+        // Values both states write are blended; a step value (active flag,
+        // sprite) takes the entered state's from halfway; a value only one
+        // state writes is written as it is.
+        for (auto& entry : m_nextPose) {
+            auto from = std::find_if(m_pose.begin(), m_pose.end(), [&](const AnimatedValue& v) {
+                return v.object == entry.object && v.property == entry.property;
+            });
+            if (from == m_pose.end()) {
+                m_pose.push_back(entry);
+                continue;
+            }
+            if (entry.property == AnimatedProperty::Active || entry.property == AnimatedProperty::Sprite) {
+                if (weight >= 0.5f) {
+                    *from = entry;
+                }
+            } else {
+                from->value = from->value * (1.0f - weight) + entry.value * weight;
+            }
+        }
+    }
+    AnimationClip::Apply(m_pose);
+}
+
+float Animator::StateLength(int state) const noexcept {
+    const auto& clip = m_controller->states()[static_cast<std::size_t>(state)].clip;
+    return clip ? clip->length() : 1.0f;
+}
+
+float Animator::Normalized(const Playing& playing) const noexcept {
+    const float length = StateLength(playing.state);
+    return length > 0.0f ? playing.time / length : 1.0f;
+}
+
+AnimatorStateInfo Animator::Info(const Playing& playing) const {
+    if (!m_controller || playing.state < 0) {
+        return {};
+    }
+    const auto& state = m_controller->states()[static_cast<std::size_t>(playing.state)];
+    return AnimatorStateInfo{state.name, Normalized(playing), StateLength(playing.state),
+                             state.clip && state.clip->isLooping(), state.speed};
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const { return Info(m_current); }
+
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int /*layer*/) const {
+    return m_transition >= 0 ? Info(m_next) : AnimatorStateInfo{};
+}
+
+bool Animator::IsInTransition(int /*layer*/) const noexcept { return m_transition >= 0; }
+
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int /*layer*/) const {
+    if (!m_controller || m_current.state < 0) {
+        return {};
+    }
+    const auto& clip = m_controller->states()[static_cast<std::size_t>(m_current.state)].clip;
+    if (!clip) {
+        return {};
+    }
+    return {AnimatorClipInfo{clip, 1.0f}};
+}
+
+std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int /*layer*/) const {
+    const int state = m_transition >= 0 ? m_next.state : m_entered;
+    if (!m_controller || state < 0) {
+        return {};
+    }
+    const auto& clip = m_controller->states()[static_cast<std::size_t>(state)].clip;
+    if (!clip) {
+        return {};
+    }
+    return {AnimatorClipInfo{clip, 1.0f}};
+}
+
+bool Animator::HasState(int layer, std::string_view stateName) const noexcept {
+    return (layer == 0 || layer == -1) && m_controller && m_controller->FindState(stateName) >= 0;
+}
+
+double* Animator::Parameter(std::string_view name, AnimatorParameterType type, bool set) const {
+    const int index = m_controller ? m_controller->FindParameter(name) : -1;
+    if (index < 0 || m_controller->parameters()[static_cast<std::size_t>(index)].type != type) {
+        Log::Warning(std::string(set ? "Animator: cannot set '" : "Animator: cannot read '") + std::string(name) +
+                     "': no parameter of that name and type.");
+        return nullptr;
+    }
+    return &m_values[static_cast<std::size_t>(index)];
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (double* slot = Parameter(name, AnimatorParameterType::Float, true)) {
+        *slot = value;
+    }
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const double* slot = Parameter(name, AnimatorParameterType::Float, false);
+    return slot ? static_cast<float>(*slot) : 0.0f;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (double* slot = Parameter(name, AnimatorParameterType::Int, true)) {
+        *slot = value;
+    }
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const double* slot = Parameter(name, AnimatorParameterType::Int, false);
+    return slot ? static_cast<int>(*slot) : 0;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (double* slot = Parameter(name, AnimatorParameterType::Bool, true)) {
+        *slot = value ? 1.0f : 0.0f;
+    }
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const double* slot = Parameter(name, AnimatorParameterType::Bool, false);
+    return slot && *slot != 0.0f;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (double* slot = Parameter(name, AnimatorParameterType::Trigger, true)) {
+        *slot = 1.0f;
+    }
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (double* slot = Parameter(name, AnimatorParameterType::Trigger, true)) {
+        *slot = 0.0f;
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,124 @@
+#pragma once
+// Animator: plays the states of an AnimatorController on the objects below
+// its own, one layer (0).
+//
+// Each frame while it is enabled and active (in the update step, after the
+// components that were started before it), it advances by the scaled frame
+// time × speed: a pending Play is entered first, then the current state's
+// time moves on, its transitions are tried, and the pose (the clip of the
+// current state, or the cross-fade of the two states of a running
+// transition) is written. Update(seconds) does the same by hand, also while
+// disabled: Play then Update(0) writes the entered state's first pose in the
+// same frame.
+//
+// Normalised time is the state's time over its clip's length; it grows past
+// 1 (in a looping state too, counting the loops), while a clip that does not
+// loop holds its last pose. A state without a clip counts as one second long
+// and writes nothing.
+//
+// Main thread only.
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/Component.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+struct AnimatorStateInfo {
+    std::string name;
+    float normalizedTime = 0.0f;
+    // Seconds of the state's clip (1 without a clip).
+    float length = 0.0f;
+    bool loop = false;
+    float speed = 1.0f;
+
+    bool IsName(std::string_view stateName) const noexcept { return !name.empty() && name == stateName; }
+};
+
+struct AnimatorClipInfo {
+    std::shared_ptr<const AnimationClip> clip;
+    float weight = 1.0f;
+};
+
+class Animator final : public Component {
+public:
+    const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const noexcept { return m_controller; }
+    // Starts over: parameters at their defaults, the default state entered at
+    // the next update.
+    void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
+
+    float speed() const noexcept { return m_speed; }
+    void SetSpeed(float speed) noexcept { m_speed = speed; }
+
+    // Enters `stateName` at `normalizedTime` of its clip, at the next update
+    // (an update by hand or the frame's), cancelling a running transition.
+    // Layer 0 (or -1, the first layer) only. A state that is not there is
+    // logged as a warning and changes nothing.
+    void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0.0f);
+    // Advances by `seconds` × speed and writes the pose (see above).
+    void Update(float seconds);
+
+    // The state the layer is in; an empty name before the first update or
+    // without a controller.
+    AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    // The state a running transition enters; empty when none runs.
+    AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    bool IsInTransition(int layer) const noexcept;
+    // The clips of the current state (empty for a state without a clip).
+    std::vector<AnimatorClipInfo> GetCurrentAnimatorClipInfo(int layer) const;
+    // The clips of the state being entered: the one a running transition
+    // enters, else the one entered last (by Play, a transition or the default).
+    std::vector<AnimatorClipInfo> GetNextAnimatorClipInfo(int layer) const;
+    bool HasState(int layer, std::string_view stateName) const noexcept;
+
+    // Parameters by name. A name that the controller lacks, or of another
+    // type, is warned about and ignored (getters answer 0 / false).
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    // A trigger stays set until a transition takes it or ResetTrigger.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+
+protected:
+    void Update() override;
+
+private:
+    struct Playing {
+        int state = -1;
+        float time = 0.0f; // seconds into the state
+    };
+
+    double* Parameter(std::string_view name, AnimatorParameterType type, bool set) const;
+    float StateLength(int state) const noexcept;
+    float Normalized(const Playing& playing) const noexcept;
+    AnimatorStateInfo Info(const Playing& playing) const;
+    bool ConditionsHold(const AnimatorTransition& transition) const;
+    void ConsumeTriggers(const AnimatorTransition& transition);
+    bool ExitTimeReached(const AnimatorTransition& transition, float before, float after) const noexcept;
+    void TryTransitions(float normalizedBefore);
+    void WritePose();
+
+    std::shared_ptr<const AnimatorController> m_controller;
+    mutable std::vector<double> m_values;
+    float m_speed = 1.0f;
+    Playing m_current;
+    Playing m_next;        // a running transition's destination
+    int m_transition = -1; // the running transition
+    float m_transitionTime = 0.0f;
+    int m_entered = -1;      // the state entered last
+    int m_pendingState = -1; // from Play
+    float m_pendingTime = 0.0f;
+    AnimationPose m_pose;
+    AnimationPose m_nextPose;
+};
+
+} // namespace Engine

@@ -1,0 +1,198 @@
+#include "AnimFixture.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/support/LogCapture.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace AnimTest {
+namespace {
+
+using Engine::AnimatedProperty;
+using Engine::AnimationClip;
+using Engine::Animator;
+using Engine::AnimatorConditionMode;
+using Engine::AnimatorController;
+using Engine::AnimatorParameterType;
+using Engine::Handle;
+
+std::shared_ptr<Engine::Sprite> MakeSprite(const char* name) {
+    auto texture = std::make_shared<Engine::Texture2D>("sheet", 4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 0xff));
+    return std::make_shared<Engine::Sprite>(name, texture, Engine::SpriteRect{0, 0, 4, 4});
+}
+
+class AnimatorTest : public AnimFixture {
+protected:
+    AnimatorTest() {
+        root = Engine::GameObject::Create("Overlay");
+        auto panelObject = Engine::GameObject::Create<Engine::RectTransform>("Panel", root->transform());
+        panel = Engine::HandleCast<Engine::RectTransform>(panelObject->transform());
+        image = panelObject->AddComponent<Engine::Image>();
+        group = panelObject->AddComponent<Engine::CanvasGroup>();
+        badge = Engine::GameObject::Create("Badge", panel);
+        animator = root->AddComponent<Animator>();
+    }
+
+    // A clip of `length` seconds moving every property it can key on "Panel"
+    // (and "Panel/Badge" for the active flag) from its first key at 0 to its
+    // last at `length`.
+    std::shared_ptr<AnimationClip> MakeClip(const char* name, float length, bool loop, float from, float to) {
+        auto clip = std::make_shared<AnimationClip>(name, length, loop);
+        for (const AnimatedProperty property :
+             {AnimatedProperty::LocalPositionZ, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalRotationZ,
+              AnimatedProperty::AnchoredPositionX, AnimatedProperty::SizeDeltaY, AnimatedProperty::ColorG,
+              AnimatedProperty::ColorA, AnimatedProperty::CanvasGroupAlpha}) {
+            clip->AddCurve("Panel", property, {{0.0f, from}, {length, to}});
+        }
+        clip->AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 0.0f}, {length / 2, 1.0f}});
+        clip->AddSpriteCurve("Panel", {{0.0f, first}, {length / 2, second}});
+        clip->AddCurve("Missing/Child", AnimatedProperty::LocalPositionX, {{0.0f, 5.0f}});
+        return clip;
+    }
+
+    // Every keyed property of "Panel" holds `value`.
+    void ExpectPose(float value) {
+        EXPECT_EQ(panel->localPosition().z, value);
+        EXPECT_EQ(panel->localScale().y, value);
+        EXPECT_EQ(panel->localEulerAngles().z, value);
+        EXPECT_EQ(panel->anchoredPosition().x, value);
+        EXPECT_EQ(panel->sizeDelta().y, value);
+        EXPECT_EQ(image->color().g, value);
+        EXPECT_EQ(image->color().a, value);
+        EXPECT_EQ(group->alpha(), value);
+    }
+
+    Handle<Engine::GameObject> root;
+    Handle<Engine::RectTransform> panel;
+    Handle<Engine::Image> image;
+    Handle<Engine::CanvasGroup> group;
+    Handle<Engine::GameObject> badge;
+    Handle<Animator> animator;
+    std::shared_ptr<Engine::Sprite> first = MakeSprite("first");
+    std::shared_ptr<Engine::Sprite> second = MakeSprite("second");
+};
+
+TEST_F(AnimatorTest, PlayAndUpdateZeroWriteTheFirstPoseAndNonLoopingTimeGrowsPastOne) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Idle").AddState("Open", MakeClip("Open", 0.5f, false, 0.0f, 1.0f));
+    animator->SetRuntimeAnimatorController(controller);
+
+    animator->Play("Open", 0, 0.0f);
+    animator->Update(0.0f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Open"));
+    ExpectPose(0.0f);
+    EXPECT_FALSE(badge->ActiveSelf());
+    EXPECT_EQ(image->sprite(), first);
+    const auto clips = animator->GetNextAnimatorClipInfo(0);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].clip->name(), "Open");
+    EXPECT_FALSE(clips[0].clip->isLooping());
+
+    Frames(4); // 0.25 s
+    ExpectPose(0.5f);
+    EXPECT_TRUE(badge->ActiveSelf());
+    EXPECT_EQ(image->sprite(), second);
+    Frames(3);
+    EXPECT_LT(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+    Frame(); // 0.5 s
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f);
+    ExpectPose(1.0f);
+    Frames(4);
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.5f);
+    ExpectPose(1.0f); // held at the end
+
+    // Played again from half way, the first pose is that of half way.
+    animator->Play("Open", 0, 0.5f);
+    animator->Update(0.0f);
+    ExpectPose(0.5f);
+
+    // A state without a clip is entered, with no clips and no writes.
+    animator->Play("Idle");
+    animator->Update(0.0f);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
+    EXPECT_TRUE(animator->GetNextAnimatorClipInfo(0).empty());
+    ExpectPose(0.5f);
+}
+
+TEST_F(AnimatorTest, AStateThatIsNotThereIsNotCurrentAfterPlay) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Loop", MakeClip("Loop", 1.0f, true, 0.0f, 1.0f));
+    animator->SetRuntimeAnimatorController(controller);
+    animator->Update(0.0f); // the default state
+    TestSupport::LogCapture log;
+    animator->Play("Transition_In_Animation", 0, 0.0f);
+    animator->Update(0.0f);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].type, Engine::LogType::Warning);
+    EXPECT_FALSE(animator->GetCurrentAnimatorStateInfo(0).IsName("Transition_In_Animation"));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Loop"));
+
+    // A looping clip wraps its pose while its normalised time counts the loops.
+    Frames(20); // 1.25 s
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.25f);
+    ExpectPose(0.25f);
+
+    // A disabled animator writes nothing in the frames.
+    animator->SetEnabled(false);
+    Frames(4);
+    ExpectPose(0.25f);
+}
+
+TEST_F(AnimatorTest, TransitionsFollowParametersExitTimeAndCrossFade) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddParameter("Close", AnimatorParameterType::Trigger)
+        .AddParameter("Alert", AnimatorParameterType::Bool)
+        .AddParameter("Level", AnimatorParameterType::Int)
+        .AddState("In", MakeClip("In", 1.0f, false, 0.0f, 1.0f))
+        .AddState("Out", MakeClip("Out", 1.0f, false, 1.0f, 0.0f))
+        .AddState("Alert", MakeClip("Alert", 1.0f, true, 4.0f, 4.0f))
+        .AddState("High")
+        .AddTransition({"In", "Out", {{AnimatorConditionMode::If, "Close"}}, true, 1.0f, 0.0f})
+        .AddTransition({"Out", "Alert", {{AnimatorConditionMode::If, "Alert"}}, false, 1.0f, 0.5f})
+        .AddTransition({"", "High", {{AnimatorConditionMode::Greater, "Level", 2.0f}}});
+    animator->SetRuntimeAnimatorController(controller);
+
+    // The trigger, set early, waits for the exit time of "In".
+    Frame();
+    animator->SetTrigger("Close");
+    Frames(14);
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("In"));
+    Frame(); // "In" reaches normalised time 1
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Out"));
+    ExpectPose(1.0f);
+    Frames(4);
+    ExpectPose(0.75f);
+
+    // A bool without exit time cross-fades over 0.5 s: half way the pose is
+    // the mean of both states.
+    animator->SetBool("Alert", true);
+    Frame();
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Alert"));
+    Frames(4);
+    EXPECT_EQ(panel->localScale().y, 0.4375f * 0.5f + 4.0f * 0.5f); // "Out" at 0.5625 s
+    Frames(4);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Alert"));
+    ExpectPose(4.0f);
+
+    // From any state, on an int above its threshold.
+    animator->SetInteger("Level", 2);
+    Frame();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Alert"));
+    animator->SetInteger("Level", 3);
+    Frame();
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("High"));
+    EXPECT_EQ(animator->GetInteger("Level"), 3);
+}
+
+} // namespace
+} // namespace AnimTest
