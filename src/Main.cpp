@@ -1,5 +1,6 @@
 // quarn: boots the engine runtime on the real clock, loads the title scene and runs
-// frames until a frame or time limit is reached or a signal asks it to stop.
+// frames until a frame or time limit is reached or a signal asks it to stop; with
+// --screenshot it writes the screen as it stands at the end as a PNG file.
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
@@ -8,6 +9,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
@@ -33,12 +36,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quarn [--data-dir DIR] [--resources DIR] [--frames N] [--seconds S] [--fps N]\n"
+    "usage: quarn [--data-dir DIR] [--resources DIR] [--frames N] [--seconds S] [--fps N] [--screenshot FILE]\n"
     "  --data-dir DIR   persistent data folder (default: $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
     "  --resources DIR  built-in resources folder (default: the source tree's resources/)\n"
     "  --frames N       stop after N frames\n"
     "  --seconds S      stop after S seconds of real time\n"
     "  --fps N          frames per second to aim for (default 60)\n"
+    "  --screenshot FILE\n"
+    "                   when the run ends, draw the screen and write it to FILE as a PNG\n"
+    "                   (exit code 1 when it cannot be written)\n"
     "Without --frames or --seconds it runs until interrupted.\n";
 
 struct Options {
@@ -47,6 +53,7 @@ struct Options {
     std::optional<std::int64_t> frames;
     std::optional<double> seconds;
     double fps = 60.0;
+    std::optional<std::string> screenshot;
 };
 
 std::atomic<bool> g_stopRequested{false};
@@ -87,8 +94,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
             helpOnly = true;
             return options;
         }
-        const bool takesValue =
-            arg == "--data-dir" || arg == "--resources" || arg == "--frames" || arg == "--seconds" || arg == "--fps";
+        const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--frames" ||
+                                arg == "--seconds" || arg == "--fps" || arg == "--screenshot";
         if (!takesValue) {
             std::fprintf(stderr, "quarn: unknown option '%s'\n%s", argv[i], kUsage);
             return std::nullopt;
@@ -104,6 +111,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
                 return std::nullopt;
             }
             (arg == "--data-dir" ? options.dataDir : options.resourcesDir) = std::string(value);
+            continue;
+        }
+        if (arg == "--screenshot") {
+            if (value.empty()) {
+                std::fprintf(stderr, "quarn: option '--screenshot' needs a file\n");
+                return std::nullopt;
+            }
+            options.screenshot = std::string(value);
             continue;
         }
         const auto number = ParsePositive(value);
@@ -203,6 +218,16 @@ int Run(const Options& options) {
 
     Engine::Log::InfoFormat("quarn: stopping after {0} frames and {1:F1} s{2}", Engine::Time::FrameCount(),
                             clock.Now() - startedAt, g_stopRequested.load() ? " (signal)" : "");
+    // The screen as the last frame left it, drawn while its scenes still live.
+    bool screenshotWritten = true;
+    if (options.screenshot) {
+        screenshotWritten = Engine::ScreenCapture::WritePng(Engine::Renderer::RenderFrame(), *options.screenshot);
+        if (screenshotWritten) {
+            Engine::Log::InfoFormat("quarn: screenshot written to {0}", *options.screenshot);
+        } else {
+            Engine::Log::ErrorFormat("quarn: the screenshot could not be written to {0}", *options.screenshot);
+        }
+    }
     runtime.reset();
     if (!preferences.Save()) {
         Engine::Log::Error("quarn: the preferences could not be saved");
@@ -210,7 +235,7 @@ int Run(const Options& options) {
         return 1;
     }
     Engine::PlayerPrefs::Bind(nullptr);
-    return 0;
+    return screenshotWritten ? 0 : 1;
 }
 
 } // namespace
