@@ -240,7 +240,8 @@ struct RendererState {
     Framebuffer framebuffer;
     std::unique_ptr<Detail::Rasterizer> rasterizer;
     bool drawn = false;
-    bool drawing = false;
+    // While a frame is drawn and its hooks run.
+    bool busy = false;
     bool requested = false;
 
     std::vector<std::shared_ptr<SourceEntry>> sources;
@@ -464,10 +465,7 @@ void FrameDrawer::DrawCamera(const Handle<Camera>& camera) {
         return a.distance > b.distance;
     });
 
-    // The walk below may run code that changes the lists (a text asking for
-    // its layout): it walks a copy.
-    const std::vector<WorldItem> ordered = items;
-    for (const WorldItem& item : ordered) {
+    for (const WorldItem& item : items) {
         switch (item.kind) {
         case WorldItem::Kind::Canvas:
             if (IsLive(item.canvas)) {
@@ -789,19 +787,20 @@ void FrameDrawer::Submit(const DrawState& state) {
 
 const Framebuffer& Renderer::RenderFrame() {
     RendererState& state = State();
-    if (state.drawing) {
-        // Asked from inside the frame (a post-render handler): what is drawn so far.
+    if (state.busy) {
+        // Asked from inside the frame (a post-render handler, a frame hook):
+        // what is drawn so far.
         return state.framebuffer;
     }
-    state.drawing = true;
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+    } busy(state.busy);
     state.requested = false;
-    try {
-        FrameDrawer(state).Draw();
-    } catch (...) {
-        state.drawing = false;
-        throw;
-    }
-    state.drawing = false;
+    FrameDrawer(state).Draw();
     state.drawn = true;
     ScreenPixels::Publish({state.framebuffer.pixels().data(), state.framebuffer.width(), state.framebuffer.height()});
     const std::vector<std::shared_ptr<HookEntry>> hooks = state.hooks;
