@@ -14,7 +14,8 @@
 // A fragment, in order:
 //   1. the clip rectangle, then the stencil test (when the stencil state's
 //      compare is not Disabled): (ref & readMask) <compare> (stencil & readMask);
-//      a failing fragment is dropped and changes nothing;
+//      a failing fragment is dropped and changes nothing; with Disabled the
+//      stencil is neither tested nor written;
 //   2. the shader (ShaderKind) gives a straight-alpha colour; a fragment whose
 //      alpha is below 0.5/255, or that the shader discards, changes nothing
 //      (so a mask writes the stencil only where its picture shows);
@@ -31,6 +32,7 @@
 #include "engine/core/Vector.h"
 #include "engine/ui/Color.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -149,6 +151,15 @@ public:
 private:
     Framebuffer& m_target;
     std::vector<std::uint8_t> m_stencil;
+    // Scratch rows of shaded fragments (RGBA, one 32-bit word a pixel).
+    std::vector<std::uint32_t> m_span;
+    std::vector<std::uint32_t> m_maskSpan;
+    // The stencil test and write as tables over the stored value, for the
+    // state they were made for.
+    StencilState m_tableState{};
+    bool m_tablesValid = false;
+    std::array<std::uint8_t, 256> m_stencilPass{};
+    std::array<std::uint8_t, 256> m_stencilNext{};
 };
 
 } // namespace Engine::Detail
