@@ -95,6 +95,23 @@ std::shared_ptr<TextAsset> Resources::LoadText(std::string_view path) {
     return nullptr;
 }
 
+std::shared_ptr<TextAsset> Resources::LoadBytes(std::string_view path, std::span<const std::string_view> extensions) {
+    auto& world = Detail::World::Require("Resources::LoadBytes");
+    if (!IsResourcePath(path) || world.options.resourcesRoot.empty()) {
+        return nullptr;
+    }
+    const std::filesystem::path base = std::filesystem::path(world.options.resourcesRoot) / std::string(path);
+    for (const std::string_view extension : extensions) {
+        std::filesystem::path file = base;
+        file += std::string(extension);
+        std::vector<std::uint8_t> bytes;
+        if (ReadFile(file, bytes)) {
+            return std::make_shared<TextAsset>(base.filename().string(), std::move(bytes));
+        }
+    }
+    return nullptr;
+}
+
 std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {
     auto& world = Detail::World::Require("Resources::UnloadUnusedAssets");
     Detail::SceneRequest request;

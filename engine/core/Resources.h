@@ -18,6 +18,7 @@
 #include "engine/core/TextAsset.h"
 
 #include <memory>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -39,6 +40,14 @@ public:
 
     static Template LoadTemplate(std::string_view path);
     static std::shared_ptr<TextAsset> LoadText(std::string_view path);
+
+    // The bytes of <resources root>/<path><extension> for the first of
+    // `extensions` (".ogg", ...) whose file exists, as a TextAsset named after
+    // the file; null, without a log entry, when none does or the path is not
+    // a path inside the resources folder. For the loaders of resource kinds
+    // that modules above this one decode (sounds): they probe and log what
+    // they find wrong themselves.
+    static std::shared_ptr<TextAsset> LoadBytes(std::string_view path, std::span<const std::string_view> extensions);
 
     // Loaded resources are reference counted and go when their last user
     // drops them, so there is nothing to collect; the operation completes in
