@@ -368,6 +368,57 @@ TEST_F(RendererTest, CanvasesAndSpriteRenderersDrawBySortingOrder) {
     Check(Renderer::RenderFrame(), {{34, 32, kRed}, {42, 32, background}}, "a disabled renderer draws nothing");
 }
 
+TEST_F(RendererTest, ACameraSortsItsCanvasesRenderersAndDrawSourceItemsTogether) {
+    auto camera = MakeCamera();
+    // Red, 16 × 16 at the origin, 10 units from the camera (columns 24..39).
+    auto sprite = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(SpriteOf(Plain(kRed), {}, 1.0f / 16.0f));
+    // A canvas 5 units in front of the camera, filling its view one unit a
+    // pixel, with a blue 8 × 8 image (28..35).
+    auto canvas = MakeCanvas();
+    canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceCamera);
+    canvas->SetPlaneDistance(5.0f);
+    canvas->SetWorldCamera(camera);
+    MakeImage(canvas->transform(), {}, {8.0f, 8.0f})->SetColor({0.0f, 0.0f, 1.0f, 1.0f});
+    // A green 4 × 4 quad 2 units from the camera (30..33), from a draw source.
+    auto source = Renderer::AddDrawSource([](const Camera&, DrawList& list) {
+        DrawItem item;
+        const Color green{0.0f, 1.0f, 0.0f, 1.0f};
+        const Vector3 corners[4] = {
+            {-2.0f, -2.0f, -8.0f}, {-2.0f, 2.0f, -8.0f}, {2.0f, 2.0f, -8.0f}, {2.0f, -2.0f, -8.0f}};
+        for (const int i : {0, 1, 2, 2, 3, 0}) {
+            item.triangles.push_back({corners[i], green, {}});
+        }
+        item.sortPoint = {0.0f, 0.0f, -8.0f};
+        list.Add(std::move(item));
+    });
+    Check(Renderer::RenderFrame(), {{32, 32, kGreen}, {35, 32, kBlue}, {38, 32, kRed}, {41, 32, kBlack}}, "far first");
+    sprite->SetSortingOrder(1);
+    Check(Renderer::RenderFrame(), {{32, 32, kRed}, {38, 32, kRed}}, "a higher sorting order on top");
+    source.Dispose();
+    sprite->SetSortingOrder(0);
+    Check(Renderer::RenderFrame(), {{32, 32, kBlue}}, "a disposed source");
+    // Without its camera the canvas is drawn over the screen, after the camera.
+    canvas->SetWorldCamera(nullptr);
+    sprite->SetSortingOrder(1);
+    Check(Renderer::RenderFrame(), {{32, 32, kBlue}, {38, 32, kRed}}, "no camera");
+}
+
+TEST_F(RendererTest, SpriteRenderersArePlacedByTheirPivotAndFlipAboutIt) {
+    MakeCamera();
+    // Halves at half a pixel a unit: 16 × 2 units, the pivot on its left edge.
+    const auto halves = Halves();
+    auto sprite = std::make_shared<Sprite>("halves", halves, SpriteRect{0, 0, 8, 1}, Vector2{0.0f, 0.5f}, 0.5f);
+    auto renderer = GameObject::Create("Sprite")->AddComponent<SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->transform()->SetLocalScale({1.0f, 4.0f, 1.0f});
+    // Columns 32..47, rows 28..35: red then blue.
+    Check(Renderer::RenderFrame(),
+          {{33, 32, kRed}, {46, 32, kBlue}, {30, 32, kBlack}, {34, 27, kBlack}, {34, 28, kRed}}, "placed by the pivot");
+    renderer->SetFlipX(true);
+    Check(Renderer::RenderFrame(), {{30, 32, kRed}, {17, 32, kBlue}, {33, 32, kBlack}}, "flipped");
+}
+
 TEST_F(RendererTest, APerspectiveCameraShrinksWhatIsFar) {
     // 90 degrees of view from 32 units away: one unit a pixel at z 0, half
     // that at z 32.
