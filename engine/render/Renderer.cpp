@@ -413,7 +413,7 @@ void FrameDrawer::DrawCamera(const Handle<Camera>& camera) {
             item.sortingOrder = canvas->sortingOrder();
             item.distance = m_projector.Depth(canvas->transform()->position());
             item.canvas = canvas;
-            items.push_back(std::move(item));
+            items.push_back(item);
         }
     }
     for (const Handle<SpriteRenderer>& renderer : Object::FindObjectsOfType<SpriteRenderer>()) {
@@ -423,7 +423,7 @@ void FrameDrawer::DrawCamera(const Handle<Camera>& camera) {
             item.sortingOrder = renderer->sortingOrder();
             item.distance = m_projector.Depth(renderer->transform()->position());
             item.sprite = renderer;
-            items.push_back(std::move(item));
+            items.push_back(item);
         }
     }
     for (const Handle<MeshRenderer>& renderer : Object::FindObjectsOfType<MeshRenderer>()) {
@@ -433,7 +433,7 @@ void FrameDrawer::DrawCamera(const Handle<Camera>& camera) {
             item.sortingOrder = renderer->sortingOrder();
             item.distance = m_projector.Depth(renderer->transform()->position());
             item.mesh = renderer;
-            items.push_back(std::move(item));
+            items.push_back(item);
         }
     }
     DrawList& list = m_state.drawList;
@@ -456,7 +456,7 @@ void FrameDrawer::DrawCamera(const Handle<Camera>& camera) {
         item.sortingOrder = source.sortingOrder;
         item.distance = m_projector.Depth(source.sortPoint);
         item.source = i;
-        items.push_back(std::move(item));
+        items.push_back(item);
     }
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.sortingOrder != b.sortingOrder) {
@@ -520,8 +520,8 @@ void FrameDrawer::TellPostRender(const Camera& camera) {
 }
 
 void FrameDrawer::DrawSpriteRenderer(SpriteRenderer& renderer) {
-    const std::shared_ptr<Sprite> sprite = renderer.sprite();
-    const std::shared_ptr<Material> material = renderer.sharedMaterial();
+    const std::shared_ptr<Sprite>& sprite = renderer.sprite();
+    const std::shared_ptr<Material>& material = renderer.sharedMaterial();
     DrawState state = Detail::ResolveMaterial(material.get(), ShaderKind::SpritesDefault);
     state.mainTexture.view = SpriteView(sprite.get());
     state.clip = m_clip;
@@ -555,7 +555,7 @@ void FrameDrawer::DrawSpriteRenderer(SpriteRenderer& renderer) {
 }
 
 void FrameDrawer::DrawMeshRenderer(MeshRenderer& renderer) {
-    const std::shared_ptr<Material> material = renderer.sharedMaterial();
+    const std::shared_ptr<Material>& material = renderer.sharedMaterial();
     DrawState state = Detail::ResolveMaterial(material.get(), ShaderKind::SpritesDefault);
     state.clip = m_clip;
     const Affine toWorld = Affine::Of(*renderer.transform());
