@@ -13,16 +13,22 @@ namespace Engine {
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
     m_values.clear();
-    if (m_controller) {
-        for (const auto& parameter : m_controller->parameters()) {
-            m_values.push_back(parameter.defaultValue);
-        }
-    }
+    SyncParameters();
     m_current = {};
     m_next = {};
     m_transition = -1;
     m_entered = -1;
     m_pendingState = -1;
+}
+
+void Animator::SyncParameters() const {
+    // The builder may still add parameters to a controller it has handed out.
+    if (m_controller) {
+        const auto& parameters = m_controller->parameters();
+        for (std::size_t i = m_values.size(); i < parameters.size(); ++i) {
+            m_values.push_back(parameters[i].defaultValue);
+        }
+    }
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
@@ -45,6 +51,7 @@ void Animator::Update(float seconds) {
     if (!m_controller || m_controller->states().empty()) {
         return;
     }
+    SyncParameters();
     if (m_pendingState >= 0) {
         m_current = Playing{m_pendingState, m_pendingTime * StateLength(m_pendingState)};
         m_entered = m_pendingState;
@@ -259,6 +266,7 @@ bool Animator::HasState(int layer, std::string_view stateName) const noexcept {
 }
 
 double* Animator::Parameter(std::string_view name, AnimatorParameterType type, bool set) const {
+    SyncParameters();
     const int index = m_controller ? m_controller->FindParameter(name) : -1;
     if (index < 0 || m_controller->parameters()[static_cast<std::size_t>(index)].type != type) {
         Log::Warning(std::string(set ? "Animator: cannot set '" : "Animator: cannot read '") + std::string(name) +

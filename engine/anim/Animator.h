@@ -97,6 +97,7 @@ private:
         float time = 0.0f; // seconds into the state
     };
 
+    void SyncParameters() const;
     double* Parameter(std::string_view name, AnimatorParameterType type, bool set) const;
     float StateLength(int state) const noexcept;
     float Normalized(const Playing& playing) const noexcept;
