@@ -199,6 +199,10 @@ void WindowHost::Resized(int width, int height) {
 }
 
 bool WindowHost::Present(const Framebuffer& frame) {
+    if (frame.width() < 1 || frame.height() < 1) {
+        m_lastError = "the frame has no pixels";
+        return false;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) {
         m_lastError = std::string("could not get the window's surface: ") + SDL_GetError();

@@ -3,7 +3,7 @@
 // the input. Headless runs never make one, and SDL is initialised only when a
 // window is opened.
 //
-// In the executable:
+// In the executable (which links engine_host):
 //
 //   auto opened = Engine::WindowHost::Open();          // after the runtime is made
 //   if (!opened.host) {
@@ -18,12 +18,13 @@
 //
 // The window has the screen's size (Screen) and is titled "quarn". Each frame
 // the host turns the window's events into its InputSource, which Run installs
-// with Input::SetSource:
+// with Input::SetSource (unless it is the source already):
 // - the left mouse button is finger 0 (pressed, moved while held, released;
 //   finger 0 is also the primary pointer); the window losing the focus while
 //   it is held cancels the touch;
-// - Escape (the back key), Backspace, Tab, Return, Delete, the arrows, Home and
-//   End go down and up (the keyboard's own repeats are dropped);
+// - Escape (and a keyboard's back key) as the back key, and Backspace, Tab,
+//   Return (either), Space, Delete, the arrows, Home and End go down and up
+//   (the keyboard's own repeats are dropped);
 // - typed text (SDL text input is on while the window is open) and the wheel;
 // - a change of the window's size sets the screen's resolution to it;
 // - closing the window (or SDL_QUIT) ends the run.
