@@ -49,7 +49,7 @@ public:
     static constexpr int kFrequency = 48000;
     static constexpr int kChannels = 2;
     // Frames mixed at a time; a longer mix is made of such blocks.
-    static constexpr std::size_t kBlockFrames = 512;
+    static constexpr std::size_t kBlockFrames = 4096;
 
     // Throws InvalidOperationException while another mixer is live, and
     // ArgumentNullException for a null sink.

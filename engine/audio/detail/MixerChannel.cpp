@@ -2,11 +2,20 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine::Detail {
 
 namespace {
 
-constexpr float kFraction = 1.0f / 4294967296.0f;
+// The fraction of a 32.32 position as a float: its top 24 bits (all a float
+// holds) through a signed conversion, which is a single instruction.
+constexpr float kFraction = 1.0f / 16777216.0f;
+inline float Fraction(std::uint64_t position) {
+    return static_cast<float>(static_cast<std::int32_t>(static_cast<std::uint32_t>(position) >> 8)) * kFraction;
+}
 
 // A clip whose rate is the mixer's, started on a whole frame: a plain
 // scaled add.
@@ -24,13 +33,43 @@ void AddSameRate(const float* from, float* mix, std::size_t frames, float left, 
 }
 
 // Linear interpolation between frame i and i + 1, for positions whose i + 1
-// lies inside the clip.
+// lies inside the clip. Two output frames a step with SSE2 (the same
+// arithmetic, in the same order, as the plain loop that finishes the rest).
 template <int Channels>
 std::uint64_t AddResampled(const float* data, std::uint64_t position, std::uint64_t step, float* mix,
                            std::size_t frames, float left, float right) {
-    for (std::size_t k = 0; k < frames; ++k) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128 gains = _mm_setr_ps(left, right, left, right);
+    for (; k + 2 <= frames; k += 2) {
+        const std::size_t i0 = static_cast<std::size_t>(position >> 32);
+        const float t0 = Fraction(position);
+        position += step;
+        const std::size_t i1 = static_cast<std::size_t>(position >> 32);
+        const float t1 = Fraction(position);
+        position += step;
+        __m128 sound;
+        if constexpr (Channels == 2) {
+            const __m128 v0 = _mm_loadu_ps(data + 2 * i0); // frame i0 and the next, left and right
+            const __m128 v1 = _mm_loadu_ps(data + 2 * i1);
+            const __m128 from = _mm_movelh_ps(v0, v1);
+            const __m128 to = _mm_movehl_ps(v1, v0);
+            sound = _mm_add_ps(from, _mm_mul_ps(_mm_sub_ps(to, from), _mm_setr_ps(t0, t0, t1, t1)));
+        } else {
+            const __m128 v0 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(data + i0));
+            const __m128 v1 = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(data + i1));
+            const __m128 pairs = _mm_unpacklo_ps(v0, v1); // from0 from1 to0 to1
+            const __m128 to = _mm_movehl_ps(pairs, pairs);
+            const __m128 value = _mm_add_ps(pairs, _mm_mul_ps(_mm_sub_ps(to, pairs), _mm_setr_ps(t0, t1, 0.0f, 0.0f)));
+            sound = _mm_unpacklo_ps(value, value);
+        }
+        float* out = mix + 2 * k;
+        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_mul_ps(sound, gains)));
+    }
+#endif
+    for (; k < frames; ++k) {
         const std::size_t index = static_cast<std::size_t>(position >> 32);
-        const float t = static_cast<float>(static_cast<std::uint32_t>(position)) * kFraction;
+        const float t = Fraction(position);
         const float* s = data + index * Channels;
         if constexpr (Channels == 2) {
             mix[2 * k] += left * (s[0] + (s[2] - s[0]) * t);
@@ -88,7 +127,7 @@ bool Render(Voice& voice, float* mix, std::size_t frames, float left, float righ
         const float* last = data + (length - 1) * Channels;
         const float* next = loop ? data : last;
         while (at < frames && voice.position < end) {
-            const float t = static_cast<float>(static_cast<std::uint32_t>(voice.position)) * kFraction;
+            const float t = Fraction(voice.position);
             const float l = last[0] + (next[0] - last[0]) * t;
             const float r = Channels == 2 ? last[1] + (next[1] - last[1]) * t : l;
             mix[2 * at] += left * l;
