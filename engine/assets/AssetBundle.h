@@ -88,7 +88,8 @@ public:
     auto LoadAssetWithSubAssets(std::string_view name);
 
     std::shared_ptr<TextAsset> LoadText(std::string_view name);
-    // A sound's file bytes, unchanged, under the asset's last name part.
+    // A sound's file bytes, unchanged, under the asset's last name part
+    // (engine/audio's AudioClip::LoadFromBundle decodes them into a clip).
     std::shared_ptr<TextAsset> LoadSound(std::string_view name);
     std::shared_ptr<Texture2D> LoadTexture(std::string_view name);
     std::shared_ptr<Sprite> LoadSprite(std::string_view name);
