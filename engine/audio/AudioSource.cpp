@@ -55,7 +55,7 @@ void AudioSource::SetVolume(float volume) {
     m_channel->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
-void AudioSource::Start(std::int64_t delayFrames) {
+void AudioSource::PlayMain(std::int64_t delayFrames) {
     if (!isActiveAndEnabled()) {
         Log::Warning("AudioSource on '" + name() + "': cannot play a disabled audio source.");
         return;
@@ -71,12 +71,12 @@ void AudioSource::Start(std::int64_t delayFrames) {
     channel->hasMain = true;
 }
 
-void AudioSource::Play() { Start(0); }
+void AudioSource::Play() { PlayMain(0); }
 
 void AudioSource::PlayDelayed(float delay) {
     const double frames =
         std::isnan(delay) ? 0.0 : std::clamp(static_cast<double>(delay) * AudioMixer::kFrequency, 0.0, kMaxDelayFrames);
-    Start(static_cast<std::int64_t>(std::llround(frames)));
+    PlayMain(static_cast<std::int64_t>(std::llround(frames)));
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
@@ -96,13 +96,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     channel->oneShots.back().Start(std::move(clip), 0, std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f));
 }
 
-void AudioSource::Stop() {
-    const bool loop = m_channel->loop;
-    const float volume = m_channel->volume;
-    m_channel->Silence();
-    m_channel->loop = loop;
-    m_channel->volume = volume;
-}
+void AudioSource::Stop() { m_channel->Silence(); }
 
 bool AudioSource::isPlaying() const {
     const Detail::MixerChannel& channel = *m_channel;

@@ -72,7 +72,7 @@ protected:
 private:
     // The channel, attached to the live mixer; null when none is live.
     Detail::MixerChannel* Channel();
-    void Start(std::int64_t delayFrames);
+    void PlayMain(std::int64_t delayFrames);
 
     std::shared_ptr<AudioClip> m_clip;
     bool m_playOnAwake = true;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace Engine {
 
@@ -18,6 +17,7 @@ constexpr std::uint32_t kHeaderBytes = 44;
 // The data chunk's size field is 32 bits and the RIFF size adds the header.
 constexpr std::uint64_t kMaxDataBytes = 0xFFFFFFFFull - kHeaderBytes;
 
+void PutTag(std::uint8_t* p, const char (&tag)[5]) { std::copy_n(tag, 4, p); }
 void Put16(std::uint8_t* p, std::uint16_t v) {
     p[0] = static_cast<std::uint8_t>(v);
     p[1] = static_cast<std::uint8_t>(v >> 8);
@@ -33,9 +33,10 @@ void Put32(std::uint8_t* p, std::uint32_t v) {
 WavFileAudioSink::WavFileAudioSink(const std::string& path) : m_path(path) {
     m_file.open(path, std::ios::binary | std::ios::trunc);
     std::uint8_t header[kHeaderBytes] = {};
-    std::memcpy(header, "RIFF", 4);
+    PutTag(header, "RIFF");
     Put32(header + 4, kHeaderBytes - 8);
-    std::memcpy(header + 8, "WAVEfmt ", 8);
+    PutTag(header + 8, "WAVE");
+    PutTag(header + 12, "fmt ");
     Put32(header + 16, 16);
     Put16(header + 20, 1); // integer PCM
     Put16(header + 22, kChannels);
@@ -43,7 +44,7 @@ WavFileAudioSink::WavFileAudioSink(const std::string& path) : m_path(path) {
     Put32(header + 28, kRate * kChannels * (kBits / 8));
     Put16(header + 32, kChannels * (kBits / 8));
     Put16(header + 34, kBits);
-    std::memcpy(header + 36, "data", 4);
+    PutTag(header + 36, "data");
     Put32(header + 40, 0);
     if (m_file) {
         m_file.write(reinterpret_cast<const char*>(header), kHeaderBytes);

@@ -31,7 +31,7 @@ bool CheckPages(std::span<const std::uint8_t> bytes, std::string& error) {
     std::vector<long> open;
     bool streams = false;
     bool ok = true;
-    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t kChunk = std::size_t{64} * 1024;
     while (ok) {
         ogg_page page;
         const int result = ogg_sync_pageout(&sync, &page);
