@@ -75,6 +75,21 @@ TEST(AudioRingSink, IsPlayingFollowsWhatTheDeviceHasConsumed) {
     EXPECT_EQ(audio.mixer->MixedFrames(), 5096);
 }
 
+TEST(AudioRingSink, TimeIsThePositionTheDeviceHasReached) {
+    RingRuntime audio(4096);
+    auto source = GameObject::Create("Source")->AddComponent<AudioSource>();
+    source->SetClip(Ramp(48000));
+    source->Play();
+    audio.Step();
+    EXPECT_EQ(source->time(), 0.0f);
+    std::vector<float> heard(2 * 1200);
+    audio.ring->Pull(heard.data(), 1200);
+    EXPECT_FLOAT_EQ(source->time(), 1200.0f / 48000.0f);
+    audio.Step();
+    EXPECT_EQ(audio.mixer->MixedFrames(), 4096 + 1200);
+    EXPECT_FLOAT_EQ(source->time(), 1200.0f / 48000.0f);
+}
+
 TEST(AudioRing, UnderrunsPlaySilenceAndNothingIsLostBetweenTheThreads) {
     AudioRing ring(1000);
     EXPECT_EQ(ring.Capacity(), 1024u);
