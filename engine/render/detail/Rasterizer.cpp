@@ -259,15 +259,30 @@ void SampleRowBilinear(const TextureView& view, SpanCursor cursor, int count, st
     std::int64_t held = std::numeric_limits<std::int64_t>::min();
     std::uint64_t left = 0;
     std::uint64_t right = 0;
+    // Between two equal columns (a flat stretch of picture) every weight
+    // gives the same texel.
+    bool flat = false;
+    std::uint32_t flatTexel = 0;
     for (int i = 0; i < count; ++i) {
         const std::int64_t sx = cursor.x - kFixedHalf;
         const std::int64_t ix = sx >> kFixedBits;
-        const std::uint64_t fx = static_cast<std::uint64_t>(((sx & (kFixedOne - 1)) + 128) >> 8);
         if (ix != held) {
             left = ix == held + 1 ? right : column(Wrap<Repeat>(ix, width));
             right = column(Wrap<Repeat>(ix + 1, width));
             held = ix;
+            flat = left == right;
+            if constexpr (Channels == 4) {
+                flatTexel = Compact(left);
+            } else {
+                flatTexel = 0x00FFFFFFu | (static_cast<std::uint32_t>(left) << 24);
+            }
         }
+        if (flat) {
+            out[i] = flatTexel;
+            cursor.x += cursor.dx;
+            continue;
+        }
+        const std::uint64_t fx = static_cast<std::uint64_t>(((sx & (kFixedOne - 1)) + 128) >> 8);
         if constexpr (Channels == 4) {
             out[i] = Compact(((left * (256 - fx) + right * fx + kLaneHalf) >> 8) & kLanes);
         } else {
@@ -451,7 +466,25 @@ void ModulateConstant(std::uint32_t color, bool coverage, int count, std::uint32
         return;
     }
     const std::uint32_t cr = color & 0xFF, cg = (color >> 8) & 0xFF, cb = (color >> 16) & 0xFF;
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i half = _mm_set1_epi16(128);
+        const __m128i tint = _mm_set1_epi64x(static_cast<long long>(Expand(color)));
+        const auto multiply = [&](__m128i lanes) {
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(lanes, tint), half);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        for (; i + 4 <= count; i += 4) {
+            const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            const __m128i low = multiply(_mm_unpacklo_epi8(texels, zero));
+            const __m128i high = multiply(_mm_unpackhi_epi8(texels, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         const std::uint32_t t = out[i];
         out[i] = PackColor(Mul255(t & 0xFF, cr), Mul255((t >> 8) & 0xFF, cg), Mul255((t >> 16) & 0xFF, cb),
                            Mul255(t >> 24, ca));
@@ -463,10 +496,54 @@ void ModulateConstant(std::uint32_t color, bool coverage, int count, std::uint32
 struct StencilTables {
     const std::uint8_t* pass = nullptr;
     const std::uint8_t* next = nullptr;
+    // Where a fragment can change something: it passes, and it writes colour
+    // or a different stencil value.
+    const std::uint8_t* useful = nullptr;
+    const StencilState* state = nullptr;
 };
 
+#if defined(__SSE2__)
+// "Over" for two pixels in eight 16-bit lanes, as BlendOver: each lane
+// round((src × a + dst × (255 − a)) / 255), the source's alpha lane as 255.
+inline __m128i BlendOverLanes(__m128i source, __m128i destination) noexcept {
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(source, 0xFF), 0xFF);
+    const __m128i opaque =
+        _mm_or_si128(_mm_andnot_si128(alphaLanes, source), _mm_and_si128(alphaLanes, _mm_set1_epi16(255)));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(opaque, alpha), _mm_mullo_epi16(destination, keep));
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+#endif
+
 void CompositeSpan(std::uint8_t* dst, const std::uint8_t* src, int count) noexcept {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ones = _mm_set1_epi8(-1);
+        for (; i + 4 <= count; i += 4) {
+            const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(source, ones)) & 0x8888;
+            if (opaque == 0x8888) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), source);
+                continue;
+            }
+            const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(source, zero)) & 0x8888;
+            if (clear == 0x8888) {
+                continue;
+            }
+            // Opaque and transparent pixels come out as they should here too:
+            // a = 255 gives the source, a = 0 the destination.
+            const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+            const __m128i low = BlendOverLanes(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(destination, zero));
+            const __m128i high = BlendOverLanes(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_packus_epi16(low, high));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         const std::uint32_t pixel = Load32(src + i * 4);
         const std::uint32_t alpha = pixel >> 24;
         if (alpha == 255) {
@@ -477,9 +554,134 @@ void CompositeSpan(std::uint8_t* dst, const std::uint8_t* src, int count) noexce
     }
 }
 
+#if defined(__SSE2__)
+// The stencil test and write of up to 16 stored values at once, as the
+// tables give them one by one.
+class StencilLanes {
+public:
+    explicit StencilLanes(const StencilState& state) noexcept
+        : m_compare(state.compare), m_op(state.pass), m_readMask(Splat(state.readMask)),
+          m_ref(Splat(static_cast<std::uint8_t>(state.ref & state.readMask))), m_replace(Splat(state.ref)),
+          m_writeMask(Splat(state.writeMask)) {}
+
+    // 0xFF where (ref & readMask) <compare> (stored & readMask).
+    __m128i Pass(__m128i stored) const noexcept {
+        const __m128i value = _mm_and_si128(stored, m_readMask);
+        const __m128i ones = _mm_set1_epi8(-1);
+        // ref >= value, ref <= value
+        const auto atLeast = [&] { return _mm_cmpeq_epi8(_mm_max_epu8(m_ref, value), m_ref); };
+        const auto atMost = [&] { return _mm_cmpeq_epi8(_mm_min_epu8(m_ref, value), m_ref); };
+        switch (m_compare) {
+        case StencilCompare::Never:
+            return _mm_setzero_si128();
+        case StencilCompare::Less:
+            return _mm_xor_si128(atLeast(), ones);
+        case StencilCompare::Equal:
+            return _mm_cmpeq_epi8(m_ref, value);
+        case StencilCompare::LessEqual:
+            return atMost();
+        case StencilCompare::Greater:
+            return _mm_xor_si128(atMost(), ones);
+        case StencilCompare::NotEqual:
+            return _mm_xor_si128(_mm_cmpeq_epi8(m_ref, value), ones);
+        case StencilCompare::GreaterEqual:
+            return atLeast();
+        case StencilCompare::Disabled:
+        case StencilCompare::Always:
+            break;
+        }
+        return ones;
+    }
+
+    // (stored & ~writeMask) | (op(stored) & writeMask).
+    __m128i Next(__m128i stored) const noexcept {
+        const __m128i one = _mm_set1_epi8(1);
+        __m128i result = stored;
+        switch (m_op) {
+        case StencilOp::Keep:
+            return stored;
+        case StencilOp::Zero:
+            result = _mm_setzero_si128();
+            break;
+        case StencilOp::Replace:
+            result = m_replace;
+            break;
+        case StencilOp::IncrementSaturate:
+            result = _mm_adds_epu8(stored, one);
+            break;
+        case StencilOp::DecrementSaturate:
+            result = _mm_subs_epu8(stored, one);
+            break;
+        case StencilOp::Invert:
+            result = _mm_xor_si128(stored, _mm_set1_epi8(-1));
+            break;
+        case StencilOp::IncrementWrap:
+            result = _mm_add_epi8(stored, one);
+            break;
+        case StencilOp::DecrementWrap:
+            result = _mm_sub_epi8(stored, one);
+            break;
+        }
+        return _mm_or_si128(_mm_andnot_si128(m_writeMask, stored), _mm_and_si128(m_writeMask, result));
+    }
+
+private:
+    static __m128i Splat(std::uint8_t value) noexcept { return _mm_set1_epi8(static_cast<char>(value)); }
+
+    StencilCompare m_compare;
+    StencilOp m_op;
+    __m128i m_readMask;
+    __m128i m_ref;
+    __m128i m_replace;
+    __m128i m_writeMask;
+};
+#endif
+
 void CompositeSpanStencil(std::uint8_t* dst, std::uint8_t* stencil, const std::uint8_t* src, int count,
                           const StencilTables& tables, bool writeColor) noexcept {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    {
+        const StencilLanes lanes(*tables.state);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i ones = _mm_set1_epi8(-1);
+        for (; i + 4 <= count; i += 4) {
+            std::int32_t word;
+            std::memcpy(&word, stencil + i, 4);
+            const __m128i stored = _mm_cvtsi32_si128(word);
+            const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+            // The four alphas as bytes 0..3.
+            __m128i alpha = _mm_srli_epi32(source, 24);
+            alpha = _mm_packs_epi32(alpha, alpha);
+            alpha = _mm_packus_epi16(alpha, alpha);
+            const __m128i shown = _mm_andnot_si128(_mm_cmpeq_epi8(alpha, zero), lanes.Pass(stored));
+            const int shownBits = _mm_movemask_epi8(shown) & 0xF;
+            if (shownBits == 0) {
+                continue;
+            }
+            const __m128i next =
+                _mm_or_si128(_mm_and_si128(shown, lanes.Next(stored)), _mm_andnot_si128(shown, stored));
+            word = _mm_cvtsi128_si32(next);
+            std::memcpy(stencil + i, &word, 4);
+            if (!writeColor) {
+                continue;
+            }
+            if (shownBits == 0xF && (_mm_movemask_epi8(_mm_cmpeq_epi8(alpha, ones)) & 0xF) == 0xF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), source);
+                continue;
+            }
+            const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+            const __m128i low = BlendOverLanes(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(destination, zero));
+            const __m128i high = BlendOverLanes(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero));
+            const __m128i blended = _mm_packus_epi16(low, high);
+            __m128i select = _mm_unpacklo_epi8(shown, shown);
+            select = _mm_unpacklo_epi16(select, select);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4),
+                             _mm_or_si128(_mm_and_si128(select, blended), _mm_andnot_si128(select, destination)));
+        }
+    }
+#endif
+    for (; i < count; ++i) {
         const std::uint8_t stored = stencil[i];
         if (tables.pass[stored] == 0) {
             continue;
@@ -536,29 +738,6 @@ void FillConstant(std::uint8_t* dst, std::uint32_t color, int count) noexcept {
     }
 }
 
-void CompositeConstantStencil(std::uint8_t* dst, std::uint8_t* stencil, std::uint32_t color, int count,
-                              const StencilTables& tables, bool writeColor) noexcept {
-    const std::uint32_t alpha = color >> 24;
-    const std::uint64_t source = ((Expand(color) & ~kAlphaLane) | kAlphaLane) * alpha + kLaneHalf;
-    const std::uint64_t keep = 255 - alpha;
-    for (int i = 0; i < count; ++i) {
-        const std::uint8_t stored = stencil[i];
-        if (tables.pass[stored] == 0) {
-            continue;
-        }
-        stencil[i] = tables.next[stored];
-        if (!writeColor) {
-            continue;
-        }
-        if (alpha == 255) {
-            Store32(dst + i * 4, color);
-        } else {
-            const std::uint64_t x = source + Expand(Load32(dst + i * 4)) * keep;
-            Store32(dst + i * 4, Compact(((x + ((x >> 8) & kLanes)) >> 8) & kLanes));
-        }
-    }
-}
-
 // ---- Drawing spans ----
 
 struct Target {
@@ -574,20 +753,33 @@ struct Target {
 };
 
 void DrawSpan(const Target& target, const Shading& shading, int y, int x0, int x1) {
+    std::uint8_t* stencil = nullptr;
+    if (target.stencilOn) {
+        // Only the part between the first and the last pixel the stencil lets
+        // change is shaded (all of it, when none is, none).
+        const std::uint8_t* row = target.stencil + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width);
+        while (x0 < x1 && target.tables.useful[row[x0]] == 0) {
+            ++x0;
+        }
+        while (x1 > x0 && target.tables.useful[row[x1 - 1]] == 0) {
+            --x1;
+        }
+        stencil = target.stencil + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) +
+                  static_cast<std::size_t>(x0);
+    }
     const int count = x1 - x0;
     if (count <= 0) {
         return;
     }
     std::uint8_t* dst = target.framebuffer->Row(y) + static_cast<std::size_t>(x0) * 4;
-    std::uint8_t* stencil =
-        target.stencilOn ? target.stencil + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width) + x0
-                         : nullptr;
     const double px = x0 + 0.5;
     const double py = y + 0.5;
 
     if (shading.sampleMain == nullptr && shading.constantColor && !shading.useMask) {
         if (stencil != nullptr) {
-            CompositeConstantStencil(dst, stencil, shading.color, count, target.tables, target.writeColor);
+            std::fill_n(target.span, count, shading.color);
+            CompositeSpanStencil(dst, stencil, reinterpret_cast<const std::uint8_t*>(target.span), count, target.tables,
+                                 target.writeColor);
         } else if ((shading.color >> 24) == 255) {
             FillConstant(dst, shading.color, count);
         } else {
@@ -615,7 +807,9 @@ void DrawSpan(const Target& target, const Shading& shading, int y, int x0, int x
             shading.sampleMain(view, cursor, count, target.span);
             if (!shading.constantColor) {
                 ModulateVarying(shading, px, py, count, true, target.span);
-            } else if (!white) {
+            } else if (!white && (target.writeColor || (shading.color >> 24) != 255)) {
+                // (Without colour writes only the alpha matters, which an opaque
+                // tint leaves.)
                 ModulateConstant(shading.color, view.channels == 1, count, target.span);
             }
         }
@@ -963,8 +1157,16 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices, const Dra
             }
             m_tableState = s;
             m_tablesValid = true;
+            m_tablesWriteColor = !state.writeColor;
         }
-        target.tables = {m_stencilPass.data(), m_stencilNext.data()};
+        if (m_tablesWriteColor != state.writeColor) {
+            for (std::size_t stored = 0; stored < 256; ++stored) {
+                m_stencilUseful[stored] =
+                    m_stencilPass[stored] != 0 && (state.writeColor || m_stencilNext[stored] != stored) ? 1 : 0;
+            }
+            m_tablesWriteColor = state.writeColor;
+        }
+        target.tables = {m_stencilPass.data(), m_stencilNext.data(), m_stencilUseful.data(), &m_tableState};
     }
 
     const std::size_t count = vertices.size() - vertices.size() % 3;

@@ -160,6 +160,9 @@ private:
     bool m_tablesValid = false;
     std::array<std::uint8_t, 256> m_stencilPass{};
     std::array<std::uint8_t, 256> m_stencilNext{};
+    // Where a fragment can change anything, for writeColor as it was then.
+    std::array<std::uint8_t, 256> m_stencilUseful{};
+    bool m_tablesWriteColor = false;
 };
 
 } // namespace Engine::Detail

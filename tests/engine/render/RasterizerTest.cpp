@@ -153,10 +153,19 @@ TEST_F(RasterizerTest, BlendsStraightAlphaOverWithRounding) {
         // Below half a 255th the fragment is dropped.
         {{0.2f, 0.4f, 0.6f, 0.8f}, {1.0f, 1.0f, 1.0f, 0.001f}, {51, 102, 153, 204}},
     };
-    for (const Case& c : cases) {
-        m_framebuffer.Clear(c.destination);
-        Draw(Quad(0.0f, 0.0f, 2.0f, 2.0f, c.source));
-        EXPECT_EQ(At(m_framebuffer, 1, 1), c.expected);
+    // As a plain colour, and as a white picture tinted with it; seven pixels
+    // wide, so runs of four pixels and single ones both come out the same.
+    const std::uint8_t white[] = {255, 255, 255, 255};
+    DrawState textured;
+    textured.mainTexture.view = TextureView{white, 1, 1, 4};
+    for (const DrawState& state : {DrawState{}, textured}) {
+        for (const Case& c : cases) {
+            m_framebuffer.Clear(c.destination);
+            Draw(Quad(0.0f, 0.0f, 7.0f, 1.0f, c.source), state);
+            for (int x = 0; x < 7; ++x) {
+                EXPECT_EQ(At(m_framebuffer, x, 0), c.expected) << x;
+            }
+        }
     }
 }
 
@@ -215,13 +224,16 @@ TEST_F(RasterizerTest, StencilComparesAndWrites) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << int(c.stored) << ", compare " << int(c.state.compare) << ", op "
                                         << int(c.state.pass));
+        // Five pixels: runs of four and single ones come out the same.
         m_framebuffer.Clear(Color::black());
-        FillStencil(0.0f, 0.0f, 1.0f, 1.0f, c.stored);
+        FillStencil(0.0f, 0.0f, 5.0f, 1.0f, c.stored);
         DrawState state;
         state.stencil = c.state;
-        Draw(Quad(0.0f, 0.0f, 1.0f, 1.0f, Color::white()), state);
-        EXPECT_EQ(At(m_framebuffer, 0, 0)[0], c.drawn ? 255 : 0);
-        EXPECT_EQ(m_rasterizer.StencilAt(0, 0), c.after);
+        Draw(Quad(0.0f, 0.0f, 5.0f, 1.0f, Color::white()), state);
+        for (int x = 0; x < 5; ++x) {
+            EXPECT_EQ(At(m_framebuffer, x, 0)[0], c.drawn ? 255 : 0) << x;
+            EXPECT_EQ(m_rasterizer.StencilAt(x, 0), c.after) << x;
+        }
     }
 }
 
