@@ -1,9 +1,12 @@
 #pragma once
 // Doubles for tests of the platform services and their users: a device clock
-// moved by hand (read from any thread), a temporary folder, and the lines of a
-// JSON-lines record file.
+// moved by hand (read from any thread), a temporary folder, the lines of a
+// JSON-lines record file, and an analytics client family whose dependency
+// check the test completes, on a thread of its own.
 
 #include "engine/base/DateTime.h"
+#include "engine/base/Exceptions.h"
+#include "engine/services/AnalyticsFamily.h"
 #include "engine/services/DeviceClock.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +15,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <stdlib.h>
@@ -62,5 +69,34 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
     while (std::getline(in, line)) lines.push_back(line);
     return lines;
 }
+
+// The headless family's clients, with a dependency check that waits for the
+// test: CompleteOnWorker runs the completion on a new thread and joins it.
+class ManualCheckFamily final : public Engine::IAnalyticsFamily {
+public:
+    explicit ManualCheckFamily(Engine::HeadlessTelemetryOptions options) : m_family(std::move(options)) {}
+
+    void CheckAndFixDependenciesAsync(std::function<void(Engine::DependencyStatus)> onCompleted) override {
+        if (refuseToStart) throw Engine::InvalidOperationException("the check cannot start");
+        m_onCompleted = std::move(onCompleted);
+    }
+    Engine::IAnalyticsClient& Analytics() override { return m_family.Analytics(); }
+    Engine::ICrashReporter& CrashReports() override { return m_family.CrashReports(); }
+    Engine::IPushMessaging& PushMessaging() override { return m_family.PushMessaging(); }
+
+    bool CheckStarted() const { return static_cast<bool>(m_onCompleted); }
+    void CompleteOnWorker(Engine::DependencyStatus status) {
+        auto onCompleted = std::exchange(m_onCompleted, nullptr);
+        ASSERT_TRUE(onCompleted) << "no check was started";
+        std::thread([&] { onCompleted(status); }).join();
+    }
+    Engine::HeadlessAnalyticsFamily& Headless() { return m_family; }
+
+    bool refuseToStart = false;
+
+private:
+    Engine::HeadlessAnalyticsFamily m_family;
+    std::function<void(Engine::DependencyStatus)> m_onCompleted;
+};
 
 } // namespace TestSupport

@@ -24,6 +24,8 @@ enum class Form {
     LettersAndDigits,
     // "https://" and a host, optionally ":" and a port; nothing after it.
     SecureAddress,
+    // Exactly `length` lower-case ASCII letters and digits.
+    LowerLettersAndDigits,
 };
 
 struct Requirement {
@@ -46,12 +48,25 @@ constexpr Requirement kRequired[] = {
     {SettingNames::ApiBaseUrl, Form::SecureAddress, 0, false},
     {SettingNames::AssetServerUrl, Form::SecureAddress, 0, false},
     {SettingNames::ContactServerUrl, Form::SecureAddress, 0, false},
+    {SettingNames::AttributionAppToken, Form::LowerLettersAndDigits, 12, false},
+    {SettingNames::AttributionPurchaseToken, Form::LowerLettersAndDigits, 6, false},
+    {SettingNames::AttributionComebackUserToken, Form::LowerLettersAndDigits, 6, false},
+    {SettingNames::AttributionLevel40Token, Form::LowerLettersAndDigits, 6, false},
+    {SettingNames::AttributionStoryClear1_3Token, Form::LowerLettersAndDigits, 6, false},
+    {SettingNames::AttributionStoryClear5_1Token, Form::LowerLettersAndDigits, 6, false},
 };
 
 bool IsPrintableAscii(std::string_view text) {
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x21 || byte > 0x7e) return false;
+    }
+    return true;
+}
+
+bool IsLowerLettersAndDigits(std::string_view text) {
+    for (char c : text) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
     }
     return true;
 }
@@ -77,6 +92,10 @@ std::string FaultOf(const Requirement& required, const std::string* value) {
         return value->size() == required.length && IsLettersAndDigits(*value)
                    ? ""
                    : "must be " + std::to_string(required.length) + " letters and digits";
+    case Form::LowerLettersAndDigits:
+        return value->size() == required.length && IsLowerLettersAndDigits(*value)
+                   ? ""
+                   : "must be " + std::to_string(required.length) + " lower-case letters and digits";
     case Form::SecureAddress:
         return Settings::IsSecureServerAddress(*value)
                    ? ""

@@ -69,6 +69,16 @@ inline constexpr std::string_view FontPath = "FontPath";
 // are larger (64 MiB when absent). Read by the request connector (AnswerLimit.h).
 inline constexpr std::string_view ApiAnswerMaxBytes = "ApiAnswerMaxBytes";
 inline constexpr std::string_view MasterTableAnswerMaxBytes = "MasterTableAnswerMaxBytes";
+// The attribution service's tokens: the app's (12 lower-case letters and
+// digits) and those of the five events the client reports to it (6 each).
+// Issued by the service; read in one place (App::AttributionTokens), never
+// logged. Checked by CheckRequired at start-up.
+inline constexpr std::string_view AttributionAppToken = "AttributionAppToken";
+inline constexpr std::string_view AttributionPurchaseToken = "AttributionPurchaseToken";
+inline constexpr std::string_view AttributionComebackUserToken = "AttributionComebackUserToken";
+inline constexpr std::string_view AttributionLevel40Token = "AttributionLevel40Token";
+inline constexpr std::string_view AttributionStoryClear1_3Token = "AttributionStoryClear1_3Token";
+inline constexpr std::string_view AttributionStoryClear5_1Token = "AttributionStoryClear5_1Token";
 } // namespace SettingNames
 
 class Settings {

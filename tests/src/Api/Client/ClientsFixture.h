@@ -68,6 +68,20 @@ public:
         Note("ExchangeShop", {paymentType, lineupId, static_cast<std::int64_t>(amount)});
     }
     void ComebackUser() override { Note("ComebackUser", {}); }
+    void PlayerLevelUp(std::int32_t level) override { Note("PlayerLevelUp", {level}); }
+    void LoseStage(std::int32_t q, std::int32_t m, std::int32_t c, std::int32_t s, std::int32_t lv) override {
+        Note("LoseStage", {q, m, c, s, lv});
+    }
+    void RetireStage(std::int32_t q, std::int32_t m, std::int32_t c, std::int32_t s, std::int32_t lv) override {
+        Note("RetireStage", {q, m, c, s, lv});
+    }
+    void BoxGacha(std::int32_t eventId, std::int32_t step) override { Note("BoxGacha", {eventId, step}); }
+    void ResetShopLineup(std::int32_t payment, std::int32_t count) override {
+        Note("ResetShopLineup", {payment, count});
+    }
+    void CompleteTutorials() override { Note("CompleteTutorials", {}); }
+    void ChangeScene(std::string_view) override { Note("ChangeScene", {}); }
+    void Purchase(std::string_view, double) override { Note("Purchase", {}); }
 
     std::vector<Report> reports;
 

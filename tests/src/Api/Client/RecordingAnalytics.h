@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace FeatureClientsB {
@@ -34,6 +35,22 @@ public:
         reports.back().insert(reports.back().size() - 1, "," + std::to_string(amount));
     }
     void ComebackUser() override { Note("ComebackUser", {}); }
+    void PlayerLevelUp(std::int32_t level) override { Note("PlayerLevelUp", {level}); }
+    void LoseStage(std::int32_t q, std::int32_t m, std::int32_t c, std::int32_t s, std::int32_t lv) override {
+        Note("LoseStage", {q, m, c, s, lv});
+    }
+    void RetireStage(std::int32_t q, std::int32_t m, std::int32_t c, std::int32_t s, std::int32_t lv) override {
+        Note("RetireStage", {q, m, c, s, lv});
+    }
+    void BoxGacha(std::int32_t eventId, std::int32_t step) override { Note("BoxGacha", {eventId, step}); }
+    void ResetShopLineup(std::int32_t payment, std::int32_t count) override {
+        Note("ResetShopLineup", {payment, count});
+    }
+    void CompleteTutorials() override { Note("CompleteTutorials", {}); }
+    void ChangeScene(std::string_view to) override { reports.push_back("ChangeScene(" + std::string(to) + ")"); }
+    void Purchase(std::string_view productId, double) override {
+        reports.push_back("Purchase(" + std::string(productId) + ")");
+    }
 
     std::vector<std::string> reports;
 

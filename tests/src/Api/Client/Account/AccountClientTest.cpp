@@ -61,6 +61,14 @@ public:
     void Gacha(std::int32_t, std::int32_t) override {}
     void ExchangeShop(std::int32_t, std::int32_t, std::uint64_t) override {}
     void ComebackUser() override { ++comebackUsers; }
+    void PlayerLevelUp(std::int32_t) override {}
+    void LoseStage(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void RetireStage(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {}
+    void BoxGacha(std::int32_t, std::int32_t) override {}
+    void ResetShopLineup(std::int32_t, std::int32_t) override {}
+    void CompleteTutorials() override {}
+    void ChangeScene(std::string_view) override {}
+    void Purchase(std::string_view, double) override {}
     int comebackUsers = 0;
 };
 
