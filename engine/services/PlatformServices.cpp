@@ -3,6 +3,7 @@
 #include "engine/base/ProcessState.h"
 #include "engine/services/AnalyticsFamily.h"
 #include "engine/services/Attribution.h"
+#include "engine/services/DeviceClock.h"
 #include "engine/services/LocalNotifications.h"
 
 #include <mutex>
@@ -38,16 +39,50 @@ void RegisterFamilyReset(FamilySlot& slot) {
     });
 }
 
+struct ClockSlot {
+    std::mutex mutex;
+    std::shared_ptr<IDeviceClock> clock;
+    bool resetRegistered = false;
+};
+
+ClockSlot& Clock() {
+    static ClockSlot slot;
+    return slot;
+}
+
 ProcessGlobal<std::shared_ptr<IAttributionClient>> s_Attribution{"the attribution client"};
 ProcessGlobal<std::shared_ptr<ILocalNotifications>> s_Notifications{"the local notifications"};
 
 } // namespace
 
+std::shared_ptr<IDeviceClock> PlatformServices::DeviceClock() {
+    ClockSlot& slot = Clock();
+    const std::lock_guard lock(slot.mutex);
+    if (!slot.clock) slot.clock = std::make_shared<SystemDeviceClock>();
+    return slot.clock;
+}
+
+void PlatformServices::InstallDeviceClock(std::shared_ptr<IDeviceClock> clock) {
+    ClockSlot& slot = Clock();
+    const std::lock_guard lock(slot.mutex);
+    slot.clock = std::move(clock);
+    if (slot.resetRegistered) return;
+    slot.resetRegistered = true;
+    RegisterProcessStateReset("the device clock", [] {
+        ClockSlot& s = Clock();
+        const std::lock_guard lock(s.mutex);
+        s.clock.reset();
+        s.resetRegistered = false;
+    });
+}
+
 std::shared_ptr<IAnalyticsFamily> PlatformServices::AnalyticsFamily() {
+    std::shared_ptr<IDeviceClock> clock = DeviceClock();
     FamilySlot& slot = Family();
     const std::lock_guard lock(slot.mutex);
     if (!slot.family) {
-        slot.family = std::make_shared<HeadlessAnalyticsFamily>();
+        slot.family =
+            std::make_shared<HeadlessAnalyticsFamily>(HeadlessTelemetryOptions{{}, nullptr, std::move(clock)});
         RegisterFamilyReset(slot);
     }
     return slot.family;
@@ -63,7 +98,7 @@ void PlatformServices::InstallAnalyticsFamily(std::shared_ptr<IAnalyticsFamily> 
 
 IAttributionClient& PlatformServices::Attribution() {
     auto& client = s_Attribution.Get();
-    if (!client) client = std::make_shared<HeadlessAttribution>();
+    if (!client) client = std::make_shared<HeadlessAttribution>(std::string(), DeviceClock());
     return *client;
 }
 
@@ -73,7 +108,8 @@ void PlatformServices::InstallAttribution(std::shared_ptr<IAttributionClient> cl
 
 ILocalNotifications& PlatformServices::LocalNotifications() {
     auto& service = s_Notifications.Get();
-    if (!service) service = std::make_shared<HeadlessLocalNotifications>();
+    if (!service)
+        service = std::make_shared<HeadlessLocalNotifications>(HeadlessNotificationOptions{{}, DeviceClock()});
     return *service;
 }
 

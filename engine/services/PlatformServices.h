@@ -14,12 +14,18 @@
 namespace Engine {
 
 class IAnalyticsFamily;
+class IDeviceClock;
 class IAttributionClient;
 class ILocalNotifications;
 
 class PlatformServices final {
 public:
     PlatformServices() = delete;
+
+    // The device's local wall clock: the system's unless one is installed. The
+    // headless services made on first use read it. Any thread.
+    static std::shared_ptr<IDeviceClock> DeviceClock();
+    static void InstallDeviceClock(std::shared_ptr<IDeviceClock> clock);
 
     // Any thread. Null installs none: the next use makes the headless one.
     static std::shared_ptr<IAnalyticsFamily> AnalyticsFamily();
