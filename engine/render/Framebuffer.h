@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -46,8 +47,13 @@ public:
 
     void Clear(Color color) {
         const std::uint8_t rgba[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-        for (std::size_t i = 0; i < m_pixels.size(); i += 4) {
-            std::copy(rgba, rgba + 4, m_pixels.begin() + static_cast<std::ptrdiff_t>(i));
+        // The first row pixel by pixel, the others copied from it.
+        std::uint8_t* first = m_pixels.data();
+        for (std::size_t i = 0; i < stride(); i += 4) {
+            std::memcpy(first + i, rgba, 4);
+        }
+        for (int y = 1; y < m_height; ++y) {
+            std::memcpy(first + static_cast<std::size_t>(y) * stride(), first, stride());
         }
     }
 
