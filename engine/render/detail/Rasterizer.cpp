@@ -83,6 +83,12 @@ inline std::uint32_t Mul255(std::uint32_t a, std::uint32_t b) noexcept {
     return (t + (t >> 8)) >> 8;
 }
 
+#if defined(__SSE2__)
+// (t + (t >> 8)) >> 8 in each 16-bit lane, as (t × 257) >> 16: round(x / 255)
+// for t = x + 128.
+inline __m128i Div255Rounded(__m128i t) noexcept { return _mm_mulhi_epu16(t, _mm_set1_epi16(257)); }
+#endif
+
 // Straight-alpha "over" for a source alpha a in 1..254: every channel
 // round((src × a + dst × (255 − a)) / 255), the source's alpha lane taken as 255.
 inline std::uint32_t BlendOver(std::uint32_t src, std::uint32_t dst) noexcept {
@@ -229,11 +235,36 @@ inline std::uint32_t Texel(const std::uint8_t* row, std::int64_t x) noexcept {
     }
 }
 
+// `count` copies of one 32-bit word.
+inline void Fill32(std::uint32_t* out, std::int64_t count, std::uint32_t value) noexcept {
+    std::int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i word = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), word);
+    }
+#endif
+    for (; i < count; ++i) {
+        out[i] = value;
+    }
+}
+
+// A texel × a constant colour, every channel round(a × b / 255).
+inline std::uint32_t Tint(std::uint32_t texel, std::uint32_t tint) noexcept {
+    return PackColor(Mul255(texel & 0xFF, tint & 0xFF), Mul255((texel >> 8) & 0xFF, (tint >> 8) & 0xFF),
+                     Mul255((texel >> 16) & 0xFF, (tint >> 16) & 0xFF), Mul255(texel >> 24, tint >> 24));
+}
+
+constexpr std::uint32_t kNoTint = 0xFFFFFFFFu;
+
 // Bilinear along a span that stays on one texel row (an upright quad): the
 // two rows and their weight are the span's, each texel column is blended
 // vertically once, and a pixel only blends two columns.
 template <bool Repeat, int Channels>
-void SampleRowBilinear(const TextureView& view, SpanCursor cursor, int count, std::uint32_t* out) noexcept {
+// The texels come out tinted (kNoTint: as they are), a flat stretch tinted once.
+void SampleRowBilinear(const TextureView& view, SpanCursor cursor, int count, std::uint32_t tint,
+                       std::uint32_t* out) noexcept {
+    const bool tinted = tint != kNoTint;
     const std::int64_t width = view.width;
     const std::size_t stride = static_cast<std::size_t>(view.width) * Channels;
     const std::int64_t sy = cursor.y - kFixedHalf;
@@ -263,6 +294,7 @@ void SampleRowBilinear(const TextureView& view, SpanCursor cursor, int count, st
     // gives the same texel.
     bool flat = false;
     std::uint32_t flatTexel = 0;
+    const bool longRuns = cursor.dx > -kFixedOne / 16 && cursor.dx < kFixedOne / 16;
     for (int i = 0; i < count; ++i) {
         const std::int64_t sx = cursor.x - kFixedHalf;
         const std::int64_t ix = sx >> kFixedBits;
@@ -276,29 +308,53 @@ void SampleRowBilinear(const TextureView& view, SpanCursor cursor, int count, st
             } else {
                 flatTexel = 0x00FFFFFFu | (static_cast<std::uint32_t>(left) << 24);
             }
+            if (tinted) {
+                flatTexel = Tint(flatTexel, tint);
+            }
         }
         if (flat) {
-            out[i] = flatTexel;
-            cursor.x += cursor.dx;
+            // Every pixel until the sample point leaves this texel: counted
+            // out when a texel spans many pixels, else stepped through.
+            if (longRuns) {
+                std::int64_t run = count - i;
+                if (cursor.dx > 0) {
+                    const std::int64_t next = ((held + 1) << kFixedBits) + kFixedHalf;
+                    run = std::min(run, (next - cursor.x + cursor.dx - 1) / cursor.dx);
+                } else if (cursor.dx < 0) {
+                    const std::int64_t low = (held << kFixedBits) + kFixedHalf;
+                    run = std::min(run, (cursor.x - low) / -cursor.dx + 1);
+                }
+                run = std::max<std::int64_t>(run, 1);
+                Fill32(out + i, run, flatTexel);
+                i += static_cast<int>(run) - 1;
+                cursor.x += cursor.dx * run;
+            } else {
+                out[i] = flatTexel;
+                cursor.x += cursor.dx;
+            }
             continue;
         }
         const std::uint64_t fx = static_cast<std::uint64_t>(((sx & (kFixedOne - 1)) + 128) >> 8);
+        std::uint32_t texel;
         if constexpr (Channels == 4) {
-            out[i] = Compact(((left * (256 - fx) + right * fx + kLaneHalf) >> 8) & kLanes);
+            texel = Compact(((left * (256 - fx) + right * fx + kLaneHalf) >> 8) & kLanes);
         } else {
             const auto coverage = static_cast<std::uint32_t>((left * (256 - fx) + right * fx + 128) >> 8);
-            out[i] = 0x00FFFFFFu | (coverage << 24);
+            texel = 0x00FFFFFFu | (coverage << 24);
         }
+        out[i] = tinted ? Tint(texel, tint) : texel;
         cursor.x += cursor.dx;
     }
 }
 
 template <bool Bilinear, bool Repeat, int Channels>
-void SampleSpan(const TextureView& view, SpanCursor cursor, int count, std::uint32_t* out) noexcept {
+// Returns whether the texels came out tinted (else they are as they are).
+bool SampleSpan(const TextureView& view, SpanCursor cursor, int count, std::uint32_t tint,
+                std::uint32_t* out) noexcept {
     if constexpr (Bilinear) {
         if (cursor.dy == 0) {
-            SampleRowBilinear<Repeat, Channels>(view, cursor, count, out);
-            return;
+            SampleRowBilinear<Repeat, Channels>(view, cursor, count, tint, out);
+            return true;
         }
     }
     const std::int64_t width = view.width;
@@ -340,9 +396,10 @@ void SampleSpan(const TextureView& view, SpanCursor cursor, int count, std::uint
         cursor.x += cursor.dx;
         cursor.y += cursor.dy;
     }
+    return false;
 }
 
-using SampleFunction = void (*)(const TextureView&, SpanCursor, int, std::uint32_t*) noexcept;
+using SampleFunction = bool (*)(const TextureView&, SpanCursor, int, std::uint32_t, std::uint32_t*) noexcept;
 
 SampleFunction SamplerFor(const TextureMap& map) noexcept {
     const bool bilinear = !map.nearest;
@@ -474,7 +531,7 @@ void ModulateConstant(std::uint32_t color, bool coverage, int count, std::uint32
         const __m128i tint = _mm_set1_epi64x(static_cast<long long>(Expand(color)));
         const auto multiply = [&](__m128i lanes) {
             const __m128i t = _mm_add_epi16(_mm_mullo_epi16(lanes, tint), half);
-            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            return Div255Rounded(t);
         };
         for (; i + 4 <= count; i += 4) {
             const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
@@ -499,7 +556,9 @@ struct StencilTables {
     // Where a fragment can change something: it passes, and it writes colour
     // or a different stencil value.
     const std::uint8_t* useful = nullptr;
-    const StencilState* state = nullptr;
+#if defined(__SSE2__)
+    const class StencilLanes* lanes = nullptr;
+#endif
 };
 
 #if defined(__SSE2__)
@@ -513,7 +572,7 @@ inline __m128i BlendOverLanes(__m128i source, __m128i destination) noexcept {
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
     __m128i x = _mm_add_epi16(_mm_mullo_epi16(opaque, alpha), _mm_mullo_epi16(destination, keep));
     x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return Div255Rounded(x);
 }
 #endif
 
@@ -560,38 +619,55 @@ void CompositeSpan(std::uint8_t* dst, const std::uint8_t* src, int count) noexce
 class StencilLanes {
 public:
     explicit StencilLanes(const StencilState& state) noexcept
-        : m_compare(state.compare), m_op(state.pass), m_readMask(Splat(state.readMask)),
-          m_ref(Splat(static_cast<std::uint8_t>(state.ref & state.readMask))), m_replace(Splat(state.ref)),
-          m_writeMask(Splat(state.writeMask)) {}
-
-    // 0xFF where (ref & readMask) <compare> (stored & readMask).
-    __m128i Pass(__m128i stored) const noexcept {
-        const __m128i value = _mm_and_si128(stored, m_readMask);
-        const __m128i ones = _mm_set1_epi8(-1);
-        // ref >= value, ref <= value
-        const auto atLeast = [&] { return _mm_cmpeq_epi8(_mm_max_epu8(m_ref, value), m_ref); };
-        const auto atMost = [&] { return _mm_cmpeq_epi8(_mm_min_epu8(m_ref, value), m_ref); };
-        switch (m_compare) {
+        : m_op(state.pass), m_writes(state.pass != StencilOp::Keep && state.writeMask != 0),
+          m_readMask(Splat(state.readMask)), m_ref(Splat(static_cast<std::uint8_t>(state.ref & state.readMask))),
+          m_replace(Splat(state.ref)), m_writeMask(Splat(state.writeMask)) {
+        bool below = true, equal = true, above = true;
+        switch (state.compare) {
         case StencilCompare::Never:
-            return _mm_setzero_si128();
+            below = equal = above = false;
+            break;
         case StencilCompare::Less:
-            return _mm_xor_si128(atLeast(), ones);
+            equal = above = false;
+            break;
         case StencilCompare::Equal:
-            return _mm_cmpeq_epi8(m_ref, value);
+            below = above = false;
+            break;
         case StencilCompare::LessEqual:
-            return atMost();
+            above = false;
+            break;
         case StencilCompare::Greater:
-            return _mm_xor_si128(atMost(), ones);
+            below = equal = false;
+            break;
         case StencilCompare::NotEqual:
-            return _mm_xor_si128(_mm_cmpeq_epi8(m_ref, value), ones);
+            equal = false;
+            break;
         case StencilCompare::GreaterEqual:
-            return atLeast();
+            below = false;
+            break;
         case StencilCompare::Disabled:
         case StencilCompare::Always:
             break;
         }
-        return ones;
+        m_passBelow = Splat(below ? 0xFF : 0);
+        m_passEqual = Splat(equal ? 0xFF : 0);
+        m_passAbove = Splat(above ? 0xFF : 0);
     }
+
+    // 0xFF where (ref & readMask) <compare> (stored & readMask): the compare
+    // as which of "ref below", "equal" and "ref above" pass.
+    __m128i Pass(__m128i stored) const noexcept {
+        const __m128i value = _mm_and_si128(stored, m_readMask);
+        const __m128i equal = _mm_cmpeq_epi8(m_ref, value);
+        const __m128i atMost = _mm_cmpeq_epi8(_mm_min_epu8(m_ref, value), m_ref);
+        const __m128i below = _mm_andnot_si128(equal, atMost);
+        const __m128i above = _mm_xor_si128(atMost, _mm_set1_epi8(-1));
+        return _mm_or_si128(_mm_or_si128(_mm_and_si128(below, m_passBelow), _mm_and_si128(equal, m_passEqual)),
+                            _mm_and_si128(above, m_passAbove));
+    }
+
+    // Whether a passing fragment can change the stored value.
+    bool writes() const noexcept { return m_writes; }
 
     // (stored & ~writeMask) | (op(stored) & writeMask).
     __m128i Next(__m128i stored) const noexcept {
@@ -628,8 +704,11 @@ public:
 private:
     static __m128i Splat(std::uint8_t value) noexcept { return _mm_set1_epi8(static_cast<char>(value)); }
 
-    StencilCompare m_compare;
     StencilOp m_op;
+    bool m_writes;
+    __m128i m_passBelow;
+    __m128i m_passEqual;
+    __m128i m_passAbove;
     __m128i m_readMask;
     __m128i m_ref;
     __m128i m_replace;
@@ -637,48 +716,96 @@ private:
 };
 #endif
 
+#if defined(__SSE2__)
+// Runs of four pixels of CompositeSpanStencil; returns where the single ones
+// start. `Writes`: whether a passing fragment can change the stencil.
+template <bool Writes>
+int CompositeStencilQuads(std::uint8_t* dst, std::uint8_t* stencil, const std::uint8_t* src, int count,
+                          const StencilLanes& lanes, bool writeColor) noexcept {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi8(-1);
+    int i = 0;
+    // Sixteen pixels that all pass and are all opaque or all drop (the inside
+    // and outside of a mask) are settled at once.
+    int blockEnd = 0;
+    for (; i + 4 <= count; i += 4) {
+        if (i >= blockEnd && i + 16 <= count) {
+            const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(stencil + i));
+            __m128i sources[4];
+            for (int k = 0; k < 4; ++k) {
+                sources[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + (i + k * 4) * 4));
+            }
+            const __m128i alpha =
+                _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(sources[0], 24), _mm_srli_epi32(sources[1], 24)),
+                                 _mm_packs_epi32(_mm_srli_epi32(sources[2], 24), _mm_srli_epi32(sources[3], 24)));
+            const __m128i shown = _mm_andnot_si128(_mm_cmpeq_epi8(alpha, zero), lanes.Pass(stored));
+            const int shownBits = _mm_movemask_epi8(shown);
+            if (shownBits == 0) {
+                i += 12;
+                continue;
+            }
+            if (shownBits == 0xFFFF && _mm_movemask_epi8(_mm_cmpeq_epi8(alpha, ones)) == 0xFFFF) {
+                if constexpr (Writes) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(stencil + i), lanes.Next(stored));
+                }
+                if (writeColor) {
+                    for (int k = 0; k < 4; ++k) {
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + (i + k * 4) * 4), sources[k]);
+                    }
+                }
+                i += 12;
+                continue;
+            }
+            // Mixed: four at a time.
+            blockEnd = i + 16;
+        }
+        std::int32_t word;
+        std::memcpy(&word, stencil + i, 4);
+        const __m128i stored = _mm_cvtsi32_si128(word);
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        // The four alphas as bytes 0..3.
+        __m128i alpha = _mm_srli_epi32(source, 24);
+        alpha = _mm_packs_epi32(alpha, alpha);
+        alpha = _mm_packus_epi16(alpha, alpha);
+        const __m128i shown = _mm_andnot_si128(_mm_cmpeq_epi8(alpha, zero), lanes.Pass(stored));
+        const int shownBits = _mm_movemask_epi8(shown) & 0xF;
+        if (shownBits == 0) {
+            continue;
+        }
+        if constexpr (Writes) {
+            const __m128i next =
+                _mm_or_si128(_mm_and_si128(shown, lanes.Next(stored)), _mm_andnot_si128(shown, stored));
+            word = _mm_cvtsi128_si32(next);
+            std::memcpy(stencil + i, &word, 4);
+        }
+        if (!writeColor) {
+            continue;
+        }
+        if (shownBits == 0xF && (_mm_movemask_epi8(_mm_cmpeq_epi8(alpha, ones)) & 0xF) == 0xF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), source);
+            continue;
+        }
+        const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
+        const __m128i low = BlendOverLanes(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(destination, zero));
+        const __m128i high = BlendOverLanes(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero));
+        const __m128i blended = _mm_packus_epi16(low, high);
+        __m128i select = _mm_unpacklo_epi8(shown, shown);
+        select = _mm_unpacklo_epi16(select, select);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4),
+                         _mm_or_si128(_mm_and_si128(select, blended), _mm_andnot_si128(select, destination)));
+    }
+    return i;
+}
+#endif
+
 void CompositeSpanStencil(std::uint8_t* dst, std::uint8_t* stencil, const std::uint8_t* src, int count,
                           const StencilTables& tables, bool writeColor) noexcept {
     int i = 0;
 #if defined(__SSE2__)
     {
-        const StencilLanes lanes(*tables.state);
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i ones = _mm_set1_epi8(-1);
-        for (; i + 4 <= count; i += 4) {
-            std::int32_t word;
-            std::memcpy(&word, stencil + i, 4);
-            const __m128i stored = _mm_cvtsi32_si128(word);
-            const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
-            // The four alphas as bytes 0..3.
-            __m128i alpha = _mm_srli_epi32(source, 24);
-            alpha = _mm_packs_epi32(alpha, alpha);
-            alpha = _mm_packus_epi16(alpha, alpha);
-            const __m128i shown = _mm_andnot_si128(_mm_cmpeq_epi8(alpha, zero), lanes.Pass(stored));
-            const int shownBits = _mm_movemask_epi8(shown) & 0xF;
-            if (shownBits == 0) {
-                continue;
-            }
-            const __m128i next =
-                _mm_or_si128(_mm_and_si128(shown, lanes.Next(stored)), _mm_andnot_si128(shown, stored));
-            word = _mm_cvtsi128_si32(next);
-            std::memcpy(stencil + i, &word, 4);
-            if (!writeColor) {
-                continue;
-            }
-            if (shownBits == 0xF && (_mm_movemask_epi8(_mm_cmpeq_epi8(alpha, ones)) & 0xF) == 0xF) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), source);
-                continue;
-            }
-            const __m128i destination = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
-            const __m128i low = BlendOverLanes(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(destination, zero));
-            const __m128i high = BlendOverLanes(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero));
-            const __m128i blended = _mm_packus_epi16(low, high);
-            __m128i select = _mm_unpacklo_epi8(shown, shown);
-            select = _mm_unpacklo_epi16(select, select);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4),
-                             _mm_or_si128(_mm_and_si128(select, blended), _mm_andnot_si128(select, destination)));
-        }
+        const StencilLanes& lanes = *tables.lanes;
+        i = lanes.writes() ? CompositeStencilQuads<true>(dst, stencil, src, count, lanes, writeColor)
+                           : CompositeStencilQuads<false>(dst, stencil, src, count, lanes, writeColor);
     }
 #endif
     for (; i < count; ++i) {
@@ -720,8 +847,8 @@ void BlendConstant(std::uint8_t* dst, std::uint32_t color, int count) noexcept {
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
             __m128i low = _mm_add_epi16(source16, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep16));
             __m128i high = _mm_add_epi16(source16, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep16));
-            low = _mm_srli_epi16(_mm_add_epi16(low, _mm_srli_epi16(low, 8)), 8);
-            high = _mm_srli_epi16(_mm_add_epi16(high, _mm_srli_epi16(high, 8)), 8);
+            low = Div255Rounded(low);
+            high = Div255Rounded(high);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), _mm_packus_epi16(low, high));
         }
     }
@@ -750,6 +877,9 @@ struct Target {
     StencilTables tables{};
     std::uint32_t* span = nullptr;
     std::uint32_t* maskSpan = nullptr;
+#if defined(__SSE2__)
+    const StencilLanes* lanes = nullptr;
+#endif
 };
 
 void DrawSpan(const Target& target, const Shading& shading, int y, int x0, int x1) {
@@ -758,6 +888,33 @@ void DrawSpan(const Target& target, const Shading& shading, int y, int x0, int x
         // Only the part between the first and the last pixel the stencil lets
         // change is shaded (all of it, when none is, none).
         const std::uint8_t* row = target.stencil + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.width);
+#if defined(__SSE2__)
+        // Sixteen at a time, then one by one.
+        const StencilLanes& lanes = *target.lanes;
+        const __m128i keep = target.writeColor ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+        const auto useful = [&](const std::uint8_t* at) {
+            const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i changes =
+                _mm_or_si128(keep, _mm_xor_si128(_mm_cmpeq_epi8(lanes.Next(stored), stored), _mm_set1_epi8(-1)));
+            return _mm_movemask_epi8(_mm_and_si128(lanes.Pass(stored), changes));
+        };
+        while (x0 + 16 <= x1) {
+            const int bits = useful(row + x0);
+            if (bits != 0) {
+                x0 += std::countr_zero(static_cast<unsigned>(bits));
+                break;
+            }
+            x0 += 16;
+        }
+        while (x1 - 16 >= x0) {
+            const int bits = useful(row + x1 - 16);
+            if (bits != 0) {
+                x1 -= std::countl_zero(static_cast<std::uint16_t>(bits));
+                break;
+            }
+            x1 -= 16;
+        }
+#endif
         while (x0 < x1 && target.tables.useful[row[x0]] == 0) {
             ++x0;
         }
@@ -804,12 +961,13 @@ void DrawSpan(const Target& target, const Shading& shading, int y, int x0, int x
                                     static_cast<std::size_t>(firstX)) *
                                        4;
         } else {
-            shading.sampleMain(view, cursor, count, target.span);
+            // Without colour writes only the alpha matters, which an opaque
+            // tint leaves.
+            const bool tint = shading.constantColor && !white && (target.writeColor || (shading.color >> 24) != 255);
+            const bool tinted = shading.sampleMain(view, cursor, count, tint ? shading.color : kNoTint, target.span);
             if (!shading.constantColor) {
                 ModulateVarying(shading, px, py, count, true, target.span);
-            } else if (!white && (target.writeColor || (shading.color >> 24) != 255)) {
-                // (Without colour writes only the alpha matters, which an opaque
-                // tint leaves.)
+            } else if (tint && !tinted) {
                 ModulateConstant(shading.color, view.channels == 1, count, target.span);
             }
         }
@@ -821,7 +979,7 @@ void DrawSpan(const Target& target, const Shading& shading, int y, int x0, int x
 
     if (shading.useMask) {
         std::uint32_t* span = target.span;
-        shading.sampleMask(shading.mask.view, CursorAt(shading.mask, px, py), count, target.maskSpan);
+        shading.sampleMask(shading.mask.view, CursorAt(shading.mask, px, py), count, kNoTint, target.maskSpan);
         const std::uint32_t threshold = static_cast<std::uint32_t>(shading.cutoffByte + 1);
         for (int i = 0; i < count; ++i) {
             if ((target.maskSpan[i] & 0xFFu) < threshold) {
@@ -1166,8 +1324,13 @@ void Rasterizer::DrawTriangles(std::span<const RasterVertex> vertices, const Dra
             }
             m_tablesWriteColor = state.writeColor;
         }
-        target.tables = {m_stencilPass.data(), m_stencilNext.data(), m_stencilUseful.data(), &m_tableState};
+        target.tables = {m_stencilPass.data(), m_stencilNext.data(), m_stencilUseful.data()};
     }
+#if defined(__SSE2__)
+    const StencilLanes lanes(state.stencil);
+    target.lanes = &lanes;
+    target.tables.lanes = &lanes;
+#endif
 
     const std::size_t count = vertices.size() - vertices.size() % 3;
     std::size_t i = 0;

@@ -298,6 +298,11 @@ TEST_F(RasterizerTest, SamplesNearestAtOneToOneAndBilinearOtherwise) {
         // Centres at texel 0.25, 0.75, 1.25, 1.75: edges clamped, between
         // them a quarter and three quarters of the way.
         {"twice its size", Quad(0.0f, 4.0f, 4.0f, 5.0f, Color::white()), 4, {0, 64, 191, 255, 0, 0, 0}},
+        // Tinted: round(texel × 128 / 255).
+        {"twice its size, tinted",
+         Quad(0.0f, 8.0f, 4.0f, 9.0f, {0.5f, 1.0f, 1.0f, 1.0f}),
+         8,
+         {0, 32, 96, 128, 0, 0, 0}},
         // Its own size half a pixel off: centres at texel 0 and 1.
         {"half a pixel off", Quad(4.5f, 6.0f, 6.5f, 7.0f, Color::white()), 6, {0, 0, 0, 0, 0, 128, 0}},
     };
