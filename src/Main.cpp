@@ -221,7 +221,13 @@ int Run(const Options& options) {
     // The screen as the last frame left it, drawn while its scenes still live.
     bool screenshotWritten = true;
     if (options.screenshot) {
-        screenshotWritten = Engine::ScreenCapture::WritePng(Engine::Renderer::RenderFrame(), *options.screenshot);
+        try {
+            screenshotWritten = Engine::ScreenCapture::WritePng(Engine::Renderer::RenderFrame(), *options.screenshot);
+        } catch (const std::exception& error) {
+            // A frame that cannot be drawn fails the screenshot, not the preferences' save below.
+            Engine::Log::Exception(error);
+            screenshotWritten = false;
+        }
         if (screenshotWritten) {
             Engine::Log::InfoFormat("quarn: screenshot written to {0}", *options.screenshot);
         } else {

@@ -43,16 +43,17 @@ void ScreenCapture::CaptureScreenshot(const std::string& path) {
 }
 
 bool ScreenCapture::WritePng(const Framebuffer& frame, const std::string& path) {
-    std::string error;
-    const auto png = Detail::EncodePngRgba(static_cast<std::uint32_t>(frame.width()),
-                                           static_cast<std::uint32_t>(frame.height()), frame.pixels(), error);
-    if (!png) {
-        Log::Error("ScreenCapture: the screenshot \"" + path + "\" could not be encoded: " + error);
-        return false;
-    }
     try {
+        std::string error;
+        const auto png = Detail::EncodePngRgba(static_cast<std::uint32_t>(frame.width()),
+                                               static_cast<std::uint32_t>(frame.height()), frame.pixels(), error);
+        if (!png) {
+            Log::Error("ScreenCapture: the screenshot \"" + path + "\" could not be encoded: " + error);
+            return false;
+        }
         Files::WriteAllBytes(path, *png);
     } catch (const std::exception& failure) {
+        // The file system's refusals, and running out of memory for the picture.
         Log::Error("ScreenCapture: the screenshot \"" + path + "\" could not be written: " + failure.what());
         return false;
     }
