@@ -344,6 +344,13 @@ TEST_F(RendererTest, CanvasesAndSpriteRenderersDrawBySortingOrder) {
     Check(Renderer::RenderFrame(), {{32, 32, kRed}, {20, 32, kBlue}}, "canvas order 5 over 1");
     front->SetSortingOrder(0);
     Check(Renderer::RenderFrame(), {{32, 32, kBlue}}, "canvas order 0 under 1");
+    // A nested canvas with its own sorting leaves its root's place.
+    auto nested = MakeRect(front->transform(), {}, {64.0f, 64.0f})->gameObject()->AddComponent<Canvas>();
+    MakeImage(nested->transform(), {}, {4.0f, 4.0f})->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+    Check(Renderer::RenderFrame(), {{32, 32, kBlue}}, "a nested canvas follows its root");
+    nested->SetOverrideSorting(true);
+    nested->SetSortingOrder(2);
+    Check(Renderer::RenderFrame(), {{32, 32, kGreen}, {36, 32, kBlue}}, "a nested canvas sorted on its own");
     Object::DestroyImmediate(front->gameObject());
     Object::DestroyImmediate(back->gameObject());
 
