@@ -194,3 +194,26 @@ TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsPaused) {
 
 } // namespace
 } // namespace AnimTest
+
+namespace AnimTest {
+namespace {
+
+// The running tweens follow the runtime of the moment: one that was made on a
+// runtime now gone does not keep a later runtime's tweens from running.
+TEST(TweenRuntimeTest, TweensRunOnTheRuntimeThatIsLiveNow) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        Engine::ManualClock clock;
+        Engine::Runtime runtime(clock);
+        auto target = Engine::GameObject::Create("Target")->transform();
+        Engine::Tweens::LocalMove(target, {1, 0, 0}, 0.25f).SetEase(Engine::Ease::Linear);
+        for (int frame = 0; frame < 4; ++frame) {
+            clock.Advance(kFrame);
+            runtime.Tick();
+        }
+        EXPECT_EQ(target->localPosition().x, 0.75f);
+    }
+}
+
+} // namespace
+} // namespace AnimTest
