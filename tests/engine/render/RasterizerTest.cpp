@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -224,15 +225,21 @@ TEST_F(RasterizerTest, StencilComparesAndWrites) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << int(c.stored) << ", compare " << int(c.state.compare) << ", op "
                                         << int(c.state.pass));
-        // Five pixels: runs of four and single ones come out the same.
+        // A row of sixteen pixels and one of five: runs of sixteen, of four
+        // and single pixels all come out the same.
         m_framebuffer.Clear(Color::black());
-        FillStencil(0.0f, 0.0f, 5.0f, 1.0f, c.stored);
+        m_rasterizer.ClearStencil();
+        FillStencil(0.0f, 0.0f, 16.0f, 1.0f, c.stored);
+        FillStencil(0.0f, 1.0f, 5.0f, 2.0f, c.stored);
         DrawState state;
         state.stencil = c.state;
-        Draw(Quad(0.0f, 0.0f, 5.0f, 1.0f, Color::white()), state);
-        for (int x = 0; x < 5; ++x) {
-            EXPECT_EQ(At(m_framebuffer, x, 0)[0], c.drawn ? 255 : 0) << x;
-            EXPECT_EQ(m_rasterizer.StencilAt(x, 0), c.after) << x;
+        Draw(Quad(0.0f, 0.0f, 16.0f, 1.0f, Color::white()), state);
+        Draw(Quad(0.0f, 1.0f, 5.0f, 2.0f, Color::white()), state);
+        for (const auto& [y, width] : {std::pair{0, 16}, std::pair{1, 5}}) {
+            for (int x = 0; x < width; ++x) {
+                EXPECT_EQ(At(m_framebuffer, x, y)[0], c.drawn ? 255 : 0) << x << ", " << y;
+                EXPECT_EQ(m_rasterizer.StencilAt(x, y), c.after) << x << ", " << y;
+            }
         }
     }
 }
@@ -279,6 +286,19 @@ TEST_F(RasterizerTest, DiscardedFragmentsLeaveTheStencil) {
     state.mainTexture = {};
     Draw(Quad(4.0f, 0.0f, 6.0f, 1.0f, Color::clear()), state);
     EXPECT_EQ(m_rasterizer.StencilAt(4, 0), 0);
+
+    // A whole row, every other texel transparent, half transparent or opaque.
+    std::vector<std::uint8_t> stripes;
+    for (int x = 0; x < 16; ++x) {
+        stripes.insert(stripes.end(),
+                       {0, 0, 255, static_cast<std::uint8_t>(x % 2 == 0 ? 0 : (x % 4 == 1 ? 255 : 128))});
+    }
+    state.mainTexture.view = TextureView{stripes.data(), 16, 1, 4};
+    Draw(Quad(0.0f, 2.0f, 16.0f, 3.0f, Color::white()), state);
+    for (int x = 0; x < 16; ++x) {
+        EXPECT_EQ(m_rasterizer.StencilAt(x, 2), x % 2) << x;
+        EXPECT_EQ(At(m_framebuffer, x, 2)[2], x % 2 == 0 ? 0 : (x % 4 == 1 ? 255 : 128)) << x;
+    }
 }
 
 TEST_F(RasterizerTest, SamplesNearestAtOneToOneAndBilinearOtherwise) {
