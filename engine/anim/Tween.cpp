@@ -128,7 +128,9 @@ void TweenCore::PlaceAt(float time) {
     const int count = EffectiveLoops();
     if (count > 0 && time >= cycle * static_cast<float>(count)) {
         RenderFinal();
-        RunCompletion();
+        if (!killed) { // a step's target went, or a callback killed it, on the way
+            RunCompletion();
+        }
         return;
     }
     if (cycle <= 0.0f) {
@@ -160,7 +162,9 @@ void TweenCore::Finish() {
             OnStart();
         }
         RenderFinal();
-        RunCompletion();
+        if (!killed) {
+            RunCompletion();
+        }
     }
     killed = !complete;
 }

@@ -174,6 +174,19 @@ TEST_F(TweenTest, DestroyingTheTargetEndsTweenAndSequenceWithoutCallbacks) {
     EXPECT_FALSE(tween.IsComplete());
     tween.Kill(true); // the target is gone: no write, no callback
     EXPECT_EQ(calls, 0);
+
+    // A step that destroys the target of the next one on the way to the end
+    // ends the sequence there, without its completion.
+    auto spare = Engine::GameObject::Create("Window");
+    int completions = 0;
+    Engine::Sequence finishing;
+    finishing.AppendCallback([spare] { Engine::Object::Destroy(spare); })
+        .Append(Tweens::ScaleY(spare->transform(), 0.0f, 0.5f))
+        .OnComplete([&] { ++completions; });
+    finishing.Kill(true);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(spare->transform()->localScale().y, 1.0f);
+    EXPECT_FALSE(finishing.IsActive());
 }
 
 TEST_F(TweenTest, UnscaledTweensRunWhileTheGameIsPaused) {
