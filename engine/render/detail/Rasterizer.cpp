@@ -180,6 +180,10 @@ bool MapsOneToOne(const Plane& tx, const Plane& ty) noexcept {
 TextureMap MapTexture(const TextureSlot& slot, const Planes& planes, Vector2 scroll, bool repeat) {
     TextureMap map;
     map.view = slot.view;
+    if (map.view.channels != 1 && map.view.channels != 4) {
+        // No form the rasterizer reads: missing, so white.
+        map.view = {};
+    }
     if (map.view.empty()) {
         return map;
     }
@@ -335,14 +339,16 @@ void SampleRowBilinear(const TextureView& view, SpanCursor cursor, int count, st
             continue;
         }
         const std::uint64_t fx = static_cast<std::uint64_t>(((sx & (kFixedOne - 1)) + 128) >> 8);
-        std::uint32_t texel;
         if constexpr (Channels == 4) {
-            texel = Compact(((left * (256 - fx) + right * fx + kLaneHalf) >> 8) & kLanes);
+            const std::uint32_t texel = Compact(((left * (256 - fx) + right * fx + kLaneHalf) >> 8) & kLanes);
+            out[i] = tinted ? Tint(texel, tint) : texel;
         } else {
+            // White with that coverage: tinted, the tint's colour with its
+            // alpha times the coverage.
             const auto coverage = static_cast<std::uint32_t>((left * (256 - fx) + right * fx + 128) >> 8);
-            texel = 0x00FFFFFFu | (coverage << 24);
+            out[i] =
+                tinted ? (tint & 0x00FFFFFFu) | (Mul255(coverage, tint >> 24) << 24) : 0x00FFFFFFu | (coverage << 24);
         }
-        out[i] = tinted ? Tint(texel, tint) : texel;
         cursor.x += cursor.dx;
     }
 }

@@ -27,7 +27,8 @@
 // Sampling: bilinear, clamped at the edges (repeated for UvScroll); nearest
 // when a triangle maps texels 1:1 onto pixels (no scale, no rotation, texel
 // corners on pixel corners), so a picture drawn at its own size stays exact.
-// A texture view without pixels samples as white. Main thread only.
+// A texture view without pixels (or of a channel count other than 4 and 1)
+// samples as white. Main thread only.
 
 #include "engine/core/Vector.h"
 #include "engine/ui/Color.h"

@@ -410,6 +410,17 @@ TEST_F(RasterizerTest, TexturesWithoutPixelsAndCoverageTextures) {
     EXPECT_EQ(At(m_framebuffer, 0, 2), (Pixel{0, 0, 0, 255}));
     EXPECT_EQ(At(m_framebuffer, 1, 2), (Pixel{0, 128, 0, 255}));
     EXPECT_EQ(At(m_framebuffer, 2, 2), (Pixel{0, 255, 0, 255}));
+
+    // Half a pixel off, so blended: coverage 0, 64 and 192 at the centres.
+    Draw(Quad(0.5f, 4.0f, 3.5f, 5.0f, {0.0f, 1.0f, 0.0f, 1.0f}), state);
+    EXPECT_EQ(At(m_framebuffer, 0, 4), (Pixel{0, 0, 0, 255}));
+    EXPECT_EQ(At(m_framebuffer, 1, 4), (Pixel{0, 64, 0, 255}));
+    EXPECT_EQ(At(m_framebuffer, 2, 4), (Pixel{0, 192, 0, 255}));
+
+    // Three channels is no form a texture is read in: white.
+    state.mainTexture.view = TextureView{coverage, 1, 1, 3};
+    Draw(Quad(0.0f, 6.0f, 1.0f, 7.0f, {0.0f, 0.0f, 1.0f, 1.0f}), state);
+    EXPECT_EQ(At(m_framebuffer, 0, 6), (Pixel{0, 0, 255, 255}));
 }
 
 TEST_F(RasterizerTest, TurnedQuadsAndBadVertices) {
