@@ -230,16 +230,18 @@ AnimatorStateInfo Animator::Info(const Playing& playing) const {
                              state.clip && state.clip->isLooping(), state.speed};
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const { return Info(m_current); }
-
-AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int /*layer*/) const {
-    return m_transition >= 0 ? Info(m_next) : AnimatorStateInfo{};
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
+    return layer == 0 ? Info(m_current) : AnimatorStateInfo{};
 }
 
-bool Animator::IsInTransition(int /*layer*/) const noexcept { return m_transition >= 0; }
+AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
+    return layer == 0 && m_transition >= 0 ? Info(m_next) : AnimatorStateInfo{};
+}
 
-std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int /*layer*/) const {
-    if (!m_controller || m_current.state < 0) {
+bool Animator::IsInTransition(int layer) const noexcept { return layer == 0 && m_transition >= 0; }
+
+std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) const {
+    if (layer != 0 || !m_controller || m_current.state < 0) {
         return {};
     }
     const auto& clip = m_controller->states()[static_cast<std::size_t>(m_current.state)].clip;
@@ -249,9 +251,9 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int /*layer*/
     return {AnimatorClipInfo{clip, 1.0f}};
 }
 
-std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int /*layer*/) const {
+std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int layer) const {
     const int state = m_transition >= 0 ? m_next.state : m_entered;
-    if (!m_controller || state < 0) {
+    if (layer != 0 || !m_controller || state < 0) {
         return {};
     }
     const auto& clip = m_controller->states()[static_cast<std::size_t>(state)].clip;

@@ -63,8 +63,8 @@ public:
     // Advances by `seconds` × speed and writes the pose (see above).
     void Update(float seconds);
 
-    // The state the layer is in; an empty name before the first update or
-    // without a controller.
+    // The state the layer is in; an empty name before the first update,
+    // without a controller, or for a layer other than 0.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // The state a running transition enters; empty when none runs.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
