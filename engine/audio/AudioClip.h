@@ -48,7 +48,8 @@ public:
     // The built-in sound at `path` (no extension): the first of
     // <path>.ogg and <path>.wav in the live runtime's resources folder. Null
     // without a log entry when neither exists (callers fall back to bundles);
-    // a file that is there but refused logs its error.
+    // a file that is there but refused logs its error. Needs a live runtime,
+    // as Resources does (InvalidOperationException without one).
     static std::shared_ptr<AudioClip> LoadResource(std::string_view path);
     // The bundle's sound asset answering to `name` (see AssetBundle), decoded
     // and named as the bundle names it. Null without a log entry when the

@@ -4,8 +4,8 @@
 //
 //   Engine::AudioMixer mixer(std::make_unique<Engine::WavFileAudioSink>(path));
 //
-// The header's sizes are brought up to date after every write, so the file is
-// a whole, playable WAV file at any moment, also when the process is killed.
+// The header's sizes are brought up to date and the file flushed after every
+// write, so a run that is killed leaves a playable file of what it wrote.
 // A file that cannot be created throws IOException from the constructor; a
 // write that fails later (disk full) logs one error and the sink drops the
 // rest. The file stops growing at the format's limit of 4 GiB (some six hours),
