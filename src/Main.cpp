@@ -1,7 +1,11 @@
 // quarn: boots the engine runtime on the real clock, loads the title scene and runs
-// frames until a frame or time limit is reached or a signal asks it to stop; with
-// --screenshot it writes the screen as it stands at the end as a PNG file.
+// frames until a frame or time limit is reached, a signal asks it to stop or (with
+// --window) its window is closed; with --screenshot it writes the screen as it
+// stands at the end as a PNG file, with --audio-out what it played as a WAV file.
 
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSink.h"
+#include "engine/audio/WavFileAudioSink.h"
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -9,6 +13,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/host/SdlAudioSink.h"
+#include "engine/host/WindowHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/storage/DataPaths.h"
@@ -37,6 +43,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quarn [--data-dir DIR] [--resources DIR] [--frames N] [--seconds S] [--fps N] [--screenshot FILE]\n"
+    "             [--audio-out FILE] [--window]\n"
     "  --data-dir DIR   persistent data folder (default: $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
     "  --resources DIR  built-in resources folder (default: the source tree's resources/)\n"
     "  --frames N       stop after N frames\n"
@@ -45,6 +52,9 @@ constexpr const char* kUsage =
     "  --screenshot FILE\n"
     "                   when the run ends, draw the screen and write it to FILE as a PNG\n"
     "                   (exit code 1 when it cannot be written)\n"
+    "  --audio-out FILE write what the client plays to FILE as a WAV file (48 kHz stereo)\n"
+    "  --window         show the client in a window (closing it ends the run); needs a display,\n"
+    "                   or SDL_VIDEODRIVER=dummy to run one without\n"
     "Without --frames or --seconds it runs until interrupted.\n";
 
 struct Options {
@@ -54,6 +64,8 @@ struct Options {
     std::optional<double> seconds;
     double fps = 60.0;
     std::optional<std::string> screenshot;
+    std::optional<std::string> audioOut;
+    bool window = false;
 };
 
 std::atomic<bool> g_stopRequested{false};
@@ -94,8 +106,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
             helpOnly = true;
             return options;
         }
+        if (arg == "--window") {
+            options.window = true;
+            continue;
+        }
         const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--frames" ||
-                                arg == "--seconds" || arg == "--fps" || arg == "--screenshot";
+                                arg == "--seconds" || arg == "--fps" || arg == "--screenshot" || arg == "--audio-out";
         if (!takesValue) {
             std::fprintf(stderr, "quarn: unknown option '%s'\n%s", argv[i], kUsage);
             return std::nullopt;
@@ -113,12 +129,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
             (arg == "--data-dir" ? options.dataDir : options.resourcesDir) = std::string(value);
             continue;
         }
-        if (arg == "--screenshot") {
+        if (arg == "--screenshot" || arg == "--audio-out") {
             if (value.empty()) {
-                std::fprintf(stderr, "quarn: option '--screenshot' needs a file\n");
+                std::fprintf(stderr, "quarn: option '%s' needs a file\n", argv[i - 1]);
                 return std::nullopt;
             }
-            options.screenshot = std::string(value);
+            (arg == "--screenshot" ? options.screenshot : options.audioOut) = std::string(value);
             continue;
         }
         const auto number = ParsePositive(value);
@@ -145,6 +161,24 @@ void InstallStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+}
+
+// Where the mix goes: the --audio-out file (IOException when it cannot be made),
+// else in window mode the default audio device (silence, with a warning, when
+// there is none), else nowhere.
+std::unique_ptr<Engine::IAudioSink> MakeAudioSink(const Options& options) {
+    if (options.audioOut) {
+        Engine::Log::InfoFormat("quarn: sound written to {0}", *options.audioOut);
+        return std::make_unique<Engine::WavFileAudioSink>(*options.audioOut);
+    }
+    if (options.window) {
+        auto device = Engine::SdlAudioSink::Open();
+        if (device.sink) {
+            return std::move(device.sink);
+        }
+        Engine::Log::WarningFormat("quarn: no sound: {0}", device.error);
+    }
+    return std::make_unique<Engine::NullAudioSink>();
 }
 
 int Run(const Options& options) {
@@ -192,28 +226,56 @@ int Run(const Options& options) {
     Engine::SceneManager::LoadSceneAsync("Title", Engine::LoadSceneMode::Single);
     Engine::Log::Info("quarn: loading the title scene");
 
-    const auto frameInterval = std::chrono::duration<double>(1.0 / options.fps);
+    // Window mode: the window shows the frames and feeds the input. Without a
+    // display (and without SDL's dummy driver) the run stops here, saying so.
+    std::unique_ptr<Engine::WindowHost> window;
+    if (options.window) {
+        auto opened = Engine::WindowHost::Open();
+        if (!opened.host) {
+            Engine::Log::ErrorFormat("quarn: no window: {0}", opened.error);
+            std::fprintf(stderr, "quarn: no window: %s\n", opened.error.c_str());
+            runtime.reset();
+            Engine::PlayerPrefs::Bind(nullptr);
+            return 1;
+        }
+        window = std::move(opened.host);
+    }
+    // The sound, mixed in the runtime's frames and gone before it: into a WAV
+    // file, the window's audio device, or nowhere.
+    auto mixer = std::make_unique<Engine::AudioMixer>(MakeAudioSink(options));
+
     const double startedAt = clock.Now();
-    auto nextFrame = std::chrono::steady_clock::now();
     bool titleReported = false;
-    while (!g_stopRequested.load()) {
-        runtime->Tick();
+    // After each frame: reports the title scene once; true when the run is to end.
+    auto frameDone = [&] {
         if (!titleReported && Engine::SceneManager::GetActiveScene().name() == "Title") {
             titleReported = true;
             Engine::Log::InfoFormat("quarn: title scene active at frame {0}", Engine::Time::FrameCount());
         }
-        if (options.frames && Engine::Time::FrameCount() >= *options.frames) {
-            break;
+        return g_stopRequested.load() || (options.frames && Engine::Time::FrameCount() >= *options.frames) ||
+               (options.seconds && clock.Now() - startedAt >= *options.seconds);
+    };
+    int runResult = 0;
+    if (window) {
+        Engine::WindowRunOptions run;
+        run.framesPerSecond = options.fps;
+        run.stopRequested = frameDone;
+        runResult = window->Run(*runtime, run);
+    } else {
+        const auto frameInterval = std::chrono::duration<double>(1.0 / options.fps);
+        auto nextFrame = std::chrono::steady_clock::now();
+        while (!g_stopRequested.load()) {
+            runtime->Tick();
+            if (frameDone()) {
+                break;
+            }
+            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameInterval);
+            const auto now = std::chrono::steady_clock::now();
+            if (nextFrame < now) {
+                nextFrame = now; // fell behind: do not try to catch up with a burst of frames
+            }
+            std::this_thread::sleep_until(nextFrame);
         }
-        if (options.seconds && clock.Now() - startedAt >= *options.seconds) {
-            break;
-        }
-        nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameInterval);
-        const auto now = std::chrono::steady_clock::now();
-        if (nextFrame < now) {
-            nextFrame = now; // fell behind: do not try to catch up with a burst of frames
-        }
-        std::this_thread::sleep_until(nextFrame);
     }
 
     Engine::Log::InfoFormat("quarn: stopping after {0} frames and {1:F1} s{2}", Engine::Time::FrameCount(),
@@ -234,6 +296,8 @@ int Run(const Options& options) {
             Engine::Log::ErrorFormat("quarn: the screenshot could not be written to {0}", *options.screenshot);
         }
     }
+    mixer.reset();
+    window.reset();
     runtime.reset();
     if (!preferences.Save()) {
         Engine::Log::Error("quarn: the preferences could not be saved");
@@ -241,7 +305,7 @@ int Run(const Options& options) {
         return 1;
     }
     Engine::PlayerPrefs::Bind(nullptr);
-    return screenshotWritten ? 0 : 1;
+    return runResult != 0 ? runResult : (screenshotWritten ? 0 : 1);
 }
 
 } // namespace
