@@ -35,7 +35,7 @@ const char* GraphicsDeviceTypeName(GraphicsDeviceType type) {
 
 namespace {
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
     const auto begin = text.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos) return {};
     const auto end = text.find_last_not_of(" \t\r\n");
@@ -117,7 +117,8 @@ DeviceInfo DeviceInfo::FromMachine(std::string_view productName) {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages > 0 && pageSize > 0) {
-        info.systemMemorySize = static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+        constexpr long long kMegabyte = 1024LL * 1024LL;
+        info.systemMemorySize = static_cast<int>(static_cast<long long>(pages) * pageSize / kMegabyte);
     }
     return info;
 }
