@@ -17,12 +17,16 @@
 // integers (top-left rule), so two triangles sharing an edge never both cover
 // a pixel. The two triangles of an upright rectangle with one set of
 // interpolants (a UI quad) are drawn as one rectangle, whose spans need no
-// edge arithmetic. A span is shaded into a scratch row of 32-bit RGBA words
-// (texture sampling in 16.16 fixed point, colours in 8-bit integers), then
-// composited: stencil test and write through two 256-entry tables, "over"
-// blending with four 16-bit lanes in one 64-bit word. Solid colours skip the
-// scratch row, an opaque fragment without stencil is stored as it is, and a
-// texture drawn 1:1 without tint is composited straight from its rows.
+// edge arithmetic. A span is first trimmed to the pixels its stencil test
+// lets change, then shaded into a scratch row of 32-bit RGBA words (texture
+// sampling in 16.16 fixed point, colours in 8-bit integers), then composited:
+// the stencil test and write and the "over" blend in 16-bit integer lanes,
+// four or sixteen pixels at a time with SSE2, the pixels left over one by one
+// (the stencil through two 256-entry tables, the blend with four lanes in one
+// 64-bit word); both give the same bytes. Solid colours skip the scratch row,
+// opaque fragments without stencil are stored as they are, a texture drawn
+// 1:1 without tint is composited straight from its rows, and a magnified
+// picture's flat stretches are filled, not blended texel by texel.
 //
 // Positions beyond ±2^21 pixels are clamped to that (far beyond any screen);
 // non-finite positions drop their triangle, non-finite colours and texture
@@ -866,7 +870,14 @@ void BlendConstant(std::uint8_t* dst, std::uint32_t color, int count) noexcept {
 }
 
 void FillConstant(std::uint8_t* dst, std::uint32_t color, int count) noexcept {
-    for (int i = 0; i < count; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i words = _mm_set1_epi32(static_cast<int>(color));
+    for (; i + 4 <= count; i += 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), words);
+    }
+#endif
+    for (; i < count; ++i) {
         Store32(dst + i * 4, color);
     }
 }
