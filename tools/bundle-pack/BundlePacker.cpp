@@ -6,6 +6,7 @@
 #include "engine/assets/BundleFormat.h"
 #include "engine/base/Exceptions.h"
 #include "engine/crypto/Md5.h"
+#include "engine/skeletal/SkeletonData.h"
 #include "engine/storage/Files.h"
 
 #include <algorithm>
@@ -126,6 +127,17 @@ bool ParseFloat(const std::string& text, float& out) {
     return error == std::errc() && end == last && std::isfinite(out);
 }
 
+// A skeleton's text, packed as it is once the client's reader takes it.
+std::vector<std::uint8_t> CheckedSkeleton(const SourceFile& file, const std::string& name) {
+    std::vector<std::uint8_t> bytes = ReadFile(file.path);
+    std::string error;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!Engine::SkeletonData::Parse(text, name, error)) {
+        throw PackError(Quoted(file.path) + " is no skeleton the client reads: " + error);
+    }
+    return bytes;
+}
+
 std::vector<Engine::AssetBundleWriter::SpriteDefinition> ReadSprites(const SourceFile& file) {
     const auto bytes = ReadFile(file.path);
     std::istringstream lines(std::string(bytes.begin(), bytes.end()));
@@ -228,6 +240,8 @@ std::vector<std::uint8_t> PackFolder(const std::string& folder, const std::strin
                 writer.AddTemplate(name, RegisteredName(file, "path the object template is registered under"));
             } else if (extension == ".scene") {
                 writer.AddScene(name, RegisteredName(file, "registered scene name"));
+            } else if (extension == ".skeleton") {
+                writer.AddText(name, CheckedSkeleton(file, name));
             } else {
                 writer.AddText(name, ReadFile(file.path));
             }

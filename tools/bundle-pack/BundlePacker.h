@@ -21,6 +21,9 @@
 //   .template            an object template: the file holds the path the
 //                        template is registered under
 //   .scene               a scene: the file holds the registered scene name
+//   .skeleton            a skeleton (engine/assets/SkeletonFormat.md): a text
+//                        asset, packed unchanged after the client's reader has
+//                        taken it (a text it refuses fails the pack)
 //   anything else        a text asset (the bytes unchanged)
 //
 // Manifest mode: a bundle holding the asset "AssetBundleManifest" that lists the

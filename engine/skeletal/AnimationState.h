@@ -1,0 +1,94 @@
+#pragma once
+// What a skeleton plays: tracks, each holding at most one animation entry.
+//
+//   auto entry = state.SetAnimation(0, "Attack", false);
+//   entry->SetTimeScale(entry->AnimationEnd() / coolTime);
+//   entry->Complete().Subscribe([] { ... }).AddTo(*this);
+//
+// Update(delta) advances every entry by delta × its own TimeScale and tells
+// its Complete stream at each end of a loop (a looping entry) or once, when a
+// play reaches its end (the last pose is then held). Apply poses a skeleton:
+// bones back to their set-up pose, then the tracks in ascending order, a
+// higher track's timelines replacing what a lower one gave the same bone
+// part or slot. A zero-length animation completes once, on its first update
+// that moves time.
+//
+// Handlers may set or clear tracks; the entries told in one Update are those
+// that were playing when it began. Main thread only.
+
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
+#include "engine/skeletal/SkeletonData.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class Skeleton;
+
+class TrackEntry {
+public:
+    TrackEntry(int trackIndex, const AnimationData& animation, bool loop);
+
+    int TrackIndex() const noexcept { return m_trackIndex; }
+    const AnimationData& Animation() const noexcept { return *m_animation; }
+    bool Loop() const noexcept { return m_loop; }
+    // The animation's duration in seconds.
+    float AnimationEnd() const noexcept { return m_animation->duration; }
+    // Seconds played, the entry's own speed included.
+    float TrackTime() const noexcept { return m_trackTime; }
+    // The entry's own speed; 1 by default.
+    float TimeScale() const noexcept { return m_timeScale; }
+    void SetTimeScale(float value) noexcept { m_timeScale = value; }
+    // The time in the animation that a pose shows now.
+    float AnimationTime() const noexcept;
+
+    Rx::Observable<Rx::Unit> Complete() const { return m_complete.AsObservable(); }
+
+private:
+    friend class AnimationState;
+    // Moves on by `delta` seconds of the entry; the completions passed.
+    int Advance(float delta) noexcept;
+
+    int m_trackIndex;
+    const AnimationData* m_animation;
+    bool m_loop;
+    float m_trackTime = 0.0f;
+    float m_timeScale = 1.0f;
+    bool m_completedOnce = false;
+    Rx::Subject<Rx::Unit> m_complete;
+};
+
+class AnimationState {
+public:
+    // The highest track index taken, so that a bad index cannot make the state
+    // allocate without bound.
+    static constexpr int kMaxTracks = 16;
+
+    explicit AnimationState(std::shared_ptr<const SkeletonData> data);
+
+    // Starts the named animation on the track, replacing what played there.
+    // An unknown name, or a track outside 0 .. kMaxTracks - 1, logs an error
+    // and gives null, leaving the track as it was.
+    std::shared_ptr<TrackEntry> SetAnimation(int trackIndex, std::string_view animationName, bool loop);
+    // Null for an empty or unknown track.
+    std::shared_ptr<TrackEntry> GetCurrent(int trackIndex) const;
+    // Empties the track; the skeleton keeps the pose until the next Apply.
+    void ClearTrack(int trackIndex);
+    void ClearTracks();
+
+    void Update(float delta);
+    void Apply(Skeleton& skeleton) const;
+
+private:
+    std::shared_ptr<const SkeletonData> m_data;
+    std::vector<std::shared_ptr<TrackEntry>> m_tracks;
+};
+
+// Poses `skeleton` with the animation at `time` (seconds, clamped to its
+// duration), over the pose it has.
+void ApplyAnimation(const AnimationData& animation, float time, Skeleton& skeleton);
+
+} // namespace Engine

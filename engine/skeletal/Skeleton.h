@@ -1,0 +1,85 @@
+#pragma once
+// A posed instance of a skeleton's data: every bone's local pose and its
+// world transform (in the skeleton's space), every slot's shown attachment
+// and the skin the attachments are looked up in. One per graphic.
+//
+// A slot shows the attachment of its current name from the current skin, or,
+// when that skin lacks it, from the "default" skin. Bones are posed back to
+// their set-up pose before the animations are applied (see AnimationState);
+// slots keep their attachment until a key or SetSlotsToSetupPose changes it.
+// Main thread only.
+
+#include "engine/skeletal/SkeletonData.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// x' = a x + b y + tx, y' = c x + d y + ty.
+struct Affine2 {
+    float a = 1.0f;
+    float b = 0.0f;
+    float c = 0.0f;
+    float d = 1.0f;
+    float tx = 0.0f;
+    float ty = 0.0f;
+
+    // This after `inner`: the point goes through `inner` first.
+    Affine2 operator*(const Affine2& inner) const noexcept {
+        return {a * inner.a + b * inner.c, a * inner.b + b * inner.d,        c * inner.a + d * inner.c,
+                c * inner.b + d * inner.d, a * inner.tx + b * inner.ty + tx, c * inner.tx + d * inner.ty + ty};
+    }
+    // Translation, rotation (degrees) and scale, applied scale first.
+    static Affine2 Compose(float x, float y, float degrees, float scaleX, float scaleY) noexcept;
+};
+
+struct BonePose {
+    float x = 0.0f;
+    float y = 0.0f;
+    float rotation = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+};
+
+class Skeleton {
+public:
+    explicit Skeleton(std::shared_ptr<const SkeletonData> data);
+
+    const std::shared_ptr<const SkeletonData>& data() const noexcept { return m_data; }
+
+    // The skin in use; null for none (only the "default" skin then answers).
+    const SkinData* skin() const noexcept { return m_skin; }
+    // False, changing nothing, when the data has no skin of that name.
+    bool SetSkin(std::string_view name);
+
+    void SetBonesToSetupPose();
+    void SetSlotsToSetupPose();
+    void SetToSetupPose() {
+        SetBonesToSetupPose();
+        SetSlotsToSetupPose();
+    }
+
+    std::vector<BonePose>& bones() noexcept { return m_pose; }
+    const std::vector<BonePose>& bones() const noexcept { return m_pose; }
+    // Computes every bone's world transform from the local poses.
+    void UpdateWorldTransform();
+    const std::vector<Affine2>& world() const noexcept { return m_world; }
+
+    // The name of the attachment a slot shows; empty for none.
+    const std::string& SlotAttachmentName(std::size_t slot) const { return m_attachments.at(slot); }
+    void SetSlotAttachmentName(std::size_t slot, std::string name) { m_attachments.at(slot) = std::move(name); }
+    // The attachment a slot shows; null for none.
+    const AttachmentData* SlotAttachment(std::size_t slot) const noexcept;
+
+private:
+    std::shared_ptr<const SkeletonData> m_data;
+    const SkinData* m_skin = nullptr;
+    std::vector<BonePose> m_pose;
+    std::vector<Affine2> m_world;
+    std::vector<std::string> m_attachments;
+};
+
+} // namespace Engine

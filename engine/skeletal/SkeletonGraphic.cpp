@@ -1,0 +1,178 @@
+#include "engine/skeletal/SkeletonGraphic.h"
+
+#include "engine/assets/Sprite.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/RectTransform.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace Engine {
+
+void SkeletonGraphic::SetSkeletonDataAsset(std::shared_ptr<SkeletonDataAsset> asset) {
+    m_asset = std::move(asset);
+    m_skeleton.reset();
+    m_state.reset();
+    m_atlas.reset();
+    m_spriteWarned = false;
+    if (!m_asset) {
+        MakeFollowers();
+        SetVerticesDirty();
+        return;
+    }
+    const auto& data = m_asset->data();
+    m_skeleton = std::make_unique<Skeleton>(data);
+    m_state = std::make_unique<AnimationState>(data);
+    if (!m_initialSkinName.empty()) {
+        SetSkin(m_initialSkinName);
+    }
+    const Handle<RectTransform> rect = rectTransform();
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, data->width());
+    rect->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, data->height());
+
+    for (const auto& sprite : m_asset->sprites()) {
+        if (sprite) {
+            m_atlas = sprite->texture();
+            break;
+        }
+    }
+    if (m_atlas) {
+        auto drawnWith =
+            material() ? std::make_shared<Material>(*material()) : std::make_shared<Material>("UI/Default");
+        drawnWith->SetMainTexture(m_atlas);
+        SetMaterial(std::move(drawnWith));
+    }
+    MakeFollowers();
+    if (!m_startingAnimation.empty()) {
+        m_state->SetAnimation(0, m_startingAnimation, m_startingLoop);
+    }
+    Update(0.0f);
+}
+
+bool SkeletonGraphic::SetSkin(std::string_view name) {
+    if (!m_skeleton) {
+        Log::ErrorFormat("SkeletonGraphic \"{0}\" has no skeleton to put the skin \"{1}\" on", gameObject()->name(),
+                         name);
+        return false;
+    }
+    if (!m_skeleton->SetSkin(name)) {
+        Log::ErrorFormat("Skeleton \"{0}\" has no skin \"{1}\"", m_skeleton->data()->name(), name);
+        return false;
+    }
+    SetVerticesDirty();
+    return true;
+}
+
+void SkeletonGraphic::SetSlotsToSetupPose() {
+    if (m_skeleton) {
+        m_skeleton->SetSlotsToSetupPose();
+        SetVerticesDirty();
+    }
+}
+
+void SkeletonGraphic::Update() { Update(Time::DeltaTime()); }
+
+void SkeletonGraphic::Update(float delta) {
+    if (m_freeze || !m_skeleton) {
+        return;
+    }
+    m_state->Update(delta * m_timeScale);
+    // A completion handler may have taken the data away.
+    if (!m_skeleton) {
+        return;
+    }
+    m_state->Apply(*m_skeleton);
+    m_skeleton->UpdateWorldTransform();
+    MoveFollowers();
+    SetVerticesDirty();
+}
+
+void SkeletonGraphic::MakeFollowers() {
+    m_followers.clear();
+    if (!m_skeleton) {
+        return;
+    }
+    const auto& bones = m_skeleton->data()->bones();
+    const Handle<Transform> self = transform();
+    for (std::size_t i = 0; i < bones.size(); ++i) {
+        if (!bones[i].follower) {
+            continue;
+        }
+        Handle<Transform> follower;
+        for (std::size_t c = 0; c < self->childCount(); ++c) {
+            const Handle<Transform> child = self->GetChild(c);
+            if (child && child->gameObject()->name() == bones[i].name) {
+                follower = child;
+                break;
+            }
+        }
+        if (!follower) {
+            follower = GameObject::Create(bones[i].name, self)->transform();
+        }
+        m_followers.emplace_back(static_cast<int>(i), follower);
+    }
+}
+
+void SkeletonGraphic::MoveFollowers() {
+    const auto& world = m_skeleton->world();
+    for (const auto& [bone, follower] : m_followers) {
+        if (!follower) {
+            continue;
+        }
+        const Affine2& at = world[static_cast<std::size_t>(bone)];
+        follower->SetLocalPosition({at.tx, at.ty, 0.0f});
+        const float degrees = std::atan2(at.c, at.a) * (180.0f / std::numbers::pi_v<float>);
+        follower->SetLocalEulerAngles({0.0f, 0.0f, degrees});
+    }
+}
+
+void SkeletonGraphic::OnPopulateMesh(VertexHelper& mesh) {
+    if (!m_skeleton) {
+        return;
+    }
+    const auto& slots = m_skeleton->data()->slots();
+    const auto& world = m_skeleton->world();
+    const Color tint = color();
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const AttachmentData* attachment = m_skeleton->SlotAttachment(i);
+        if (attachment == nullptr) {
+            continue;
+        }
+        const std::shared_ptr<Sprite>& sprite = m_asset->FindSprite(attachment->sprite);
+        if (!sprite || sprite->texture() != m_atlas) {
+            if (!m_spriteWarned) {
+                m_spriteWarned = true;
+                Log::WarningFormat("Skeleton \"{0}\": the sprite \"{1}\" of slot \"{2}\" is {3}, and is not drawn",
+                                   m_skeleton->data()->name(), attachment->sprite, slots[i].name,
+                                   sprite ? "not on the atlas texture" : "missing");
+            }
+            continue;
+        }
+        // The picture's corners in its bone's space, then in the graphic's.
+        const Affine2 place = world[static_cast<std::size_t>(slots[i].bone)] *
+                              Affine2::Compose(attachment->x, attachment->y, attachment->rotation, 1.0f, 1.0f);
+        const float halfWidth = attachment->width * 0.5f;
+        const float halfHeight = attachment->height * 0.5f;
+        const Vector2 uvMin = sprite->uvMin();
+        const Vector2 uvMax = sprite->uvMax();
+        const std::array<Vector2, 4> corners = {Vector2{-halfWidth, -halfHeight}, Vector2{-halfWidth, halfHeight},
+                                                Vector2{halfWidth, halfHeight}, Vector2{halfWidth, -halfHeight}};
+        const std::array<Vector2, 4> uvs = {uvMin, Vector2{uvMin.x, uvMax.y}, uvMax, Vector2{uvMax.x, uvMin.y}};
+        std::array<UIVertex, 4> quad;
+        for (std::size_t c = 0; c < 4; ++c) {
+            const Vector2 p = corners[c];
+            quad[c].position = {place.a * p.x + place.b * p.y + place.tx, place.c * p.x + place.d * p.y + place.ty,
+                                0.0f};
+            quad[c].color = tint;
+            quad[c].uv0 = uvs[c];
+        }
+        mesh.AddUIVertexQuad(quad);
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,320 @@
+#include "engine/skeletal/SkeletonGraphic.h"
+
+#include "engine/assets/Sprite.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "tests/engine/skeletal/SkeletalFixture.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+// Plain sprites of one texture for the given names, 1 × 1 texel each.
+std::vector<std::shared_ptr<Sprite>> SpritesNamed(const std::vector<std::string>& names) {
+    const int count = static_cast<int>(names.size());
+    auto texture = std::make_shared<Texture2D>("atlas", count, 1,
+                                               std::vector<std::uint8_t>(static_cast<std::size_t>(count) * 4, 255));
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (int i = 0; i < count; ++i) {
+        sprites.push_back(
+            std::make_shared<Sprite>(names[static_cast<std::size_t>(i)], texture, SpriteRect{i, 0, 1, 1}));
+    }
+    return sprites;
+}
+
+std::shared_ptr<SkeletonDataAsset> ArmAsset() {
+    std::string error;
+    auto data = SkeletonData::Parse(SkeletalTest::kArm, "arm", error);
+    EXPECT_TRUE(data) << error;
+    return std::make_shared<SkeletonDataAsset>(data, SpritesNamed({"arm", "hand", "hand_n", "hand_r", "fist"}));
+}
+
+class SkeletonGraphicTest : public SkeletalTest::RuntimeFixture {
+protected:
+    Handle<SkeletonGraphic> MakeGraphic(std::shared_ptr<SkeletonDataAsset> asset = ArmAsset()) {
+        auto graphic = GameObject::Create("Model")->AddComponent<SkeletonGraphic>();
+        graphic->SetSkeletonDataAsset(std::move(asset));
+        return graphic;
+    }
+};
+
+TEST_F(SkeletonGraphicTest, SetsUpFromItsDataAndDrawsNothingWithout) {
+    auto graphic = MakeGraphic();
+    EXPECT_EQ(graphic->rectTransform()->rect().width, 60.0f);
+    EXPECT_EQ(graphic->rectTransform()->rect().height, 40.0f);
+    ASSERT_TRUE(graphic->skeleton());
+    EXPECT_EQ(graphic->GetMesh().size(), 12u); // two slots, a quad each
+    ASSERT_TRUE(graphic->material());
+    EXPECT_EQ(graphic->material()->mainTexture(), graphic->skeletonDataAsset()->sprites()[0]->texture());
+
+    graphic->SetSkeletonDataAsset(nullptr);
+    EXPECT_FALSE(graphic->skeleton());
+    EXPECT_FALSE(graphic->animationState());
+    EXPECT_TRUE(graphic->GetMesh().empty());
+    graphic->Update(1.0f); // nothing to do
+}
+
+TEST_F(SkeletonGraphicTest, EntrySpeedStretchesAPlayToItsCoolTime) {
+    // "Attack" lasts 1 s; its entry's own speed makes one play last 0.8 s,
+    // and the graphic's time scale 2 halves that.
+    for (const float timeScale : {1.0f, 2.0f}) {
+        auto graphic = MakeGraphic();
+        graphic->SetTimeScale(timeScale);
+        auto entry = graphic->animationState()->SetAnimation(0, "Attack", false);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->AnimationEnd(), 1.0f);
+        entry->SetTimeScale(entry->AnimationEnd() / 0.8f);
+        int completed = 0;
+        auto seen = entry->Complete().Subscribe([&completed] { ++completed; });
+        const int steps = timeScale == 1.0f ? 8 : 4;
+        for (int i = 1; i < steps; ++i) {
+            graphic->Update(0.1f);
+        }
+        EXPECT_EQ(completed, 0) << "time scale " << timeScale;
+        graphic->Update(0.1f);
+        EXPECT_EQ(completed, 1) << "time scale " << timeScale;
+        graphic->Update(0.1f);
+        EXPECT_EQ(completed, 1) << "time scale " << timeScale;
+    }
+}
+
+TEST_F(SkeletonGraphicTest, AdvancesEachFrameUntilFrozen) {
+    auto graphic = MakeGraphic();
+    auto entry = graphic->animationState()->SetAnimation(0, "Swing", true);
+    int completed = 0;
+    auto seen = entry->Complete().Subscribe([&completed] { ++completed; });
+    Frame(0.25);
+    Frame(0.25);
+    EXPECT_FLOAT_EQ(entry->TrackTime(), 0.5f);
+    const auto tip = graphic->followers().at(0).second;
+    const Vector3 moving = tip->localPosition();
+    EXPECT_NEAR(moving.x, 3.535534f, 2e-3f);
+
+    graphic->SetFreeze(true);
+    Frame(0.25);
+    Frame(0.25);
+    graphic->Update(0.25f);
+    EXPECT_FLOAT_EQ(entry->TrackTime(), 0.5f);
+    EXPECT_EQ(tip->localPosition(), moving);
+    EXPECT_EQ(completed, 0);
+
+    graphic->SetFreeze(false);
+    graphic->SetTimeScale(2.0f);
+    Frame(0.25);
+    EXPECT_FLOAT_EQ(entry->TrackTime(), 1.0f);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(SkeletonGraphicTest, FollowerMirrorsItsBone) {
+    auto graphic = MakeGraphic();
+    ASSERT_EQ(graphic->followers().size(), 1u);
+    const Handle<Transform> tip = graphic->transform()->Find("Tip");
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(graphic->followers()[0].second.Get(), tip.Get());
+    EXPECT_EQ(tip->localPosition(), (Vector3{20.0f, 0.0f, 0.0f}));
+
+    graphic->animationState()->SetAnimation(0, "Swing", false);
+    graphic->Update(0.5f);
+    EXPECT_NEAR(tip->localPosition().x, 3.535534f, 2e-3f);
+    EXPECT_NEAR(tip->localPosition().y, 17.677670f, 2e-3f);
+    EXPECT_NEAR(tip->localEulerAngles().z, 135.0f, 1e-3f);
+
+    // Set again, the data finds its follower instead of making another.
+    graphic->SetSkeletonDataAsset(graphic->skeletonDataAsset());
+    EXPECT_EQ(graphic->transform()->childCount(), 1u);
+    EXPECT_EQ(tip->localPosition(), (Vector3{20.0f, 0.0f, 0.0f}));
+}
+
+TEST_F(SkeletonGraphicTest, SkinChangeShowsTheSkinsSprites) {
+    auto graphic = MakeGraphic();
+    Skeleton& skeleton = *graphic->skeleton();
+    EXPECT_EQ(skeleton.SlotAttachment(1)->sprite, "hand"); // "default"
+    EXPECT_EQ(graphic->GetMesh()[6].uv0.x, 0.2f);
+
+    ASSERT_TRUE(graphic->SetSkin("reverse"));
+    graphic->SetSlotsToSetupPose();
+    graphic->Update(0.0f);
+    EXPECT_EQ(skeleton.SlotAttachment(1)->sprite, "hand_r");
+    EXPECT_EQ(skeleton.SlotAttachment(0)->sprite, "arm"); // from "default"
+    EXPECT_FLOAT_EQ(graphic->GetMesh()[6].uv0.x, 0.6f);
+
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(graphic->SetSkin("mirror"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "no skin \"mirror\""));
+    EXPECT_EQ(skeleton.SlotAttachment(1)->sprite, "hand_r");
+
+    // Read when the data is set: the initial skin and starting animation.
+    auto second = GameObject::Create("Other")->AddComponent<SkeletonGraphic>();
+    second->SetInitialSkinName("normal");
+    second->SetStartingAnimation("Swing", true);
+    second->SetSkeletonDataAsset(graphic->skeletonDataAsset());
+    EXPECT_EQ(second->skeleton()->SlotAttachment(1)->sprite, "hand_n");
+    ASSERT_TRUE(second->animationState()->GetCurrent(0));
+    EXPECT_TRUE(second->animationState()->GetCurrent(0)->Loop());
+}
+
+TEST_F(SkeletonGraphicTest, MissingSpritesAreLeftOutWithOneWarning) {
+    std::string error;
+    auto data = SkeletonData::Parse(SkeletalTest::kArm, "arm", error);
+    auto other = SpritesNamed({"hand"});
+    auto sprites = SpritesNamed({"arm"});
+    sprites.push_back(other[0]); // another texture
+    TestSupport::LogCapture log;
+    auto graphic = MakeGraphic(std::make_shared<SkeletonDataAsset>(data, sprites));
+    EXPECT_EQ(graphic->GetMesh().size(), 6u);
+    graphic->Update(0.1f);
+    EXPECT_EQ(graphic->GetMesh().size(), 6u);
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].type, LogType::Warning);
+}
+
+// The two-slot model drawn: a 20 × 20 red body on the root, a blue 8 × 20 arm
+// on a bone 5 units right of it, 12 units up the bone, drawn over the body.
+// "Raise" turns the arm a quarter (stepped, at 0.5 s) and lifts it 4 units.
+constexpr const char* kTwoSlots = R"({
+  "format": "quarn-skeleton", "version": 1, "width": 40, "height": 40, "atlas": "atlas",
+  "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 5}],
+  "slots": [{"name": "body", "bone": "root", "attachment": "body"},
+            {"name": "arm", "bone": "arm", "attachment": "arm"}],
+  "skins": {"default": {"body": {"body": {"sprite": "red", "width": 20, "height": 20}},
+                        "arm": {"arm": {"sprite": "blue", "y": 12, "width": 8, "height": 20}}}},
+  "animations": {"Raise": {"duration": 1, "bones": {"arm": {
+    "rotate": [{"time": 0, "value": 0, "curve": "stepped"}, {"time": 0.5, "value": 90}],
+    "translate": [{"time": 0, "x": 0, "y": 0}, {"time": 1, "x": 0, "y": 4}]}}}}
+})";
+
+using Rgba = std::array<int, 4>;
+
+// The atlas: a red picture and a blue one, each inside a gutter of its own
+// colour so that filtering at a sprite's edge reads no other colour.
+std::vector<std::shared_ptr<Sprite>> TwoSlotSprites() {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 22; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const bool red = x < 22;
+            pixels.insert(pixels.end(),
+                          {static_cast<std::uint8_t>(red ? 255 : 0), 0, static_cast<std::uint8_t>(red ? 0 : 255), 255});
+        }
+    }
+    auto texture = std::make_shared<Texture2D>("atlas", 32, 22, std::move(pixels));
+    return {std::make_shared<Sprite>("red", texture, SpriteRect{1, 1, 20, 20}),
+            std::make_shared<Sprite>("blue", texture, SpriteRect{23, 1, 8, 20})};
+}
+
+struct Box {
+    float xMin, yMin, xMax, yMax;
+    Rgba colour;
+};
+
+class SkeletonDrawingTest : public SkeletalTest::RuntimeFixture {
+protected:
+    SkeletonDrawingTest() { Screen::SetResolution(64, 64, false); }
+
+    // The 64 × 64 picture the boxes make (skeleton units, origin at column 32,
+    // row 40 from the top), drawn over black in order with the alpha.
+    static std::vector<Rgba> Reference(const std::vector<Box>& boxes, float alpha) {
+        std::vector<Rgba> picture;
+        for (int row = 0; row < 64; ++row) {
+            for (int column = 0; column < 64; ++column) {
+                const float x = static_cast<float>(column) + 0.5f - 32.0f;
+                const float y = 40.0f - (static_cast<float>(row) + 0.5f);
+                std::array<float, 3> rgb{0.0f, 0.0f, 0.0f};
+                for (const Box& box : boxes) {
+                    if (x > box.xMin && x < box.xMax && y > box.yMin && y < box.yMax) {
+                        for (int c = 0; c < 3; ++c) {
+                            rgb[c] = static_cast<float>(box.colour[c]) * alpha + rgb[c] * (1.0f - alpha);
+                        }
+                    }
+                }
+                picture.push_back({static_cast<int>(std::lround(rgb[0])), static_cast<int>(std::lround(rgb[1])),
+                                   static_cast<int>(std::lround(rgb[2])), 255});
+            }
+        }
+        return picture;
+    }
+
+    static int Mismatches(const Framebuffer& frame, const std::vector<Rgba>& reference) {
+        int mismatches = 0;
+        for (int row = 0; row < 64; ++row) {
+            const std::uint8_t* p = frame.Row(row);
+            for (int column = 0; column < 64; ++column, p += 4) {
+                const Rgba& want = reference[static_cast<std::size_t>(row * 64 + column)];
+                for (int c = 0; c < 4; ++c) {
+                    if (std::abs(p[c] - want[c]) > 2) {
+                        ++mismatches;
+                        ADD_FAILURE() << "pixel (" << column << ", " << row << ") channel " << c << ": " << int{p[c]}
+                                      << ", expected " << want[c];
+                        break;
+                    }
+                }
+            }
+        }
+        return mismatches;
+    }
+
+    static void Save(const Framebuffer& frame, const std::string& name) {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "skeletal-shots";
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        EXPECT_TRUE(ScreenCapture::WritePng(frame, (folder / name).string()));
+    }
+};
+
+TEST_F(SkeletonDrawingTest, PosedTwoSlotSkeletonDrawsAsItsReferenceImage) {
+    std::string error;
+    auto data = SkeletonData::Parse(kTwoSlots, "two_slots", error);
+    ASSERT_TRUE(data) << error;
+    auto asset = std::make_shared<SkeletonDataAsset>(data, TwoSlotSprites());
+
+    auto canvas = GameObject::Create<RectTransform>("Canvas")->AddComponent<Canvas>();
+    auto object = GameObject::Create<RectTransform>("Model", canvas->transform());
+    HandleCast<RectTransform>(object->transform())->SetAnchoredPosition({0.0f, -8.0f});
+    auto graphic = object->AddComponent<SkeletonGraphic>();
+    graphic->SetSkeletonDataAsset(asset);
+
+    const Box body{-10.0f, -10.0f, 10.0f, 10.0f, {255, 0, 0, 255}};
+    struct Case {
+        const char* name;
+        float time;
+        float alpha;
+        Box arm;
+    };
+    const Case cases[] = {
+        {"setup", -1.0f, 1.0f, {1.0f, 2.0f, 9.0f, 22.0f, {0, 0, 255, 255}}},
+        // Turned a quarter about (5, 4): the arm lies across the body's top.
+        {"raised", 1.0f, 1.0f, {-17.0f, 0.0f, 3.0f, 8.0f, {0, 0, 255, 255}}},
+        {"raised_half_alpha", 1.0f, 0.5f, {-17.0f, 0.0f, 3.0f, 8.0f, {0, 0, 255, 255}}},
+    };
+    for (const Case& c : cases) {
+        if (c.time >= 0.0f) {
+            graphic->animationState()->SetAnimation(0, "Raise", false);
+            graphic->Update(c.time);
+        }
+        graphic->SetColor({1.0f, 1.0f, 1.0f, c.alpha});
+        const Framebuffer& frame = Renderer::RenderFrame();
+        Save(frame, std::string("two_slots_") + c.name + ".png");
+        EXPECT_EQ(Mismatches(frame, Reference({body, c.arm}, c.alpha)), 0) << c.name;
+    }
+}
+
+} // namespace
