@@ -908,12 +908,14 @@ void DrawSpan(const Target& target, const Shading& shading, int y, int x0, int x
 #if defined(__SSE2__)
         // Sixteen at a time, then one by one.
         const StencilLanes& lanes = *target.lanes;
-        const __m128i keep = target.writeColor ? _mm_set1_epi8(-1) : _mm_setzero_si128();
+        const bool writeColor = target.writeColor;
         const auto useful = [&](const std::uint8_t* at) {
             const __m128i stored = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const __m128i changes =
-                _mm_or_si128(keep, _mm_xor_si128(_mm_cmpeq_epi8(lanes.Next(stored), stored), _mm_set1_epi8(-1)));
-            return _mm_movemask_epi8(_mm_and_si128(lanes.Pass(stored), changes));
+            __m128i pass = lanes.Pass(stored);
+            if (!writeColor) {
+                pass = _mm_andnot_si128(_mm_cmpeq_epi8(lanes.Next(stored), stored), pass);
+            }
+            return _mm_movemask_epi8(pass);
         };
         while (x0 + 16 <= x1) {
             const int bits = useful(row + x0);
