@@ -43,6 +43,7 @@
 // The bytes of an asset, by kind:
 //
 //   Text, Sound  the file's bytes unchanged.
+//                A skeletal model is a text asset: see SkeletonFormat.md beside this file.
 //   Template     UTF-8 text: the path under which the object template is
 //                registered ("Templates/CharaMotion/chara_100101").
 //   Scene        UTF-8 text: the name of a registered scene.
