@@ -17,12 +17,19 @@
 #include "engine/host/WindowHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/services/Application.h"
+#include "engine/services/PlatformServices.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
+#include "src/App/Device/ConfigApp.h"
 #include "src/App/Locator/Startup.h"
+#include "src/App/Notification/NotificationSystem.h"
 #include "src/App/Settings/DefaultFont.h"
 #include "src/App/Settings/Settings.h"
+#include "src/App/Telemetry/AttributionInitializer.h"
+#include "src/App/Telemetry/VantorAppInitializer.h"
+#include "src/App/Telemetry/VantorExceptionReporter.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 
@@ -192,6 +199,9 @@ int Run(const Options& options) {
     // The texts' font: a missing or unreadable font file stops the client here
     // with a message naming the FontPath setting.
     App::InstallDefaultFont(App::FontPathSetting(App::Settings::Current()));
+    // The application's facts (product, version, device, frame rate) for
+    // everything that reports them.
+    App::ConfigApp::ConfigureApplication();
 
     Engine::DataPaths::SetPersistentDataPath(options.dataDir);
     Engine::Log::InfoFormat("quarn: data folder {0}", Engine::DataPaths::PersistentDataPath());
@@ -217,6 +227,10 @@ int Run(const Options& options) {
     for (const auto name : missingMasterTables) {
         Engine::Log::WarningFormat("quarn: master table {0} has no table yet", name);
     }
+
+    // The local notifications fire from the frames on; one that fell due while
+    // the client was off is shown now.
+    Engine::PlatformServices::LocalNotifications();
 
     // What runs before the first scene: the log switch and the app-wide services.
     App::Startup::RunBeforeFirstScene();
@@ -246,13 +260,19 @@ int Run(const Options& options) {
 
     const double startedAt = clock.Now();
     bool titleReported = false;
-    // After each frame: reports the title scene once; true when the run is to end.
+    // After each frame: once the first scene is there, starts the telemetry and
+    // the notifications; true when the run is to end.
     auto frameDone = [&] {
         if (!titleReported && Engine::SceneManager::GetActiveScene().name() == "Title") {
             titleReported = true;
             Engine::Log::InfoFormat("quarn: title scene active at frame {0}", Engine::Time::FrameCount());
+            VantorAppInitializer::Initialize();
+            VantorExceptionReporter::Instance();
+            AttributionInitializer::Instance();
+            NotificationSystem::Instance();
         }
-        return g_stopRequested.load() || (options.frames && Engine::Time::FrameCount() >= *options.frames) ||
+        return g_stopRequested.load() || Engine::Application::QuitRequested() ||
+               (options.frames && Engine::Time::FrameCount() >= *options.frames) ||
                (options.seconds && clock.Now() - startedAt >= *options.seconds);
     };
     int runResult = 0;
@@ -296,6 +316,9 @@ int Run(const Options& options) {
             Engine::Log::ErrorFormat("quarn: the screenshot could not be written to {0}", *options.screenshot);
         }
     }
+    // The quit notification (the away reminders are scheduled here) while
+    // everything still lives.
+    Engine::Application::NotifyQuit();
     mixer.reset();
     window.reset();
     runtime.reset();
