@@ -18,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/services/Application.h"
+#include "engine/services/FramePacer.h"
 #include "engine/services/PlatformServices.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/PlayerPrefs.h"
@@ -33,8 +34,9 @@
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -43,7 +45,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -55,7 +56,7 @@ constexpr const char* kUsage =
     "  --resources DIR  built-in resources folder (default: the source tree's resources/)\n"
     "  --frames N       stop after N frames\n"
     "  --seconds S      stop after S seconds of real time\n"
-    "  --fps N          frames per second to aim for (default 60)\n"
+    "  --fps N          frames per second to aim for, a whole number (default 60)\n"
     "  --screenshot FILE\n"
     "                   when the run ends, draw the screen and write it to FILE as a PNG\n"
     "                   (exit code 1 when it cannot be written)\n"
@@ -202,6 +203,7 @@ int Run(const Options& options) {
     // The application's facts (product, version, device, frame rate) for
     // everything that reports them.
     App::ConfigApp::ConfigureApplication();
+    Engine::Application::SetTargetFrameRate(static_cast<int>(std::max(1L, std::lround(options.fps))));
 
     Engine::DataPaths::SetPersistentDataPath(options.dataDir);
     Engine::Log::InfoFormat("quarn: data folder {0}", Engine::DataPaths::PersistentDataPath());
@@ -282,19 +284,15 @@ int Run(const Options& options) {
         run.stopRequested = frameDone;
         runResult = window->Run(*runtime, run);
     } else {
-        const auto frameInterval = std::chrono::duration<double>(1.0 / options.fps);
-        auto nextFrame = std::chrono::steady_clock::now();
+        // Paced on the real clock to the application's target frame rate, which
+        // the client may change as it runs.
+        Engine::FramePacer pacer(clock);
         while (!g_stopRequested.load()) {
             runtime->Tick();
             if (frameDone()) {
                 break;
             }
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameInterval);
-            const auto now = std::chrono::steady_clock::now();
-            if (nextFrame < now) {
-                nextFrame = now; // fell behind: do not try to catch up with a burst of frames
-            }
-            std::this_thread::sleep_until(nextFrame);
+            pacer.WaitForNextFrame();
         }
     }
 
