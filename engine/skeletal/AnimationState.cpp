@@ -66,8 +66,9 @@ bool Sample(const std::vector<ScalarKey>& keys, float time, float& value) {
 
 } // namespace
 
-TrackEntry::TrackEntry(int trackIndex, const AnimationData& animation, bool loop)
-    : m_trackIndex(trackIndex), m_animation(&animation), m_loop(loop) {}
+TrackEntry::TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data, const AnimationData& animation,
+                       bool loop)
+    : m_trackIndex(trackIndex), m_data(std::move(data)), m_animation(&animation), m_loop(loop) {}
 
 float TrackEntry::AnimationTime() const noexcept {
     const float end = m_animation->duration;
@@ -116,7 +117,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::st
     if (m_tracks.size() <= static_cast<std::size_t>(trackIndex)) {
         m_tracks.resize(static_cast<std::size_t>(trackIndex) + 1);
     }
-    auto entry = std::make_shared<TrackEntry>(trackIndex, *animation, loop);
+    auto entry = std::make_shared<TrackEntry>(trackIndex, m_data, *animation, loop);
     m_tracks[static_cast<std::size_t>(trackIndex)] = entry;
     return entry;
 }

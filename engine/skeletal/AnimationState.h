@@ -30,7 +30,8 @@ class Skeleton;
 
 class TrackEntry {
 public:
-    TrackEntry(int trackIndex, const AnimationData& animation, bool loop);
+    // `animation` is one of `data`'s, which the entry keeps.
+    TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data, const AnimationData& animation, bool loop);
 
     int TrackIndex() const noexcept { return m_trackIndex; }
     const AnimationData& Animation() const noexcept { return *m_animation; }
@@ -53,6 +54,7 @@ private:
     int Advance(float delta) noexcept;
 
     int m_trackIndex;
+    std::shared_ptr<const SkeletonData> m_data;
     const AnimationData* m_animation;
     bool m_loop;
     float m_trackTime = 0.0f;

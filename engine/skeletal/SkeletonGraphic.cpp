@@ -27,7 +27,7 @@ void SkeletonGraphic::SetSkeletonDataAsset(std::shared_ptr<SkeletonDataAsset> as
     }
     const auto& data = m_asset->data();
     m_skeleton = std::make_unique<Skeleton>(data);
-    m_state = std::make_unique<AnimationState>(data);
+    m_state = std::make_shared<AnimationState>(data);
     if (!m_initialSkinName.empty()) {
         SetSkin(m_initialSkinName);
     }
@@ -81,9 +81,11 @@ void SkeletonGraphic::Update(float delta) {
     if (m_freeze || !m_skeleton) {
         return;
     }
-    m_state->Update(delta * m_timeScale);
-    // A completion handler may have taken the data away.
-    if (!m_skeleton) {
+    // A completion handler may set other data (or none): the state told
+    // stays alive for the rest of its update, and poses nothing then.
+    const std::shared_ptr<AnimationState> state = m_state;
+    state->Update(delta * m_timeScale);
+    if (!m_skeleton || m_state != state) {
         return;
     }
     m_state->Apply(*m_skeleton);

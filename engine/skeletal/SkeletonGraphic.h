@@ -90,7 +90,7 @@ private:
 
     std::shared_ptr<SkeletonDataAsset> m_asset;
     std::unique_ptr<Skeleton> m_skeleton;
-    std::unique_ptr<AnimationState> m_state;
+    std::shared_ptr<AnimationState> m_state;
     std::shared_ptr<Texture2D> m_atlas;
     std::vector<std::pair<int, Handle<Transform>>> m_followers;
     std::string m_initialSkinName;

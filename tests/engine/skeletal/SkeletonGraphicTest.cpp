@@ -97,6 +97,26 @@ TEST_F(SkeletonGraphicTest, EntrySpeedStretchesAPlayToItsCoolTime) {
     }
 }
 
+TEST_F(SkeletonGraphicTest, CompletionHandlersMayReplaceTheData) {
+    // A one-bone model set from the arm's completion: the arm's state ends
+    // its update without posing the new skeleton with the arm's bones.
+    std::string error;
+    auto small = std::make_shared<SkeletonDataAsset>(
+        SkeletonData::Parse(R"({"format": "quarn-skeleton", "version": 1, "width": 1, "height": 1,
+                                "bones": [{"name": "root"}]})",
+                            "small", error),
+        std::vector<std::shared_ptr<Sprite>>{});
+    for (const auto& next : {small, std::shared_ptr<SkeletonDataAsset>()}) {
+        auto graphic = MakeGraphic();
+        auto entry = graphic->animationState()->SetAnimation(0, "Grab", false);
+        auto swap = entry->Complete().Subscribe([graphic, next] { graphic->SetSkeletonDataAsset(next); });
+        graphic->Update(1.0f);
+        EXPECT_EQ(graphic->skeletonDataAsset(), next);
+        EXPECT_EQ(entry->AnimationEnd(), 0.5f); // the entry keeps its data
+        graphic->Update(1.0f);
+    }
+}
+
 TEST_F(SkeletonGraphicTest, AdvancesEachFrameUntilFrozen) {
     auto graphic = MakeGraphic();
     auto entry = graphic->animationState()->SetAnimation(0, "Swing", true);

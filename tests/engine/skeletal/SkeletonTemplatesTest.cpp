@@ -3,8 +3,10 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/detail/Png.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/skeletal/SkeletonDataAsset.h"
 #include "engine/skeletal/SkeletonGraphic.h"
 #include "tests/engine/skeletal/SkeletalFixture.h"
 #include "tests/support/LogCapture.h"
@@ -107,6 +109,29 @@ TEST_F(SkeletonTemplatesTest, RefusedSkeletonsNeitherPackNorRegister) {
         EXPECT_EQ(entries[0].type, LogType::Error);
         EXPECT_FALSE(Templates::IsRegistered("Templates/CharaMotion/chara_1"));
     }
+}
+
+TEST(SkeletonResourcesTest, BuiltInSkeletonsAreJsonResources) {
+    const fs::path root = fs::temp_directory_path() / ("quarn-skeletal-res-" + std::to_string(std::random_device()()));
+    fs::create_directories(root / "Skeletons");
+    std::ofstream(root / "Skeletons/arm.json") << SkeletalTest::kArm;
+    std::ofstream(root / "Skeletons/broken.json") << R"({"format": "quarn-skeleton", "version": 1})";
+    {
+        ManualClock clock;
+        Runtime runtime(clock, RuntimeOptions{root.string()});
+        const auto asset = SkeletonDataAsset::LoadFromResources("Skeletons/arm", {});
+        ASSERT_TRUE(asset);
+        EXPECT_EQ(asset->data()->name(), "arm");
+        EXPECT_EQ(asset->data()->bones().size(), 4u);
+        for (const char* path : {"Skeletons/broken", "Skeletons/missing"}) {
+            TestSupport::LogCapture log;
+            EXPECT_FALSE(SkeletonDataAsset::LoadFromResources(path, {}));
+            EXPECT_EQ(log.Entries().back().type, LogType::Error) << path;
+            EXPECT_TRUE(log.Contains(LogType::Error, "Skeleton")) << path;
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
 }
 
 } // namespace
