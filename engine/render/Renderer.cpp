@@ -236,6 +236,10 @@ struct HookEntry : Entry {
     std::function<void(const Framebuffer&)> hook;
 };
 
+struct BeforeFrameEntry : Entry {
+    std::function<void()> hook;
+};
+
 struct RendererState {
     Framebuffer framebuffer;
     std::unique_ptr<Detail::Rasterizer> rasterizer;
@@ -246,6 +250,7 @@ struct RendererState {
 
     std::vector<std::shared_ptr<SourceEntry>> sources;
     std::vector<std::shared_ptr<HookEntry>> hooks;
+    std::vector<std::shared_ptr<BeforeFrameEntry>> beforeFrameHooks;
 
     const Runtime* hookRuntime = nullptr;
     Rx::Disposable lateUpdateHook;
@@ -800,6 +805,17 @@ const Framebuffer& Renderer::RenderFrame() {
         Busy& operator=(const Busy&) = delete;
     } busy(state.busy);
     state.requested = false;
+    const std::vector<std::shared_ptr<BeforeFrameEntry>> beforeHooks = state.beforeFrameHooks;
+    for (const std::shared_ptr<BeforeFrameEntry>& entry : beforeHooks) {
+        if (entry->removed) {
+            continue;
+        }
+        try {
+            entry->hook();
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        }
+    }
     FrameDrawer(state).Draw();
     state.drawn = true;
     ScreenPixels::Publish({state.framebuffer.pixels().data(), state.framebuffer.width(), state.framebuffer.height()});
@@ -863,6 +879,27 @@ Rx::Disposable Renderer::AddFrameDrawnHook(std::function<void(const Framebuffer&
             return;
         }
         std::erase_if(current->hooks, [id](const std::shared_ptr<HookEntry>& e) {
+            if (e->id == id) {
+                e->removed = true;
+                return true;
+            }
+            return false;
+        });
+    });
+}
+
+Rx::Disposable Renderer::AddBeforeFrameHook(std::function<void()> hook) {
+    RendererState& state = State();
+    auto entry = std::make_shared<BeforeFrameEntry>();
+    entry->id = s_nextEntryId.fetch_add(1);
+    entry->hook = std::move(hook);
+    state.beforeFrameHooks.push_back(entry);
+    return Rx::Disposable([id = entry->id] {
+        RendererState* current = s_renderer.TryGet();
+        if (current == nullptr) {
+            return;
+        }
+        std::erase_if(current->beforeFrameHooks, [id](const std::shared_ptr<BeforeFrameEntry>& e) {
             if (e->id == id) {
                 e->removed = true;
                 return true;

@@ -40,7 +40,7 @@ public:
     Renderer() = delete;
 
     // Draws a frame now, at the screen's current size, and returns it. The
-    // frame-drawn hooks run after it.
+    // before-frame hooks run first, the frame-drawn hooks after it.
     static const Framebuffer& RenderFrame();
     // The last frame drawn; null before the first.
     static const Framebuffer* LastFrame() noexcept;
@@ -53,6 +53,11 @@ public:
     static Rx::Disposable AddDrawSource(std::function<void(const Camera&, DrawList&)> source);
     // Called with every frame drawn, after it is complete.
     static Rx::Disposable AddFrameDrawnHook(std::function<void(const Framebuffer&)> hook);
+    // Called at the start of every frame drawn, before anything is drawn, in
+    // the order added: what it changes in the scenes (objects it makes, moves
+    // or hides) shows in that frame. An exception is logged and the frame
+    // goes on.
+    static Rx::Disposable AddBeforeFrameHook(std::function<void()> hook);
 };
 
 } // namespace Engine

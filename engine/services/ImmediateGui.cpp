@@ -3,6 +3,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessState.h"
+#include "engine/services/OverlayCanvas.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -47,6 +48,7 @@ int LineCount(std::string_view text) { return 1 + static_cast<int>(std::count(te
 
 Rx::Disposable ImmediateGui::AddDrawer(std::function<void()> onGui) {
     if (!onGui) throw ArgumentNullException("onGui");
+    OverlayCanvas::Attach();
     GuiState& state = s_Gui.Get();
     const std::uint64_t id = ++state.nextId;
     state.drawers.emplace_back(id, std::move(onGui));

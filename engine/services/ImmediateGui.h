@@ -5,8 +5,9 @@
 // pixels from the top-left corner. The overlay is drawn last, over everything
 // else, in the order its items were recorded.
 //
-// This side records a frame's items (RecordFrame, LastFrame); whoever puts
-// frames on a screen asks for it. Headless nobody does, and drawers do not run.
+// This side records a frame's items (RecordFrame, LastFrame); OverlayCanvas
+// records them at the start of every frame the renderer draws and shows them
+// on it. Headless nobody draws frames, and drawers do not run.
 //
 // Layout: GuiLayout::BeginArea opens an area at a rectangle; inside it (and
 // inside its vertical groups) each layout label takes the area's width and

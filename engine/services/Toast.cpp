@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessState.h"
 #include "engine/core/Time.h"
+#include "engine/services/OverlayCanvas.h"
 
 #include <algorithm>
 #include <deque>
@@ -27,6 +28,7 @@ ProcessGlobal<ToastState> s_Toasts{"the toasts"};
 } // namespace
 
 void Toast::Show(std::string_view text) {
+    OverlayCanvas::Attach();
     auto& state = s_Toasts.Get();
     const double now = Time::RealtimeSinceStartup();
     const double start = state.queue.empty() ? now : std::max(now, state.queue.back().end);

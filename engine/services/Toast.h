@@ -2,8 +2,8 @@
 // Toasts: short texts the platform shows over the screen for a moment without
 // taking input, one after another.
 //
-// Show logs the text and records it (History); a window host asks Showing for
-// the text to draw at a moment of real time, each toast standing for
+// Show logs the text and records it (History); OverlayCanvas asks Showing for
+// the text to draw on each frame the renderer draws, each toast standing for
 // kToastSeconds from when the one before it went (or from its own Show when
 // none was showing). Times are the runtime's real time since start-up
 // (Time::RealtimeSinceStartup), 0 without a runtime.
