@@ -8,6 +8,7 @@
 #include "engine/input/InputSource.h"
 #include "engine/render/Framebuffer.h"
 #include "engine/render/Renderer.h"
+#include "engine/services/Application.h"
 #include "engine/ui/Screen.h"
 
 #include <SDL.h>
@@ -139,6 +140,21 @@ void WindowHost::Handle(const SDL_Event& event) {
                 m_mouseDown = false;
                 m_source->Cancel(0);
             }
+            m_focused = false;
+            TellPause();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_focused = true;
+            TellPause();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimised = true;
+            TellPause();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            m_minimised = false;
+            TellPause();
             break;
         default:
             break;
@@ -191,6 +207,8 @@ void WindowHost::Handle(const SDL_Event& event) {
         break;
     }
 }
+
+void WindowHost::TellPause() const { Application::NotifyPause(m_minimised || !m_focused); }
 
 void WindowHost::Resized(int width, int height) {
     m_width = std::max(width, 1);

@@ -27,6 +27,9 @@
 //   (the keyboard's own repeats are dropped);
 // - typed text (SDL text input is on while the window is open) and the wheel;
 // - a change of the window's size sets the screen's resolution to it;
+// - the window losing the focus or being minimised pauses the application
+//   (Application::NotifyPause(true)), and it resumes (NotifyPause(false)) once
+//   the window has the focus again and is no longer minimised;
 // - closing the window (or SDL_QUIT) ends the run.
 // SDL's mouse positions count from the top-left corner; the engine's screen
 // points from the lower-left (y up): pixel row r from the top is y = height − 1 − r.
@@ -116,6 +119,8 @@ private:
     WindowHost(SDL_Window* window, int width, int height);
     void Handle(const SDL_Event& event);
     void Resized(int width, int height);
+    // Tells the application whether it is in the background now.
+    void TellPause() const;
 
     SDL_Window* m_window;
     std::shared_ptr<InputSource> m_source;
@@ -124,6 +129,9 @@ private:
     bool m_mouseDown = false;
     Vector2 m_mousePosition{}; // where finger 0 was last put
     bool m_closeRequested = false;
+    // A window opens in front, with the focus.
+    bool m_focused = true;
+    bool m_minimised = false;
     std::string m_lastError;
 };
 
