@@ -1,0 +1,61 @@
+// The app's neighbours of the local user data: the volumes reach the players,
+// the new-user message opens through the modal system.
+
+#include "tests/src/App/Sound/SoundFixture.h"
+
+#include "src/App/GlobalData/GlobalData.h"
+#include "src/App/Neighbours/AppNeighbours.h"
+#include "src/App/Text/GameStrings.h"
+#include "src/Common/Modal/ModalMessage.h"
+
+#include "engine/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using SoundTests::SoundFixture;
+
+class AppNeighboursTest : public SoundFixture {
+protected:
+    void SetUp() override {
+        manager = PlaceManager();
+        App::AppNeighbours::Install();
+    }
+    void TearDown() override { GlobalData::Get().localUserData.SetNeighbours(nullptr); }
+
+    Engine::Handle<Sound::SoundManager> manager;
+};
+
+TEST_F(AppNeighboursTest, LoadedVolumesReachTheSoundsThatPlay) {
+    ASSERT_TRUE(manager->SoundBgm()->PlayBgm(Sound::BGM::Title, 0.0f));
+    manager->SoundSe()->PlaySe(Sound::SE::BattleMove1, true);
+    Frames(1);
+    ASSERT_TRUE(LastFramesAt(kTitleLevel + kOtherSeLevel));
+
+    // What the local user data loads into the game (here: new values), applied
+    // through its neighbours.
+    auto& data = GlobalData::Get().localUserData;
+    data.sound_bgm_val = 0.5f;
+    data.sound_se_val = 0.25f;
+    data.GameDataLoad();
+    Frames(1);
+    EXPECT_TRUE(LastFramesAt(kTitleLevel * 0.5f + kOtherSeLevel * 0.25f));
+    EXPECT_EQ(data.sound_bgm_val, 0.5f);
+}
+
+TEST_F(AppNeighboursTest, TheNewUserMessageOpensAsAMessageDialog) {
+    App::AppNeighbours neighbours;
+    int closed = 0;
+    neighbours.OpenCreateNewUserMessage([&] { ++closed; });
+    ASSERT_EQ(modal->Count(), 1u);
+    auto* parameters = dynamic_cast<Quarn::Common::Modal::ModalMessage::Parameters*>(modal->Last().parameters.get());
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->Title, GameStrings::GetString(GameStrings::Key::CreateNewUserSuccessTitle));
+    EXPECT_EQ(parameters->Message, GameStrings::GetString(GameStrings::Key::CreateNewUserSuccessMessage));
+    EXPECT_EQ(closed, 0);
+    parameters->OnClose();
+    EXPECT_EQ(closed, 1);
+}
+
+} // namespace
