@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/detail/World.h"
 
@@ -59,6 +60,14 @@ Transform& GameObject::GetTransform() const noexcept { return *static_cast<Trans
 Scene GameObject::scene() const {
     Detail::World* world = Detail::World::Current();
     return world && m_scene ? Scene(world->Shared(m_scene)) : Scene();
+}
+
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= kLayerCount) {
+        Log::ErrorFormat("Game object '{0}' cannot go to layer {1}: a layer is a number from 0 to 31.", m_name, layer);
+        return;
+    }
+    m_layer = layer;
 }
 
 void GameObject::SetActive(bool value) {

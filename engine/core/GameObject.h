@@ -64,6 +64,13 @@ public:
     static std::vector<Handle<GameObject>> FindGameObjectsWithTag(std::string_view tag);
     static constexpr const char* kUntagged = "Untagged";
 
+    // The object layer, 0 to 31 (0 by default), which the 2D physics reads
+    // to decide which colliders meet. A value outside that range is refused
+    // with a logged error and the layer stays as it was.
+    static constexpr int kLayerCount = 32;
+    int layer() const noexcept { return m_layer; }
+    void SetLayer(int layer);
+
     const std::string& name() const override { return m_name; }
     void SetName(std::string name) override { m_name = std::move(name); }
 
@@ -133,6 +140,7 @@ private:
 
     std::string m_name;
     std::string m_tag = kUntagged;
+    int m_layer = 0;
     Detail::SceneData* m_scene = nullptr;
     GameObject* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;

@@ -36,26 +36,45 @@ bool Runtime::Post(std::function<void()> task) {
     return Detail::World::Post(std::move(task));
 }
 
-Rx::Disposable Runtime::AddPoller(std::function<void()> poll) { return AddFramePoller(std::move(poll), false); }
-
-Rx::Disposable Runtime::AddFrameStartHook(std::function<void()> hook) { return AddFramePoller(std::move(hook), true); }
-
-Rx::Disposable Runtime::AddLateUpdateHook(std::function<void()> hook) {
-    return AddFramePoller(std::move(hook), false, true);
+Rx::Disposable Runtime::AddPoller(std::function<void()> poll) {
+    return AddFramePoller(std::move(poll), Detail::PollerPhase::Poll);
 }
 
-Rx::Disposable Runtime::AddFramePoller(std::function<void()> poll, bool atFrameStart, bool afterLateUpdate) {
-    if (!poll) {
-        throw ArgumentNullException(atFrameStart || afterLateUpdate ? "hook" : "poll");
+Rx::Disposable Runtime::AddFrameStartHook(std::function<void()> hook) {
+    return AddFramePoller(std::move(hook), Detail::PollerPhase::FrameStart);
+}
+
+Rx::Disposable Runtime::AddFixedStepHook(std::function<void()> hook) {
+    return AddFramePoller(std::move(hook), Detail::PollerPhase::FixedStep);
+}
+
+Rx::Disposable Runtime::AddLateUpdateHook(std::function<void()> hook) {
+    return AddFramePoller(std::move(hook), Detail::PollerPhase::AfterLateUpdate);
+}
+
+Rx::Disposable Runtime::AddFramePoller(std::function<void()> poll, Detail::PollerPhase phase) {
+    const char* name = "Runtime::AddPoller";
+    switch (phase) {
+    case Detail::PollerPhase::FrameStart:
+        name = "Runtime::AddFrameStartHook";
+        break;
+    case Detail::PollerPhase::FixedStep:
+        name = "Runtime::AddFixedStepHook";
+        break;
+    case Detail::PollerPhase::AfterLateUpdate:
+        name = "Runtime::AddLateUpdateHook";
+        break;
+    case Detail::PollerPhase::Poll:
+        break;
     }
-    auto& world = Detail::World::Require(atFrameStart      ? "Runtime::AddFrameStartHook"
-                                         : afterLateUpdate ? "Runtime::AddLateUpdateHook"
-                                                           : "Runtime::AddPoller");
+    if (!poll) {
+        throw ArgumentNullException(phase == Detail::PollerPhase::Poll ? "poll" : "hook");
+    }
+    auto& world = Detail::World::Require(name);
     auto poller = std::make_unique<Detail::Poller>();
     const std::uint64_t id = poller->id = world.nextPollerId++;
     poller->poll = std::move(poll);
-    poller->atFrameStart = atFrameStart;
-    poller->afterLateUpdate = afterLateUpdate;
+    poller->phase = phase;
     world.pollers.push_back(std::move(poller));
     const std::uint64_t serial = world.serial;
     return Rx::Disposable([serial, id] {

@@ -35,9 +35,9 @@
 //   4a. the fixed steps, zero or more (see Time): the fixed clock advances by
 //      the fixed step for as long as it stays at or behind the frame's scaled
 //      time, and each step runs FixedUpdate of every enabled, active, started
-//      component in start order, then the routines waiting for
-//      WaitForFixedUpdate; Time::DeltaTime() and Time::GetTime() read the fixed
-//      step and the fixed clock meanwhile;
+//      component in start order, then the fixed-step hooks (AddFixedStepHook:
+//      the 2D physics), then the routines waiting for WaitForFixedUpdate; Time::DeltaTime() and Time::GetTime() read
+//      the fixed step and the fixed clock meanwhile;
 //   5. Update of every enabled, active, started component, in start order;
 //   6. the routines, in the order they were started, each resumed when what
 //      it waits for has come;
@@ -70,6 +70,7 @@ namespace Engine {
 
 namespace Detail {
 struct World;
+enum class PollerPhase;
 } // namespace Detail
 
 struct RuntimeOptions {
@@ -125,6 +126,11 @@ public:
     // input state is taken from its source here). Added during a frame, a hook
     // first runs in the next one.
     static Rx::Disposable AddFrameStartHook(std::function<void()> hook);
+    // The same in each fixed step, right after FixedUpdate and before the
+    // routines waiting for WaitForFixedUpdate (the 2D physics steps here),
+    // with the fixed step's time. A hook added while the fixed-step hooks run
+    // first runs in the next fixed step.
+    static Rx::Disposable AddFixedStepHook(std::function<void()> hook);
     // The same right after LateUpdate and before the pollers: the interface
     // layout runs here, after the frame's code changed the interface and
     // before it is drawn. Added during a frame, a hook first runs in the next.
@@ -143,7 +149,7 @@ public:
 
 private:
     friend struct Detail::World;
-    static Rx::Disposable AddFramePoller(std::function<void()> poll, bool atFrameStart, bool afterLateUpdate = false);
+    static Rx::Disposable AddFramePoller(std::function<void()> poll, Detail::PollerPhase phase);
     std::unique_ptr<Detail::World> m_world;
 };
 

@@ -185,7 +185,7 @@ void World::Tick() {
         bool& inFrame;
     } scope(inFrame);
     BeginFrameTime();
-    RunPollers(true);
+    RunPollers(PollerPhase::FrameStart);
     RunPostedTasks();
     RunSceneRequests(true);
     RunStarts();
@@ -194,8 +194,8 @@ void World::Tick() {
     RunRoutines();
     frames.Pump(deltaTime, unscaledDeltaTime);
     RunCallList<&Component::LateUpdate>(lateUpdates, &Component::m_noLateUpdate, &Component::m_lateIndex);
-    RunPollers(false, true);
-    RunPollers(false);
+    RunPollers(PollerPhase::AfterLateUpdate);
+    RunPollers(PollerPhase::Poll);
     RunSceneRequests(false);
     FlushDestroyed();
     Compact();
@@ -381,6 +381,7 @@ void World::RunFixedSteps() {
         ++fixedStepCount;
         inFixedStep = true;
         RunFixedUpdates();
+        RunPollers(PollerPhase::FixedStep);
         RunFixedRoutines();
         inFixedStep = false;
     }
@@ -467,11 +468,11 @@ bool World::IsReady(const RoutinePromise& promise) const {
     return false;
 }
 
-void World::RunPollers(bool atFrameStart, bool afterLateUpdate) {
+void World::RunPollers(PollerPhase phase) {
     const std::size_t count = pollers.size();
     for (std::size_t i = 0; i < count; ++i) {
         Poller* poller = pollers[i].get();
-        if (poller->removed || poller->atFrameStart != atFrameStart || poller->afterLateUpdate != afterLateUpdate) {
+        if (poller->removed || poller->phase != phase) {
             continue;
         }
         try {

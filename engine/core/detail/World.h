@@ -63,12 +63,19 @@ struct SceneRequest {
     std::shared_ptr<AsyncOperation> operation; // null for LoadScene
 };
 
+// Where in the frame a poller runs.
+enum class PollerPhase {
+    FrameStart,      // before the posted tasks
+    FixedStep,       // in each fixed step, after FixedUpdate
+    AfterLateUpdate, // right after LateUpdate
+    Poll,            // the poll phase
+};
+
 struct Poller {
     std::uint64_t id = 0;
     std::function<void()> poll;
     bool removed = false;
-    bool atFrameStart = false;    // runs before the posted tasks instead of in the poll phase
-    bool afterLateUpdate = false; // runs right after LateUpdate instead of in the poll phase
+    PollerPhase phase = PollerPhase::Poll;
 };
 
 // The components one of the frame's loops calls (Update, LateUpdate or
@@ -127,7 +134,7 @@ struct World {
     void RunFixedUpdates();
     void RunFixedRoutines();
     void RunRoutines();
-    void RunPollers(bool atFrameStart, bool afterLateUpdate = false);
+    void RunPollers(PollerPhase phase);
     void RunSceneRequests(bool syncOnly);
     void FlushDestroyed();
     // Finalizes the roots that `collect` lists, again while the callbacks

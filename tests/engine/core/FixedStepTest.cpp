@@ -191,4 +191,27 @@ TEST_F(FixedSteps, AWaitBegunInsideAFixedStepEndsAfterTheFollowingOne) {
                                           "routine after another", "r.Update", "r.LateUpdate"}));
 }
 
+TEST_F(FixedSteps, FixedStepHooksRunAfterFixedUpdateAndBeforeTheWaitingRoutines) {
+    auto waiter = GameObject::Create("Waiter")->AddComponent<Waiter>();
+    waiter->journal = &journal;
+    float hookDelta = 0.0f;
+    Rx::Disposable hook = Runtime::AddFixedStepHook([&] {
+        journal.push_back("hook");
+        hookDelta = Time::DeltaTime();
+    });
+    Step(0.02); // Start and the first fixed step
+    journal.clear();
+
+    waiter->StartCoroutine(Waiter::WaitTwice(journal));
+    Step(0.03); // one fixed step
+    EXPECT_EQ(journal,
+              (CoreTest::Journal{"routine begins", "FixedUpdate", "hook", "routine after a fixed step", "Update"}));
+    EXPECT_FLOAT_EQ(hookDelta, 0.02f);
+
+    hook.Dispose();
+    journal.clear();
+    Step(0.02);
+    EXPECT_EQ(journal, (CoreTest::Journal{"FixedUpdate", "routine after another", "Update"}));
+}
+
 } // namespace

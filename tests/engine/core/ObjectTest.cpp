@@ -99,6 +99,20 @@ TEST_F(Objects, ComponentsAreFoundByClassOrInterfaceInOrder) {
     EXPECT_THAT(Object::FindObjectsOfType<Plain>(), ElementsAre(first, second));
 }
 
+TEST_F(Objects, ALayerIsANumberFromZeroTo31) {
+    TestSupport::LogCapture log;
+    auto object = GameObject::Create("Unit");
+    EXPECT_EQ(object->layer(), 0);
+    object->SetLayer(31);
+    EXPECT_EQ(object->layer(), 31);
+    for (int refused : {-1, 32}) {
+        object->SetLayer(refused);
+        EXPECT_EQ(object->layer(), 31);
+    }
+    EXPECT_EQ(log.Entries().size(), 2u);
+    EXPECT_TRUE(log.Contains(LogType::Error, "layer 32"));
+}
+
 TEST_F(Objects, FindByNameAndPath) {
     auto canvas = GameObject::Create("Canvas");
     auto dialog = GameObject::Create("Dialog(Clone)", canvas->transform());

@@ -1,0 +1,55 @@
+#pragma once
+// Base of the 2D colliders: a shape on a game object that the 2D physics
+// tests against the other colliders of its scene in every physics step.
+//
+// A collider takes part while it is enabled, its game object is active in the
+// hierarchy and neither is being destroyed; its object's layer (0 to 31) and
+// the collision matrix of Physics2D decide which colliders it meets. Two
+// colliders that overlap, one of them at least a trigger, are reported to the
+// TriggerHandler2D components of both objects (see Physics2D.h). Bodies play
+// no part in that: colliders with or without a Rigidbody2D, of any body type,
+// meet alike.
+//
+// The shape follows the object's world placement in each step: its position,
+// rotation and scale, down the whole parent chain, so a mirrored (negatively
+// scaled) object mirrors its box with its picture and a rotated one turns it.
+// Main thread only.
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+
+namespace Engine {
+
+namespace Detail {
+struct OrientedBox;
+struct PhysicsState;
+class PhysicsWorld;
+} // namespace Detail
+
+class Collider2D : public Component {
+public:
+    // A trigger reports overlaps; this physics reports nothing else, so a pair
+    // of colliders is reported only when one of them at least is a trigger.
+    bool isTrigger() const noexcept { return m_isTrigger; }
+    void SetIsTrigger(bool value) noexcept { m_isTrigger = value; }
+
+    // The shape's centre in the object's local space.
+    Vector2 offset() const noexcept { return m_offset; }
+    void SetOffset(Vector2 value) noexcept { m_offset = value; }
+
+    // The shape in world space, as the physics tests it now.
+    virtual Detail::OrientedBox WorldShape() const = 0;
+
+protected:
+    Collider2D() = default;
+    void OnEnable() override;
+
+private:
+    friend struct Detail::PhysicsState;
+    friend class Detail::PhysicsWorld;
+    Vector2 m_offset{};
+    bool m_isTrigger = false;
+    bool m_registered = false; // the physics of its scene knows it
+};
+
+} // namespace Engine

@@ -1,0 +1,199 @@
+#include "engine/physics/Physics2D.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/base/ProcessState.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/TriggerHandler2D.h"
+#include "engine/physics/detail/PhysicsState.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <tuple>
+
+namespace Engine {
+
+namespace Detail {
+
+namespace {
+
+ProcessGlobal<PhysicsState> s_physics{"Engine::Physics2D"};
+
+void CheckLayer(int layer, const char* name) {
+    if (layer < 0 || layer >= GameObject::kLayerCount) {
+        throw ArgumentOutOfRangeException(std::string(name) + " is " + std::to_string(layer) +
+                                          ": a layer is a number from 0 to 31.");
+    }
+}
+
+// Tells the live trigger handlers of `self` about `other`.
+void Tell(TriggerReport::Kind kind, const Handle<GameObject>& self, const Handle<Collider2D>& other) {
+    GameObject* object = self.Get();
+    if (object == nullptr) {
+        return;
+    }
+    for (const Handle<TriggerHandler2D>& handle : object->GetComponents<TriggerHandler2D>()) {
+        TriggerHandler2D* handler = handle.Get();
+        const auto* component = dynamic_cast<const Component*>(handler);
+        if (component == nullptr || !component->isActiveAndEnabled() || component->IsDestroying()) {
+            continue;
+        }
+        Collider2D* otherCollider = other.Get();
+        if (otherCollider == nullptr && kind != TriggerReport::Kind::Exit) {
+            return; // deleted at once by an earlier handler
+        }
+        try {
+            switch (kind) {
+            case TriggerReport::Kind::Enter:
+                handler->OnTriggerEnter2D(*otherCollider);
+                break;
+            case TriggerReport::Kind::Stay:
+                handler->OnTriggerStay2D(*otherCollider);
+                break;
+            case TriggerReport::Kind::Exit:
+                handler->OnTriggerExit2D(otherCollider);
+                break;
+            }
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+        } catch (...) {
+            Log::Error("A trigger callback threw something other than an exception.");
+        }
+    }
+}
+
+} // namespace
+
+PhysicsState::PhysicsState() { std::fill(std::begin(collides), std::end(collides), 0xffffffffu); }
+
+PhysicsState& PhysicsState::Get() { return s_physics.Get(); }
+
+void PhysicsState::Register(Collider2D& collider) {
+    PhysicsState& state = Get();
+    state.Bind();
+    if (collider.m_registered) {
+        return;
+    }
+    const int scene = collider.gameObject()->scene().handle();
+    auto world = std::find_if(state.worlds.begin(), state.worlds.end(),
+                              [scene](const std::unique_ptr<PhysicsWorld>& w) { return w->scene() == scene; });
+    if (world == state.worlds.end()) {
+        state.worlds.push_back(std::make_unique<PhysicsWorld>(scene));
+        world = state.worlds.end() - 1;
+    }
+    (*world)->Add(collider);
+    collider.m_registered = true;
+}
+
+void PhysicsState::Bind() {
+    if (!runtimeToken.expired()) {
+        return;
+    }
+    // The runtime that the worlds belonged to is gone, and its objects with it.
+    worlds.clear();
+    hook.Dispose();
+    if (Runtime::TryCurrent() == nullptr) {
+        return;
+    }
+    auto token = std::make_shared<const int>(0);
+    runtimeToken = token;
+    hook = Runtime::AddFixedStepHook([token] {
+        static_cast<void>(token); // held, not read
+        PhysicsState* state = s_physics.TryGet();
+        if (state != nullptr && state->mode == SimulationMode2D::FixedUpdate) {
+            state->Step();
+        }
+    });
+}
+
+void PhysicsState::Step() {
+    Bind();
+    struct SteppingScope {
+        explicit SteppingScope(bool& flag) : stepping(flag) { stepping = true; }
+        ~SteppingScope() { stepping = false; }
+        bool& stepping;
+    } scope(stepping);
+
+    reports.clear();
+    leavers.clear();
+    for (const auto& world : worlds) {
+        world->TakeMoved(leavers);
+    }
+    for (const Handle<Collider2D>& leaver : leavers) {
+        Register(*leaver);
+    }
+    for (const auto& world : worlds) {
+        world->Collect(collides, reports);
+    }
+    std::sort(reports.begin(), reports.end(), [](const TriggerReport& a, const TriggerReport& b) {
+        return std::tie(a.lowId, a.highId, a.kind) < std::tie(b.lowId, b.highId, b.kind);
+    });
+    // Delivery may enable colliders (new entries, new worlds) but runs no
+    // step, so the reports and the worlds they name stay put.
+    for (const TriggerReport& report : reports) {
+        Deliver(report);
+    }
+    std::erase_if(worlds, [](const std::unique_ptr<PhysicsWorld>& world) { return world->Empty(); });
+}
+
+void PhysicsState::Deliver(const TriggerReport& report) {
+    const Collider2D* low = report.low.Get();
+    const Collider2D* high = report.high.Get();
+    const bool lowLive = low != nullptr && Simulated(*low);
+    const bool highLive = high != nullptr && Simulated(*high);
+    if ((report.lowLive && !lowLive) || (report.highLive && !highLive)) {
+        report.world->Undo(report);
+        return;
+    }
+    Tell(report.kind, report.lowObject, report.high);
+    Tell(report.kind, report.highObject, report.low);
+}
+
+} // namespace Detail
+
+void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    Detail::CheckLayer(layer1, "layer1");
+    Detail::CheckLayer(layer2, "layer2");
+    std::uint32_t* collides = Detail::PhysicsState::Get().collides;
+    const std::uint32_t bit1 = 1u << layer1;
+    const std::uint32_t bit2 = 1u << layer2;
+    if (ignore) {
+        collides[layer1] &= ~bit2;
+        collides[layer2] &= ~bit1;
+    } else {
+        collides[layer1] |= bit2;
+        collides[layer2] |= bit1;
+    }
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
+    Detail::CheckLayer(layer1, "layer1");
+    Detail::CheckLayer(layer2, "layer2");
+    return ((Detail::PhysicsState::Get().collides[layer1] >> layer2) & 1u) == 0;
+}
+
+SimulationMode2D Physics2D::simulationMode() { return Detail::PhysicsState::Get().mode; }
+
+void Physics2D::SetSimulationMode(SimulationMode2D mode) { Detail::PhysicsState::Get().mode = mode; }
+
+bool Physics2D::Simulate(float step) {
+    static_cast<void>(step);
+    Detail::PhysicsState& state = Detail::PhysicsState::Get();
+    if (state.mode != SimulationMode2D::Script) {
+        Log::Error("Physics2D.Simulate steps only when the simulation mode is Script; the physics steps in the "
+                   "fixed steps now.");
+        return false;
+    }
+    if (state.stepping) {
+        Log::Error("Physics2D.Simulate was called from a trigger callback; steps do not nest, so this one was "
+                   "not run.");
+        return false;
+    }
+    state.Step();
+    return true;
+}
+
+} // namespace Engine

@@ -1,0 +1,91 @@
+#include "engine/physics/detail/BroadPhase.h"
+#include "engine/physics/detail/OrientedBox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+using namespace Engine::Detail;
+
+namespace {
+
+using Pairs = std::vector<std::pair<int, int>>;
+
+Pairs Sorted(Pairs pairs) {
+    std::sort(pairs.begin(), pairs.end());
+    return pairs;
+}
+
+// Both broad phases find every pair whose bounds overlap (the tree may add
+// near misses within its margin), over boxes that move between steps.
+TEST(BroadPhase, TreeAndSweepFindEveryOverlapOfMovingBoxes) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> place(0.0f, 400.0f);
+    std::uniform_real_distribution<float> extent(1.0f, 30.0f);
+    std::vector<Bounds2D> bounds(120);
+    std::vector<int> proxies(bounds.size());
+    TreeBroadPhase tree;
+    SweepBroadPhase sweep;
+    for (int step = 0; step < 5; ++step) {
+        for (std::size_t i = 0; i < bounds.size(); ++i) {
+            const Engine::Vector2 min{place(random), place(random) * 0.25f};
+            bounds[i] = {min, {min.x + extent(random), min.y + extent(random)}};
+            if (step == 0) {
+                proxies[i] = tree.Add(bounds[i]);
+            } else {
+                tree.Move(proxies[i], bounds[i]);
+            }
+        }
+        Pairs exact;
+        for (int i = 0; i < static_cast<int>(bounds.size()); ++i) {
+            for (int j = i + 1; j < static_cast<int>(bounds.size()); ++j) {
+                if (bounds[static_cast<std::size_t>(i)].Overlaps(bounds[static_cast<std::size_t>(j)])) {
+                    exact.emplace_back(i, j);
+                }
+            }
+        }
+        ASSERT_FALSE(exact.empty());
+        Pairs fromSweep;
+        sweep.Pairs(bounds, fromSweep);
+        EXPECT_EQ(Sorted(fromSweep), exact) << "step " << step;
+
+        Pairs fromTree;
+        tree.Pairs(proxies, bounds, fromTree);
+        Pairs treeExact;
+        std::copy_if(fromTree.begin(), fromTree.end(), std::back_inserter(treeExact), [&](const auto& p) {
+            return bounds[static_cast<std::size_t>(p.first)].Overlaps(bounds[static_cast<std::size_t>(p.second)]);
+        });
+        EXPECT_EQ(Sorted(treeExact), exact) << "step " << step;
+    }
+}
+
+TEST(OrientedBoxes, SeparatingAxesDecideOverlapExactly) {
+    struct Case {
+        const char* name;
+        OrientedBox a;
+        OrientedBox b;
+        bool overlaps;
+    };
+    const OrientedBox square{{0, 0}, {1, 0}, {0, 1}};
+    const OrientedBox diamond{{0, 0}, {1, 1}, {-1, 1}}; // a square turned 45 degrees, half diagonal 2
+    const Case cases[] = {
+        {"apart", square, {{3, 0}, {1, 0}, {0, 1}}, false},
+        {"edges touch", square, {{2, 0}, {1, 0}, {0, 1}}, true},
+        {"inside", square, {{0.2f, 0.1f}, {0.1f, 0}, {0, 0.1f}}, true},
+        {"diamond corner into the square", square, {{2.9f, 0}, {1, 1}, {-1, 1}}, true},
+        {"diamond beside a corner, bounds overlapping", square, {{2.9f, 2.9f}, {1, 1}, {-1, 1}}, false},
+        {"mirrored axes", diamond, {{0, 0}, {-1, -1}, {1, -1}}, true},
+        {"flat box across", square, {{0, 0}, {5, 0}, {0, 0}}, true},
+        {"points", {{1, 1}, {0, 0}, {0, 0}}, {{1, 2}, {0, 0}, {0, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Overlaps(c.a, c.b), c.overlaps) << c.name;
+        EXPECT_EQ(Overlaps(c.b, c.a), c.overlaps) << c.name << " (swapped)";
+    }
+}
+
+} // namespace

@@ -1,0 +1,415 @@
+#include "engine/base/Exceptions.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TriggerHandler2D.h"
+#include "tests/support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Writes "Self.Enter(Other)", "Self.Stay(Other)", "Self.Exit(Other)" (Other is
+// "-" once deleted) and runs a test's reaction to each.
+class Recorder : public Component, public TriggerHandler2D {
+public:
+    explicit Recorder(Journal& journal) : m_journal(&journal) {}
+
+    std::function<void(Recorder&, Collider2D&)> onEnter, onStay;
+
+    void OnTriggerEnter2D(Collider2D& other) override {
+        Note("Enter", &other);
+        if (onEnter) {
+            onEnter(*this, other);
+        }
+    }
+    void OnTriggerStay2D(Collider2D& other) override {
+        Note("Stay", &other);
+        if (onStay) {
+            onStay(*this, other);
+        }
+    }
+    void OnTriggerExit2D(Collider2D* other) override { Note("Exit", other); }
+
+private:
+    void Note(const char* what, const Collider2D* other) {
+        m_journal->push_back(name() + "." + what + "(" + (other ? other->name() : std::string("-")) + ")");
+    }
+    Journal* m_journal;
+};
+
+class Triggers : public ::testing::Test {
+protected:
+    Triggers() : m_runtime(m_clock) { Physics2D::SetSimulationMode(SimulationMode2D::Script); }
+
+    // A trigger box with a recorder, `size` wide and high, at `position`.
+    Handle<BoxCollider2D> Box(const std::string& name, Vector2 position, Vector2 size = {10, 10}, int layer = 0) {
+        auto object = GameObject::Create(name);
+        object->SetLayer(layer);
+        object->GetTransform().SetLocalPosition(Vector3(position));
+        object->AddComponent<Recorder>(journal);
+        auto box = object->AddComponent<BoxCollider2D>();
+        box->SetSize(size);
+        box->SetIsTrigger(true);
+        return box;
+    }
+    static void Place(const Handle<BoxCollider2D>& box, Vector2 position) {
+        box->gameObject()->GetTransform().SetLocalPosition(Vector3(position));
+    }
+    // One scripted step; what it reported.
+    Journal Step() {
+        journal.clear();
+        EXPECT_TRUE(Physics2D::Simulate(0.02f));
+        return journal;
+    }
+    void Frame() {
+        m_clock.Advance(1.0 / 60);
+        m_runtime.Tick();
+    }
+
+    Journal journal;
+    ManualClock m_clock;
+    Runtime m_runtime;
+};
+
+TEST_F(Triggers, BoxesThatMeetOverlapAndPartEnterStayAndExit) {
+    Box("A", {0, 0});
+    auto b = Box("B", {30, 0});
+    struct Case {
+        float bx;
+        Journal expected;
+    };
+    const Case steps[] = {
+        {30, {}},
+        {10, {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}}, // edges touch
+        {5, {"A.Stay(B)", "B.Stay(A)"}},
+        {0, {"A.Stay(B)", "B.Stay(A)"}},
+        {10.5f, {"A.Exit(B)", "B.Exit(A)"}},
+        {20, {}},
+        {-9, {"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}},
+    };
+    for (const Case& step : steps) {
+        Place(b, {step.bx, 0});
+        EXPECT_EQ(Step(), step.expected) << "B at " << step.bx;
+    }
+}
+
+TEST_F(Triggers, BodiesOfAnyKindMeetAndOneTriggerIsEnough) {
+    struct Case {
+        const char* name;
+        int bodyA; // -1: no body, else a RigidbodyType2D
+        int bodyB;
+        bool triggerA;
+        bool triggerB;
+        bool reported;
+    };
+    const int none = -1;
+    const int kinematic = static_cast<int>(RigidbodyType2D::Kinematic);
+    const int dynamic = static_cast<int>(RigidbodyType2D::Dynamic);
+    const int fixed = static_cast<int>(RigidbodyType2D::Static);
+    const Case cases[] = {
+        {"kinematic with kinematic", kinematic, kinematic, true, true, true},
+        {"kinematic with no body", kinematic, none, true, true, true},
+        {"no bodies", none, none, true, true, true},
+        {"static with dynamic", fixed, dynamic, true, true, true},
+        {"one trigger", kinematic, kinematic, false, true, true},
+        {"no trigger", kinematic, kinematic, false, false, false},
+    };
+    for (const Case& c : cases) {
+        auto a = Box("A", {0, 0});
+        auto b = Box("B", {5, 5});
+        for (auto [box, body, trigger] : {std::tuple{a, c.bodyA, c.triggerA}, std::tuple{b, c.bodyB, c.triggerB}}) {
+            box->SetIsTrigger(trigger);
+            if (body != none) {
+                box->gameObject()->AddComponent<Rigidbody2D>()->SetBodyType(static_cast<RigidbodyType2D>(body));
+            }
+        }
+        EXPECT_EQ(Step().size(), c.reported ? 4u : 0u) << c.name;
+        Object::DestroyImmediate(a->gameObject());
+        Object::DestroyImmediate(b->gameObject());
+        Step();
+    }
+}
+
+TEST_F(Triggers, AnIgnoredLayerPairIsSilentAndTheOthersStillMeet) {
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(13, 14));
+    Physics2D::IgnoreLayerCollision(13, 13);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(13, 13));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(13, 14));
+
+    Box("Ally", {0, 0}, {10, 10}, 13);
+    Box("Friend", {2, 0}, {10, 10}, 13);
+    Box("Enemy", {4, 0}, {10, 10}, 14);
+    EXPECT_EQ(Step(),
+              (Journal{"Ally.Enter(Enemy)", "Enemy.Enter(Ally)", "Ally.Stay(Enemy)", "Enemy.Stay(Ally)",
+                       "Friend.Enter(Enemy)", "Enemy.Enter(Friend)", "Friend.Stay(Enemy)", "Enemy.Stay(Friend)"}));
+
+    // Ignoring a pair that overlaps ends it on the next step; the matrix is symmetric.
+    Physics2D::IgnoreLayerCollision(14, 13, true);
+    EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(13, 14));
+    EXPECT_EQ(Step(), (Journal{"Ally.Exit(Enemy)", "Enemy.Exit(Ally)", "Friend.Exit(Enemy)", "Enemy.Exit(Friend)"}));
+    EXPECT_EQ(Step(), Journal{});
+    Physics2D::IgnoreLayerCollision(13, 14, false);
+    EXPECT_EQ(Step().size(), 8u);
+
+    EXPECT_THROW(Physics2D::IgnoreLayerCollision(32, 0), ArgumentOutOfRangeException);
+    EXPECT_THROW(Physics2D::GetIgnoreLayerCollision(0, -1), ArgumentOutOfRangeException);
+}
+
+TEST_F(Triggers, ExitComesOnTheStepAfterAColliderIsDisabledDeactivatedOrDestroyed) {
+    struct Case {
+        const char* name;
+        std::function<void(const Handle<BoxCollider2D>&)> end;
+        bool frame; // a frame between: the destroyed object is deleted
+        Journal exit;
+    };
+    const Case cases[] = {
+        {"collider disabled",
+         [](const Handle<BoxCollider2D>& b) { b->SetEnabled(false); },
+         false,
+         {"A.Exit(B)", "B.Exit(A)"}},
+        {"object deactivated",
+         [](const Handle<BoxCollider2D>& b) { b->gameObject()->SetActive(false); },
+         false,
+         {"A.Exit(B)"}},
+        {"collider destroyed",
+         [](const Handle<BoxCollider2D>& b) { Object::Destroy(b); },
+         true,
+         {"A.Exit(-)", "B.Exit(A)"}},
+        {"object destroyed",
+         [](const Handle<BoxCollider2D>& b) { Object::Destroy(b->gameObject()); },
+         false,
+         {"A.Exit(B)"}},
+        {"object destroyed, then deleted",
+         [](const Handle<BoxCollider2D>& b) { Object::Destroy(b->gameObject()); },
+         true,
+         {"A.Exit(-)"}},
+    };
+    for (const Case& c : cases) {
+        auto a = Box("A", {0, 0});
+        auto b = Box("B", {5, 0});
+        EXPECT_EQ(Step().size(), 4u) << c.name;
+        c.end(b);
+        if (c.frame) {
+            Frame();
+        }
+        EXPECT_EQ(Step(), c.exit) << c.name;
+        EXPECT_EQ(Step(), Journal{}) << c.name;
+        Object::DestroyImmediate(a->gameObject());
+        if (b) {
+            Object::DestroyImmediate(b->gameObject());
+        }
+    }
+}
+
+TEST_F(Triggers, ACollderDisabledAndEnabledAgainBetweenStepsKeepsItsPair) {
+    Box("A", {0, 0});
+    auto b = Box("B", {5, 0});
+    Step();
+    b->SetEnabled(false);
+    b->SetEnabled(true);
+    EXPECT_EQ(Step(), (Journal{"A.Stay(B)", "B.Stay(A)"}));
+}
+
+TEST_F(Triggers, ACrowdedStepIsDeliveredInCreationOrderWhateverTheOrderOfEnabling) {
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3}, {3, 2, 1, 0}, {2, 0, 3, 1}};
+    std::vector<Journal> seen;
+    for (const auto& order : orders) {
+        std::vector<Handle<BoxCollider2D>> boxes;
+        for (const char* name : {"P", "Q", "R", "S"}) {
+            auto box = Box(name, {static_cast<float>(boxes.size()), 0});
+            box->gameObject()->SetActive(false);
+            boxes.push_back(box);
+        }
+        for (int index : order) {
+            boxes[static_cast<std::size_t>(index)]->gameObject()->SetActive(true);
+        }
+        seen.push_back(Step());
+        for (const auto& box : boxes) {
+            Object::DestroyImmediate(box->gameObject());
+        }
+        Step();
+    }
+    ASSERT_EQ(seen[0].size(), 24u); // six pairs, four reports each
+    EXPECT_EQ(std::vector<std::string>(seen[0].begin(), seen[0].begin() + 8),
+              (Journal{"P.Enter(Q)", "Q.Enter(P)", "P.Stay(Q)", "Q.Stay(P)", "P.Enter(R)", "R.Enter(P)", "P.Stay(R)",
+                       "R.Stay(P)"}));
+    EXPECT_EQ(std::vector<std::string>(seen[0].end() - 4, seen[0].end()),
+              (Journal{"R.Enter(S)", "S.Enter(R)", "R.Stay(S)", "S.Stay(R)"}));
+    EXPECT_EQ(seen[1], seen[0]);
+    EXPECT_EQ(seen[2], seen[0]);
+}
+
+TEST_F(Triggers, MirroredAndRotatedBoxesOverlapWhereTheirPicturesDo) {
+    struct Case {
+        const char* name;
+        Vector3 scale;
+        float rotation; // degrees about the screen normal
+        Vector2 probe;
+        bool overlaps;
+    };
+    // The shape: 100 x 2 with its centre 30 to the right of the object's origin.
+    const Case cases[] = {
+        {"plain, at its offset", {1, 1, 1}, 0, {30, 0}, true},
+        {"plain, mirrored side", {1, 1, 1}, 0, {-30, 0}, false},
+        {"mirrored, at its offset", {-1, 1, 1}, 0, {30, 0}, false},
+        {"mirrored, mirrored side", {-1, 1, 1}, 0, {-30, 0}, true},
+        {"upside down keeps the side", {1, -1, 1}, 0, {30, 0}, true},
+        {"rotated 45, along the box", {1, 1, 1}, 45, {21.2f, 21.2f}, true},
+        {"rotated 45, inside the bounds only", {1, 1, 1}, 45, {35, 5}, false},
+        {"rotated 90, above", {1, 1, 1}, 90, {0, 30}, true},
+        {"rotated 90 and mirrored, below", {-1, 1, 1}, 90, {0, -30}, true},
+        {"half size", {0.5f, 1, 1}, 0, {44, 0}, false},
+    };
+    for (const Case& c : cases) {
+        auto shape = Box("Shape", {0, 0}, {100, 2});
+        shape->SetOffset({30, 0});
+        auto& placement = shape->gameObject()->GetTransform();
+        placement.SetLocalScale(c.scale);
+        placement.SetLocalEulerAngles({0, 0, c.rotation});
+        auto probe = Box("Probe", c.probe, {1, 1});
+        EXPECT_EQ(Step().size(), c.overlaps ? 4u : 0u) << c.name;
+        Object::DestroyImmediate(shape->gameObject());
+        Object::DestroyImmediate(probe->gameObject());
+        Step();
+    }
+}
+
+TEST_F(Triggers, AChildBoxFollowsItsParentsPlacement) {
+    auto parent = GameObject::Create("Lane");
+    parent->GetTransform().SetLocalPosition({100, 0});
+    parent->GetTransform().SetLocalScale({-2, 1, 1});
+    auto child = GameObject::Create("Unit", parent->transform());
+    child->GetTransform().SetLocalPosition({10, 0});
+    child->AddComponent<Recorder>(journal);
+    auto box = child->AddComponent<BoxCollider2D>();
+    box->SetIsTrigger(true);
+    auto probe = Box("Probe", {80, 0}, {1, 1}); // 100 - 2 x 10
+    EXPECT_EQ(Step().size(), 4u);
+    Place(probe, {120, 0});
+    EXPECT_EQ(Step(), (Journal{"Unit.Exit(Probe)", "Probe.Exit(Unit)"}));
+}
+
+TEST_F(Triggers, AProjectileStoppedByItsFirstHitTouchesNoSecondUnit) {
+    auto projectile = Box("Shot", {0, 0});
+    auto first = Box("First", {4, 0});
+    Box("Second", {-4, 0});
+    projectile->gameObject()->GetComponent<Recorder>()->onStay = [](Recorder& self, Collider2D&) {
+        self.gameObject()->SetActive(false); // back to its pool
+    };
+    EXPECT_EQ(Step(),
+              (Journal{"Shot.Enter(First)", "First.Enter(Shot)", "Shot.Stay(First)", "First.Stay(Shot)",
+                       "First.Enter(Second)", "Second.Enter(First)", "First.Stay(Second)", "Second.Stay(First)"}));
+    EXPECT_EQ(Step(), (Journal{"First.Exit(Shot)", "First.Stay(Second)", "Second.Stay(First)"}));
+
+    // Out again: the unit never told of the shot hears nothing of it now either.
+    projectile->gameObject()->GetComponent<Recorder>()->onStay = nullptr;
+    projectile->gameObject()->SetActive(true);
+    Place(first, {100, 0});
+    EXPECT_EQ(Step(), (Journal{"Shot.Enter(Second)", "Second.Enter(Shot)", "Shot.Stay(Second)", "Second.Stay(Shot)",
+                               "First.Exit(Second)", "Second.Exit(First)"}));
+}
+
+TEST_F(Triggers, ADestroyInsideAStayCallbackEndsThePairOnTheNextStep) {
+    auto unit = Box("Unit", {0, 0});
+    auto enemy = Box("Enemy", {4, 0});
+    Box("Other", {-4, 0});
+    unit->gameObject()->GetComponent<Recorder>()->onStay = [](Recorder&, Collider2D& hit) {
+        if (hit.name() == "Enemy") {
+            Object::Destroy(hit.gameObject());
+        }
+    };
+    // A destroyed object's callbacks stop at once, so the enemy does not hear
+    // the rest of the report that destroyed it; the unit's other pair goes on.
+    EXPECT_EQ(Step(), (Journal{"Unit.Enter(Enemy)", "Enemy.Enter(Unit)", "Unit.Stay(Enemy)", "Unit.Enter(Other)",
+                               "Other.Enter(Unit)", "Unit.Stay(Other)", "Other.Stay(Unit)"}));
+    Frame(); // the enemy is deleted
+    EXPECT_EQ(Step(), (Journal{"Unit.Exit(-)", "Unit.Stay(Other)", "Other.Stay(Unit)"}));
+    EXPECT_FALSE(enemy);
+}
+
+TEST_F(Triggers, ACallbacksMovesCountFromTheNextStep) {
+    auto a = Box("A", {0, 0});
+    Box("B", {5, 0});
+    auto c = Box("C", {-6, 0});
+    a->gameObject()->GetComponent<Recorder>()->onEnter = [&](Recorder&, Collider2D& other) {
+        if (other.name() == "B") {
+            Place(c, {500, 0}); // computed already: C's reports of this step stand
+        }
+    };
+    EXPECT_EQ(Step().size(), 8u);
+    EXPECT_EQ(Step(), (Journal{"A.Stay(B)", "B.Stay(A)", "A.Exit(C)", "C.Exit(A)"}));
+}
+
+TEST_F(Triggers, StepsDoNotNestAndScriptedStepsNeedTheScriptMode) {
+    TestSupport::LogCapture log;
+    auto a = Box("A", {0, 0});
+    Box("B", {5, 0});
+    bool nested = true;
+    a->gameObject()->GetComponent<Recorder>()->onEnter = [&](Recorder&, Collider2D&) {
+        nested = Physics2D::Simulate(0.02f);
+    };
+    EXPECT_EQ(Step().size(), 4u);
+    EXPECT_FALSE(nested);
+    EXPECT_TRUE(log.Contains(LogType::Error, "steps do not nest"));
+
+    Physics2D::SetSimulationMode(SimulationMode2D::FixedUpdate);
+    EXPECT_FALSE(Physics2D::Simulate(0.02f));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Script"));
+}
+
+TEST_F(Triggers, AnObjectMovedToAnotherSceneLeavesItsPairs) {
+    Box("A", {0, 0});
+    auto b = Box("B", {5, 0});
+    Step();
+    Object::DontDestroyOnLoad(b->gameObject());
+    EXPECT_EQ(Step(), (Journal{"A.Exit(B)", "B.Exit(A)"}));
+    EXPECT_EQ(Step(), Journal{});
+    auto c = Box("C", {5, 5});
+    Object::DontDestroyOnLoad(c->gameObject());
+    EXPECT_EQ(Step(), (Journal{"B.Enter(C)", "C.Enter(B)", "B.Stay(C)", "C.Stay(B)"}));
+}
+
+// Counts the physics steps it hears and the fixed updates around them.
+class StepWatcher : public Component, public TriggerHandler2D {
+public:
+    Journal* journal = nullptr;
+    void FixedUpdate() override { journal->push_back("FixedUpdate"); }
+    void Update() override { journal->push_back("Update"); }
+    void OnTriggerStay2D(Collider2D&) override { journal->push_back("Stay"); }
+};
+
+TEST(TriggersInFixedSteps, StepAfterFixedUpdateOnEachRuntime) {
+    for (int run = 0; run < 2; ++run) { // a second runtime after the first has gone
+        ManualClock clock;
+        Runtime runtime(clock, RuntimeOptions{{}, 1.0f / 3.0f, 0.02f});
+        Journal journal;
+        auto a = GameObject::Create("A");
+        auto watcher = a->AddComponent<StepWatcher>();
+        watcher->journal = &journal;
+        a->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+        GameObject::Create("B")->AddComponent<BoxCollider2D>();
+        clock.Advance(0.01);
+        runtime.Tick(); // Start; no fixed step yet
+        journal.clear();
+        clock.Advance(0.03);
+        runtime.Tick(); // two fixed steps
+        EXPECT_EQ(journal, (Journal{"FixedUpdate", "Stay", "FixedUpdate", "Stay", "Update"})) << "run " << run;
+    }
+}
+
+} // namespace
