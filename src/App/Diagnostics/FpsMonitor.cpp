@@ -5,6 +5,18 @@
 #include "engine/core/Time.h"
 #include "engine/services/MemoryUsage.h"
 
+#include <cstdint>
+
+namespace {
+
+// A share in percent; 0 when there is nothing to share (an allocator that
+// reports no heap), where the plain division would show "NaN%".
+double Percent(std::int64_t part, std::int64_t whole) {
+    return whole <= 0 ? 0.0 : static_cast<double>(part) * 100.0 / static_cast<double>(whole);
+}
+
+} // namespace
+
 void FpsMonitor::Awake() { Engine::Object::DontDestroyOnLoad(gameObject()); }
 
 void FpsMonitor::Start() {
@@ -22,11 +34,10 @@ void FpsMonitor::Update() {
         elapsed = 0.0f;
     }
     const Engine::MemoryUsage memory = Engine::MemoryUsage::Read();
-    m_memo = Engine::Format("fps : {0:F2}\nheap : {1}/{2}kb ({3:F1}%)\ntotal: {4}/{5}kb ({6:F1}%)", fps,
-                            memory.heapInUse / 1024, memory.heapTotal / 1024,
-                            static_cast<double>(memory.heapInUse) * 100.0 / static_cast<double>(memory.heapTotal),
-                            memory.resident / 1024, memory.virtualSize / 1024,
-                            static_cast<double>(memory.resident) * 100.0 / static_cast<double>(memory.virtualSize));
+    m_memo =
+        Engine::Format("fps : {0:F2}\nheap : {1}/{2}kb ({3:F1}%)\ntotal: {4}/{5}kb ({6:F1}%)", fps,
+                       memory.heapInUse / 1024, memory.heapTotal / 1024, Percent(memory.heapInUse, memory.heapTotal),
+                       memory.resident / 1024, memory.virtualSize / 1024, Percent(memory.resident, memory.virtualSize));
 }
 
 void FpsMonitor::OnGUI() {

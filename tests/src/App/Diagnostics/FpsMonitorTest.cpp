@@ -22,7 +22,7 @@ TEST(FpsMonitor, ShowsNoRateInItsFirstSecondThenTheFramesOfTheSecondAndTheMemory
     clock.Advance(0.1);
     runtime.Tick();
     EXPECT_EQ(monitor->memo().rfind("fps : 10.00\n", 0), 0u) << monitor->memo();
-    const std::regex lines(R"(fps : \d+\.\d\d\nheap : \d+/\d+kb \((\d+\.\d|NaN)%\)\ntotal: \d+/\d+kb \(\d+\.\d%\))");
+    const std::regex lines(R"(fps : \d+\.\d\d\nheap : \d+/\d+kb \((\d+\.\d)%\)\ntotal: \d+/\d+kb \(\d+\.\d%\))");
     EXPECT_TRUE(std::regex_match(monitor->memo(), lines)) << monitor->memo();
 
     const auto& overlay = Engine::ImmediateGui::RecordFrame();
