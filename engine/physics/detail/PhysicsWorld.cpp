@@ -21,14 +21,11 @@ bool Simulated(const Collider2D& collider) {
 }
 
 void PhysicsWorld::Add(Collider2D& collider) {
-    m_entries.push_back(Entry{Handle<Collider2D>(&collider), collider.GetInstanceID(), -1});
+    m_entries.push_back(Entry{Handle<Collider2D>(&collider), collider.GetInstanceID()});
 }
 
 void PhysicsWorld::Forget(std::size_t index) {
     Entry& entry = m_entries[index];
-    if (entry.proxy >= 0) {
-        m_broadPhase.Remove(entry.proxy);
-    }
     if (Collider2D* collider = entry.collider.Get()) {
         collider->m_registered = false;
     }
@@ -51,7 +48,6 @@ void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
 void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerReport>& reports) {
     ++m_step;
     m_items.clear();
-    m_proxies.clear();
     m_bounds.clear();
     for (std::size_t k = 0; k < m_entries.size();) {
         Entry& entry = m_entries[k];
@@ -64,27 +60,17 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         const OrientedBox box = collider->WorldShape();
         const Bounds2D bounds = box.Bounds();
         if (!Finite(bounds)) {
-            // A box placed at no real point (a zero or infinite scale on the
-            // way, say) overlaps nothing until it is placed again.
-            if (entry.proxy >= 0) {
-                m_broadPhase.Remove(entry.proxy);
-                entry.proxy = -1;
-            }
+            // A box placed at no real point (an infinite scale on the way,
+            // say) overlaps nothing until it is placed again.
             continue;
-        }
-        if (entry.proxy < 0) {
-            entry.proxy = m_broadPhase.Add(bounds);
-        } else {
-            m_broadPhase.Move(entry.proxy, bounds);
         }
         const GameObject& object = *collider->gameObject();
         m_items.push_back(Item{collider, entry.id, object.layer(), collider->isTrigger(), box});
-        m_proxies.push_back(entry.proxy);
         m_bounds.push_back(bounds);
     }
 
     m_candidates.clear();
-    m_broadPhase.Pairs(m_proxies, m_bounds, m_candidates);
+    m_broadPhase.Pairs(m_bounds, m_candidates);
     for (const auto& [i, j] : m_candidates) {
         const Item* a = &m_items[static_cast<std::size_t>(i)];
         const Item* b = &m_items[static_cast<std::size_t>(j)];

@@ -1,6 +1,6 @@
 #pragma once
-// The physics world of one scene: its colliders, their broad phase and the
-// pairs that overlapped in the last step. Internal to engine/physics.
+// The physics world of one scene: its colliders and the pairs that overlapped
+// in the last step. Internal to engine/physics.
 
 #include "engine/core/Handle.h"
 #include "engine/physics/detail/BroadPhase.h"
@@ -69,7 +69,6 @@ private:
     struct Entry {
         Handle<Collider2D> collider;
         int id = 0;
-        int proxy = -1;
     };
     struct Pair {
         Handle<Collider2D> low;
@@ -95,10 +94,9 @@ private:
     std::uint64_t m_step = 0;
     std::vector<Entry> m_entries;
     std::unordered_map<std::uint64_t, Pair> m_pairs;
-    TreeBroadPhase m_broadPhase;
+    SweepBroadPhase m_broadPhase;
     // per-step scratch, kept to spare the allocations
     std::vector<Item> m_items;
-    std::vector<int> m_proxies;
     std::vector<Bounds2D> m_bounds;
     std::vector<std::pair<int, int>> m_candidates;
 };

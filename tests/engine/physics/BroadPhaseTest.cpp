@@ -20,26 +20,20 @@ Pairs Sorted(Pairs pairs) {
     return pairs;
 }
 
-// Both broad phases find every pair whose bounds overlap (the tree may add
-// near misses within its margin), over boxes that move between steps.
-TEST(BroadPhase, TreeAndSweepFindEveryOverlapOfMovingBoxes) {
+// The sweep finds exactly the pairs whose bounds overlap, touching ones
+// included, over boxes that move between steps.
+TEST(BroadPhase, TheSweepFindsEveryOverlapOfMovingBoxes) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(0.0f, 400.0f);
     std::uniform_real_distribution<float> extent(1.0f, 30.0f);
     std::vector<Bounds2D> bounds(120);
-    std::vector<int> proxies(bounds.size());
-    TreeBroadPhase tree;
     SweepBroadPhase sweep;
     for (int step = 0; step < 5; ++step) {
         for (std::size_t i = 0; i < bounds.size(); ++i) {
             const Engine::Vector2 min{place(random), place(random) * 0.25f};
             bounds[i] = {min, {min.x + extent(random), min.y + extent(random)}};
-            if (step == 0) {
-                proxies[i] = tree.Add(bounds[i]);
-            } else {
-                tree.Move(proxies[i], bounds[i]);
-            }
         }
+        bounds[1] = {{bounds[0].max.x, bounds[0].min.y}, {bounds[0].max.x + 5, bounds[0].max.y}}; // touching
         Pairs exact;
         for (int i = 0; i < static_cast<int>(bounds.size()); ++i) {
             for (int j = i + 1; j < static_cast<int>(bounds.size()); ++j) {
@@ -52,14 +46,6 @@ TEST(BroadPhase, TreeAndSweepFindEveryOverlapOfMovingBoxes) {
         Pairs fromSweep;
         sweep.Pairs(bounds, fromSweep);
         EXPECT_EQ(Sorted(fromSweep), exact) << "step " << step;
-
-        Pairs fromTree;
-        tree.Pairs(proxies, bounds, fromTree);
-        Pairs treeExact;
-        std::copy_if(fromTree.begin(), fromTree.end(), std::back_inserter(treeExact), [&](const auto& p) {
-            return bounds[static_cast<std::size_t>(p.first)].Overlaps(bounds[static_cast<std::size_t>(p.second)]);
-        });
-        EXPECT_EQ(Sorted(treeExact), exact) << "step " << step;
     }
 }
 

@@ -258,29 +258,30 @@ TEST_F(Triggers, MirroredAndRotatedBoxesOverlapWhereTheirPicturesDo) {
     struct Case {
         const char* name;
         Vector3 scale;
-        float rotation; // degrees about the screen normal
+        Vector3 turn; // Euler angles in degrees
         Vector2 probe;
         bool overlaps;
     };
     // The shape: 100 x 2 with its centre 30 to the right of the object's origin.
     const Case cases[] = {
-        {"plain, at its offset", {1, 1, 1}, 0, {30, 0}, true},
-        {"plain, mirrored side", {1, 1, 1}, 0, {-30, 0}, false},
-        {"mirrored, at its offset", {-1, 1, 1}, 0, {30, 0}, false},
-        {"mirrored, mirrored side", {-1, 1, 1}, 0, {-30, 0}, true},
-        {"upside down keeps the side", {1, -1, 1}, 0, {30, 0}, true},
-        {"rotated 45, along the box", {1, 1, 1}, 45, {21.2f, 21.2f}, true},
-        {"rotated 45, inside the bounds only", {1, 1, 1}, 45, {35, 5}, false},
-        {"rotated 90, above", {1, 1, 1}, 90, {0, 30}, true},
-        {"rotated 90 and mirrored, below", {-1, 1, 1}, 90, {0, -30}, true},
-        {"half size", {0.5f, 1, 1}, 0, {44, 0}, false},
+        {"plain, at its offset", {1, 1, 1}, {0, 0, 0}, {30, 0}, true},
+        {"plain, mirrored side", {1, 1, 1}, {0, 0, 0}, {-30, 0}, false},
+        {"mirrored, at its offset", {-1, 1, 1}, {0, 0, 0}, {30, 0}, false},
+        {"mirrored, mirrored side", {-1, 1, 1}, {0, 0, 0}, {-30, 0}, true},
+        {"upside down keeps the side", {1, -1, 1}, {0, 0, 0}, {30, 0}, true},
+        {"rotated 45, along the box", {1, 1, 1}, {0, 0, 45}, {21.2f, 21.2f}, true},
+        {"rotated 45, inside the bounds only", {1, 1, 1}, {0, 0, 45}, {35, 5}, false},
+        {"rotated 90, above", {1, 1, 1}, {0, 0, 90}, {0, 30}, true},
+        {"rotated 90 and mirrored, below", {-1, 1, 1}, {0, 0, 90}, {0, -30}, true},
+        {"turned 180 about the vertical, mirrored", {1, 1, 1}, {0, 180, 0}, {-30, 0}, true},
+        {"half size", {0.5f, 1, 1}, {0, 0, 0}, {44, 0}, false},
     };
     for (const Case& c : cases) {
         auto shape = Box("Shape", {0, 0}, {100, 2});
         shape->SetOffset({30, 0});
         auto& placement = shape->gameObject()->GetTransform();
         placement.SetLocalScale(c.scale);
-        placement.SetLocalEulerAngles({0, 0, c.rotation});
+        placement.SetLocalEulerAngles(c.turn);
         auto probe = Box("Probe", c.probe, {1, 1});
         EXPECT_EQ(Step().size(), c.overlaps ? 4u : 0u) << c.name;
         Object::DestroyImmediate(shape->gameObject());
@@ -302,6 +303,11 @@ TEST_F(Triggers, AChildBoxFollowsItsParentsPlacement) {
     EXPECT_EQ(Step().size(), 4u);
     Place(probe, {120, 0});
     EXPECT_EQ(Step(), (Journal{"Unit.Exit(Probe)", "Probe.Exit(Unit)"}));
+
+    // Turned a quarter: the child's (-20, 0) from the lane's origin turns to (0, -20).
+    parent->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    Place(probe, {100, -20});
+    EXPECT_EQ(Step().size(), 4u);
 }
 
 TEST_F(Triggers, AProjectileStoppedByItsFirstHitTouchesNoSecondUnit) {
