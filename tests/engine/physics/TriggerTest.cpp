@@ -378,6 +378,17 @@ TEST_F(Triggers, StepsDoNotNestAndScriptedStepsNeedTheScriptMode) {
     EXPECT_TRUE(log.Contains(LogType::Error, "Script"));
 }
 
+TEST_F(Triggers, ACallbackThatThrowsIsLoggedAndTheStepGoesOn) {
+    TestSupport::LogCapture log;
+    auto a = Box("A", {0, 0});
+    Box("B", {5, 0});
+    a->gameObject()->GetComponent<Recorder>()->onEnter = [](Recorder&, Collider2D&) {
+        throw InvalidOperationException("the shot has no owner");
+    };
+    EXPECT_EQ(Step(), (Journal{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}));
+    EXPECT_TRUE(log.Contains(LogType::Exception, "the shot has no owner"));
+}
+
 TEST_F(Triggers, AnObjectMovedToAnotherSceneLeavesItsPairs) {
     Box("A", {0, 0});
     auto b = Box("B", {5, 0});
