@@ -11,8 +11,13 @@ namespace Sound {
 
 namespace {
 
-bool HasClipNamed(const Engine::Handle<Engine::AudioSource>& source, std::string_view clipName) {
-    return source && source->clip() && source->clip()->name() == clipName;
+// Whether the source's clip is named so. Names are resource paths that mostly
+// differ in their last characters, so those are looked at before the rest.
+bool HasClipNamed(const Engine::AudioSource& source, std::string_view clipName) {
+    const auto& clip = source.clip();
+    if (!clip) return false;
+    const std::string& name = clip->name();
+    return name.size() == clipName.size() && (name.empty() || name.back() == clipName.back()) && name == clipName;
 }
 
 } // namespace
@@ -24,11 +29,16 @@ AudioSourcePool::AudioSourcePool(Engine::Handle<Engine::GameObject> host, int ma
 }
 
 Engine::Handle<Engine::AudioSource> AudioSourcePool::GetFreeSource() {
-    // A source someone else destroyed is no longer the pool's.
-    std::erase_if(pool, [](const Engine::Handle<Engine::AudioSource>& source) { return !source; });
-    for (const auto& source : pool) {
-        if (!source->isPlaying()) return source;
+    bool lost = false;
+    for (const auto& handle : pool) {
+        const Engine::AudioSource* source = handle.Get();
+        if (!source) {
+            lost = true; // destroyed by someone else: no longer the pool's
+        } else if (!source->isPlaying()) {
+            return handle;
+        }
     }
+    if (lost) std::erase_if(pool, [](const Engine::Handle<Engine::AudioSource>& handle) { return !handle; });
     if (static_cast<long long>(pool.size()) >= m_maxPoolCount || !Host) return {};
     auto source = Host->AddComponent<Engine::AudioSource>();
     source->SetVolume(m_volume);
@@ -37,25 +47,31 @@ Engine::Handle<Engine::AudioSource> AudioSourcePool::GetFreeSource() {
 }
 
 Engine::Handle<Engine::AudioSource> AudioSourcePool::Get(std::string_view clipName) const {
-    const auto found =
-        std::find_if(pool.begin(), pool.end(), [&](const auto& source) { return HasClipNamed(source, clipName); });
-    return found == pool.end() ? Engine::Handle<Engine::AudioSource>{} : *found;
+    for (const auto& handle : pool) {
+        const Engine::AudioSource* source = handle.Get();
+        if (source && HasClipNamed(*source, clipName)) return handle;
+    }
+    return {};
 }
 
 bool AudioSourcePool::IsPlaying(std::string_view clipName) const {
-    return std::any_of(pool.begin(), pool.end(),
-                       [&](const auto& source) { return HasClipNamed(source, clipName) && source->isPlaying(); });
+    for (const auto& handle : pool) {
+        const Engine::AudioSource* source = handle.Get();
+        if (source && HasClipNamed(*source, clipName) && source->isPlaying()) return true;
+    }
+    return false;
 }
 
 void AudioSourcePool::Stop(std::string_view clipName) {
-    for (const auto& source : pool) {
-        if (HasClipNamed(source, clipName)) source->Stop();
+    for (const auto& handle : pool) {
+        Engine::AudioSource* source = handle.Get();
+        if (source && HasClipNamed(*source, clipName)) source->Stop();
     }
 }
 
 void AudioSourcePool::StopAll() {
-    for (const auto& source : pool) {
-        if (source) source->Stop();
+    for (const auto& handle : pool) {
+        if (Engine::AudioSource* source = handle.Get()) source->Stop();
     }
 }
 

@@ -24,8 +24,8 @@ std::string_view SoundSe::Path(SE se) {
 }
 
 void SoundSe::PlaySe(SE se, bool isLoop) {
-    const auto source = audioSourcePool.Get();
-    if (!source) return;
+    Engine::AudioSource* source = audioSourcePool.Get().Get();
+    if (source == nullptr) return;
     const auto index = static_cast<std::size_t>(se);
     const std::string_view path = Path(se);
     if (path.empty()) return;
