@@ -26,7 +26,11 @@ void AeAnimation::Play() {
         return;
     }
     animation->gameObject()->SetActive(true);
-    animation->SetEndCallback([this] { OnEnded(); });
+    animation->SetEndCallback([this, alive = std::weak_ptr<int>(m_alive)] {
+        if (!alive.expired()) {
+            OnEnded();
+        }
+    });
     animation->Play();
 }
 

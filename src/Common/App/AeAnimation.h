@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 
 #include <functional>
+#include <memory>
 
 namespace AfterEffectsToVelde {
 class AfterEffectsAnimation;
@@ -19,6 +20,9 @@ namespace App {
 class AeAnimation final : public IAnimation {
 public:
     explicit AeAnimation(Engine::Handle<AfterEffectsToVelde::AfterEffectsAnimation> animation);
+    // The component's end callback points at this wrapper.
+    AeAnimation(const AeAnimation&) = delete;
+    AeAnimation& operator=(const AeAnimation&) = delete;
 
     void Initialize() override;
     void Play() override;
@@ -36,6 +40,9 @@ private:
     Engine::Handle<AfterEffectsToVelde::AfterEffectsAnimation> m_animation;
     std::function<void()> m_endAction;
     bool m_isEnded = false;
+    // Lives as long as the wrapper: the end callback left on the component
+    // does nothing once the wrapper is gone.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
 
 } // namespace App

@@ -141,3 +141,22 @@ TEST_F(AeAnimationTest, ASecondPlayWithoutResetStaysEndedAndCallsBackAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AeAnimationTest, AWrapperThatIsGoneIsNotCalledAtTheEnd) {
+    bool ended = false;
+    {
+        App::AeAnimation wrapper{Engine::Handle<AfterEffectsToVelde::AfterEffectsAnimation>(m_win)};
+        wrapper.SetEndCallback([&] { ended = true; });
+        wrapper.Initialize();
+        wrapper.Play();
+    }
+    for (int i = 0; i < 400 && m_win->isPlaying(); ++i) {
+        Frame();
+    }
+    EXPECT_FALSE(m_win->isPlaying());
+    EXPECT_FALSE(ended);
+}
+
+} // namespace
