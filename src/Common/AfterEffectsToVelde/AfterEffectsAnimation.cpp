@@ -1,5 +1,6 @@
 #include "src/Common/AfterEffectsToVelde/AfterEffectsAnimation.h"
 
+#include "engine/base/Exceptions.h"
 #include "engine/core/Time.h"
 
 #include <cxxabi.h>
@@ -59,6 +60,9 @@ AfterEffectsAnimation& AfterEffectsAnimation::SetEndCallback(Callback callback) 
 }
 
 void AfterEffectsAnimation::AddCallback(int frame, Callback callback) {
+    if (!_instance) {
+        throw Engine::InvalidOperationException("AddCallback needs the animation's instance: Initialize or Play first");
+    }
     _instance->AddCallback(frame, std::move(callback));
 }
 

@@ -41,7 +41,8 @@ public:
     // Taken at the next Play. Return the component for chaining.
     AfterEffectsAnimation& SetLoopCallback(Callback callback);
     AfterEffectsAnimation& SetEndCallback(Callback callback);
-    // The instance must exist (after Initialize or Play).
+    // The instance must exist (after Initialize or Play); without one it
+    // throws Engine::InvalidOperationException.
     void AddCallback(int frame, Callback callback);
     void SetNormalizedTime(float t);
 

@@ -2,6 +2,7 @@
 #include "src/Common/AfterEffectsToVelde/AfterEffectsInstance.h"
 #include "src/Common/AfterEffectsToVelde/AfterEffectsResource.h"
 
+#include "engine/base/Exceptions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -278,6 +279,7 @@ TEST_F(AnimationTest, TheNameIsTheClassNameUnlessSetAndDisposeDropsTheInstance) 
     auto composition = Make();
     EXPECT_EQ(composition->name(), "TestComposition");
     EXPECT_FALSE(composition->isInitialized());
+    EXPECT_THROW(composition->AddCallback(3, [] {}), Engine::InvalidOperationException);
     EXPECT_EQ(composition->currentCutName(), "");
     EXPECT_TRUE(composition->isInitialized());
     composition->Dispose();
