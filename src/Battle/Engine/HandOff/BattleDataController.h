@@ -1,14 +1,41 @@
 #pragma once
-// The process-wide battle hand-off: what a battle needs across the scene change into
-// the battle scene. It also carries the speed at which battle time runs, which every
-// game-time consumer reads each frame, so it is the single source of that speed.
+// The process-wide battle hand-off: what a battle needs across the scene change
+// into the battle scene (the stage and its enemies, the quest, the deck, and the
+// drop count and start cost the server decided), and the speed at which battle
+// time runs, which every game-time consumer reads each frame.
 //
-// Only the game speed lives here so far; the stage, team and cost fields join it
-// with the battle itself. Created on first use and kept for the whole process.
-// Main thread only.
+// The quest flow fills it after a battle start has succeeded, in the order
+// SetStage, SetTeam, SetBattleStartUseCost, SetItemDropCount, and only then loads
+// the battle scene; the battle and its dialogs read it, also after the battle has
+// ended. It holds shared references to the models it is given and is never
+// cleared: each battle start overwrites what it sets. Created on first use and
+// kept for the whole process. Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Quarn::Domain::Battle::Model {
+class IBattleStage;
+class IBattleStageEnemy;
+} // namespace Quarn::Domain::Battle::Model
+namespace Quarn::Domain::QuestSelect::Model {
+class IQuestModel;
+class IEventStageModel;
+} // namespace Quarn::Domain::QuestSelect::Model
+namespace Quarn::Domain::Team::Model {
+class ITeamDeckModel;
+} // namespace Quarn::Domain::Team::Model
 
 class BattleDataController {
 public:
+    using StagePtr = std::shared_ptr<const Quarn::Domain::Battle::Model::IBattleStage>;
+    using StageEnemyList = std::vector<std::shared_ptr<const Quarn::Domain::Battle::Model::IBattleStageEnemy>>;
+    using QuestModelPtr = std::shared_ptr<Quarn::Domain::QuestSelect::Model::IQuestModel>;
+    using EventStageModelPtr = std::shared_ptr<Quarn::Domain::QuestSelect::Model::IEventStageModel>;
+    using TeamDeckPtr = std::shared_ptr<Quarn::Domain::Team::Model::ITeamDeckModel>;
+
     // The game speed while a slow motion plays.
     static constexpr float SLOW_GAME_SPEED = 0.1f;
 
@@ -19,8 +46,35 @@ public:
     // 2 in fast mode). Battle time of a frame = real frame time × this.
     float GameSpeed() const { return slowMode ? SLOW_GAME_SPEED : gameSpeed; }
 
+    // The speed animations play at now: 0 while a battle locator exists and its
+    // BattleStart updater is not running (paused, a dialog or tutorial step, the
+    // opening, the end animation), otherwise GameSpeed(). Outside the battle scene
+    // it is GameSpeed().
+    float PlayingGameSpeed() const;
+
     // Stores the chosen speed: 2 when fast mode is on, 1 otherwise.
     void SetGameSpeed(float iGameSpeed) { gameSpeed = iGameSpeed; }
+
+    // Stores the enemy list, the stage, the quest model and the event stage model
+    // (null for story, special and survival quests), in that order, then checks
+    // the enemy list against the spawn rules. When a rule is broken it throws
+    // Engine::Exception with one line per broken rule ("<code> : <message>",
+    // joined with "\n"), the fields already stored. The stage must not be null.
+    void SetStage(StagePtr iStage, StageEnemyList iStageEnemies, QuestModelPtr iQuestModel,
+                  EventStageModelPtr iEventStageModel);
+    void SetTeam(TeamDeckPtr iModel) { TeamDeck_ = std::move(iModel); }
+    void SetItemDropCount(std::int32_t iItemDropCount) { ItemDropCount_ = iItemDropCount; }
+    void SetBattleStartUseCost(std::int32_t iCost) { BattleStartUseCost_ = iCost; }
+
+    const StagePtr& Stage() const { return Stage_; }
+    const QuestModelPtr& QuestModel() const { return QuestModel_; }
+    const EventStageModelPtr& EventStageModel() const { return EventStageModel_; }
+    const TeamDeckPtr& TeamDeck() const { return TeamDeck_; }
+    const StageEnemyList& StageEnemies() const { return StageEnemies_; }
+    // Item drops the server decided for this battle.
+    std::int32_t ItemDropCount() const { return ItemDropCount_; }
+    // Stamina paid to start the battle.
+    std::int32_t BattleStartUseCost() const { return BattleStartUseCost_; }
 
     // Set and cleared by the battle's slow motion only; kept after a battle ends.
     bool slowMode = false;
@@ -29,4 +83,11 @@ private:
     BattleDataController() = default;
 
     float gameSpeed = 1.0f;
+    StagePtr Stage_;
+    QuestModelPtr QuestModel_;
+    EventStageModelPtr EventStageModel_;
+    TeamDeckPtr TeamDeck_;
+    StageEnemyList StageEnemies_;
+    std::int32_t ItemDropCount_ = 0;
+    std::int32_t BattleStartUseCost_ = 0;
 };
