@@ -15,6 +15,11 @@ SkeletonDataAsset::SkeletonDataAsset(std::shared_ptr<const SkeletonData> data,
                                      std::vector<std::shared_ptr<Sprite>> sprites)
     : m_data(std::move(data)), m_sprites(std::move(sprites)) {
     assert(m_data);
+    for (std::size_t i = 0; i < m_sprites.size(); ++i) {
+        if (m_sprites[i]) {
+            m_byName.emplace(m_sprites[i]->name(), i);
+        }
+    }
 }
 
 std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::LoadFromBundle(AssetBundle& bundle, std::string_view name) {
@@ -56,12 +61,8 @@ std::shared_ptr<SkeletonDataAsset> SkeletonDataAsset::LoadFromResources(std::str
 
 const std::shared_ptr<Sprite>& SkeletonDataAsset::FindSprite(std::string_view name) const noexcept {
     static const std::shared_ptr<Sprite> none;
-    for (const auto& sprite : m_sprites) {
-        if (sprite && sprite->name() == name) {
-            return sprite;
-        }
-    }
-    return none;
+    const auto found = m_byName.find(name);
+    return found == m_byName.end() ? none : m_sprites[found->second];
 }
 
 } // namespace Engine

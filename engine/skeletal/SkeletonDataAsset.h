@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -40,6 +41,8 @@ public:
 private:
     std::shared_ptr<const SkeletonData> m_data;
     std::vector<std::shared_ptr<Sprite>> m_sprites;
+    // Index into m_sprites by name; the first of a name wins.
+    std::unordered_map<std::string_view, std::size_t> m_byName;
 };
 
 } // namespace Engine
