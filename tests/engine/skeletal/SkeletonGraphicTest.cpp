@@ -251,8 +251,10 @@ protected:
     SkeletonDrawingTest() { Screen::SetResolution(64, 64, false); }
 
     // The 64 × 64 picture the boxes make (skeleton units, origin at column 32,
-    // row 40 from the top), drawn over black in order with the alpha.
-    static std::vector<Rgba> Reference(const std::vector<Box>& boxes, float alpha) {
+    // row 40 from the top), drawn over black in order, tinted.
+    static std::vector<Rgba> Reference(const std::vector<Box>& boxes, Color tint) {
+        const float alpha = tint.a;
+        const std::array<float, 3> multiply{tint.r, tint.g, tint.b};
         std::vector<Rgba> picture;
         for (int row = 0; row < 64; ++row) {
             for (int column = 0; column < 64; ++column) {
@@ -262,7 +264,7 @@ protected:
                 for (const Box& box : boxes) {
                     if (x > box.xMin && x < box.xMax && y > box.yMin && y < box.yMax) {
                         for (int c = 0; c < 3; ++c) {
-                            rgb[c] = static_cast<float>(box.colour[c]) * alpha + rgb[c] * (1.0f - alpha);
+                            rgb[c] = static_cast<float>(box.colour[c]) * multiply[c] * alpha + rgb[c] * (1.0f - alpha);
                         }
                     }
                 }
@@ -316,24 +318,25 @@ TEST_F(SkeletonDrawingTest, PosedTwoSlotSkeletonDrawsAsItsReferenceImage) {
     struct Case {
         const char* name;
         float time;
-        float alpha;
+        Color tint;
         Box arm;
     };
     const Case cases[] = {
-        {"setup", -1.0f, 1.0f, {1.0f, 2.0f, 9.0f, 22.0f, {0, 0, 255, 255}}},
+        {"setup", -1.0f, Color::white(), {1.0f, 2.0f, 9.0f, 22.0f, {0, 0, 255, 255}}},
         // Turned a quarter about (5, 4): the arm lies across the body's top.
-        {"raised", 1.0f, 1.0f, {-17.0f, 0.0f, 3.0f, 8.0f, {0, 0, 255, 255}}},
-        {"raised_half_alpha", 1.0f, 0.5f, {-17.0f, 0.0f, 3.0f, 8.0f, {0, 0, 255, 255}}},
+        {"raised", 1.0f, Color::white(), {-17.0f, 0.0f, 3.0f, 8.0f, {0, 0, 255, 255}}},
+        {"raised_half_alpha", 1.0f, {1.0f, 1.0f, 1.0f, 0.5f}, {-17.0f, 0.0f, 3.0f, 8.0f, {0, 0, 255, 255}}},
+        {"raised_tinted", 1.0f, {0.5f, 1.0f, 0.25f, 1.0f}, {-17.0f, 0.0f, 3.0f, 8.0f, {0, 0, 255, 255}}},
     };
     for (const Case& c : cases) {
         if (c.time >= 0.0f) {
             graphic->animationState()->SetAnimation(0, "Raise", false);
             graphic->Update(c.time);
         }
-        graphic->SetColor({1.0f, 1.0f, 1.0f, c.alpha});
+        graphic->SetColor(c.tint);
         const Framebuffer& frame = Renderer::RenderFrame();
         Save(frame, std::string("two_slots_") + c.name + ".png");
-        EXPECT_EQ(Mismatches(frame, Reference({body, c.arm}, c.alpha)), 0) << c.name;
+        EXPECT_EQ(Mismatches(frame, Reference({body, c.arm}, c.tint)), 0) << c.name;
     }
 }
 
