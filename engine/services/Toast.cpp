@@ -31,6 +31,11 @@ void Toast::Show(std::string_view text) {
     OverlayCanvas::Attach();
     auto& state = s_Toasts.Get();
     const double now = Time::RealtimeSinceStartup();
+    // Those that have gone are forgotten here too, so a run that draws no
+    // frames (headless) keeps no more than the toasts still to come.
+    while (!state.queue.empty() && state.queue.front().end <= now) {
+        state.queue.pop_front();
+    }
     const double start = state.queue.empty() ? now : std::max(now, state.queue.back().end);
     state.queue.push_back(Queued{std::string(text), start, start + kToastSeconds});
     state.history.emplace_back(text);
