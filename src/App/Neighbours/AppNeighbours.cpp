@@ -13,6 +13,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
+#include "engine/core/Object.h"
 
 #include <memory>
 #include <utility>
@@ -45,7 +46,17 @@ void AppNeighbours::InitializePlayModes() { LeftOut("reading the battle play-mod
 
 void AppNeighbours::InitializePictureTutorials() { LeftOut("reading the picture tutorials' marks"); }
 
-void AppNeighbours::SetupSoundVolume() { Sound::SoundManager::Instance()->SetupSoundVolume(); }
+void AppNeighbours::SetupSoundVolume() {
+    // Only a manager that is there: one made here would lack its template's
+    // configuration and stay silent, and the template's own would then give way
+    // to it. A manager that wakes later reads the volumes itself.
+    for (const auto& manager : Engine::Object::FindObjectsOfType<Sound::SoundManager>()) {
+        if (!manager->IsDestroying()) {
+            Sound::SoundManager::Instance()->SetupSoundVolume();
+            return;
+        }
+    }
+}
 
 void AppNeighbours::SetCrashReportUserId(const std::string& userId) { FaultlogLogsSender::SetUserId(userId); }
 

@@ -4,7 +4,8 @@
 // components and services, installed once at start-up (Install) and grown as
 // the services it reaches are built.
 //
-// Local user data: the volumes go to the sound manager, the user id to the
+// Local user data: the volumes go to the sound manager (when there is one; a
+// manager reads them itself when it wakes), the user id to the
 // crash reporter, the user tables are emptied through the user-data registry,
 // and the new-user message is a message dialog of the modal system. The
 // battle play-mode switches, the picture tutorials and the scene change are

@@ -44,6 +44,19 @@ TEST_F(AppNeighboursTest, LoadedVolumesReachTheSoundsThatPlay) {
     EXPECT_EQ(data.sound_bgm_val, 0.5f);
 }
 
+TEST_F(AppNeighboursTest, WithoutASoundManagerTheVolumesMakeNone) {
+    Engine::Object::DestroyImmediate(manager->gameObject());
+    App::AppNeighbours neighbours;
+    neighbours.SetupSoundVolume();
+    EXPECT_TRUE(Engine::Object::FindObjectsOfType<Sound::SoundManager>().empty());
+    // The manager placed afterwards takes the stored volumes when it wakes.
+    GlobalData::Get().localUserData.sound_bgm_val = 0.5f;
+    const auto placed = PlaceManager();
+    ASSERT_TRUE(placed->SoundBgm()->PlayBgm(Sound::BGM::Title, 0.0f));
+    Frames(1);
+    EXPECT_TRUE(LastFramesAt(kTitleLevel * 0.5f));
+}
+
 TEST_F(AppNeighboursTest, TheNewUserMessageOpensAsAMessageDialog) {
     App::AppNeighbours neighbours;
     int closed = 0;
