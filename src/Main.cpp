@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/host/SdlAudioSink.h"
 #include "engine/host/WindowHost.h"
@@ -25,9 +26,11 @@
 #include "engine/storage/PreferenceStore.h"
 #include "src/App/Device/ConfigApp.h"
 #include "src/App/Locator/Startup.h"
+#include "src/App/Neighbours/AppNeighbours.h"
 #include "src/App/Notification/NotificationSystem.h"
 #include "src/App/Settings/DefaultFont.h"
 #include "src/App/Settings/Settings.h"
+#include "src/App/Sound/SoundManager.h"
 #include "src/App/Telemetry/AttributionInitializer.h"
 #include "src/App/Telemetry/VantorAppInitializer.h"
 #include "src/App/Telemetry/VantorExceptionReporter.h"
@@ -213,6 +216,9 @@ int Run(const Options& options) {
 
     Engine::PreferenceStore preferences(Engine::DataPaths::PreferencesFile());
     Engine::PlayerPrefs::Bind(&preferences);
+    // What the local user data reaches beyond itself (the sound volumes, the
+    // crash reports' user id, ...).
+    App::AppNeighbours::Install();
 
     Engine::RealClock clock;
     // Destroyed before the preferences are saved, so what the objects write in their
@@ -236,6 +242,10 @@ int Run(const Options& options) {
 
     // What runs before the first scene: the log switch and the app-wide services.
     App::Startup::RunBeforeFirstScene();
+    // The sound manager, configured by its template, before anything asks for
+    // it; it lives across the scenes.
+    Sound::SoundManager::RegisterTemplate();
+    Engine::Instantiate(Engine::Templates::Find(Sound::SoundManager::TemplatePath));
 
     // The client's flow begins in the title scene; its screens come with the title flow.
     Engine::SceneManager::RegisterScene("Title", [](const Engine::Scene&) {});
