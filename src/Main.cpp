@@ -34,6 +34,7 @@
 #include "src/App/Telemetry/AttributionInitializer.h"
 #include "src/App/Telemetry/VantorAppInitializer.h"
 #include "src/App/Telemetry/VantorExceptionReporter.h"
+#include "src/Common/Ae2Velde/CompositionTemplates.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 
@@ -245,6 +246,8 @@ int Run(const Options& options) {
     // The sound manager, configured by its template, before anything asks for
     // it; it lives across the scenes.
     Sound::SoundManager::RegisterTemplate();
+    // The compiled animations' templates (loading, title and battle compositions).
+    Ae2Velde::CompositionTemplates::Register();
     Engine::Instantiate(Engine::Templates::Find(Sound::SoundManager::TemplatePath));
 
     // The client's flow begins in the title scene; its screens come with the title flow.
