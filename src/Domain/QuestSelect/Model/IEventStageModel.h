@@ -3,11 +3,8 @@
 // row (with its event id). Event and event boss battles carry it beside the quest
 // model; other kinds of quest have none.
 
+#include "src/Data/MasterModel/Stage/EventStageTables.h"
 #include "src/Domain/QuestSelect/Model/IQuestModel.h"
-
-namespace Quarn::Domain::MasterModel {
-class EventStagesData;
-} // namespace Quarn::Domain::MasterModel
 
 namespace Quarn::Domain::QuestSelect::Model {
 

@@ -3,12 +3,9 @@
 // result sets, and its stage row.
 
 #include "src/Api/Client/Common/IQuestTypeModel.h"
+#include "src/Data/MasterModel/Stage/IStages.h"
 
 #include <cstdint>
-
-namespace Quarn::Domain::MasterModel {
-class IStages;
-} // namespace Quarn::Domain::MasterModel
 
 namespace Quarn::Domain::QuestSelect::Model {
 

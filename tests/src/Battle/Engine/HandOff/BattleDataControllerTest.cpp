@@ -1,0 +1,80 @@
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+
+#include "tests/support/BattleQuestDoubles.h"
+#include "tests/support/BattleStageFixture.h"
+
+#include "engine/base/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using Quarn::Domain::MasterModel::VictoryCondition;
+using TestSupport::MakeEnemies;
+using TestSupport::MakeStage;
+
+class BattleDataControllerTest : public ::testing::Test {
+protected:
+    ~BattleDataControllerTest() override {
+        Data().SetGameSpeed(1.0f);
+        Data().slowMode = false;
+    }
+    static BattleDataController& Data() { return BattleDataController::Instance(); }
+};
+
+TEST_F(BattleDataControllerTest, AStageBreakingRulesInTwoWavesThrowsOneLinePerRuleAfterStoringIt) {
+    const auto stage = MakeStage(3, VictoryCondition::Assault);
+    const auto enemies = MakeEnemies({{2, 0}, {3, 1}, {0, 1}});
+    const auto quest = std::make_shared<TestSupport::FakeQuestModel>();
+    try {
+        Data().SetStage(stage, enemies, quest, nullptr);
+        FAIL() << "SetStage accepted a stage with an empty wave";
+    } catch (const Engine::Exception& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Empty : Wave1 : 敵が登録されていません。\n"
+                  "UnlimitWithAssaultVictoryCondition : Wave2 : 無限沸きの敵がいるので「敵の全滅」を達成できません。\n"
+                  "UnlimitOtherThanFinalWave : Wave2 : 最終Wave以外に無限沸きが設定されています。\n"
+                  "ZeroWave : SpawnWaveが0になっています。");
+    }
+    EXPECT_EQ(Data().Stage(), stage);
+    EXPECT_EQ(Data().StageEnemies(), enemies);
+    EXPECT_EQ(Data().QuestModel(), quest);
+}
+
+TEST_F(BattleDataControllerTest, KeepsWhatEachBattleStartSetsAndAStoryBattleClearsTheEventStage) {
+    const auto event = std::make_shared<TestSupport::FakeEventStageModel>();
+    Data().SetStage(MakeStage(1, VictoryCondition::Assault), MakeEnemies({{1, 1}}), event, event);
+    EXPECT_EQ(Data().EventStageModel(), event);
+    EXPECT_EQ(Data().QuestModel().get(), static_cast<Quarn::Domain::QuestSelect::Model::IQuestModel*>(event.get()));
+
+    const auto deck = std::make_shared<TestSupport::FakeTeamDeck>();
+    Data().SetTeam(deck);
+    Data().SetBattleStartUseCost(12);
+    Data().SetItemDropCount(3);
+
+    const auto story = std::make_shared<TestSupport::FakeQuestModel>();
+    Data().SetStage(MakeStage(2, VictoryCondition::Assault), MakeEnemies({{1, 1}, {2, 1}}), story, nullptr);
+    EXPECT_EQ(Data().EventStageModel(), nullptr);
+    EXPECT_EQ(Data().QuestModel(), story);
+    EXPECT_EQ(Data().StageEnemies().size(), 2u);
+    EXPECT_EQ(Data().TeamDeck(), deck);
+    EXPECT_EQ(Data().BattleStartUseCost(), 12);
+    EXPECT_EQ(Data().ItemDropCount(), 3);
+}
+
+TEST_F(BattleDataControllerTest, SlowMotionWinsOverTheChosenSpeedAndOutsideABattleTheAnimationsFollowIt) {
+    for (const float speed : {1.0f, 2.0f}) {
+        Data().SetGameSpeed(speed);
+        Data().slowMode = true;
+        EXPECT_FLOAT_EQ(Data().GameSpeed(), 0.1f);
+        EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 0.1f);
+        Data().slowMode = false;
+        EXPECT_FLOAT_EQ(Data().GameSpeed(), speed);
+        EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), speed);
+    }
+}
+
+} // namespace
