@@ -6,6 +6,7 @@
 #include "src/App/Sound/SoundManager.h"
 #include "src/App/Telemetry/FaultlogLogsSender.h"
 #include "src/App/Text/GameStrings.h"
+#include "src/Battle/Engine/Configs/PlayModeConfig.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalMessage.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
@@ -42,7 +43,7 @@ void AppNeighbours::ClearUserTables() {
     Quarn::Domain::Usecase::UserUpdateReflection(Quarn::Domain::Usecase::UserTableRegistry::Global()).AllClear();
 }
 
-void AppNeighbours::InitializePlayModes() { LeftOut("reading the battle play-mode switches"); }
+void AppNeighbours::InitializePlayModes() { AppBattle::Configs::PlayModeConfig::Instance().Initialize(); }
 
 void AppNeighbours::InitializePictureTutorials() { LeftOut("reading the picture tutorials' marks"); }
 

@@ -1,14 +1,18 @@
 // The app's neighbours of the local user data: the volumes reach the players,
-// the new-user message opens through the modal system.
+// the new-user message opens through the modal system, the play-mode switches
+// are read anew.
 
 #include "tests/src/App/Sound/SoundFixture.h"
 
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Neighbours/AppNeighbours.h"
 #include "src/App/Text/GameStrings.h"
+#include "src/Battle/Engine/Configs/PlayModeConfig.h"
 #include "src/Common/Modal/ModalMessage.h"
+#include "tests/support/BattlePreferences.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +73,25 @@ TEST_F(AppNeighboursTest, TheNewUserMessageOpensAsAMessageDialog) {
     EXPECT_EQ(closed, 0);
     parameters->OnClose();
     EXPECT_EQ(closed, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The deletion of the local user data reads the battle's play-mode switches
+// anew through the neighbours, so what is stored then is what plays.
+TEST(AppNeighboursPlayModesTest, InitializePlayModesReadsTheStoredSwitches) {
+    TestSupport::BattlePreferences preferences;
+    auto& config = AppBattle::Configs::PlayModeConfig::Instance();
+    config.SetIsAutoSortie(false);
+    Engine::PlayerPrefs::SetInt(AppBattle::Configs::PlayModeConfig::AUTO_SORTIE_KEY, 1);
+    App::AppNeighbours neighbours;
+    neighbours.InitializePlayModes();
+    EXPECT_TRUE(config.IsAutoSortie());
+    Engine::PlayerPrefs::SetInt(AppBattle::Configs::PlayModeConfig::AUTO_SORTIE_KEY, 2);
+    neighbours.InitializePlayModes();
+    EXPECT_FALSE(config.IsAutoSortie());
 }
 
 } // namespace
