@@ -223,22 +223,18 @@ struct WorldItem {
     std::size_t source = 0; // index into the frame's draw list
 };
 
+// A registered draw source or hook; `removed` tells a frame walking a copy of
+// the list that it was taken out meanwhile.
+template <class Call>
 struct Entry {
     std::uint64_t id = 0;
     bool removed = false;
+    Call call;
 };
 
-struct SourceEntry : Entry {
-    std::function<void(const Camera&, DrawList&)> source;
-};
-
-struct HookEntry : Entry {
-    std::function<void(const Framebuffer&)> hook;
-};
-
-struct BeforeFrameEntry : Entry {
-    std::function<void()> hook;
-};
+using SourceEntry = Entry<std::function<void(const Camera&, DrawList&)>>;
+using HookEntry = Entry<std::function<void(const Framebuffer&)>>;
+using BeforeFrameEntry = Entry<std::function<void()>>;
 
 struct RendererState {
     Framebuffer framebuffer;
@@ -269,6 +265,29 @@ RendererState& State() {
     RendererState& state = s_renderer.Get();
     HookOnto(state);
     return state;
+}
+
+// Adds `call` to one of the state's lists; the handle takes it out again
+// (nothing once the state is gone).
+template <class Call>
+Rx::Disposable AddEntry(std::vector<std::shared_ptr<Entry<Call>>> RendererState::*list, Call call) {
+    auto entry = std::make_shared<Entry<Call>>();
+    entry->id = s_nextEntryId.fetch_add(1);
+    entry->call = std::move(call);
+    (State().*list).push_back(entry);
+    return Rx::Disposable([list, id = entry->id] {
+        RendererState* current = s_renderer.TryGet();
+        if (current == nullptr) {
+            return;
+        }
+        std::erase_if(current->*list, [id](const std::shared_ptr<Entry<Call>>& e) {
+            if (e->id == id) {
+                e->removed = true;
+                return true;
+            }
+            return false;
+        });
+    });
 }
 
 // One late-update hook on the live runtime draws the frames asked for.
@@ -449,7 +468,7 @@ void FrameDrawer::DrawCamera(const Handle<Camera>& camera) {
             continue;
         }
         try {
-            entry->source(*camera, list);
+            entry->call(*camera, list);
         } catch (const std::exception& error) {
             Log::Exception(error);
         }
@@ -811,7 +830,7 @@ const Framebuffer& Renderer::RenderFrame() {
             continue;
         }
         try {
-            entry->hook();
+            entry->call();
         } catch (const std::exception& error) {
             Log::Exception(error);
         }
@@ -825,7 +844,7 @@ const Framebuffer& Renderer::RenderFrame() {
             continue;
         }
         try {
-            entry->hook(state.framebuffer);
+            entry->call(state.framebuffer);
         } catch (const std::exception& error) {
             Log::Exception(error);
         }
@@ -847,66 +866,15 @@ void Renderer::RequestFrame() {
 }
 
 Rx::Disposable Renderer::AddDrawSource(std::function<void(const Camera&, DrawList&)> source) {
-    RendererState& state = State();
-    auto entry = std::make_shared<SourceEntry>();
-    entry->id = s_nextEntryId.fetch_add(1);
-    entry->source = std::move(source);
-    state.sources.push_back(entry);
-    return Rx::Disposable([id = entry->id] {
-        RendererState* current = s_renderer.TryGet();
-        if (current == nullptr) {
-            return;
-        }
-        std::erase_if(current->sources, [id](const std::shared_ptr<SourceEntry>& e) {
-            if (e->id == id) {
-                e->removed = true;
-                return true;
-            }
-            return false;
-        });
-    });
+    return AddEntry(&RendererState::sources, std::move(source));
 }
 
 Rx::Disposable Renderer::AddFrameDrawnHook(std::function<void(const Framebuffer&)> hook) {
-    RendererState& state = State();
-    auto entry = std::make_shared<HookEntry>();
-    entry->id = s_nextEntryId.fetch_add(1);
-    entry->hook = std::move(hook);
-    state.hooks.push_back(entry);
-    return Rx::Disposable([id = entry->id] {
-        RendererState* current = s_renderer.TryGet();
-        if (current == nullptr) {
-            return;
-        }
-        std::erase_if(current->hooks, [id](const std::shared_ptr<HookEntry>& e) {
-            if (e->id == id) {
-                e->removed = true;
-                return true;
-            }
-            return false;
-        });
-    });
+    return AddEntry(&RendererState::hooks, std::move(hook));
 }
 
 Rx::Disposable Renderer::AddBeforeFrameHook(std::function<void()> hook) {
-    RendererState& state = State();
-    auto entry = std::make_shared<BeforeFrameEntry>();
-    entry->id = s_nextEntryId.fetch_add(1);
-    entry->hook = std::move(hook);
-    state.beforeFrameHooks.push_back(entry);
-    return Rx::Disposable([id = entry->id] {
-        RendererState* current = s_renderer.TryGet();
-        if (current == nullptr) {
-            return;
-        }
-        std::erase_if(current->beforeFrameHooks, [id](const std::shared_ptr<BeforeFrameEntry>& e) {
-            if (e->id == id) {
-                e->removed = true;
-                return true;
-            }
-            return false;
-        });
-    });
+    return AddEntry(&RendererState::beforeFrameHooks, std::move(hook));
 }
 
 } // namespace Engine
