@@ -8,6 +8,8 @@
 // 10,000 plain virtual calls on as many heap objects (goal: the tick at most
 // 1.5 times the loop).
 
+#include "bench/support/CountingAllocator.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
@@ -19,34 +21,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-// Kept out of line so that the compiler does not pair the inlined operator
-// new with free and warn about it.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-} // namespace
-
-// Every allocation of the program goes through here, so the benchmark can
-// count what a frame allocates.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
@@ -139,14 +113,14 @@ struct World {
 
 void BM_TickIdleComponents(benchmark::State& state) {
     World world(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    const long before = g_allocations.load();
+    const long before = BenchSupport::Allocations();
     long ticks = 0;
     for (auto _ : state) {
         world.Tick();
         ++ticks;
     }
     state.counters["allocs_per_tick"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(ticks));
+        benchmark::Counter(static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(ticks));
     state.counters["components"] = static_cast<double>(state.range(0));
     state.counters["routines"] = static_cast<double>(state.range(1));
 }
@@ -154,14 +128,14 @@ void BM_TickIdleComponents(benchmark::State& state) {
 // 60 frames a second against 50 fixed steps: most frames run one step.
 void BM_TickFixedSteps(benchmark::State& state) {
     World world(static_cast<int>(state.range(0)), 0, static_cast<int>(state.range(1)));
-    const long before = g_allocations.load();
+    const long before = BenchSupport::Allocations();
     long ticks = 0;
     for (auto _ : state) {
         world.Tick();
         ++ticks;
     }
     state.counters["allocs_per_tick"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(ticks));
+        benchmark::Counter(static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(ticks));
     state.counters["fixed_workers"] = static_cast<double>(state.range(1));
 }
 

@@ -2,6 +2,8 @@
 // and through a short operator chain, and how many heap allocations one
 // OnNext makes once the subscriptions exist (the goal is none).
 
+#include "bench/support/CountingAllocator.h"
+
 #include "engine/rx/ReactiveProperty.h"
 #include "engine/rx/Subject.h"
 
@@ -15,44 +17,16 @@
 
 namespace {
 
-std::atomic<std::size_t> g_allocations{0};
-
-} // namespace
-
-namespace {
-
-// Out of line, so the compiler does not pair the inlined free with the
-// new-expression that made the pointer.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-
-} // namespace
-
-// Every allocation of the program passes through here and is counted.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-
-namespace {
-
 // Runs the timed loop and reports the allocations it made per OnNext.
 template <class Publish>
 void Measure(benchmark::State& state, Publish publish) {
     publish(0); // first delivery outside the count
-    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::size_t before = BenchSupport::Allocations();
     int value = 0;
     for (auto _ : state) {
         publish(++value);
     }
-    const std::size_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    const std::size_t allocations = BenchSupport::Allocations() - before;
     state.counters["allocs_per_OnNext"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["subscribers"] = static_cast<double>(state.range(0));
@@ -104,12 +78,12 @@ void SubscribeAndDispose(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         others.push_back(subject.Subscribe([](const int&) {}));
     }
-    const std::size_t before = g_allocations.load(std::memory_order_relaxed);
+    const std::size_t before = BenchSupport::Allocations();
     for (auto _ : state) {
         Rx::Disposable subscription = subject.Subscribe([](const int&) {});
         subscription.Dispose();
     }
-    const std::size_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+    const std::size_t allocations = BenchSupport::Allocations() - before;
     state.counters["allocs_per_subscription"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }

@@ -9,6 +9,8 @@
 // allocations the manager's plays made after the first round, which loads the
 // clips ("allocations", goal 0).
 
+#include "bench/support/CountingAllocator.h"
+
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Settings/Settings.h"
 #include "src/App/Sound/SoundManager.h"
@@ -37,31 +39,6 @@
 #include <vector>
 
 #include <unistd.h>
-
-namespace {
-std::atomic<long> g_allocations{0};
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-} // namespace
-
-// Every allocation of the program goes through here, so the benchmark can
-// count what the plays allocate.
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 
@@ -150,11 +127,11 @@ void BM_PlaySeOverBare(benchmark::State& state) {
     double bare = 0.0;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const long before = BenchSupport::Allocations();
         const double t0 = ThreadSeconds();
         scene.ManagerPlays(kPlays);
         const double t1 = ThreadSeconds();
-        allocations += g_allocations.load() - before;
+        allocations += BenchSupport::Allocations() - before;
         scene.BarePlays(kPlays);
         const double t2 = ThreadSeconds();
         manager += t1 - t0;
