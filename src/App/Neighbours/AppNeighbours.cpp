@@ -1,5 +1,6 @@
 #include "src/App/Neighbours/AppNeighbours.h"
 
+#include "src/Api/Connector/APIConnector.h"
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Locator/Locator.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
@@ -9,12 +10,15 @@
 #include "src/Battle/Engine/Configs/PlayModeConfig.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalMessage.h"
+#include "src/Common/TelopManager.h"
+#include "src/Common/UI/Loading/NowLoading.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "src/Data/UserUpdate/UserUpdateReflection.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
+#include "engine/services/Application.h"
 
 #include <memory>
 #include <utility>
@@ -35,9 +39,22 @@ std::shared_ptr<Quarn::Common::Modal::IModalSystem> ModalSystem() {
     }
 }
 
+// The live instance of a singleton made from its template, or null.
+template <class T>
+Engine::Handle<T> Existing() {
+    for (const auto& found : Engine::Object::FindObjectsOfType<T>()) {
+        if (!found->IsDestroying()) return T::Instance();
+    }
+    return {};
+}
+
 } // namespace
 
-void AppNeighbours::Install() { GlobalData::Get().localUserData.SetNeighbours(std::make_shared<AppNeighbours>()); }
+void AppNeighbours::Install() {
+    const auto neighbours = std::make_shared<AppNeighbours>();
+    GlobalData::Get().localUserData.SetNeighbours(neighbours);
+    Quarn::Api::APIConnector::SetNeighbours(neighbours);
+}
 
 void AppNeighbours::ClearUserTables() {
     Quarn::Domain::Usecase::UserUpdateReflection(Quarn::Domain::Usecase::UserTableRegistry::Global()).AllClear();
@@ -75,5 +92,42 @@ void AppNeighbours::OpenCreateNewUserMessage(std::function<void()> onClosed) {
 }
 
 void AppNeighbours::LoadTitleScene() { LeftOut("the change to the title scene"); }
+
+void AppNeighbours::ShowLoading(bool useIntroduction) {
+    if (const auto loading = Existing<Quarn::Common::UI::Loading::NowLoading>()) {
+        loading->Show(useIntroduction);
+    } else {
+        LeftOut("showing the loading screen (none is there)");
+    }
+}
+
+void AppNeighbours::HideLoading() {
+    if (const auto loading = Existing<Quarn::Common::UI::Loading::NowLoading>()) loading->Hide();
+}
+
+bool AppNeighbours::IsLoadingShowing() {
+    const auto loading = Existing<Quarn::Common::UI::Loading::NowLoading>();
+    return loading && loading->IsShowing();
+}
+
+void AppNeighbours::SetTelopData(const Quarn::ApiBase::Response::JsonResponseBaseTelopData* data) {
+    if (const auto telop = Existing<Quarn::Common::TelopManager>()) {
+        telop->SetTelopData(data);
+    } else {
+        LeftOut("storing the ticker data (no ticker is there)");
+    }
+}
+
+void AppNeighbours::CloseTelop() {
+    if (const auto telop = Existing<Quarn::Common::TelopManager>()) telop->CloseTelop();
+}
+
+void AppNeighbours::SetAdventureVersion(int) { LeftOut("the story engine's content version"); }
+
+void AppNeighbours::LoadLevel(int) { LeftOut("the scene change"); }
+
+void AppNeighbours::ToTitle() { LeftOut("the change to the title scene"); }
+
+void AppNeighbours::Quit() { Engine::Application::Quit(); }
 
 } // namespace App

@@ -4,14 +4,18 @@
 
 #include "tests/src/App/Sound/SoundFixture.h"
 
+#include "src/Api/Connector/APIConnector.h"
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Neighbours/AppNeighbours.h"
 #include "src/App/Text/GameStrings.h"
 #include "src/Battle/Engine/Configs/PlayModeConfig.h"
 #include "src/Common/Modal/ModalMessage.h"
+#include "src/Common/TelopManager.h"
+#include "src/Common/UI/Loading/NowLoading.h"
 #include "tests/support/BattlePreferences.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Templates.h"
 #include "engine/storage/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +30,10 @@ protected:
         manager = PlaceManager();
         App::AppNeighbours::Install();
     }
-    void TearDown() override { GlobalData::Get().localUserData.SetNeighbours(nullptr); }
+    void TearDown() override {
+        GlobalData::Get().localUserData.SetNeighbours(nullptr);
+        Quarn::Api::APIConnector::SetNeighbours(nullptr);
+    }
 
     Engine::Handle<Sound::SoundManager> manager;
 };
@@ -92,6 +99,30 @@ TEST(AppNeighboursPlayModesTest, InitializePlayModesReadsTheStoredSwitches) {
     Engine::PlayerPrefs::SetInt(AppBattle::Configs::PlayModeConfig::AUTO_SORTIE_KEY, 2);
     neighbours.InitializePlayModes();
     EXPECT_FALSE(config.IsAutoSortie());
+}
+
+TEST_F(AppNeighboursTest, TheConnectorsLoadingScreenAndTickerAreTheTemplatesInstancesNeverMadeEmpty) {
+    App::AppNeighbours neighbours;
+    neighbours.ShowLoading(false); // none there yet: left out, nothing made
+    EXPECT_FALSE(neighbours.IsLoadingShowing());
+    EXPECT_TRUE(Engine::Object::FindObjectsOfType<Quarn::Common::UI::Loading::NowLoading>(true).empty());
+    Quarn::ApiBase::Response::JsonResponseBaseTelopData data;
+    neighbours.SetTelopData(&data);
+    EXPECT_TRUE(Engine::Object::FindObjectsOfType<Quarn::Common::TelopManager>(true).empty());
+
+    using Quarn::Common::UI::Loading::NowLoading;
+    NowLoading::RegisterTemplate();
+    Quarn::Common::TelopManager::RegisterTemplate();
+    Engine::Instantiate(Engine::Templates::Find(NowLoading::TemplatePath));
+    Engine::Instantiate(Engine::Templates::Find(Quarn::Common::TelopManager::TemplatePath));
+    neighbours.ShowLoading(false);
+    EXPECT_TRUE(neighbours.IsLoadingShowing());
+    neighbours.HideLoading();
+    EXPECT_FALSE(neighbours.IsLoadingShowing());
+    neighbours.SetTelopData(&data);
+    EXPECT_TRUE(Quarn::Common::TelopManager::Instance()->TelopData());
+    neighbours.SetTelopData(nullptr);
+    EXPECT_FALSE(Quarn::Common::TelopManager::Instance()->TelopData());
 }
 
 } // namespace
