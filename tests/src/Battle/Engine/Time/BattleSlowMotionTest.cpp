@@ -2,7 +2,7 @@
 
 #include "src/Battle/Engine/Event/EventBus.h"
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
-#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/UnitData/BattleEnemyData.h"
 #include "tests/src/Battle/Engine/Time/GameTimeFixture.h"
 
 #include "engine/rx/FrameClock.h"
@@ -40,16 +40,13 @@ protected:
     BattleSlowMotion slowMotion{bus};
 };
 
-class Sheet final : public AppBattle::IBattleUnitData {
-public:
-    Sheet(bool named, bool boss) : m_named(named), m_boss(boss) {}
-    bool IsNamed() const override { return m_named; }
-    bool IsBoss() const override { return m_boss; }
-
-private:
-    bool m_named;
-    bool m_boss;
-};
+// An enemy sheet with only the two flags the slow motion reads.
+std::shared_ptr<AppBattle::IBattleUnitData> Sheet(bool named, bool boss) {
+    AppBattle::BattleEnemyData::EnemyParameter param;
+    param.IsNamed = named;
+    param.IsBoss = boss;
+    return std::make_shared<AppBattle::BattleEnemyData>(nullptr, param);
+}
 
 TEST_F(BattleSlowMotionTest, LastsOneSecondOfRealTimeWhateverTheGameSpeed) {
     for (const float gameSpeed : {1.0f, 2.0f}) {
@@ -110,7 +107,7 @@ TEST_F(BattleSlowMotionTest, PlaysForNamedAndBossDeathsAndBastionHits) {
         {"boss", false, true, true},
     };
     for (const Case& c : cases) {
-        bus.DeadUnitSubject().OnNext(std::make_shared<Sheet>(c.named, c.boss));
+        bus.DeadUnitSubject().OnNext(Sheet(c.named, c.boss));
         EXPECT_EQ(SlowMode(), c.slows) << c.name;
         // Sent between frames, the second runs from the end of the next frame.
         Step(0.02, 51);
