@@ -1,0 +1,76 @@
+#include "src/Battle/Engine/Skill/SkillStatus.h"
+
+#include <algorithm>
+
+namespace AppBattle {
+
+using Quarn::Domain::Skill::Effect::EffectType;
+
+namespace {
+
+PartRate Parts(std::int64_t parts) { return PartRate(PartRate::Part::TenThousand, static_cast<float>(parts)); }
+
+} // namespace
+
+bool SkillStatus::Add(const EffectPtr& effect) {
+    if (!effect) return false;
+    const Engine::Guid guid = effect->Guid();
+    if (std::any_of(effects.begin(), effects.end(), [&](const EffectPtr& held) { return held->Guid() == guid; })) {
+        return false;
+    }
+    effects.push_back(effect);
+    return true;
+}
+
+bool SkillStatus::Remove(const EffectPtr& effect) {
+    if (!effect) return false;
+    const Engine::Guid guid = effect->Guid();
+    std::vector<EffectPtr> removed;
+    std::erase_if(effects, [&](const EffectPtr& held) {
+        if (held->Guid() != guid) return false;
+        removed.push_back(held);
+        return true;
+    });
+    // Revoked after the list is settled, so a revoke that reaches back into the
+    // status sees it whole.
+    for (const EffectPtr& held : removed) {
+        if (held != effect) held->Revoke();
+    }
+    return !removed.empty();
+}
+
+std::int64_t SkillStatus::Sum(EffectType type) const {
+    std::int64_t sum = 0;
+    for (const EffectPtr& effect : effects) {
+        if (effect->Type() == type) sum += effect->EffectValue();
+    }
+    return sum;
+}
+
+PartRate SkillStatus::AttackRate() const {
+    return Parts(10000 + Sum(EffectType::AttackUp) - Sum(EffectType::AttackDown));
+}
+PartRate SkillStatus::AttackUpToMeleeRate() const { return Parts(10000 + Sum(EffectType::AttackUpToMelee)); }
+PartRate SkillStatus::AttackUpToRangedRate() const { return Parts(10000 + Sum(EffectType::AttackUpToRanged)); }
+PartRate SkillStatus::DamageRate() const {
+    return Parts(10000 + Sum(EffectType::ReceiveDamageUp) - Sum(EffectType::AntiDamage));
+}
+PartRate SkillStatus::AntiDamageFromMeleeRate() const { return Parts(10000 - Sum(EffectType::AntiDamageFromMelee)); }
+PartRate SkillStatus::AntiDamageFromRangedRate() const { return Parts(10000 - Sum(EffectType::AntiDamageFromRanged)); }
+PartRate SkillStatus::MaxHpUpRate() const { return Parts(10000 + Sum(EffectType::MaxHpUp)); }
+PartRate SkillStatus::CriticalUpRate() const { return Parts(10000 + Sum(EffectType::CriticalRateUp)); }
+PartRate SkillStatus::AntiKnockBackDistanceRate() const {
+    return Parts(10000 - Sum(EffectType::AntiKnockBackDistance));
+}
+PartRate SkillStatus::AntiKnockBackDamageFromRangedRate() const {
+    return Parts(10000 - Sum(EffectType::AntiKnockBackDamageFromRanged));
+}
+PartRate SkillStatus::MoveSpeedRate() const {
+    return Parts(10000 + Sum(EffectType::MoveSpeedUp) - Sum(EffectType::MoveSpeedDown));
+}
+PartRate SkillStatus::KnockBackHorizontalRate() const {
+    return Parts(10000 + Sum(EffectType::KnockBackHorizontalPowerUp));
+}
+PartRate SkillStatus::AvoidanceRate() const { return Parts(Sum(EffectType::AvoidanceUp)); }
+
+} // namespace AppBattle

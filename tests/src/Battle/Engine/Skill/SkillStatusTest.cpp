@@ -1,0 +1,136 @@
+// The skill status of a unit: one effect per Guid, and the thirteen rates summed
+// from the held effects on every read.
+
+#include "src/Battle/Engine/Skill/SkillStatus.h"
+
+#include "engine/base/Guid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using AppBattle::SkillStatus;
+using Quarn::Domain::Skill::Effect::EffectType;
+namespace SkillNs = Quarn::Domain::Battle::Skill;
+
+class FakeEffect final : public SkillNs::Effect::IEffect {
+public:
+    FakeEffect(EffectType type, std::int32_t value, Engine::Guid guid) : m_type(type), m_value(value), m_guid(guid) {}
+
+    std::shared_ptr<AppBattle::IndividualUnitData> Individual() const override { return nullptr; }
+    const std::string& ImageName() const override { return m_image; }
+    SkillNs::VisualColor VisualColor() const override { return SkillNs::VisualColor::Red; }
+    EffectType Type() const override { return m_type; }
+    std::int32_t EffectValue() const override { return m_value; }
+    Quarn::Domain::Skill::Effect::ConditionType ConditionType() const override {
+        return Quarn::Domain::Skill::Effect::ConditionType::None;
+    }
+    PartRate ConditionValue() const override { return PartRate::Zero(); }
+    Quarn::Domain::Skill::Effect::EndType EndType() const override {
+        return Quarn::Domain::Skill::Effect::EndType::None;
+    }
+    std::int32_t EndValue() const override { return 0; }
+    Engine::Guid Guid() const override { return m_guid; }
+    Rx::Observable<std::shared_ptr<AppBattle::IndividualUnitData>> OnAffected() const override { return {}; }
+    void Terminate() override {}
+    void Revoke() override { revoked = true; }
+
+    bool revoked = false;
+
+private:
+    EffectType m_type;
+    std::int32_t m_value;
+    Engine::Guid m_guid;
+    std::string m_image;
+};
+
+std::shared_ptr<FakeEffect> Make(EffectType type, std::int32_t value) {
+    return std::make_shared<FakeEffect>(type, value, Engine::NewGuid());
+}
+
+TEST(SkillStatusTest, RatesSumTheHeldEffectsUnclamped) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<EffectType, int>> effects;
+        PartRate (SkillStatus::*rate)() const;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"attack up and down",
+         {{EffectType::AttackUp, 1500}, {EffectType::AttackUp, 500}, {EffectType::AttackDown, 1000}},
+         &SkillStatus::AttackRate,
+         11000},
+        {"damage",
+         {{EffectType::AntiDamage, 3000}, {EffectType::ReceiveDamageUp, 1000}},
+         &SkillStatus::DamageRate,
+         8000},
+        {"speed below zero", {{EffectType::MoveSpeedDown, 12000}}, &SkillStatus::MoveSpeedRate, -2000},
+        {"melee guard", {{EffectType::AntiDamageFromMelee, 3000}}, &SkillStatus::AntiDamageFromMeleeRate, 7000},
+        {"ranged guard", {{EffectType::AntiDamageFromRanged, 2500}}, &SkillStatus::AntiDamageFromRangedRate, 7500},
+        {"up to melee", {{EffectType::AttackUpToMelee, 5000}}, &SkillStatus::AttackUpToMeleeRate, 15000},
+        {"up to ranged", {{EffectType::AttackUpToRanged, 100}}, &SkillStatus::AttackUpToRangedRate, 10100},
+        {"max hp", {{EffectType::MaxHpUp, 2000}}, &SkillStatus::MaxHpUpRate, 12000},
+        {"critical", {{EffectType::CriticalRateUp, 700}}, &SkillStatus::CriticalUpRate, 10700},
+        {"knock-back distance",
+         {{EffectType::AntiKnockBackDistance, 4000}},
+         &SkillStatus::AntiKnockBackDistanceRate,
+         6000},
+        {"ranged push",
+         {{EffectType::AntiKnockBackDamageFromRanged, 11000}},
+         &SkillStatus::AntiKnockBackDamageFromRangedRate,
+         -1000},
+        {"horizontal", {{EffectType::KnockBackHorizontalPowerUp, 300}}, &SkillStatus::KnockBackHorizontalRate, 10300},
+        {"avoidance",
+         {{EffectType::AvoidanceUp, 2500}, {EffectType::AvoidanceUp, 500}},
+         &SkillStatus::AvoidanceRate,
+         3000},
+        // Kinds that act directly never count.
+        {"heal does not count",
+         {{EffectType::Heal, 5000}, {EffectType::SendDamage, 5000}},
+         &SkillStatus::AttackRate,
+         10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkillStatus status;
+        for (const auto& [type, value] : c.effects) EXPECT_TRUE(status.Add(Make(type, value)));
+        EXPECT_EQ((status.*c.rate)().TenThousand(), c.expected);
+    }
+}
+
+TEST(SkillStatusTest, NoEffectsGiveTheBaseAndAvoidanceZero) {
+    const SkillStatus status;
+    for (auto rate : {&SkillStatus::AttackRate, &SkillStatus::AttackUpToMeleeRate, &SkillStatus::AttackUpToRangedRate,
+                      &SkillStatus::DamageRate, &SkillStatus::AntiDamageFromMeleeRate,
+                      &SkillStatus::AntiDamageFromRangedRate, &SkillStatus::MaxHpUpRate, &SkillStatus::CriticalUpRate,
+                      &SkillStatus::AntiKnockBackDistanceRate, &SkillStatus::AntiKnockBackDamageFromRangedRate,
+                      &SkillStatus::MoveSpeedRate, &SkillStatus::KnockBackHorizontalRate}) {
+        EXPECT_EQ((status.*rate)().TenThousand(), 10000);
+    }
+    EXPECT_EQ(status.AvoidanceRate().TenThousand(), 0);
+}
+
+TEST(SkillStatusTest, OneEffectPerGuidAndRemoveRevokesTheOthers) {
+    SkillStatus status;
+    const auto first = Make(EffectType::AttackUp, 1000);
+    const auto again = std::make_shared<FakeEffect>(EffectType::AttackUp, 1000, first->Guid());
+    const auto other = Make(EffectType::AttackUp, 1000);
+    EXPECT_TRUE(status.Add(first));
+    EXPECT_FALSE(status.Add(again));
+    EXPECT_TRUE(status.Add(other));
+    EXPECT_EQ(status.AttackRate().TenThousand(), 12000);
+
+    // Removing through the second effect of the Guid takes the held one and revokes it.
+    EXPECT_TRUE(status.Remove(again));
+    EXPECT_TRUE(first->revoked);
+    EXPECT_FALSE(again->revoked);
+    ASSERT_EQ(status.Effects().size(), 1u);
+    EXPECT_EQ(status.Effects()[0], other);
+    EXPECT_FALSE(status.Remove(again));
+    // An effect removed through itself is not revoked.
+    EXPECT_TRUE(status.Remove(other));
+    EXPECT_FALSE(other->revoked);
+    EXPECT_TRUE(status.Effects().empty());
+}
+
+} // namespace
