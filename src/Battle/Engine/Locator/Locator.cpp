@@ -5,6 +5,7 @@
 #include "src/Battle/Engine/PlayMode/ScreenSleep.h"
 #include "src/Battle/Engine/Statistics/Statistics.h"
 #include "src/Battle/Engine/Time/BattleSlowMotion.h"
+#include "src/Battle/Engine/UnitData/UnitDataProvider.h"
 #include "src/Battle/Presentation/Translator/BattleResultTranslator.h"
 
 #include <memory>
@@ -43,7 +44,8 @@ void Locator::Installer::Install() {
     // 11  IDamageAnimationPlayer: Quarn::Battle::DamageAnimationPlayer   - units on the lane
     // 12  IFrontline: Frontline::Frontline on updater 8's ticks          - battle scene loop
     // 13  IBattleJudge: BattleJudge on updater 8's ticks                 - battle scene loop
-    // 14  IUnitDataProvider: UnitDataProvider                            - battle unit rules
+    // 14  IUnitDataProvider: the stat sheets of the hand-off's deck and stage enemies
+    locator->Register<IUnitDataProvider>(std::make_shared<UnitDataProvider>());
     // 15  ISortieCost (Ally): SortieCost for Ally                        - sortie points
     // 16  ISortieCost (Enemy): SortieCost for Enemy                      - sortie points
     // 17  ITutorialSortieCost (Ally): the ally pool of row 15            - sortie points

@@ -9,6 +9,7 @@
 #include "src/Battle/Engine/Time/IBattleSlowMotion.h"
 #include "src/Battle/Engine/Time/UpdateType.h"
 #include "src/Battle/Engine/Time/Updater.h"
+#include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
 #include "src/Battle/Presentation/Translator/IBattleResultTranslator.h"
 #include "tests/support/BattlePreferences.h"
 #include "tests/support/LogCapture.h"
@@ -74,6 +75,7 @@ TEST_F(BattleLocatorTest, InstallRegistersTheBattleServicesOnceInABattleScene) {
         EXPECT_NE(locator->Resolve<AppBattle::PlayMode::IPlayMode>(), nullptr);
         EXPECT_NE(locator->Resolve<AppBattle::IScreenSleep>(), nullptr);
         EXPECT_NE(locator->Resolve<AppBattle::IBattleSlowMotion>(), nullptr);
+        EXPECT_NE(locator->Resolve<AppBattle::IUnitDataProvider>(), nullptr);
         EXPECT_NE(locator->Resolve<Quarn::Domain::Battle::Translator::IBattleResultTranslator>(), nullptr);
         // One bus behind both sides.
         int heard = 0;
