@@ -1,0 +1,253 @@
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
+
+#include "src/Battle/Engine/Configs/UnitConfig.h"
+#include "src/Battle/Engine/Event/IEventBus.h"
+#include "src/Battle/Engine/Locator/Locator.h"
+#include "src/Battle/Engine/Rate/BuffCalculator.h"
+#include "src/Domain/Team/AlignmentUp/IAlignmentUpUnit.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+std::string_view UnitStateName(UnitState state) {
+    switch (state) {
+    case UnitState::STATE_WAIT:
+        return "STATE_WAIT";
+    case UnitState::STATE_WALK:
+        return "STATE_WALK";
+    case UnitState::STATE_ATTACK_BEFORE:
+        return "STATE_ATTACK_BEFORE";
+    case UnitState::STATE_ATTACK:
+        return "STATE_ATTACK";
+    case UnitState::STATE_KNOCK_BACK:
+        return "STATE_KNOCK_BACK";
+    case UnitState::STATE_KNOCK_BACK_STIFFEN:
+        return "STATE_KNOCK_BACK_STIFFEN";
+    case UnitState::STATE_DEAD:
+        return "STATE_DEAD";
+    case UnitState::STATE_DASH:
+        return "STATE_DASH";
+    }
+    return {};
+}
+
+namespace AppBattle {
+
+namespace Usecase = Quarn::Domain::Usecase;
+
+namespace {
+
+std::string StateText(UnitState state) {
+    const std::string_view name = UnitStateName(state);
+    return name.empty() ? std::to_string(static_cast<std::int32_t>(state)) : std::string(name);
+}
+
+std::int32_t RoundHalfEven(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
+
+} // namespace
+
+IndividualUnitData::IndividualUnitData(std::shared_ptr<IBattleUnitData> battleUnitData, std::int32_t damaged)
+    : m_UnitData(std::move(battleUnitData)) {
+    const std::int32_t level = m_UnitData->ReinforceLevel().Level;
+    maxHpBuff = MaxHpBuffAt(level);
+    m_Hp = MaxHp() - damaged;
+    attackBase = AttackBaseAt(level);
+    m_KnockBackResistMax = m_KnockBackResistNow = m_UnitData->KnockBackResist();
+    m_UnitId = m_UnitData->UnitId();
+    m_IsEnemy = m_UnitData->IsEnemy();
+
+    // All five subscriptions sit in m_Subscriptions, which Dispose() and the
+    // destructor end, so neither the sheet nor the bus reaches a unit that is gone.
+    m_Subscriptions.Add(m_UnitData->OnReinforced().Subscribe(
+        [this](const Quarn::Domain::Battle::ReinforceLevel::Result& result) { OnReinforced(result); }));
+    m_Subscriptions.Add(m_UnitData->OnHealed().Subscribe([this] { Heal(MaxHp() / 2); }));
+
+    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<Locator>();
+    if (!locator) return;
+    std::shared_ptr<IEventBus> bus;
+    try {
+        bus = locator->Resolve<IEventBus>();
+    } catch (const Engine::KeyNotFoundException&) {
+        return;
+    }
+    if (!bus) return;
+    m_Subscriptions.Add(bus->OnGameWin().Subscribe([this] { OnBattleFinish(true); }));
+    m_Subscriptions.Add(bus->OnGameLose().Subscribe([this] { OnBattleFinish(false); }));
+    m_Subscriptions.Add(bus->OnPinchBastion().Subscribe([this] { isBastionPinch = true; }));
+}
+
+IndividualUnitData::~IndividualUnitData() { m_Subscriptions.Dispose(); }
+
+void IndividualUnitData::Dispose() { m_Subscriptions.Dispose(); }
+
+std::int32_t IndividualUnitData::MaxHpBuffAt(std::int32_t level) const {
+    const auto perLevel = static_cast<std::int32_t>(static_cast<float>(m_UnitData->MaxHp()) * 0.1f);
+    return (level - 1) * perLevel;
+}
+
+float IndividualUnitData::AttackBaseAt(std::int32_t level) const {
+    const float a = m_UnitData->Attack();
+    return a + (a * 0.1f) * static_cast<float>(level - 1);
+}
+
+std::shared_ptr<Quarn::Domain::AlignmentUp::IAlignmentUpUnit> IndividualUnitData::Bonus() const {
+    return m_UnitData->AlignmentUpRate();
+}
+
+std::int32_t IndividualUnitData::MaxHp() const {
+    const auto bonus = Bonus();
+    const PartRate rate = BuffCalculator::Sum(
+        {m_SkillStatus.MaxHpUpRate(), bonus ? std::optional<PartRate>(bonus->HpUpRate()) : std::nullopt});
+    return maxHpBuff + RoundHalfEven(static_cast<float>(m_UnitData->MaxHp()) * rate.Normalized());
+}
+
+float IndividualUnitData::Attack() const {
+    const auto bonus = Bonus();
+    const PartRate rate = BuffCalculator::Sum(
+        {m_SkillStatus.AttackRate(), bonus ? std::optional<PartRate>(bonus->AttackUpRate()) : std::nullopt});
+    float attack = attackBase * rate.Normalized();
+    if (isBastionPinch) attack *= Configs::UnitConfig::BastionPinchedAttackRate;
+    return attack;
+}
+
+float IndividualUnitData::HpRate() const {
+    const std::int32_t maxHp = MaxHp();
+    if (maxHp <= 0) return 0.0f;
+    return static_cast<float>(m_Hp) / static_cast<float>(maxHp);
+}
+
+Usecase::AttackType IndividualUnitData::AttackType() const {
+    return m_UnitData && m_UnitData->AttackRangeType() == Quarn::Domain::Chara::AttackType::Short
+               ? Usecase::AttackType::Short
+               : Usecase::AttackType::Long;
+}
+
+void IndividualUnitData::OnReinforced(const Quarn::Domain::Battle::ReinforceLevel::Result& result) {
+    if (!result.Succeed) return;
+    const std::int32_t old = MaxHp();
+    maxHpBuff = MaxHpBuffAt(result.CurrentLevel);
+    m_Hp += MaxHp() - old;
+    attackBase = AttackBaseAt(result.CurrentLevel);
+}
+
+bool IndividualUnitData::CanChangeUnitState(::UnitState state) const {
+    const ::UnitState current = m_UnitState;
+    if (current == ::UnitState::STATE_ATTACK_BEFORE) return true;
+    if (current == ::UnitState::STATE_DEAD || state == ::UnitState::STATE_ATTACK) return false;
+    if (state == ::UnitState::STATE_KNOCK_BACK_STIFFEN || state == ::UnitState::STATE_DEAD) return true;
+    if (current == ::UnitState::STATE_KNOCK_BACK) return false;
+    return true;
+}
+
+bool IndividualUnitData::ChangeUnitState(::UnitState state) {
+    if (state == m_UnitState) return false;
+    if (!CanChangeUnitState(state)) {
+        Engine::Log::Warning(
+            Engine::Format("{0}から{1}へは状態変更出来ません", StateText(m_UnitState), StateText(state)));
+        return false;
+    }
+    m_UnitState = state;
+    changeStateSubject.OnNext(state);
+    if (m_UnitState == ::UnitState::STATE_DEAD) deadSubject.OnNext(shared_from_this());
+    return true;
+}
+
+void IndividualUnitData::ApplyDamage(const Units::DamageCalculator& calculator, const PartRate& rate) {
+    preDamageSubject.OnNext(calculator);
+    const auto result = calculator.GetDamage(shared_from_this(), rate);
+    m_Hp -= result.Damage();
+    if (m_Hp < 1) {
+        m_Hp = 0;
+        ChangeUnitState(::UnitState::STATE_DEAD);
+    }
+    damageSubject.OnNext(result);
+}
+
+void IndividualUnitData::Damage(const Units::DamageCalculator& calculator) {
+    ApplyDamage(calculator, PartRate(PartRate::Part::Hundred, 100.0f));
+    if (m_UnitState != ::UnitState::STATE_DEAD && calculator.IsOneShotDeadlyToAttacker()) parrySubject.OnNext();
+}
+
+void IndividualUnitData::SkillDamage(const Units::DamageCalculator& calculator, const PartRate& rate) {
+    ApplyDamage(calculator, rate);
+}
+
+void IndividualUnitData::ReceiveDamage(std::int32_t damage) {
+    m_Hp -= damage;
+    if (m_Hp < 1) {
+        m_Hp = 0;
+        ChangeUnitState(::UnitState::STATE_DEAD);
+    }
+}
+
+void IndividualUnitData::KnockBackDamage(const Units::KnockBackDamageCalculator& calculator) {
+    ReceiveKnockBackDamage(calculator.KnockBackPower());
+}
+
+void IndividualUnitData::ReceiveKnockBackDamage(const Usecase::KnockBackPower& power) {
+    if (power.AttackType() == Usecase::AttackType::Long) {
+        const float scaled =
+            m_SkillStatus.AntiKnockBackDamageFromRangedRate().Normalized() * static_cast<float>(power.Damage());
+        m_KnockBackResistNow -= static_cast<std::int32_t>(std::floor(scaled));
+    } else {
+        m_KnockBackResistNow -= power.Damage();
+    }
+    if (m_KnockBackResistNow > 0) return;
+    if (ChangeUnitState(::UnitState::STATE_KNOCK_BACK)) knockBackedSubject.OnNext(power);
+    m_KnockBackResistNow = m_KnockBackResistMax;
+}
+
+void IndividualUnitData::ForceKnockBack(Usecase::AttackType attackType) {
+    ReceiveKnockBackDamage(
+        Usecase::KnockBackPower(attackType, m_KnockBackResistMax, PartRate(PartRate::Part::Hundred, 100.0f)));
+}
+
+void IndividualUnitData::Heal(std::int32_t value) {
+    const std::int32_t amount = std::min(value, MaxHp() - m_Hp);
+    m_Hp += amount;
+    healSubject.OnNext(amount);
+}
+
+void IndividualUnitData::SkillRecover(const PartRate& rate) {
+    const auto maxHp = static_cast<float>(MaxHp());
+    m_Hp = RoundHalfEven(std::min(maxHp, static_cast<float>(m_Hp) + rate.Normalized() * maxHp));
+}
+
+void IndividualUnitData::AddEffect(const EffectPtr& effect) {
+    RemoveEffect(effect);
+    m_SkillStatus.Add(effect);
+    addSkillStatusSubject.OnNext(effect);
+}
+
+bool IndividualUnitData::RemoveEffect(const EffectPtr& effect) {
+    if (!m_SkillStatus.Remove(effect)) return false;
+    removeSkillStatusSubject.OnNext(effect);
+    return true;
+}
+
+void IndividualUnitData::SkillHpUp(const EffectPtr& effect) {
+    const std::int32_t old = MaxHp();
+    if (!m_SkillStatus.Add(effect)) return;
+    m_Hp += MaxHp() - old;
+    addSkillStatusSubject.OnNext(effect);
+}
+
+void IndividualUnitData::SkillHpUpEnd(const EffectPtr& effect) {
+    if (!m_SkillStatus.Remove(effect)) return;
+    m_Hp = std::min(m_Hp, MaxHp());
+    removeSkillStatusSubject.OnNext(effect);
+}
+
+void IndividualUnitData::OnBattleFinish(bool iWinPlayer) {
+    // A win kills the enemies, a defeat the allies; the dead stay silent.
+    if (m_IsEnemy != iWinPlayer) return;
+    if (m_UnitState == ::UnitState::STATE_DEAD) return;
+    ChangeUnitState(::UnitState::STATE_DEAD);
+}
+
+} // namespace AppBattle

@@ -1,0 +1,166 @@
+#pragma once
+// The rules state of one unit on the lane: its hit points, maximum HP and attack
+// derived from its stat sheet, reinforce level and buffs, its knock-back
+// resistance and state machine, and the ten streams on which everything that
+// happens to it is published, synchronously and in subscription order.
+//
+// Build it with std::make_shared: the damage results it publishes name it as
+// their receiver. Its subscriptions to the stat sheet and the battle event bus
+// sit in one disposable that Dispose() ends; the unit's creation ends it with
+// the unit's object, so redeploys and spawns do not pile up listeners for the
+// rest of the battle. Main thread only.
+
+#include "src/Battle/Engine/Damage/IDamageable.h"
+#include "src/Battle/Engine/Damage/KnockBackPower.h"
+#include "src/Battle/Engine/Damage/PreDamage.h"
+#include "src/Battle/Engine/Skill/SkillStatus.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/DamageCalculator.h"
+#include "src/Battle/Engine/Units/KnockBackDamageCalculator.h"
+#include "src/Battle/Engine/Units/UnitState.h"
+
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Subject.h"
+
+#include <memory>
+
+namespace AppBattle {
+
+class IndividualUnitData final : public Quarn::Domain::Usecase::IDamageable,
+                                 public std::enable_shared_from_this<IndividualUnitData> {
+public:
+    using EffectPtr = std::shared_ptr<Quarn::Domain::Battle::Skill::Effect::IEffect>;
+
+    // damaged: hit points already lost (a boss's damage carried over from earlier
+    // battles), taken off the starting HP.
+    explicit IndividualUnitData(std::shared_ptr<IBattleUnitData> battleUnitData, std::int32_t damaged = 0);
+    ~IndividualUnitData() override;
+    IndividualUnitData(const IndividualUnitData&) = delete;
+    IndividualUnitData& operator=(const IndividualUnitData&) = delete;
+
+    // Ends the subscriptions to the stat sheet and the event bus.
+    void Dispose();
+
+    const std::shared_ptr<IBattleUnitData>& UnitData() const { return m_UnitData; }
+    std::int32_t Hp() const { return m_Hp; }
+    void SetHp(std::int32_t hp) { m_Hp = hp; }
+    AppBattle::SkillStatus& SkillStatus() { return m_SkillStatus; }
+    const AppBattle::SkillStatus& SkillStatus() const { return m_SkillStatus; }
+    std::int32_t KnockBackResistMax() const { return m_KnockBackResistMax; }
+    std::int32_t KnockBackResistNow() const { return m_KnockBackResistNow; }
+    void SetKnockBackResistNow(std::int32_t value) { m_KnockBackResistNow = value; }
+    ::UnitState UnitState() const { return m_UnitState; }
+    // Bypasses the transition rule.
+    void SetUnitState(::UnitState state) { m_UnitState = state; }
+
+    // maxHpBuff + round(sheet MaxHp × (skill MaxHpUpRate + alignment HpUpRate)).
+    std::int32_t MaxHp() const;
+    // attackBase × (skill AttackRate + alignment AttackUpRate), × 1.15 while the
+    // Bastion is in a pinch.
+    float Attack() const;
+
+    std::int32_t UnitId() const override { return m_UnitId; }
+    bool IsEnemy() const override { return m_IsEnemy; }
+    // 0 while MaxHp is 0 or less.
+    float HpRate() const override;
+    Quarn::Domain::Usecase::AttackType AttackType() const override;
+    PartRate DamageRate() const override { return m_SkillStatus.DamageRate(); }
+    PartRate AntiDamageFromMeleeRate() const override { return m_SkillStatus.AntiDamageFromMeleeRate(); }
+    PartRate AntiDamageFromRangedRate() const override { return m_SkillStatus.AntiDamageFromRangedRate(); }
+    PartRate AvoidanceRate() const override { return m_SkillStatus.AvoidanceRate(); }
+    void Damage(const Units::DamageCalculator& calculator) override;
+
+    // The transition rule; a refusal logs a warning. True when the state changed.
+    bool ChangeUnitState(::UnitState state);
+    // The rule without changing or logging anything.
+    bool CanChangeUnitState(::UnitState state) const;
+
+    void PreAttack() { preAttackSubject.OnNext(); }
+    void SkillDamage(const Units::DamageCalculator& calculator, const PartRate& rate);
+    void ReceiveDamage(std::int32_t damage);
+    void KnockBackDamage(const Units::KnockBackDamageCalculator& calculator);
+    void ReceiveKnockBackDamage(const Quarn::Domain::Usecase::KnockBackPower& power);
+    void ForceKnockBack(Quarn::Domain::Usecase::AttackType attackType);
+    void Heal(std::int32_t value);
+    void SkillRecover(const PartRate& rate);
+    void AddEffect(const EffectPtr& effect);
+    bool RemoveEffect(const EffectPtr& effect);
+    void SkillHpUp(const EffectPtr& effect);
+    void SkillHpUpEnd(const EffectPtr& effect);
+    void OnBattleFinish(bool iWinPlayer);
+
+    Rx::Observable<Rx::Unit> OnPreAttack() const { return preAttackSubject; }
+    Rx::Observable<Units::DamageCalculator> OnPreDamage() const { return preDamageSubject; }
+    Rx::Observable<::UnitState> OnChangeState() const { return changeStateSubject; }
+    Rx::Observable<Quarn::Domain::Usecase::DamageResult> OnDamage() const { return damageSubject; }
+    Rx::Observable<std::int32_t> OnHeal() const { return healSubject; }
+    Rx::Observable<Quarn::Domain::Usecase::KnockBackPower> OnKnockBacked() const { return knockBackedSubject; }
+    Rx::Observable<std::shared_ptr<IndividualUnitData>> OnDead() const { return deadSubject; }
+    Rx::Observable<Rx::Unit> OnParry() const { return parrySubject; }
+    Rx::Observable<EffectPtr> OnAddSkillStatus() const { return addSkillStatusSubject; }
+    Rx::Observable<EffectPtr> OnRemoveSkillStatus() const { return removeSkillStatusSubject; }
+
+private:
+    std::int32_t MaxHpBuffAt(std::int32_t level) const;
+    float AttackBaseAt(std::int32_t level) const;
+    void OnReinforced(const Quarn::Domain::Battle::ReinforceLevel::Result& result);
+    void ApplyDamage(const Units::DamageCalculator& calculator, const PartRate& rate);
+    std::shared_ptr<Quarn::Domain::AlignmentUp::IAlignmentUpUnit> Bonus() const;
+
+    std::shared_ptr<IBattleUnitData> m_UnitData;
+    std::int32_t m_Hp = 0;
+    std::int32_t maxHpBuff = 0;
+    AppBattle::SkillStatus m_SkillStatus;
+    bool isBastionPinch = false;
+    float attackBase = 0.0f;
+    std::int32_t m_KnockBackResistMax = 0;
+    std::int32_t m_KnockBackResistNow = 0;
+    std::int32_t m_UnitId = 0;
+    bool m_IsEnemy = false;
+    Rx::Subject<Rx::Unit> preAttackSubject;
+    Rx::Subject<Units::DamageCalculator> preDamageSubject;
+    Rx::Subject<::UnitState> changeStateSubject;
+    Rx::Subject<Quarn::Domain::Usecase::DamageResult> damageSubject;
+    Rx::Subject<std::int32_t> healSubject;
+    Rx::Subject<Quarn::Domain::Usecase::KnockBackPower> knockBackedSubject;
+    Rx::Subject<std::shared_ptr<IndividualUnitData>> deadSubject;
+    Rx::Subject<Rx::Unit> parrySubject;
+    Rx::Subject<EffectPtr> addSkillStatusSubject;
+    Rx::Subject<EffectPtr> removeSkillStatusSubject;
+    ::UnitState m_UnitState = ::UnitState::STATE_WAIT;
+    Rx::CompositeDisposable m_Subscriptions;
+};
+
+// The two sides of a melee contact's pre-damage exchange over the units' states.
+class PreDamageAttacker final : public Quarn::Domain::Usecase::IPreDamageAttacker {
+public:
+    explicit PreDamageAttacker(std::shared_ptr<const IndividualUnitData> individual)
+        : _individual(std::move(individual)) {}
+    float Attack() const override { return _individual->Attack(); }
+    std::int32_t MaxHp() const override { return _individual->MaxHp(); }
+    bool IsEnemy() const override { return _individual->IsEnemy(); }
+    bool IsOneShotDeadly() const override { return _damage >= static_cast<float>(MaxHp()); }
+    void SetDamage(float damage) override { _damage = damage; }
+
+private:
+    std::shared_ptr<const IndividualUnitData> _individual;
+    float _damage = 0.0f;
+};
+
+// Without a unit state it answers 0, 0 and false.
+class PreDamageReceiver final : public Quarn::Domain::Usecase::IPreDamageReceiver {
+public:
+    explicit PreDamageReceiver(std::shared_ptr<const IndividualUnitData> individual)
+        : _individual(std::move(individual)) {}
+    float Attack() const override { return _individual ? _individual->Attack() : 0.0f; }
+    std::int32_t MaxHp() const override { return _individual ? _individual->MaxHp() : 0; }
+    bool IsEnemy() const override { return _individual && _individual->IsEnemy(); }
+    bool IsOneShotDeadly() const override { return _damage >= static_cast<float>(MaxHp()); }
+    void SetDamage(float damage) override { _damage = damage; }
+
+private:
+    std::shared_ptr<const IndividualUnitData> _individual;
+    float _damage = 0.0f;
+};
+
+} // namespace AppBattle

@@ -1,0 +1,298 @@
+// The rules state of a unit: derived maximum HP and attack, the state machine,
+// damage, knock-back, heals and skill effects, and the battle's end.
+
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
+
+#include "src/Battle/Engine/Event/IEventObserver.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/Locator/Locator.h"
+#include "src/Battle/Engine/UnitData/BattleUnitData.h"
+#include "src/Data/Master/Registry/MasterTableRegistry.h"
+#include "src/Data/Unit/UnitDataFactory.h"
+#include "src/Domain/Team/AlignmentUp/AlignmentUpStatus.h"
+#include "src/Domain/Team/AlignmentUp/AlignmentUpUnit.h"
+
+#include "tests/support/BattlePreferences.h"
+#include "tests/support/LogCapture.h"
+
+#include "engine/base/Random.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using AppBattle::IndividualUnitData;
+using Kind = Quarn::Domain::Usecase::AttackType;
+using Quarn::Domain::Skill::Effect::EffectType;
+
+PartRate Rate(float parts) { return PartRate(PartRate::Part::TenThousand, parts); }
+
+void LoadRows(const char* table, const std::string& json) {
+    App::IMasterTable* found = App::MasterTableRegistry::Find(table);
+    ASSERT_NE(found, nullptr) << table;
+    ASSERT_TRUE(found->LoadLocalData(json)) << table;
+}
+
+class Effect final : public Quarn::Domain::Battle::Skill::Effect::IEffect {
+public:
+    Effect(EffectType type, std::int32_t value) : m_type(type), m_value(value), m_guid(Engine::NewGuid()) {}
+    std::shared_ptr<IndividualUnitData> Individual() const override { return nullptr; }
+    const std::string& ImageName() const override { return m_image; }
+    Quarn::Domain::Battle::Skill::VisualColor VisualColor() const override {
+        return Quarn::Domain::Battle::Skill::VisualColor::Red;
+    }
+    EffectType Type() const override { return m_type; }
+    std::int32_t EffectValue() const override { return m_value; }
+    Quarn::Domain::Skill::Effect::ConditionType ConditionType() const override {
+        return Quarn::Domain::Skill::Effect::ConditionType::None;
+    }
+    PartRate ConditionValue() const override { return PartRate::Zero(); }
+    Quarn::Domain::Skill::Effect::EndType EndType() const override {
+        return Quarn::Domain::Skill::Effect::EndType::None;
+    }
+    std::int32_t EndValue() const override { return 0; }
+    Engine::Guid Guid() const override { return m_guid; }
+    Rx::Observable<std::shared_ptr<IndividualUnitData>> OnAffected() const override { return {}; }
+    void Terminate() override {}
+    void Revoke() override {}
+
+private:
+    EffectType m_type;
+    std::int32_t m_value;
+    Engine::Guid m_guid;
+    std::string m_image;
+};
+
+class Hitter final : public Quarn::Domain::Usecase::IAttackable {
+public:
+    explicit Hitter(float attack) : m_attack(attack) {}
+    Kind AttackType() const override { return Kind::Short; }
+    float Attack() const override { return m_attack; }
+    PartRate AttackUpToMeleeRate() const override { return PartRate::One(); }
+    PartRate AttackUpToRangedRate() const override { return PartRate::One(); }
+    PartRate CriticalProbability() const override { return PartRate::Zero(); }
+    Rx::Observable<Rx::Unit> OnPreAttack() const override { return {}; }
+
+private:
+    float m_attack;
+};
+
+// Unit 1: max HP 1,000, attack 500, resistance 10, melee; unit 2: 10 HP, ranged.
+class IndividualUnitDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const auto& entry : App::MasterTableRegistry::Entries()) entry.Instance().DeleteData();
+        LoadRows("Units", R"([
+            {"Id": 1, "UnitId": 1, "Name": "A", "InitialRarity": 1, "UnitGroupId": 1, "ImageName": "1", "IsShow": 1},
+            {"Id": 2, "UnitId": 2, "Name": "B", "InitialRarity": 1, "UnitGroupId": 2, "ImageName": "2", "IsShow": 1}
+        ])");
+        LoadRows("UnitRarityStatuses", R"([
+            {"Id": 1, "UnitId": 1, "Rarity": 1, "Cost": 3, "MaxHp": 1000, "Attack": 500, "KnockBackResist": 10,
+             "AttackRangeType": 1},
+            {"Id": 2, "UnitId": 2, "Rarity": 1, "Cost": 3, "MaxHp": 10, "Attack": 5, "KnockBackResist": 10,
+             "AttackRangeType": 2}
+        ])");
+    }
+    void TearDown() override {
+        ServiceLocator::ServiceLocatorProvider::UnRegister<ServiceLocator::IServiceLocator>();
+        for (const auto& entry : App::MasterTableRegistry::Entries()) entry.Instance().DeleteData();
+    }
+
+    static std::shared_ptr<AppBattle::BattleUnitData> Sheet(int unitId) {
+        return std::make_shared<AppBattle::BattleUnitData>(
+            Quarn::Domain::Chara::UnitDataFactory::GetUnit(unitId, 1, 1, 1, false));
+    }
+
+    TestSupport::LogCapture log;
+};
+
+TEST_F(IndividualUnitDataTest, MaxHpFollowsReinforceLevelAndBonuses) {
+    for (const bool withBonus : {false, true}) {
+        SCOPED_TRACE(withBonus);
+        const auto sheet = Sheet(1);
+        sheet->TryReinforce();
+        sheet->TryReinforce();
+        if (withBonus) {
+            auto bonus = std::make_shared<Quarn::Domain::AlignmentUp::AlignmentUpUnit>(1);
+            bonus->AddAlignmentUpStatus(std::make_shared<Quarn::Domain::AlignmentUp::AlignmentUpStatus>(
+                "x", Quarn::Domain::MasterModel::AlignmentUpStatusType::HP, 2000,
+                Quarn::Domain::AlignmentUp::UnitDataList{sheet->WrappedUnitData()}));
+            sheet->SetAlignmentUpStatus(bonus);
+        }
+        const auto unit = std::make_shared<IndividualUnitData>(sheet);
+        const int expected = withBonus ? 1400 : 1200;
+        EXPECT_EQ(unit->MaxHp(), expected);
+        EXPECT_EQ(unit->Hp(), expected);
+        EXPECT_FLOAT_EQ(unit->Attack(), 600.0f);
+        sheet->TryReinforce();
+        EXPECT_EQ(unit->MaxHp(), expected + 100);
+        EXPECT_EQ(unit->Hp(), expected + 100);
+        EXPECT_FLOAT_EQ(unit->Attack(), 650.0f);
+        // A paid heal restores half the maximum, up to it.
+        unit->SetHp(100);
+        sheet->TryHeal();
+        EXPECT_EQ(unit->Hp(), 100 + (expected + 100) / 2);
+    }
+    // Carried-over damage comes off the start.
+    EXPECT_EQ(std::make_shared<IndividualUnitData>(Sheet(1), 300)->Hp(), 700);
+}
+
+TEST_F(IndividualUnitDataTest, AttackWithSkillAndBastionPinch) {
+    TestSupport::BattlePreferences preferences;
+    Engine::ManualClock clock;
+    Engine::Runtime runtime{clock};
+    if (!Engine::SceneManager::IsRegistered("Battle")) {
+        Engine::SceneManager::RegisterScene("Battle", [](Engine::Scene) {});
+    }
+    auto operation = Engine::SceneManager::LoadSceneAsync("Battle");
+    for (int frame = 0; frame < 5 && !operation->IsDone(); ++frame) {
+        clock.Advance(1.0 / 60);
+        runtime.Tick();
+    }
+    ASSERT_TRUE(operation->IsDone());
+    AppBattle::Locator::Installer::Install();
+    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
+    ASSERT_NE(locator, nullptr);
+    const auto observer = locator->Resolve<AppBattle::IEventObserver>();
+
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    unit->AddEffect(std::make_shared<Effect>(EffectType::AttackUp, 3000));
+    EXPECT_FLOAT_EQ(unit->Attack(), 650.0f);
+    observer->PinchBastionSubject().OnNext(nullptr);
+    EXPECT_FLOAT_EQ(unit->Attack(), 500.0f * 1.3f * 1.15f);
+    EXPECT_NEAR(unit->Attack(), 747.5f, 0.01f);
+
+    // The defeat kills the allies; after Dispose a unit no longer follows the bus.
+    const auto other = std::make_shared<IndividualUnitData>(Sheet(2));
+    other->Dispose();
+    observer->GameLoseSubject().OnNext();
+    EXPECT_EQ(unit->UnitState(), UnitState::STATE_DEAD);
+    EXPECT_EQ(other->UnitState(), UnitState::STATE_WAIT);
+}
+
+TEST_F(IndividualUnitDataTest, TransitionTable) {
+    using S = UnitState;
+    const std::vector<S> states{S::STATE_WAIT,   S::STATE_WALK,       S::STATE_ATTACK_BEFORE,
+                                S::STATE_ATTACK, S::STATE_KNOCK_BACK, S::STATE_KNOCK_BACK_STIFFEN,
+                                S::STATE_DEAD,   S::STATE_DASH};
+    // Rows: from; columns: to, in the order above; '-' stays.
+    const std::vector<std::string> rows{"-yynyyyy", "y-ynyyyy", "yy-yyyyy", "yyy-yyyy",
+                                        "nnnn-yyn", "yyyny-yy", "nnnnnn-n", "yyynyyy-"};
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    for (std::size_t from = 0; from < states.size(); ++from) {
+        for (std::size_t to = 0; to < states.size(); ++to) {
+            SCOPED_TRACE(std::string(UnitStateName(states[from])) + " -> " + std::string(UnitStateName(states[to])));
+            unit->SetUnitState(states[from]);
+            log.Clear();
+            std::vector<S> published;
+            auto subscription = unit->OnChangeState().Subscribe([&](const S& s) { published.push_back(s); });
+            const char cell = rows[from][to];
+            const bool changed = unit->ChangeUnitState(states[to]);
+            subscription.Dispose();
+            EXPECT_EQ(changed, cell == 'y');
+            EXPECT_EQ(unit->UnitState(), changed ? states[to] : states[from]);
+            EXPECT_EQ(published.size(), changed ? 1u : 0u);
+            EXPECT_EQ(log.Count(Engine::LogType::Warning), cell == 'n' ? 1u : 0u);
+        }
+    }
+    unit->SetUnitState(S::STATE_WALK);
+    log.Clear();
+    EXPECT_FALSE(unit->ChangeUnitState(S::STATE_ATTACK));
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "STATE_WALKからSTATE_ATTACKへは状態変更出来ません"));
+    EXPECT_TRUE(unit->CanChangeUnitState(S::STATE_WALK));
+    EXPECT_FALSE(unit->CanChangeUnitState(S::STATE_ATTACK));
+}
+
+TEST_F(IndividualUnitDataTest, LethalHitPublishesDeathBeforeDamage) {
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(2));
+    std::vector<std::string> order;
+    auto s1 =
+        unit->OnChangeState().Subscribe([&](const UnitState& s) { order.push_back(std::string(UnitStateName(s))); });
+    auto s2 = unit->OnDead().Subscribe([&](const std::shared_ptr<IndividualUnitData>& dead) {
+        EXPECT_EQ(dead, unit);
+        order.push_back("dead");
+    });
+    auto s3 = unit->OnDamage().Subscribe([&](const Quarn::Domain::Usecase::DamageResult& result) {
+        EXPECT_EQ(result.Damage(), 15);
+        EXPECT_EQ(result.Receiver().get(), unit.get());
+        order.push_back("damage");
+    });
+    Engine::Random::ScopedShared seeded(7);
+    unit->Damage(AppBattle::Units::DamageCalculator(std::make_shared<Hitter>(15.0f), std::nullopt));
+    EXPECT_EQ(unit->Hp(), 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"STATE_DEAD", "dead", "damage"}));
+    EXPECT_FLOAT_EQ(unit->HpRate(), 0.0f);
+}
+
+TEST_F(IndividualUnitDataTest, KnockBackResistance) {
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    int knockBacks = 0;
+    auto subscription =
+        unit->OnKnockBacked().Subscribe([&](const Quarn::Domain::Usecase::KnockBackPower&) { ++knockBacks; });
+    const Quarn::Domain::Usecase::KnockBackPower push(Kind::Short, 4, PartRate::One());
+    std::vector<int> resist;
+    for (int i = 0; i < 3; ++i) {
+        unit->ReceiveKnockBackDamage(push);
+        resist.push_back(unit->KnockBackResistNow());
+    }
+    EXPECT_EQ(resist, (std::vector<int>{6, 2, 10}));
+    EXPECT_EQ(knockBacks, 1);
+    EXPECT_EQ(unit->UnitState(), UnitState::STATE_KNOCK_BACK);
+    // Already knocked back: reset, nothing published.
+    unit->ForceKnockBack(Kind::Strategy);
+    EXPECT_EQ(knockBacks, 1);
+    EXPECT_EQ(unit->KnockBackResistNow(), 10);
+
+    // A ranged push of 15 at 50 % takes 7.
+    const auto ranged = std::make_shared<IndividualUnitData>(Sheet(1));
+    ranged->AddEffect(std::make_shared<Effect>(EffectType::AntiKnockBackDamageFromRanged, 5000));
+    ranged->SetKnockBackResistNow(100);
+    ranged->ReceiveKnockBackDamage(Quarn::Domain::Usecase::KnockBackPower(Kind::Long, 15, PartRate::One()));
+    EXPECT_EQ(ranged->KnockBackResistNow(), 93);
+}
+
+TEST_F(IndividualUnitDataTest, HealsAndEffects) {
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    std::vector<int> heals;
+    auto h = unit->OnHeal().Subscribe([&](const std::int32_t& amount) { heals.push_back(amount); });
+    unit->SetHp(900);
+    unit->Heal(300);
+    unit->Heal(300);
+    EXPECT_EQ(unit->Hp(), 1000);
+    EXPECT_EQ(heals, (std::vector<int>{100, 0}));
+    unit->SetHp(100);
+    unit->SkillRecover(Rate(2500));
+    EXPECT_EQ(unit->Hp(), 350);
+
+    std::vector<std::string> events;
+    auto a = unit->OnAddSkillStatus().Subscribe([&](const IndividualUnitData::EffectPtr&) { events.push_back("add"); });
+    auto r = unit->OnRemoveSkillStatus().Subscribe(
+        [&](const IndividualUnitData::EffectPtr&) { events.push_back("remove"); });
+    const auto effect = std::make_shared<Effect>(EffectType::AttackUp, 1000);
+    unit->AddEffect(effect);
+    unit->AddEffect(effect);
+    EXPECT_EQ(events, (std::vector<std::string>{"add", "remove", "add"}));
+    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+
+    // A max-HP effect moves HP with it; its end caps HP at the new maximum.
+    events.clear();
+    unit->SetHp(1000);
+    const auto hpUp = std::make_shared<Effect>(EffectType::MaxHpUp, 2000);
+    unit->SkillHpUp(hpUp);
+    unit->SkillHpUp(hpUp);
+    EXPECT_EQ(unit->MaxHp(), 1200);
+    EXPECT_EQ(unit->Hp(), 1200);
+    unit->SkillHpUpEnd(hpUp);
+    unit->SkillHpUpEnd(hpUp);
+    EXPECT_EQ(unit->Hp(), 1000);
+    EXPECT_EQ(events, (std::vector<std::string>{"add", "remove"}));
+}
+
+} // namespace
