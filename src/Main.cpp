@@ -25,6 +25,9 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
 #include "src/App/Device/ConfigApp.h"
+#include "src/App/Fade/FadeCamera.h"
+#include "src/App/Fade/FadeManager.h"
+#include "src/App/Fade/FrontCamera.h"
 #include "src/App/Locator/Startup.h"
 #include "src/App/Neighbours/AppNeighbours.h"
 #include "src/App/Notification/NotificationSystem.h"
@@ -35,6 +38,8 @@
 #include "src/App/Telemetry/VantorAppInitializer.h"
 #include "src/App/Telemetry/VantorExceptionReporter.h"
 #include "src/Common/Ae2Velde/CompositionTemplates.h"
+#include "src/Common/TelopManager.h"
+#include "src/Common/UI/Loading/NowLoading.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 
@@ -248,6 +253,19 @@ int Run(const Options& options) {
     Sound::SoundManager::RegisterTemplate();
     // The compiled animations' templates (loading, title and battle compositions).
     Ae2Velde::CompositionTemplates::Register();
+    // The screen-wide pieces kept across the scenes: the front camera first (the
+    // other canvases draw through it), the fade camera and manager, the loading
+    // screen and the ticker.
+    FrontCamera::RegisterTemplate();
+    FadeCamera::RegisterTemplate();
+    FadeManager::RegisterTemplate();
+    Quarn::Common::UI::Loading::NowLoading::RegisterTemplate();
+    Quarn::Common::TelopManager::RegisterTemplate();
+    for (const std::string_view path :
+         {FrontCamera::TemplatePath, FadeCamera::TemplatePath, FadeManager::TemplatePath,
+          Quarn::Common::UI::Loading::NowLoading::TemplatePath, Quarn::Common::TelopManager::TemplatePath}) {
+        Engine::Instantiate(Engine::Templates::Find(path));
+    }
     Engine::Instantiate(Engine::Templates::Find(Sound::SoundManager::TemplatePath));
 
     // The client's flow begins in the title scene; its screens come with the title flow.
