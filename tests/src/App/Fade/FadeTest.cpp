@@ -80,6 +80,24 @@ TEST_F(FadeTest, AFadeOutDrivesTheCutoffFromOneDownToMinusOneAndKeepsTheCoverOn)
     EXPECT_FALSE(CameraOn());
 }
 
+// A fade of no length is at its end at once: the cover ends covered or bare,
+// "_Cutoff" at the end of its range, never the NaN of a division by zero.
+TEST_F(FadeTest, AFadeOfNoLengthEndsAtOnce) {
+    int done = 0;
+    m_fade->FadeOut(0.0f, [&] { ++done; });
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(Cutoff(), -1.0f);
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(CoverShown());
+    m_fade->FadeIn(0.0f, [&] { ++done; });
+    Frame();
+    Frame();
+    EXPECT_FLOAT_EQ(Cutoff(), 1.0f);
+    EXPECT_EQ(done, 2);
+    EXPECT_FALSE(CoverShown());
+}
+
 TEST_F(FadeTest, ASecondFadeReplacesTheFirstWhoseCallbackNeverRuns) {
     int first = 0;
     int second = 0;
