@@ -422,6 +422,15 @@ void FrameDrawer::DrawCamera(const Handle<Camera>& camera) {
 
     std::vector<WorldItem>& items = m_state.items;
     items.clear();
+    // An item of this camera's world, ordered by its sorting order, then by its
+    // distance from the camera.
+    auto add = [&](WorldItem::Kind kind, int sortingOrder, Vector3 position) -> WorldItem& {
+        WorldItem& item = items.emplace_back();
+        item.kind = kind;
+        item.sortingOrder = sortingOrder;
+        item.distance = m_projector.Depth(position);
+        return item;
+    };
     for (const Handle<Canvas>& canvas : Object::FindObjectsOfType<Canvas>()) {
         if (!IsLive(canvas) || !(canvas->isRootCanvas() || canvas->overrideSorting())) {
             continue;
@@ -432,32 +441,17 @@ void FrameDrawer::DrawCamera(const Handle<Camera>& camera) {
             (mode == Canvas::RenderMode::ScreenSpaceCamera && root->worldCamera().Get() == camera.Get()) ||
             (mode == Canvas::RenderMode::WorldSpace && root->renderingCamera().Get() == camera.Get());
         if (drawsHere) {
-            WorldItem item;
-            item.kind = WorldItem::Kind::Canvas;
-            item.sortingOrder = canvas->sortingOrder();
-            item.distance = m_projector.Depth(canvas->transform()->position());
-            item.canvas = canvas;
-            items.push_back(item);
+            add(WorldItem::Kind::Canvas, canvas->sortingOrder(), canvas->transform()->position()).canvas = canvas;
         }
     }
     for (const Handle<SpriteRenderer>& renderer : Object::FindObjectsOfType<SpriteRenderer>()) {
         if (IsLive(renderer) && renderer->sprite()) {
-            WorldItem item;
-            item.kind = WorldItem::Kind::Sprite;
-            item.sortingOrder = renderer->sortingOrder();
-            item.distance = m_projector.Depth(renderer->transform()->position());
-            item.sprite = renderer;
-            items.push_back(item);
+            add(WorldItem::Kind::Sprite, renderer->sortingOrder(), renderer->transform()->position()).sprite = renderer;
         }
     }
     for (const Handle<MeshRenderer>& renderer : Object::FindObjectsOfType<MeshRenderer>()) {
         if (IsLive(renderer)) {
-            WorldItem item;
-            item.kind = WorldItem::Kind::Mesh;
-            item.sortingOrder = renderer->sortingOrder();
-            item.distance = m_projector.Depth(renderer->transform()->position());
-            item.mesh = renderer;
-            items.push_back(item);
+            add(WorldItem::Kind::Mesh, renderer->sortingOrder(), renderer->transform()->position()).mesh = renderer;
         }
     }
     DrawList& list = m_state.drawList;
@@ -475,12 +469,7 @@ void FrameDrawer::DrawCamera(const Handle<Camera>& camera) {
     }
     for (std::size_t i = 0; i < list.items().size(); ++i) {
         const DrawItem& source = list.items()[i];
-        WorldItem item;
-        item.kind = WorldItem::Kind::Source;
-        item.sortingOrder = source.sortingOrder;
-        item.distance = m_projector.Depth(source.sortPoint);
-        item.source = i;
-        items.push_back(item);
+        add(WorldItem::Kind::Source, source.sortingOrder, source.sortPoint).source = i;
     }
     std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
         if (a.sortingOrder != b.sortingOrder) {
