@@ -53,7 +53,7 @@ void NowLoading::RegisterTemplate() {
             const auto panel = Child("UnitIntroduction", screen, {0.0f, -40.0f}, {1100.0f, 420.0f});
             const auto unitImage = Child("UnitImage", panel, {-320.0f, 0.0f}, {400.0f, 400.0f});
             const auto countryImage = Child("CountryImage", panel, {80.0f, 150.0f}, {96.0f, 96.0f});
-            const auto unitName = Child("UnitName", panel, {260.0f, 150.0f}, {360.0f, 60.0f});
+            const auto unitName = Child("UnitName", panel, {320.0f, 150.0f}, {360.0f, 60.0f});
             const auto text = Child("Introduction", panel, {200.0f, -30.0f}, {600.0f, 260.0f});
             const auto introduction = panel->gameObject()->AddComponent<UnitIntroduction>();
             introduction->unitImage = unitImage->gameObject()->AddComponent<Engine::Image>();
