@@ -126,6 +126,8 @@ World::~World() {
         record->routine.Reset();
     }
     routines.clear();
+    resumables.clear();
+    suspendedCount = 0;
     {
         // A poller's function may own the handle of another poller, whose disposal
         // walks this list: empty the list before the functions are destroyed.
@@ -401,7 +403,7 @@ void World::RunFixedRoutines() {
     const std::size_t count = routines.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineRecord* record = routines[i].get();
-        if (record->finished || record->running) {
+        if (record->finished || record->running || IsSuspended(*record)) {
             continue;
         }
         RoutineHandle leaf = record->routine.Handle();
@@ -427,7 +429,7 @@ void World::RunRoutines() {
     const std::size_t count = routines.size();
     for (std::size_t i = 0; i < count; ++i) {
         RoutineRecord* record = routines[i].get();
-        if (record->finished || record->running) {
+        if (record->finished || record->running || IsSuspended(*record)) {
             continue;
         }
         RoutineHandle leaf = record->routine.Handle();
@@ -642,8 +644,9 @@ void World::Sync(Component& component) {
     }
     GameObject& owner = *component.m_gameObject;
     if (!owner.m_activeInHierarchy) {
-        // Deactivation stops the routines, whether or not the component is enabled.
-        StopRoutines(component);
+        // Deactivation stops the routines, whether or not the component is
+        // enabled; resumable ones wait for it to come back.
+        StopOrSuspendRoutines(component);
         if (component.m_live) {
             SetLive(component, false);
             Invoke(component, &Component::OnDisable);
@@ -673,9 +676,11 @@ void World::Sync(Component& component) {
             component.m_startQueued = true;
             startQueue.emplace_back(&component);
         }
+        ResumeRoutines(component);
         Invoke(component, &Component::OnEnable);
     } else if (!wanted && component.m_live) {
         SetLive(component, false);
+        SuspendRoutines(component);
         Invoke(component, &Component::OnDisable);
     }
 }
@@ -1001,6 +1006,10 @@ void World::StopRoutine(RoutineRecord& record) {
     if (record.finished && !record.routine) {
         return;
     }
+    if (auto it = resumables.find(&record); it != resumables.end()) {
+        suspendedCount -= it->second.suspended ? 1 : 0;
+        resumables.erase(it);
+    }
     record.finished = true;
     routinesDirty = true;
     if (record.owner) {
@@ -1023,6 +1032,109 @@ void World::StopRoutines(Component& owner) {
     for (RoutineRecord* record : records) {
         record->owner = nullptr;
         StopRoutine(*record);
+    }
+}
+
+Coroutine World::StartResumableRoutine(Component& owner, Routine routine) {
+    if (owner.m_destroying) {
+        Log::Error("Coroutine couldn't be started because the game object '" + owner.name() + "' is being destroyed.");
+        return {};
+    }
+    auto record = std::make_shared<RoutineRecord>();
+    record->owner = &owner;
+    record->routine = std::move(routine);
+    routines.push_back(record);
+    owner.m_routines.push_back(record.get());
+    resumables.emplace(record.get(), Suspension{});
+    if (!owner.m_live) {
+        // Its first step waits for the owner, like every later one.
+        Suspend(*record);
+        return Coroutine(record);
+    }
+    Resume(*record, record->routine.Handle());
+    return Coroutine(record);
+}
+
+bool World::IsSuspended(const RoutineRecord& record) const {
+    if (suspendedCount == 0) {
+        return false;
+    }
+    auto it = resumables.find(&record);
+    return it != resumables.end() && it->second.suspended;
+}
+
+void World::Suspend(RoutineRecord& record) {
+    auto it = resumables.find(&record);
+    if (it == resumables.end() || it->second.suspended || record.finished) {
+        return;
+    }
+    it->second = {true, time, clock.Now() - startReading};
+    ++suspendedCount;
+}
+
+void World::SuspendRoutines(Component& owner) {
+    if (resumables.empty()) {
+        return;
+    }
+    for (RoutineRecord* record : owner.m_routines) {
+        Suspend(*record);
+    }
+}
+
+void World::StopOrSuspendRoutines(Component& owner) {
+    if (owner.m_routines.empty()) {
+        return;
+    }
+    std::vector<RoutineRecord*> kept;
+    std::vector<RoutineRecord*> stopped;
+    for (RoutineRecord* record : owner.m_routines) {
+        (resumables.contains(record) ? kept : stopped).push_back(record);
+    }
+    owner.m_routines = kept;
+    for (RoutineRecord* record : stopped) {
+        record->owner = nullptr;
+        StopRoutine(*record);
+    }
+    for (RoutineRecord* record : kept) {
+        Suspend(*record);
+    }
+}
+
+void World::ResumeRoutines(Component& owner) {
+    if (suspendedCount == 0) {
+        return;
+    }
+    for (RoutineRecord* record : owner.m_routines) {
+        auto it = resumables.find(record);
+        if (it == resumables.end() || !it->second.suspended) {
+            continue;
+        }
+        const Suspension suspension = it->second;
+        it->second.suspended = false;
+        --suspendedCount;
+        if (!record->routine) {
+            continue;
+        }
+        // The time spent suspended does not count towards the wait it is in.
+        RoutineHandle leaf = record->routine.Handle();
+        while (leaf.promise().child) {
+            leaf = leaf.promise().child;
+        }
+        RoutinePromise& promise = leaf.promise();
+        switch (promise.wait) {
+        case WaitKind::ScaledTime:
+            promise.until += time - suspension.scaledAt;
+            break;
+        case WaitKind::RealTime:
+            promise.until += (clock.Now() - startReading) - suspension.realAt;
+            break;
+        case WaitKind::FixedStep:
+            promise.suspendFixedStep = fixedStepCount;
+            fixedWaitPending = true;
+            break;
+        default:
+            break;
+        }
     }
 }
 

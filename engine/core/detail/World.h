@@ -202,6 +202,19 @@ struct World {
     void StopRoutine(RoutineRecord& record);
     void StopRoutines(Component& owner);
     bool IsReady(const RoutinePromise& promise) const;
+    // Resumable routines (ResumableRoutine.h): kept, suspended, while their
+    // owner is not enabled and active; resumed when it is again.
+    Coroutine StartResumableRoutine(Component& owner, Routine routine);
+    bool IsSuspended(const RoutineRecord& record) const;
+    void Suspend(RoutineRecord& record);
+    // The owner was disabled: its resumable routines wait.
+    void SuspendRoutines(Component& owner);
+    // The owner's object was deactivated: its routines stop, but its
+    // resumable ones wait.
+    void StopOrSuspendRoutines(Component& owner);
+    // The owner is enabled and active again: its resumable routines go on
+    // from the wait they were in.
+    void ResumeRoutines(Component& owner);
 
     // -- scenes ----------------------------------------------------------------
     std::shared_ptr<SceneData> NewScene(std::string name, int buildIndex);
@@ -274,6 +287,15 @@ struct World {
     std::vector<std::shared_ptr<RoutineRecord>> routines;
     bool routinesDirty = false;
     bool fixedWaitPending = false; // some routine may wait for WaitForFixedUpdate
+    // Every live resumable routine, with whether it waits for its owner and
+    // the clocks when it began to.
+    struct Suspension {
+        bool suspended = false;
+        double scaledAt = 0.0;
+        double realAt = 0.0;
+    };
+    std::unordered_map<const RoutineRecord*, Suspension> resumables;
+    std::size_t suspendedCount = 0;
 
     // posted tasks (any thread)
     std::vector<std::function<void()>> tasks;
