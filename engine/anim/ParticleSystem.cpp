@@ -125,6 +125,11 @@ void ParticleSystem::Step(float seconds) {
     float left = seconds;
     while (left > 0.0f && m_emitting) {
         const float to = std::min(from + left, duration);
+        if (to <= from && to < duration) {
+            // What is left is below the float step at `from`: it cannot move
+            // the round on (and would never be used up).
+            break;
+        }
         EmitInRound(from, to);
         left -= to - from;
         if (to >= duration) {

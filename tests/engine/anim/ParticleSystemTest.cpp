@@ -60,6 +60,20 @@ TEST_F(ParticleSystemTest, TheNumberAliveFollowsRateTimesLifetime) {
     }
 }
 
+TEST_F(ParticleSystemTest, ARoundWhoseEndFrameTimesDoNotAddUpExactlyStillEnds) {
+    // Sixtieths of a second step a 0.1 s round to a float a hair short of its
+    // end, with a remainder below the float step there.
+    particles->main().duration = 0.1f;
+    particles->main().loop = false;
+    particles->main().startLifetime = 0.1f;
+    particles->emission().rateOverTime = 0.0f;
+    particles->emission().bursts = {{0.0f, 5}};
+    particles->Play();
+    Frames(30, 1.0 / 60.0);
+    EXPECT_FALSE(particles->isEmitting());
+    EXPECT_EQ(0u, particles->particleCount());
+}
+
 TEST_F(ParticleSystemTest, AfterStopTheLivingParticlesFinishAndPlayingEndsWithTheLast) {
     particles->main().startLifetime = 1.0f;
     particles->emission().rateOverTime = 16.0f;
