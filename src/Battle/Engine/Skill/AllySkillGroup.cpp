@@ -15,6 +15,7 @@ AllySkillGroup::AllySkillGroup(std::int32_t unitId) {
     for (const auto& slot : slots) {
         const auto owned = userSkills->Get(unitId, slot->SkillNumber);
         const std::int32_t level = owned ? owned->SkillLevel() : 1;
+        if (!Skill::IsComplete(unitId, slot->SkillId, slot->SkillNumber, Units::Affiliation::Ally)) continue;
         m_Skills.emplace_back(unitId, slot->SkillId, slot->SkillNumber, level, Units::Affiliation::Ally);
     }
 }

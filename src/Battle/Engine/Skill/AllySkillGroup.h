@@ -13,7 +13,8 @@ namespace Quarn::Domain::Skill {
 
 class AllySkillGroup final : public IGroup {
 public:
-    // A unit without a Units row has no skills (Units logs the missing row).
+    // A unit without a Units row has no skills (Units logs the missing row); a
+    // slot whose skill master data lacks is logged and left out.
     explicit AllySkillGroup(std::int32_t unitId);
 
     const std::vector<Skill>& Skills() const override { return m_Skills; }

@@ -29,6 +29,7 @@ EnemySkillGroup::EnemySkillGroup(std::int32_t unitId, std::int32_t level1, std::
         default:
             continue;
         }
+        if (!Skill::IsComplete(unitId, slot->SkillId, slot->SkillNumber, Units::Affiliation::Enemy)) continue;
         m_Skills.emplace_back(unitId, slot->SkillId, slot->SkillNumber, level, Units::Affiliation::Enemy, 0);
     }
 }

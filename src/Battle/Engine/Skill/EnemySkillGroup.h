@@ -13,7 +13,8 @@ namespace Quarn::Domain::Skill {
 class EnemySkillGroup final : public IGroup {
 public:
     // Rows of other slot numbers are left out; rows of one slot keep their table
-    // order. An enemy without a UnitEnemies row has no skills (the table logs it).
+    // order. An enemy without a UnitEnemies row has no skills (the table logs it);
+    // a slot whose skill master data lacks is logged and left out.
     EnemySkillGroup(std::int32_t unitId, std::int32_t level1, std::int32_t level2, std::int32_t level3);
 
     const std::vector<Skill>& Skills() const override { return m_Skills; }

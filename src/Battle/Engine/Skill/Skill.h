@@ -20,9 +20,12 @@ public:
     // The skill row is the first row of EnemySkills (enemy) or Skills (ally) with
     // that SkillId; its effects are the rows of EnemyEffectGroups or EffectGroups
     // of the row's EffectGroupId, in table order. An enemy skill is always
-    // released; an ally skill when unitRank reaches the UnlockRank of its slot.
-    // A missing skill row is logged and leaves the row's values at their
-    // defaults: a nameless passive skill without effects.
+    // released; an ally skill when unitRank reaches the UnlockRank of its slot
+    // (a slot without an unlock row is released). An effect row the battle could
+    // not run (no Effects row, or a type, condition type or end type that is no
+    // member of its enumeration) is logged with its ids and left out. A missing
+    // skill row is logged and leaves the row's values at their defaults; the
+    // groups ask IsComplete first and leave such a skill out.
     Skill(std::int32_t unitId, std::int32_t skillId, std::int32_t skillNumber, std::int32_t skillLevel,
           Units::Affiliation affiliation, std::int32_t unitRank);
     // The same with the rank of the player's own unit of that id, 0 when the
@@ -54,6 +57,13 @@ public:
 
     // A skill without cool time works all the time.
     bool IsPassive() const noexcept { return m_CoolTime.Milliseconds == 0; }
+
+    // Whether master data holds the skill row of skillId (EnemySkills for an enemy,
+    // Skills otherwise) with a ready-condition type the battle knows. When not, one
+    // error naming the unit, the slot and the skill is logged: the caller leaves
+    // the skill out, and the unit fights without it.
+    static bool IsComplete(std::int32_t unitId, std::int32_t skillId, std::int32_t skillNumber,
+                           Units::Affiliation affiliation);
 
 private:
     std::string m_Name;

@@ -39,38 +39,42 @@ bool SkillStatus::Remove(const EffectPtr& effect) {
     return !removed.empty();
 }
 
-std::int64_t SkillStatus::Sum(EffectType type) const {
+std::int64_t SkillStatus::Net(EffectType up, EffectType down) const {
+    // One pass, no allocation: the rates are read several times a frame.
     std::int64_t sum = 0;
     for (const EffectPtr& effect : effects) {
-        if (effect->Type() == type) sum += effect->EffectValue();
+        const EffectType type = effect->Type();
+        if (type == up) {
+            sum += effect->EffectValue();
+        } else if (type == down) {
+            sum -= effect->EffectValue();
+        }
     }
     return sum;
 }
 
-PartRate SkillStatus::AttackRate() const {
-    return Parts(10000 + Sum(EffectType::AttackUp) - Sum(EffectType::AttackDown));
-}
-PartRate SkillStatus::AttackUpToMeleeRate() const { return Parts(10000 + Sum(EffectType::AttackUpToMelee)); }
-PartRate SkillStatus::AttackUpToRangedRate() const { return Parts(10000 + Sum(EffectType::AttackUpToRanged)); }
+PartRate SkillStatus::AttackRate() const { return Parts(10000 + Net(EffectType::AttackUp, EffectType::AttackDown)); }
+PartRate SkillStatus::AttackUpToMeleeRate() const { return Parts(10000 + Net(EffectType::AttackUpToMelee)); }
+PartRate SkillStatus::AttackUpToRangedRate() const { return Parts(10000 + Net(EffectType::AttackUpToRanged)); }
 PartRate SkillStatus::DamageRate() const {
-    return Parts(10000 + Sum(EffectType::ReceiveDamageUp) - Sum(EffectType::AntiDamage));
+    return Parts(10000 + Net(EffectType::ReceiveDamageUp, EffectType::AntiDamage));
 }
-PartRate SkillStatus::AntiDamageFromMeleeRate() const { return Parts(10000 - Sum(EffectType::AntiDamageFromMelee)); }
-PartRate SkillStatus::AntiDamageFromRangedRate() const { return Parts(10000 - Sum(EffectType::AntiDamageFromRanged)); }
-PartRate SkillStatus::MaxHpUpRate() const { return Parts(10000 + Sum(EffectType::MaxHpUp)); }
-PartRate SkillStatus::CriticalUpRate() const { return Parts(10000 + Sum(EffectType::CriticalRateUp)); }
+PartRate SkillStatus::AntiDamageFromMeleeRate() const { return Parts(10000 - Net(EffectType::AntiDamageFromMelee)); }
+PartRate SkillStatus::AntiDamageFromRangedRate() const { return Parts(10000 - Net(EffectType::AntiDamageFromRanged)); }
+PartRate SkillStatus::MaxHpUpRate() const { return Parts(10000 + Net(EffectType::MaxHpUp)); }
+PartRate SkillStatus::CriticalUpRate() const { return Parts(10000 + Net(EffectType::CriticalRateUp)); }
 PartRate SkillStatus::AntiKnockBackDistanceRate() const {
-    return Parts(10000 - Sum(EffectType::AntiKnockBackDistance));
+    return Parts(10000 - Net(EffectType::AntiKnockBackDistance));
 }
 PartRate SkillStatus::AntiKnockBackDamageFromRangedRate() const {
-    return Parts(10000 - Sum(EffectType::AntiKnockBackDamageFromRanged));
+    return Parts(10000 - Net(EffectType::AntiKnockBackDamageFromRanged));
 }
 PartRate SkillStatus::MoveSpeedRate() const {
-    return Parts(10000 + Sum(EffectType::MoveSpeedUp) - Sum(EffectType::MoveSpeedDown));
+    return Parts(10000 + Net(EffectType::MoveSpeedUp, EffectType::MoveSpeedDown));
 }
 PartRate SkillStatus::KnockBackHorizontalRate() const {
-    return Parts(10000 + Sum(EffectType::KnockBackHorizontalPowerUp));
+    return Parts(10000 + Net(EffectType::KnockBackHorizontalPowerUp));
 }
-PartRate SkillStatus::AvoidanceRate() const { return Parts(Sum(EffectType::AvoidanceUp)); }
+PartRate SkillStatus::AvoidanceRate() const { return Parts(Net(EffectType::AvoidanceUp)); }
 
 } // namespace AppBattle

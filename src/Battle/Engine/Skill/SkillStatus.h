@@ -39,7 +39,10 @@ public:
     PartRate AvoidanceRate() const;
 
 private:
-    std::int64_t Sum(Quarn::Domain::Skill::Effect::EffectType type) const;
+    // The values of the `up` effects minus those of the `down` effects, in one
+    // scan of the list. No effect type is 0, so the default `down` matches none.
+    std::int64_t Net(Quarn::Domain::Skill::Effect::EffectType up,
+                     Quarn::Domain::Skill::Effect::EffectType down = {}) const;
 
     std::vector<EffectPtr> effects;
 };

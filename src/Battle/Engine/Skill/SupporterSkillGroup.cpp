@@ -16,6 +16,7 @@ SupporterSkillGroup::SupporterSkillGroup(std::int32_t unitId, std::int32_t unitR
             return entry.SkillNumber == slot->SkillNumber;
         });
         if (listed == skillLevels.end()) continue;
+        if (!Skill::IsComplete(unitId, slot->SkillId, slot->SkillNumber, Units::Affiliation::Ally)) continue;
         m_Skills.emplace_back(unitId, slot->SkillId, slot->SkillNumber, listed->Level, Units::Affiliation::Ally,
                               unitRank);
     }

@@ -20,6 +20,7 @@ public:
         std::int32_t Level = 0;
     };
 
+    // A slot whose skill master data lacks is logged and left out.
     SupporterSkillGroup(std::int32_t unitId, std::int32_t unitRank, const std::vector<SkillLevel>& skillLevels);
 
     // From a supporter record of the rentable-supporter list: its

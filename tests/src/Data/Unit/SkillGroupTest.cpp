@@ -163,14 +163,12 @@ TEST_F(SkillGroupTest, ALentUnitHasTheSlotsItsRecordListsAtTheRecordsLevels) {
     EXPECT_TRUE(SupporterSkillGroup(1001, 5, {}).Skills().empty());
 }
 
-TEST_F(SkillGroupTest, ASlotNamingAMissingSkillIsLoggedAndStaysEmpty) {
+TEST_F(SkillGroupTest, ASlotNamingAMissingSkillIsLoggedAndLeftOut) {
     SampleWorld::ReplaceRows<Master::SkillGroups>(R"([{"Id":1,"SkillGroupId":1,"SkillNumber":1,"SkillId":9999}])");
     const AllySkillGroup group(1001);
-    ASSERT_EQ(group.Skills().size(), 1u);
-    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Skills has no row of SkillId 9999"));
-    EXPECT_EQ(group.Skills()[0].Name(), "");
-    EXPECT_TRUE(group.Skills()[0].Effects().empty());
-    EXPECT_EQ(group.Skills()[0].SkillId(), 9999);
+    EXPECT_TRUE(group.Skills().empty());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "Skill 9999 left out of unit 1001 (skill number 1)"));
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
 }
 
 } // namespace

@@ -1,0 +1,103 @@
+#pragma once
+// A running skill effect on one target unit, from its creation by a battle
+// skill to its end.
+//
+// An effect waits for its valid condition, applies itself at each activation
+// (making its end condition at the first one), and on each game-time tick of
+// the battle's BattleStartAnimationComplete updater first asks its end
+// condition, then ticks its valid condition. It hears activations and ticks
+// only while it is neither revoked nor terminated and its target lives with HP
+// above 0; the first item that finds this false ends that listening for good.
+// An ended remaining-HP effect starts over with a fresh valid condition.
+//
+// The updater's subscription holds the effect: it lives as long as it listens
+// (or until the updater goes), whoever else holds it. The target is held
+// weakly; a target that is gone counts as dead. Make effects with
+// EffectProvider::Get. Main thread only.
+
+#include "src/Battle/Engine/Skill/Effect.h"
+#include "src/Battle/Engine/Skill/Effect/EndCondition/EndCondition.h"
+#include "src/Battle/Engine/Skill/Effect/ValidCondition/ValidCondition.h"
+#include "src/Battle/Engine/Skill/IEffect.h"
+#include "src/Battle/Engine/Time/IUpdater.h"
+
+#include "engine/rx/Disposable.h"
+#include "engine/rx/Subject.h"
+
+#include <memory>
+
+namespace Quarn::Domain::Battle::Skill::Effect {
+
+class Effect : public IEffect, public std::enable_shared_from_this<Effect> {
+public:
+    ~Effect() override;
+    Effect(const Effect&) = delete;
+    Effect& operator=(const Effect&) = delete;
+
+    std::shared_ptr<AppBattle::IndividualUnitData> Individual() const override { return m_Individual.lock(); }
+    const std::string& ImageName() const override { return source.ImageName(); }
+    Quarn::Domain::Skill::Effect::EffectType Type() const override { return source.Type(); }
+    std::int32_t EffectValue() const override { return source.EffectValue(); }
+    Quarn::Domain::Skill::Effect::ConditionType ConditionType() const override { return source.ConditionType(); }
+    PartRate ConditionValue() const override { return source.ConditionValue(); }
+    Quarn::Domain::Skill::Effect::EndType EndType() const override { return source.EndType(); }
+    std::int32_t EndValue() const override { return source.EndValue(); }
+    Engine::Guid Guid() const override { return m_Guid; }
+    Rx::Observable<std::shared_ptr<AppBattle::IndividualUnitData>> OnAffected() const override {
+        return AffectedSubject;
+    }
+    // Undoes what the kind did (unregisters it, lowers the maximum HP again) and
+    // marks the effect ended.
+    void Terminate() final;
+    void Revoke() final { isRevoked = true; }
+
+    const std::string& Name() const { return source.Name(); }
+    bool IsTerminated() const { return isTerminated; }
+    bool IsRevoked() const { return isRevoked; }
+
+    // Builds an effect of kind T and starts its life: it takes its valid
+    // condition and listens to it and to the battle locator's
+    // BattleStartAnimationComplete updater (or to `updater` when given).
+    template <class T, class... Args>
+    static std::shared_ptr<T> Create(const std::shared_ptr<AppBattle::IUpdater>& updater, Args&&... args) {
+        auto effect = std::shared_ptr<T>(new T(std::forward<Args>(args)...));
+        effect->Start(updater);
+        return effect;
+    }
+
+protected:
+    Effect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
+           const Quarn::Domain::Skill::Effect::Effect& definition, const Engine::Guid& guid);
+
+    // Publishes the target on OnAffected, then lets the kind act.
+    void Affect();
+    // What the kind does at an application.
+    virtual void Act(AppBattle::IndividualUnitData& target) = 0;
+    // What the kind undoes when it is terminated.
+    virtual void Undo(AppBattle::IndividualUnitData& target) = 0;
+
+    std::shared_ptr<IEffect> Self() { return shared_from_this(); }
+
+    const Quarn::Domain::Skill::Effect::Effect source;
+
+private:
+    void Start(const std::shared_ptr<AppBattle::IUpdater>& updater);
+    // Neither revoked nor terminated, and the target alive with HP above 0.
+    bool IsListening() const;
+    void ListenActivations();
+    void OnActivated();
+    void Tick();
+    void EndByCondition();
+
+    std::weak_ptr<AppBattle::IndividualUnitData> m_Individual;
+    bool isTerminated = false;
+    std::unique_ptr<ValidCondition::IValidCondition> validCondition;
+    std::unique_ptr<EndCondition::IEndCondition> endCondition;
+    bool isRevoked = false;
+    Engine::Guid m_Guid;
+    Rx::Subject<std::shared_ptr<AppBattle::IndividualUnitData>> AffectedSubject;
+    Rx::Disposable m_Activated;
+    Rx::Disposable m_Tick;
+};
+
+} // namespace Quarn::Domain::Battle::Skill::Effect

@@ -1,0 +1,239 @@
+// Skill conditions: the ready conditions over the battle's stat sheets, the valid
+// conditions that decide when an effect applies and the end conditions that end
+// it, each seen through a running effect on a unit state.
+
+#include "tests/src/Battle/Engine/Skill/SkillBattleFixture.h"
+
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/Skill/Condition/Condition.h"
+#include "src/Battle/Engine/Skill/Effect/EffectKinds.h"
+#include "src/Battle/Engine/Time/Updater.h"
+
+#include "engine/base/Exceptions.h"
+
+#include <vector>
+
+namespace {
+
+using namespace SkillTests;
+using Def::ConditionType;
+using Def::EffectType;
+using Def::EndType;
+using Quarn::Domain::Battle::Skill::Condition::ConditionProvider;
+using Quarn::Domain::Battle::Skill::Effect::EffectProvider;
+using Quarn::Domain::Usecase::AttackType;
+
+using Kind = Quarn::Domain::Usecase::AttackType;
+
+class Hitter final : public Quarn::Domain::Usecase::IAttackable {
+public:
+    Hitter(Kind type, float attack) : m_type(type), m_attack(attack) {}
+    Kind AttackType() const override { return m_type; }
+    float Attack() const override { return m_attack; }
+    PartRate AttackUpToMeleeRate() const override { return PartRate::One(); }
+    PartRate AttackUpToRangedRate() const override { return PartRate::One(); }
+    PartRate CriticalProbability() const override { return PartRate::Zero(); }
+    Rx::Observable<Rx::Unit> OnPreAttack() const override { return {}; }
+
+private:
+    Kind m_type;
+    float m_attack;
+};
+
+// Counts the applications of an effect.
+struct Applications {
+    explicit Applications(const Quarn::Domain::Battle::Skill::Effect::IEffect& effect)
+        : subscription(effect.OnAffected().Subscribe(
+              [this](const std::shared_ptr<AppBattle::IndividualUnitData>&) { ++count; })) {}
+    int count = 0;
+    Rx::Disposable subscription;
+};
+
+class SkillConditionTest : public SkillBattleTest {};
+
+TEST_F(SkillConditionTest, ReadyConditionsLookAtTheDeckAndTheStageEnemies) {
+    struct Case {
+        const char* name;
+        int type;
+        int affiliation;
+        int value;
+        bool ready;
+    };
+    // Ally 2 is only in the deck and enemy 50002 only in the stage's list; neither is on the field.
+    const std::vector<Case> cases{
+        {"none", 0, 0, 0, true},
+        {"unit in the deck, all", 1, 0, 2, true},
+        {"unit among the enemies, all", 1, 0, 50002, true},
+        {"enemy unit, allies only", 1, 1, 50002, false},
+        {"enemy unit, enemies", 1, 2, 50002, true},
+        {"ally unit, enemies only", 1, 2, 2, false},
+        {"affiliation 3", 1, 3, 2, false},
+        {"nobody", 1, 0, 777, false},
+        {"alignment of an ally", 2, 1, 7, true},
+        {"alignment nobody has", 2, 0, 8, false},
+        {"unit group of an ally", 3, 1, 12, true},
+        {"unit group of an enemy", 3, 2, 502, true},
+        {"enemy unit group, allies only", 3, 1, 502, false},
+    };
+    std::string rows = "[";
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        rows += (i ? "," : "") + Engine::Format(R"({{"Id": {0}, "SkillId": {0}, "CoolTime": 1000, )"
+                                                R"("SkillConditionType": {1}, "SkillConditionTarget": {2}, )"
+                                                R"("SkillConditionValue": {3}}})",
+                                                static_cast<int>(i + 1), cases[i].type, cases[i].affiliation,
+                                                cases[i].value);
+    }
+    LoadRows("Skills", rows + "]");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto skill = std::make_shared<const Quarn::Domain::Skill::Skill>(
+            1, static_cast<int>(i + 1), 1, 1, Quarn::Domain::Units::Affiliation::Ally, 0);
+        EXPECT_EQ(ConditionProvider::Get(skill)->Ready(), cases[i].ready);
+    }
+
+    // A type outside the enumeration names itself.
+    LoadRows("Skills", R"([{"Id": 1, "SkillId": 1, "CoolTime": 1000, "SkillConditionType": 4}])");
+    const auto unknown =
+        std::make_shared<const Quarn::Domain::Skill::Skill>(1, 1, 1, 1, Quarn::Domain::Units::Affiliation::Ally, 0);
+    try {
+        ConditionProvider::Get(unknown);
+        ADD_FAILURE() << "no exception";
+    } catch (const Engine::Exception& error) {
+        EXPECT_STREQ(error.what(), "次のConditionTypeクラスの取得処理を追加する必要があります。- 4");
+    }
+}
+
+TEST_F(SkillConditionTest, RemainingHpAppliesBelowItsValueEndsAboveAndStartsOver) {
+    const auto unit = Unit(1); // 10,000 HP
+    const auto effect = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::RemainingHp, 5000), Engine::NewGuid());
+    Applications applied(*effect);
+    const auto registered = [&] { return unit->SkillStatus().Effects().size() == 1; };
+
+    unit->SetHp(5000); // exactly half is not below half
+    fake->Tick();
+    EXPECT_EQ(applied.count, 0);
+    unit->SetHp(4999);
+    fake->Tick();
+    EXPECT_EQ(applied.count, 1);
+    EXPECT_TRUE(registered());
+    EXPECT_FLOAT_EQ(unit->Attack(), 1100.0f);
+    unit->SetHp(3000);
+    fake->Tick(1.0f / 60, 5);
+    EXPECT_EQ(applied.count, 1);
+
+    unit->SetHp(5000); // back to half: ended through its own end condition
+    fake->Tick();
+    EXPECT_FALSE(registered());
+    fake->Tick(1.0f / 60, 3);
+    EXPECT_EQ(applied.count, 1);
+    unit->SetHp(4000); // below again: applied by a fresh condition
+    fake->Tick();
+    EXPECT_EQ(applied.count, 2);
+    EXPECT_TRUE(registered());
+}
+
+TEST_F(SkillConditionTest, RemainingBattleTimeAppliesOnceBelowItsShareOfTheLimit) {
+    const auto unit = Unit(1);
+    const auto effect = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::RemainingBattleTime, 3000),
+        Engine::NewGuid());
+    Applications applied(*effect);
+    fake->Tick(1.0f, 125); // 55 s left of 180
+    EXPECT_EQ(applied.count, 0);
+    fake->Tick(1.0f, 2); // 53 s left: below 30 %
+    EXPECT_EQ(applied.count, 1);
+    fake->Tick(1.0f, 40);
+    EXPECT_EQ(applied.count, 1);
+    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+}
+
+TEST_F(SkillConditionTest, ACountEndsAfterItsLastApplicationAndANoneConditionNeverReachesIt) {
+    const auto unit = Unit(1);
+    const auto onAttack = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::OnAttack, 0, EndType::Count, 3),
+        Engine::NewGuid());
+    Applications applied(*onAttack);
+    for (int attack = 1; attack <= 2; ++attack) {
+        unit->PreAttack();
+        fake->Tick();
+    }
+    EXPECT_EQ(applied.count, 2);
+    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+    unit->PreAttack(); // the third application; the next tick ends it
+    EXPECT_EQ(applied.count, 3);
+    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+    fake->Tick();
+    EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+    unit->PreAttack();
+    fake->Tick();
+    EXPECT_EQ(applied.count, 3);
+    EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+
+    const auto once = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::None, 0, EndType::Count, 3),
+        Engine::NewGuid());
+    Applications appliedOnce(*once);
+    fake->Tick(1.0f / 60, 100);
+    EXPECT_EQ(appliedOnce.count, 1);
+    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+}
+
+TEST_F(SkillConditionTest, OnDamageOfARangedGuardHearsOnlyRangedHitsAndActsOnThem) {
+    const auto unit = Unit(1); // 10,000 HP
+    const auto effect = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AntiDamageFromRanged, 5000, ConditionType::OnDamaged), Engine::NewGuid());
+    Applications applied(*effect);
+    const auto hit = [&](AttackType type) {
+        const int before = unit->Hp();
+        unit->Damage(AppBattle::Units::DamageCalculator(std::make_shared<Hitter>(type, 100.0f), std::nullopt));
+        return before - unit->Hp();
+    };
+    EXPECT_EQ(hit(AttackType::Short), 100);
+    EXPECT_EQ(hit(AttackType::Strategy), 100);
+    EXPECT_EQ(applied.count, 0);
+    // Applied before the hit is worked out: this very hit is halved.
+    EXPECT_EQ(hit(AttackType::Long), 50);
+    EXPECT_EQ(applied.count, 1);
+
+    // An OnDamage condition of a kind that guards against nothing never activates.
+    const auto other = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::OnDamaged), Engine::NewGuid());
+    Applications appliedOther(*other);
+    hit(AttackType::Short);
+    hit(AttackType::Long);
+    EXPECT_EQ(appliedOther.count, 0);
+}
+
+// On the battle's real updater, which scales frame time by the game speed.
+class SkillSecondsTest : public SkillConditionTest {
+protected:
+    std::shared_ptr<AppBattle::IUpdater> MakeUpdater() override {
+        return std::make_shared<AppBattle::Updater>([] { return true; });
+    }
+};
+
+TEST_F(SkillSecondsTest, ASecondsEndRunsInGameTime) {
+    BattleDataController::Instance().SetGameSpeed(2.0f);
+    const auto unit = Unit(1);
+    const auto effect = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::None, 0, EndType::Seconds, 10000),
+        Engine::NewGuid());
+    Step(1.0 / 60); // the first tick applies it
+    ASSERT_EQ(unit->SkillStatus().Effects().size(), 1u);
+    Step(1.0 / 60, 290); // 4.85 s of real time: 9.7 s of game time
+    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+    Step(1.0 / 60, 12); // past 5 s of real time
+    EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+
+    // An end of 0 ends at the tick after the application.
+    const auto instant = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::None, 0, EndType::Seconds, 0),
+        Engine::NewGuid());
+    Step(1.0 / 60);
+    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+    Step(1.0 / 60);
+    EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+}
+
+} // namespace
