@@ -54,14 +54,14 @@ protected:
 
 class MarqueeTest : public WidgetsTest {
 protected:
-    // A box `wider` units wider than the text "明日の天気は晴れのち曇り".
-    void MakeMarquee(float wider) {
-        auto box = MakeRect("Box", canvas->transform(), {}, {100.0f, 30.0f});
+    // A text of five kana at 26 units (130 units wide) in a box `width` wide.
+    void MakeMarquee(float width) {
+        auto box = MakeRect("Box", canvas->transform(), {}, {width, 30.0f});
         auto label = Make<Engine::Text>("Label", box, {}, {10.0f, 30.0f});
-        label->SetText("明日の天気は晴れのち曇り");
-        label->SetFontSize(20);
+        label->SetText("あいうえお");
+        label->SetFontSize(26);
         label->SetHorizontalOverflow(Engine::HorizontalWrapMode::Overflow);
-        box->SetSizeDelta({label->preferredWidth() + wider, 30.0f});
+        ASSERT_EQ(130.0f, label->preferredWidth());
         text = label;
         marquee = box->gameObject()->AddComponent<Common::UI::Marquee>();
     }
@@ -77,10 +77,11 @@ protected:
     Handle<Common::UI::Marquee> marquee;
 };
 
-TEST_F(MarqueeTest, ATextThirtyUnitsTooWideWaitsScrollsThirtyUnitsWaitsAndJumpsBack) {
+TEST_F(MarqueeTest, ATextOf130UnitsInABoxOf100WaitsScrollsThirtyUnitsWaitsAndJumpsBack) {
     using State = Common::UI::Marquee::MarqueeState;
-    MakeMarquee(-30.0f);
-    Quarters(4); // the first frame starts it; a second of waiting
+    MakeMarquee(100.0f);
+    Quarters(4);                                             // the first frame starts it; a second of waiting
+    EXPECT_EQ(130.0f, text->rectTransform()->sizeDelta().x); // the text's own width
     EXPECT_TRUE(marquee->isMarquee);
     EXPECT_EQ(State::Animation, marquee->state);
     EXPECT_EQ(0.0f, X());
@@ -98,14 +99,14 @@ TEST_F(MarqueeTest, ATextThirtyUnitsTooWideWaitsScrollsThirtyUnitsWaitsAndJumpsB
     // A new text starts it over.
     Quarters(6);
     EXPECT_LT(X(), 0.0f);
-    text->SetText("明日の天気は晴れのち曇り、ところにより雨");
+    text->SetText("あいうえおかきくけこ");
     Quarters(1);
     EXPECT_EQ(0.0f, X());
     EXPECT_EQ(State::StartWait, marquee->state);
 }
 
 TEST_F(MarqueeTest, ATextAsWideAsItsBoxNeverMoves) {
-    MakeMarquee(0.0f);
+    MakeMarquee(130.0f);
     Quarters(20);
     EXPECT_FALSE(marquee->isMarquee);
     EXPECT_EQ(0.0f, X());
@@ -164,8 +165,7 @@ TEST_F(WidgetsTest, TheBackgroundFrameFollowsTheSafeAreaOnceItsDataExists) {
 
     // With the rates set the frame shrinks by the smaller panel rate and
     // moves up to stay centred.
-    SafeAreaScaleData::CreateInstance().SetScaleRate({1334.0f, 750.0f}, {1200.0f, 600.0f}, {1.0f, 1.0f},
-                                                     {0.9f, 0.8f});
+    SafeAreaScaleData::CreateInstance().SetScaleRate({1334.0f, 750.0f}, {1200.0f, 600.0f}, {1.0f, 1.0f}, {0.9f, 0.8f});
     Frame();
     EXPECT_TRUE(background->_isInitialize);
     EXPECT_FLOAT_EQ(0.8f, frame->localScale().x);
