@@ -11,6 +11,20 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
 
+#if QUARN_DEVELOPMENT_BUILD
+#include "src/Data/MasterModel/Skill/SkillTables.h"
+#include "src/Data/MasterModel/Unit/UnitTables.h"
+#include "src/Data/Unit/UnitDefine.h"
+#include "src/Data/User/Unit/UnitList.h"
+#include "src/Data/User/Unit/UserUnitSkills.h"
+#include "src/Debug/BattleDebug/BattleData.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <any>
+#endif
+
 namespace AppBattle {
 
 namespace {
@@ -52,6 +66,10 @@ void UnitDataProvider::LoadAllies() {
     for (const auto& unitData : units) {
         AddOnce(allies, unitData->UnitId(), std::make_shared<BattleUnitData>(unitData));
     }
+    ApplyAlignmentBonuses(units);
+}
+
+void UnitDataProvider::ApplyAlignmentBonuses(const Quarn::Domain::AlignmentUp::UnitDataList& units) {
     Quarn::Domain::AlignmentUp::AlignmentUpSearcher searcher;
     const auto bonuses = searcher.GetAlignmentUpRateEachUnits(units);
     if (!bonuses) return;
@@ -71,5 +89,40 @@ void UnitDataProvider::LoadEnemies() {
         AddOnce(enemies, stageEnemy->Id(), std::make_shared<BattleEnemyData>(std::move(unitData), param));
     }
 }
+
+#if QUARN_DEVELOPMENT_BUILD
+void UnitDataProvider::LoadAllies_Debug() {
+    namespace Master = Quarn::Domain::MasterModel;
+    const auto& slots = BattleDebug::BattleData::_battleData()._teamData._slotDataDic;
+    Quarn::Domain::AlignmentUp::UnitDataList units;
+    std::vector<Quarn::Api::Response::User::UnitSkill> skills;
+    for (std::int32_t slot = 1; slot <= Quarn::Domain::User::Unit::SortieUnitMax; ++slot) {
+        const auto found = slots.find(slot);
+        if (found == slots.end()) continue;
+        const auto& data = found->second;
+        const auto master = Master::Units::Get(data._unitId);
+        if (!master) {
+            Engine::Log::Error(Engine::Format("debug battle team: slot {0} names unit {1}, which has no Units row",
+                                              slot, data._unitId));
+            continue;
+        }
+        auto unitData = Quarn::Domain::Chara::UnitDataFactory::GetUnitByMaster(
+            master, data._unitLevel, Quarn::Domain::Chara::UnitDefine::MAX_LEVEL, data._unitRarity, data._unitRank,
+            false);
+        AddOnce(allies, unitData->UnitId(), std::make_shared<BattleUnitData>(unitData));
+        units.push_back(unitData);
+        const std::int32_t levels[] = {data._unitSkill1Level, data._unitSkill2Level, data._unitSkill3Level};
+        const auto groupSlots = Master::SkillGroups::GetInstance().Get(master->SkillGroupId);
+        for (std::int32_t number = 1; number <= 3; ++number) {
+            const auto row = std::find_if(groupSlots.begin(), groupSlots.end(),
+                                          [&](const auto& groupSlot) { return groupSlot->SkillNumber == number; });
+            if (row == groupSlots.end()) continue;
+            skills.push_back({data._unitId, number, (*row)->SkillId, levels[number - 1]});
+        }
+    }
+    ApplyAlignmentBonuses(units);
+    Quarn::Domain::User::UserUnitSkills::Instance()->Update(std::any(std::move(skills)));
+}
+#endif
 
 } // namespace AppBattle

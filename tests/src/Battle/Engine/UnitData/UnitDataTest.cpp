@@ -8,6 +8,8 @@
 #include "src/Battle/Presentation/Model/BattleEnemy.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/Unit/UnitDataFactory.h"
+#include "src/Data/User/Unit/UserUnitSkills.h"
+#include "src/Debug/BattleDebug/BattleData.h"
 #include "src/Domain/Team/AlignmentUp/IAlignmentUpUnit.h"
 #include "src/Domain/Team/Model/ITeamDeckModel.h"
 
@@ -263,5 +265,49 @@ TEST_F(UnitDataTest, DuplicateDeckUnitCannotBeSetUp) {
             std::make_shared<Cell>(UnitDataFactory::GetUnit(1003, 1, 1, 1, false))}));
     EXPECT_THROW(AppBattle::UnitDataProvider(), Engine::DuplicateKeyException);
 }
+
+#if QUARN_DEVELOPMENT_BUILD
+TEST_F(UnitDataTest, DebugAlliesComeFromTheDebugTeamsSlots) {
+    // Skill group 0 (the units' own) holds slots 1, 3 and 4.
+    LoadRows("SkillGroups", R"([
+        {"Id": 1, "SkillGroupId": 0, "SkillNumber": 1, "SkillId": 71},
+        {"Id": 2, "SkillGroupId": 0, "SkillNumber": 3, "SkillId": 73},
+        {"Id": 3, "SkillGroupId": 0, "SkillNumber": 4, "SkillId": 74}])");
+    auto& slots = BattleDebug::BattleData::_battleData()._teamData._slotDataDic;
+    slots.clear();
+    slots[1] = {1003, 7, 1, 2, 4, 5, 6};
+    slots[2] = {4242, 1, 1, 0, 1, 1, 1}; // no Units row
+    slots[3] = {1005, 2, 1, 0, 8, 0, 9};
+    slots[7] = {1000, 1, 1, 0, 1, 1, 1}; // beyond the six sortie slots
+    Quarn::Domain::User::UserUnitSkills::Instance()->Clear();
+
+    AppBattle::UnitDataProvider provider; // no deck in the hand-off
+    ASSERT_TRUE(provider.Allies().empty());
+    provider.LoadAllies_Debug();
+    EXPECT_EQ(provider.Allies().size(), 2u);
+    ASSERT_NE(provider.GetAlly(1003), nullptr);
+    EXPECT_EQ(provider.GetAlly(1003)->Level(), 7);
+    EXPECT_EQ(provider.GetAlly(1005)->Level(), 2);
+    EXPECT_EQ(provider.GetAlly(1000), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "slot 2 names unit 4242"));
+    // The deck's alignment bonus over the debug allies.
+    EXPECT_EQ(provider.GetAlly(1003)->AlignmentUpRate()->AttackUpRate().TenThousand(), 10500);
+    // The skill levels of the slots the group has, merged into the player's table.
+    const auto skills = Quarn::Domain::User::UserUnitSkills::Instance();
+    ASSERT_NE(skills->Get(1003, 1), nullptr);
+    EXPECT_EQ(skills->Get(1003, 1)->SkillLevel(), 4);
+    EXPECT_EQ(skills->Get(1003, 1)->SkillId(), 71);
+    EXPECT_EQ(skills->Get(1003, 3)->SkillLevel(), 6);
+    EXPECT_EQ(skills->Get(1003, 2), nullptr);
+    EXPECT_EQ(skills->Get(1005, 1)->SkillLevel(), 8);
+    EXPECT_EQ(skills->Get(1005, 3)->SkillLevel(), 9);
+    EXPECT_EQ(skills->GetList()->size(), 4u);
+
+    // Loading them twice meets the same unit ids.
+    EXPECT_THROW(provider.LoadAllies_Debug(), Engine::DuplicateKeyException);
+    slots.clear();
+    Quarn::Domain::User::UserUnitSkills::Instance()->Clear();
+}
+#endif
 
 } // namespace
