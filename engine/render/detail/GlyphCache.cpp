@@ -113,6 +113,31 @@ void GlyphCache::Clear() {
     m_bytes = 0;
 }
 
+std::size_t GlyphCache::DropUnheld() {
+    std::size_t dropped = 0;
+    for (auto it = m_order.begin(); it != m_order.end();) {
+        if (it->bitmap.use_count() > 1) {
+            ++it;
+            continue;
+        }
+        m_bytes -= CostOf(*it->bitmap);
+        m_entries.erase(it->key);
+        it = m_order.erase(it);
+        ++dropped;
+    }
+    // A font that is gone takes its held entries too, so that a new font at its
+    // address starts empty.
+    for (auto it = m_fonts.begin(); it != m_fonts.end();) {
+        if (it->second.owner.expired()) {
+            DropFont(it->first);
+            it = m_fonts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 void GlyphCache::CheckFont(const std::shared_ptr<Font>& font) {
     const Font* address = font.get();
     auto found = m_fonts.find(address);

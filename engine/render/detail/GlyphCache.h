@@ -79,6 +79,9 @@ public:
     std::size_t bytes() const noexcept { return m_bytes; }
     std::size_t size() const noexcept { return m_entries.size(); }
     void Clear();
+    // Drops the entries that nobody holds but the cache (and the records of
+    // fonts that are gone); returns how many entries went.
+    std::size_t DropUnheld();
 
 private:
     struct Key {

@@ -115,4 +115,26 @@ TEST(GlyphCacheTest, ANewFontAtAnOldAddressGetsNoStaleEntries) {
     EXPECT_FALSE(after->empty());
 }
 
+TEST(GlyphCacheTest, DroppingWhatNobodyHoldsKeepsTheHeldEntriesAndForgetsGoneFonts) {
+    GlyphCache cache;
+    auto font = Engine::Font::Load(QuarnTest::kTestFontPath);
+    const auto held = cache.Get(font, GlyphOf(U'A'), 30);
+    cache.Get(font, GlyphOf(U'B'), 30);
+    cache.Get(font, GlyphOf(U'C'), 30);
+    ASSERT_EQ(cache.size(), 3u);
+    const std::size_t heldCost = cache.bytes();
+
+    EXPECT_EQ(cache.DropUnheld(), 2u);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_LT(cache.bytes(), heldCost);
+    EXPECT_EQ(cache.Get(font, GlyphOf(U'A'), 30), held) << "a held picture is still the cached one";
+
+    // A font that is gone takes even its held entries along.
+    font.reset();
+    EXPECT_EQ(cache.DropUnheld(), 0u);
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.bytes(), 0u);
+    EXPECT_FALSE(held->empty()) << "what a caller holds stays usable";
+}
+
 } // namespace
