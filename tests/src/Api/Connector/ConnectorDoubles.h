@@ -81,6 +81,14 @@ public:
         return {};
     }
 
+    bool Exists(const std::type_info& type) override { return static_cast<bool>(GetModal(type)); }
+    bool Any() override {
+        for (const Opened& opened : opened_) {
+            if (opened.dialog) return true;
+        }
+        return false;
+    }
+
     void Clear() override {
         ++clearCount;
         for (Opened& opened : opened_) {

@@ -94,6 +94,14 @@ public:
         return {};
     }
 
+    bool Exists(const std::type_info& type) override { return static_cast<bool>(GetModal(type)); }
+    bool Any() override {
+        for (const Opened& opened : m_opened) {
+            if (opened.dialog) return true;
+        }
+        return false;
+    }
+
     std::size_t Count() const { return m_opened.size(); }
     const Opened& Last() const { return m_opened.back(); }
     void CloseLast() {
