@@ -1,5 +1,7 @@
 #include "src/Common/Modal/ModalErrorMessage.h"
 
+#include "src/Common/Modal/ParameterCheck.h"
+
 #include <utility>
 
 namespace Quarn::Common::Modal {
@@ -24,5 +26,13 @@ std::string WithLineBreaks(std::string text) {
 
 ModalErrorMessage::Parameters::Parameters(std::string iTitle, std::string iMessage)
     : Title(std::move(iTitle)), Message(WithLineBreaks(std::move(iMessage))) {}
+
+void ModalErrorMessage::Initialize(std::shared_ptr<Modal::Parameters> parameters) {
+    const auto own = OwnParameters<Parameters>(parameters);
+    if (!own) return;
+    _Parameters = own;
+    SetText(_title, own->Title);
+    SetText(_message, own->Message);
+}
 
 } // namespace Quarn::Common::Modal

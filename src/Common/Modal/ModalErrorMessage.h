@@ -5,11 +5,14 @@
 #include "src/Common/Modal/ModalBase.h"
 #include "src/Common/Modal/Parameters.h"
 
+#include "engine/ui/Text.h"
+
 #include <string>
 
 namespace Quarn::Common::Modal {
 
-// An error message with one close button; callers subscribe to its closing.
+// An error message with one close button; callers subscribe to its closing. A
+// touch outside the window and the back key close it.
 class ModalErrorMessage : public ModalBase {
 public:
     class Parameters final : public Modal::Parameters {
@@ -25,6 +28,12 @@ public:
         ModalCanvas::Layer CanvasLayer() const override { return ModalCanvas::Layer::Error; }
         bool CanClose() const override { return true; }
     };
+
+    void Initialize(std::shared_ptr<Modal::Parameters> parameters) override;
+    void OnTouchOutArea() override { Close(true); }
+
+    Engine::Handle<Engine::Text> _title;
+    Engine::Handle<Engine::Text> _message;
 };
 
 } // namespace Quarn::Common::Modal

@@ -5,13 +5,17 @@
 #include "src/Common/Modal/ModalBase.h"
 #include "src/Common/Modal/Parameters.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
 #include <functional>
 #include <string>
 
 namespace Quarn::Common::Modal {
 
-// An error question: two buttons, each running its action once; the back key and
-// touches outside the window do nothing.
+// An error question: two buttons, only the first click of either counting (it
+// runs its action, then closes the dialog); the back key and touches outside
+// the window do nothing, since a choice is required.
 class ModalErrorYesNo : public ModalBase {
 public:
     class Parameters final : public Modal::Parameters {
@@ -28,6 +32,20 @@ public:
         ModalCanvas::Layer CanvasLayer() const override { return ModalCanvas::Layer::Error; }
         bool CanClose() const override { return true; }
     };
+
+    void Initialize(std::shared_ptr<Modal::Parameters> parameters) override;
+
+    Engine::Handle<Engine::Text> _title;
+    Engine::Handle<Engine::Text> _message;
+    Engine::Handle<Engine::Button> _yesButton;
+    Engine::Handle<Engine::Button> _noButton;
+
+private:
+    void Answer(const std::function<void()>& action);
+
+    std::function<void()> yesAction;
+    std::function<void()> noAction;
+    bool isClicked = false;
 };
 
 } // namespace Quarn::Common::Modal

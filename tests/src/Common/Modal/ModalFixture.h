@@ -27,6 +27,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
+#include "engine/storage/DataPaths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
 
@@ -95,6 +96,7 @@ protected:
         std::ofstream(sound, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
+        Engine::DataPaths::SetPersistentDataPath((m_root / "persistent").string());
         store = std::make_unique<Engine::PreferenceStore>((m_root / "preferences.db").string());
         Engine::PlayerPrefs::Bind(store.get());
         App::Settings::Install(TestSupport::BuildSettingsWith({}));
