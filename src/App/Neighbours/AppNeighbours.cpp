@@ -3,6 +3,8 @@
 #include "src/Api/Connector/APIConnector.h"
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Locator/Locator.h"
+#include "src/App/SceneManager/SceneName.h"
+#include "src/App/SceneManager/SceneTransition.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/App/Sound/SoundManager.h"
 #include "src/App/Telemetry/FaultlogLogsSender.h"
@@ -12,6 +14,7 @@
 #include "src/Common/Modal/ModalMessage.h"
 #include "src/Common/TelopManager.h"
 #include "src/Common/UI/Loading/NowLoading.h"
+#include "src/Data/AssetBundle/AssetManager.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "src/Data/UserUpdate/UserUpdateReflection.h"
 
@@ -54,6 +57,7 @@ void AppNeighbours::Install() {
     const auto neighbours = std::make_shared<AppNeighbours>();
     GlobalData::Get().localUserData.SetNeighbours(neighbours);
     Quarn::Api::APIConnector::SetNeighbours(neighbours);
+    AssetManager::SetNeighbours(neighbours);
 }
 
 void AppNeighbours::ClearUserTables() {
@@ -91,7 +95,7 @@ void AppNeighbours::OpenCreateNewUserMessage(std::function<void()> onClosed) {
         GameStrings::GetString(Key::CreateNewUserSuccessMessage), std::move(onClosed)));
 }
 
-void AppNeighbours::LoadTitleScene() { LeftOut("the change to the title scene"); }
+void AppNeighbours::LoadTitleScene() { SceneTransition::Instance()->LoadLevel(eSceneName::Title); }
 
 void AppNeighbours::ShowLoading(bool useIntroduction) {
     if (const auto loading = Existing<Quarn::Common::UI::Loading::NowLoading>()) {
@@ -122,12 +126,24 @@ void AppNeighbours::CloseTelop() {
     if (const auto telop = Existing<Quarn::Common::TelopManager>()) telop->CloseTelop();
 }
 
-void AppNeighbours::SetAdventureVersion(int) { LeftOut("the story engine's content version"); }
+void AppNeighbours::SetAdventureVersion(int version) {
+    m_adventureVersion = version;
+    Engine::Log::InfoFormat("AppNeighbours: story content version {0} (kept until the story engine takes it)", version);
+}
 
-void AppNeighbours::LoadLevel(int) { LeftOut("the scene change"); }
+void AppNeighbours::LoadLevel(int sceneName) {
+    const auto scene = static_cast<eSceneName>(sceneName);
+    if (SceneNames::ToString(scene).empty()) {
+        Engine::Log::ErrorFormat("AppNeighbours: {0} names no scene", sceneName);
+        return;
+    }
+    SceneTransition::Instance()->LoadLevel(scene);
+}
 
-void AppNeighbours::ToTitle() { LeftOut("the change to the title scene"); }
+void AppNeighbours::ToTitle() { SceneTransition::Instance()->ToTitle(); }
 
 void AppNeighbours::Quit() { Engine::Application::Quit(); }
+
+std::string AppNeighbours::NextSceneName() { return SceneTransition::Instance()->GetSceneName(); }
 
 } // namespace App

@@ -13,23 +13,32 @@
 //
 // Request connector: the loading screen and the ticker are the instances made
 // from their templates (never made here, where they would lack their parts;
-// without one the step is left out with a warning), and Quit ends the
-// application. The story engine's version and the scene changes are left out
-// until those parts are built.
+// without one the step is left out with a warning), the scene changes go
+// through the scene transition, and Quit ends the application. The story
+// engine is not part of the client yet: its content version is kept here and
+// logged.
+//
+// Asset bundles: the title scene through the scene transition, Quit, and the
+// name of the scene the transition goes to.
 //
 // Main thread only.
 
 #include "src/Api/Connector/IAPIConnectorNeighbours.h"
+#include "src/Data/AssetBundle/IAssetBundleNeighbours.h"
 #include "src/Data/LocalUserData/ILocalUserDataNeighbours.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace App {
 
-class AppNeighbours final : public ILocalUserDataNeighbours, public Quarn::Api::IAPIConnectorNeighbours {
+class AppNeighbours final : public ILocalUserDataNeighbours,
+                            public Quarn::Api::IAPIConnectorNeighbours,
+                            public IAssetBundleNeighbours {
 public:
-    // Installs one instance as the local user data's and the request connector's neighbours.
+    // Installs one instance as the neighbours of the local user data, the
+    // request connector and the asset manager.
     static void Install();
 
     void ClearUserTables() override;
@@ -49,6 +58,13 @@ public:
     void LoadLevel(int sceneName) override;
     void ToTitle() override;
     void Quit() override;
+    std::string NextSceneName() override;
+
+    // The story engine's content version of the last account answer; none before.
+    const std::optional<int>& AdventureVersion() const noexcept { return m_adventureVersion; }
+
+private:
+    std::optional<int> m_adventureVersion;
 };
 
 } // namespace App

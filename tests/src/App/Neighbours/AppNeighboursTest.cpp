@@ -7,6 +7,7 @@
 #include "src/Api/Connector/APIConnector.h"
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Neighbours/AppNeighbours.h"
+#include "src/App/SceneManager/SceneTransition.h"
 #include "src/App/Text/GameStrings.h"
 #include "src/Battle/Engine/Configs/PlayModeConfig.h"
 #include "src/Common/Modal/ModalMessage.h"
@@ -15,6 +16,7 @@
 #include "tests/support/BattlePreferences.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/storage/PlayerPrefs.h"
 
@@ -33,6 +35,7 @@ protected:
     void TearDown() override {
         GlobalData::Get().localUserData.SetNeighbours(nullptr);
         Quarn::Api::APIConnector::SetNeighbours(nullptr);
+        AssetManager::SetNeighbours(nullptr);
     }
 
     Engine::Handle<Sound::SoundManager> manager;
@@ -123,6 +126,28 @@ TEST_F(AppNeighboursTest, TheConnectorsLoadingScreenAndTickerAreTheTemplatesInst
     EXPECT_TRUE(Quarn::Common::TelopManager::Instance()->TelopData());
     neighbours.SetTelopData(nullptr);
     EXPECT_FALSE(Quarn::Common::TelopManager::Instance()->TelopData());
+}
+
+TEST_F(AppNeighboursTest, SceneChangesGoThroughTheSceneTransition) {
+    for (const char* name : {"Title", "Home"}) Engine::SceneManager::RegisterScene(name, [](const Engine::Scene&) {});
+    App::AppNeighbours neighbours;
+    const auto transition = SceneTransition::Instance();
+
+    neighbours.LoadLevel(99);
+    EXPECT_FALSE(transition->IsFading()) << "a value that names no scene changes nothing";
+    neighbours.LoadLevel(Quarn::Api::IAPIConnectorNeighbours::HomeScene);
+    EXPECT_TRUE(transition->IsFading());
+    EXPECT_EQ(neighbours.NextSceneName(), "Home");
+    neighbours.LoadTitleScene();
+    EXPECT_EQ(neighbours.NextSceneName(), "Home") << "dropped while a change runs";
+    neighbours.ToTitle();
+    EXPECT_EQ(neighbours.NextSceneName(), "Title") << "the title restart goes through";
+    Frames(120);
+    EXPECT_FALSE(transition->IsFading());
+    EXPECT_EQ(Engine::SceneManager::GetActiveScene().name(), "Title");
+
+    neighbours.SetAdventureVersion(12);
+    EXPECT_EQ(neighbours.AdventureVersion(), 12);
 }
 
 } // namespace
