@@ -1,8 +1,10 @@
 #include "src/Common/UI/Loading/UnitIntroduction.h"
 
+#include "src/App/SceneManager/SceneTransition.h"
 #include "src/Data/Master/Loader/MasterData.h"
 #include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Sprite/AsyncSpriteLoader.h"
+#include "src/Data/Sprite/SpriteManager.h"
 
 #include "engine/base/Format.h"
 #include "engine/base/Random.h"
@@ -31,6 +33,12 @@ void UnitIntroduction::OnEnable() {
     }
     if (unitName) unitName->SetText(unit->Name);
     if (introduction) introduction->SetText(row.Text);
+    // The cut-in's bundle stays loaded through the next scene change, so the
+    // picture is still there while the scene is replaced under the screen
+    // (asked before the loads, which may fail on their own).
+    if (const auto atlas = SpriteManager::GetAtlasPath(SpriteManager::Atlas::CharaCutin)) {
+        SceneTransition::Instance()->AddExceptPath(*atlas + CutinSpriteName(row.UnitId));
+    }
     const auto setNativeSize = [](const Engine::Handle<Engine::Image>& image) {
         return [image](const std::shared_ptr<Engine::Sprite>& sprite) {
             if (sprite && image) image->SetNativeSize();

@@ -1,7 +1,9 @@
 #pragma once
 // The loading screen's unit introduction: each time the panel becomes active
 // it picks a random row of the unit-introduction table and shows the unit's
-// cut-in picture, its country, its name and the row's text.
+// cut-in picture, its country, its name and the row's text. The cut-in's
+// bundle is kept loaded through the next scene change (the scene transition's
+// kept bundles), so the picture stays while the scene is replaced.
 //
 // Without master data, without rows, or for a row whose unit the unit table
 // lacks, the panel hides itself (the loading screen still shows).

@@ -1,5 +1,7 @@
 #include "src/Common/UI/Loading/NowLoading.h"
 
+#include "src/App/SceneManager/SceneTransition.h"
+
 #include "src/Common/UI/LoadingIconCreator.h"
 #include "src/Data/MasterModel/Stage/StoryStageTables.h"
 #include "src/Data/MasterModel/Unit/UnitTables.h"
@@ -16,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +107,9 @@ TEST_F(NowLoadingIntroductionTest, TheIntroductionStaysThroughLaterShowsUntilThe
     ASSERT_TRUE(m_loading->IsIntroductionShowing());
     const auto name = Engine::GameObject::Find("UnitName")->GetComponent<Engine::Text>();
     EXPECT_EQ(name->text(), "ユニット");
+    // The cut-in's bundle is kept through the next scene change.
+    EXPECT_EQ(SceneTransition::Instance()->ExceptPathList(),
+              (std::vector<std::string>{"sprites/02_update/chara/chara_cutin/chara_cutin_101_positive"}));
     m_loading->Show(false);
     EXPECT_TRUE(m_loading->IsIntroductionShowing());
     m_loading->Hide();
