@@ -2,6 +2,7 @@
 // mixer), the colour-block and rectangle setters, and the visible-zone observer.
 
 #include "tests/src/App/Sound/SoundFixture.h"
+#include "tests/src/Common/Button/ButtonFixture.h"
 
 #include "src/Data/ZR/ButtonExtension.h"
 #include "src/Data/ZR/ButtonExtensionStatic.h"
@@ -149,6 +150,58 @@ TEST_F(ZrUiHelpersTest, CallsBackAtInitialisationThenOnlyOnChanges) {
     zone->SetSizeDelta(Engine::Vector2{60.0f, 60.0f});
     Frames(1);
     EXPECT_EQ((std::vector<bool>{true, false, true}), calls);
+}
+
+// The same button pressed by a finger through the event system, which selects
+// it at the press and sends it update-selected every frame.
+class ButtonExtensionEventsTest : public ButtonTests::ButtonFixture {
+protected:
+    Engine::Handle<ZR::ButtonExtension> Place() {
+        auto button =
+            MakeImageObject("Button", canvas->transform(), {200.0f, 100.0f})->AddComponent<ZR::ButtonExtension>();
+        button->onLongPress.AddListener([this] { ++longPresses; });
+        button->onClick().AddListener([this] { ++clicks; });
+        Frames(1);
+        return button;
+    }
+    int longPresses = 0;
+    int clicks = 0;
+};
+
+TEST_F(ButtonExtensionEventsTest, OneLongPressAndOneTapSoundAPress) {
+    Place();
+    Press(Centre());
+    Frames(28);
+    EXPECT_EQ(0, longPresses);
+    Frames(4); // past half a second
+    EXPECT_EQ(1, longPresses);
+    EXPECT_TRUE(LastFramesAt(kTapLevel)); // one tap sound, not two
+    Frames(120);
+    EXPECT_EQ(1, longPresses);
+    Release();
+    Frames(1);
+    EXPECT_TRUE(LastFramesAt(0.0f)); // the press has had its sound
+
+    // A tap: no long press, the click, and the sound at the release.
+    Frames(20);
+    Press(Centre());
+    Frames(5);
+    Release();
+    EXPECT_EQ(1, longPresses);
+    EXPECT_EQ(2, clicks); // the click is the button's own, after a long press as well
+    Frames(1);
+    EXPECT_TRUE(LastFramesAt(kTapLevel));
+}
+
+TEST_F(ButtonExtensionEventsTest, WithoutTheEffectNoPressIsHeard) {
+    Place()->IsPlaySe = false;
+    Press(Centre());
+    Frames(40);
+    Release();
+    Tap(Centre());
+    Frames(1);
+    EXPECT_EQ(1, longPresses);
+    EXPECT_TRUE(LastFramesAt(0.0f));
 }
 
 } // namespace
