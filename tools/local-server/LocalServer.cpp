@@ -97,7 +97,7 @@ struct Server::Impl {
     void Serve(const httplib::Request& request, httplib::Response& response) {
         {
             std::lock_guard lock(logMutex);
-            log.push_back(request.method + " " + request.path);
+            log.push_back(request.method + " " + request.target);
         }
         WaitWhileHeld();
         Answer answer;

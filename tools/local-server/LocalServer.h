@@ -94,7 +94,7 @@ public:
     void Hold();
     void Release();
     std::size_t HeldCount() const;
-    // "METHOD path" of every request so far, in arrival order (query left out).
+    // "METHOD target" (the path and the query as sent) of every request so far, in arrival order.
     std::vector<std::string> RequestLog() const;
 
     struct Impl;
