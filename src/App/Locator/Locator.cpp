@@ -5,6 +5,14 @@
 #include "src/App/Locator/IEventObserver.h"
 
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/Common/BackKeyEventHandler.h"
+#include "src/Common/BackKeyManager.h"
+#include "src/Common/BackKeySceneActionManager.h"
+#include "src/Common/DummyBackKeyEventHandler.h"
+#include "src/Common/DummyBackKeyManager.h"
+#include "src/Common/DummyBackKeySceneActionManager.h"
+
+#include "engine/base/Exceptions.h"
 
 #include <memory>
 
@@ -28,11 +36,33 @@ void Locator::Install() {
     locator->Register<IEventObserver>(eventBus);
 
     // rows 7-27: translators, unit details, badges, missions, notices, story scenes (their subsystems register them)
-    // rows 28-30: the back-key handler, manager and scene action manager (back-key handling registers them)
+    // rows 28-30: the back-key services. The client is built for Android.
+    RegisterBackKeyManagementOnAndroid(*locator);
+}
+
+void Locator::RegisterBackKeyManagementOnAndroid(Locator& locator) {
+    const auto eventHandler = std::make_shared<Quarn::Common::BackKeyEventHandler>();
+    locator.Register<Quarn::Common::IBackKeyEventHandler>(eventHandler);
+    locator.Register<Quarn::Common::IBackKeyManager>(std::make_shared<Quarn::Common::BackKeyManager>(eventHandler));
+    locator.Register<Quarn::Common::IBackKeySceneActionManager>(
+        std::make_shared<Quarn::Common::BackKeySceneActionManager>());
+}
+
+void Locator::RegisterBackKeyManagementOnNotAndroid(Locator& locator) {
+    locator.Register<Quarn::Common::IBackKeyEventHandler>(std::make_shared<Quarn::Common::DummyBackKeyEventHandler>());
+    locator.Register<Quarn::Common::IBackKeyManager>(std::make_shared<Quarn::Common::DummyBackKeyManager>());
+    locator.Register<Quarn::Common::IBackKeySceneActionManager>(
+        std::make_shared<Quarn::Common::DummyBackKeySceneActionManager>());
 }
 
 void Locator::Dispose() {
-    // back-key handling disposes its event handler (row 28) here, before the base disposal
+    // The back-key event handler stops listening to the frames first: this
+    // locator's own, whichever app-wide locator the provider would find first.
+    try {
+        Resolve<Quarn::Common::IBackKeyEventHandler>()->Dispose();
+    } catch (const Engine::KeyNotFoundException&) {
+        // Disposed already, or never filled: nothing to stop.
+    }
     ServiceLocatorBase::Dispose();
 }
 

@@ -28,6 +28,12 @@ public:
     // Disposes the services that need it, then leaves the provider and empties
     // the registry. Nothing disposes the app-wide locator during a run.
     void Dispose() override;
+
+    // The back-key services (the last three rows): the real ones of the
+    // Android build, which Install registers, and the do-nothing ones of other
+    // platforms.
+    static void RegisterBackKeyManagementOnAndroid(Locator& locator);
+    static void RegisterBackKeyManagementOnNotAndroid(Locator& locator);
 };
 
 } // namespace App

@@ -1,8 +1,11 @@
 #include "src/Common/Modal/ModalBase.h"
 
+#include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/App/Sound/SoundManager.h"
 
 #include "engine/anim/Tween.h"
+#include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -14,6 +17,16 @@ namespace Quarn::Common::Modal {
 namespace {
 
 void PlayModalSe() { Sound::SoundManager::Instance()->PlaySe(Sound::SE::OpenModal); }
+
+std::shared_ptr<IBackKeyManager> BackKeyManager() {
+    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
+    if (!locator) return nullptr;
+    try {
+        return locator->Resolve<IBackKeyManager>();
+    } catch (const Engine::KeyNotFoundException&) {
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -32,9 +45,19 @@ void ModalBase::Start() {
 
 void ModalBase::OnDestroy() { UnregisterBackKeyEntry(); }
 
-void ModalBase::RegisterBackKeyEntry() {}
+void ModalBase::RegisterBackKeyEntry() {
+    const auto manager = BackKeyManager();
+    if (!manager) return;
+    // Removed when the dialog is destroyed, so the entry never outlives it.
+    m_backKeyAction =
+        manager->RegisterAction(BackKeyActionType::CloseModal, [this](const IBackKeyAction&) { OnTouchOutArea(); });
+}
 
-void ModalBase::UnregisterBackKeyEntry() {}
+void ModalBase::UnregisterBackKeyEntry() {
+    if (!m_backKeyAction) return;
+    if (const auto manager = BackKeyManager()) manager->UnRegisterAction(m_backKeyAction);
+    m_backKeyAction.reset();
+}
 
 void ModalBase::Open(bool iIsSe) {
     PlayOpenAnimation();

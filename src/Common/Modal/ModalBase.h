@@ -21,6 +21,7 @@
 //
 // Main thread only.
 
+#include "src/Common/IBackKeyManager.h"
 #include "src/Common/Modal/Parameters.h"
 
 #include "engine/core/Component.h"
@@ -96,14 +97,14 @@ private:
     void PlayCloseAnimation();
     void FinishClosing();
     // The back-key entry of the dialog (an entry of kind CloseModal running
-    // OnTouchOutArea), kept from the start-up wiring to the dialog's end. The
-    // back-key manager is not part of the app-wide locator yet; until it is
-    // registered there is no entry to keep.
+    // OnTouchOutArea), kept from the start-up wiring to the dialog's end;
+    // none while the app-wide locator has no back-key manager.
     void RegisterBackKeyEntry();
     void UnregisterBackKeyEntry();
 
     bool isDuringOpenAnimation = false;
     bool isDuringCloseAnimation = false;
+    std::shared_ptr<IBackKeyAction> m_backKeyAction;
 };
 
 } // namespace Quarn::Common::Modal

@@ -213,8 +213,8 @@ TEST_F(SceneManagerTest, TheBackKeySceneActionIsRegisteredThroughTheAppLocator) 
     manager->RegisterBackKeySceneAction();
     EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "no back-key scene action"));
 
-    App::Locator::Install();
-    auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
+    // An app-wide locator holding a recording scene action in place of the real one.
+    auto locator = ServiceLocator::Create<App::Locator>();
     auto action = std::make_shared<BackKeySceneAction>();
     locator->Register<Quarn::Common::IBackKeySceneActionManager>(action);
     manager->RegisterBackKeySceneAction();
