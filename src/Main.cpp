@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/host/SdlAudioSink.h"
 #include "engine/host/WindowHost.h"
+#include "engine/net/WebRequest.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/services/Application.h"
@@ -42,6 +43,7 @@
 #include "src/Common/UI/Loading/NowLoading.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
+#include "tools/local-server/LocalServer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -50,8 +52,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,7 +64,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quarn [--data-dir DIR] [--resources DIR] [--frames N] [--seconds S] [--fps N] [--screenshot FILE]\n"
-    "             [--audio-out FILE] [--window]\n"
+    "             [--audio-out FILE] [--window] [--server URL] [--content URL] [--ca FILE]\n"
     "  --data-dir DIR   persistent data folder (default: $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
     "  --resources DIR  built-in resources folder (default: the source tree's resources/)\n"
     "  --frames N       stop after N frames\n"
@@ -72,6 +76,12 @@ constexpr const char* kUsage =
     "  --audio-out FILE write what the client plays to FILE as a WAV file (48 kHz stereo)\n"
     "  --window         show the client in a window (closing it ends the run); needs a display,\n"
     "                   or SDL_VIDEODRIVER=dummy to run one without\n"
+    "  --server URL     the game API server (https://host[:port]) instead of the local server\n"
+    "  --content URL    the content server (https://host[:port]) instead of the local server\n"
+    "  --ca FILE        also trust the certificates of this PEM file (a server's own CA)\n"
+    "Without --server and --content the local development server (sample data) starts\n"
+    "in-process on a free loopback port, its data in the data folder's local-server/;\n"
+    "with one of them, the other address comes from the settings file.\n"
     "Without --frames or --seconds it runs until interrupted.\n";
 
 struct Options {
@@ -83,6 +93,9 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::string> audioOut;
     bool window = false;
+    std::optional<std::string> server;
+    std::optional<std::string> content;
+    std::optional<std::string> ca;
 };
 
 std::atomic<bool> g_stopRequested{false};
@@ -128,7 +141,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
             continue;
         }
         const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--frames" ||
-                                arg == "--seconds" || arg == "--fps" || arg == "--screenshot" || arg == "--audio-out";
+                                arg == "--seconds" || arg == "--fps" || arg == "--screenshot" || arg == "--audio-out" ||
+                                arg == "--server" || arg == "--content" || arg == "--ca";
         if (!takesValue) {
             std::fprintf(stderr, "quarn: unknown option '%s'\n%s", argv[i], kUsage);
             return std::nullopt;
@@ -144,6 +158,16 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
                 return std::nullopt;
             }
             (arg == "--data-dir" ? options.dataDir : options.resourcesDir) = std::string(value);
+            continue;
+        }
+        if (arg == "--server" || arg == "--content" || arg == "--ca") {
+            if (value.empty()) {
+                std::fprintf(stderr, "quarn: option '%s' needs a value\n", argv[i - 1]);
+                return std::nullopt;
+            }
+            (arg == "--server"    ? options.server
+             : arg == "--content" ? options.content
+                                  : options.ca) = std::string(value);
             continue;
         }
         if (arg == "--screenshot" || arg == "--audio-out") {
@@ -198,12 +222,39 @@ std::unique_ptr<Engine::IAudioSink> MakeAudioSink(const Options& options) {
     return std::make_unique<Engine::NullAudioSink>();
 }
 
+// The build's settings with the servers the run talks to: the local server
+// (started here unless --server or --content names a server) or the ones named.
+App::Settings ReadSettings(const Options& options, std::unique_ptr<LocalServer::Server>& localServer) {
+    const std::string path = App::Settings::DefaultPath(options.resourcesDir);
+    const App::Settings file = App::Settings::FromFile(path);
+    std::string api = options.server.value_or(
+        file.Has(App::SettingNames::ApiBaseUrl) ? file.GetString(App::SettingNames::ApiBaseUrl) : std::string());
+    std::string content = options.content.value_or(file.Has(App::SettingNames::AssetServerUrl)
+                                                       ? file.GetString(App::SettingNames::AssetServerUrl)
+                                                       : std::string());
+    if (!options.server && !options.content) {
+        LocalServer::Options serverOptions;
+        serverOptions.dataDir = options.dataDir + "/local-server";
+        serverOptions.resourcesDir = options.resourcesDir;
+        localServer = std::make_unique<LocalServer::Server>(serverOptions);
+        api = content = localServer->BaseUrl();
+        Engine::WebRequest::SetExtraCaFile(localServer->CaFile());
+        Engine::Log::InfoFormat("quarn: local development server (sample data) at {0}", api);
+    }
+    if (options.ca) Engine::WebRequest::SetExtraCaFile(*options.ca);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return App::Settings::FromText(LocalServer::WithServerAddresses(text.str(), api, content), path);
+}
+
 int Run(const Options& options) {
     // The build's settings first: a missing or malformed settings file, or a
     // required setting that is missing or of the wrong form (a key, the pad, a
     // server address that is not https), stops the client here with a message
     // naming the file and the setting.
-    App::Settings settings = App::Settings::FromFile(App::Settings::DefaultPath(options.resourcesDir));
+    std::unique_ptr<LocalServer::Server> localServer;
+    App::Settings settings = ReadSettings(options, localServer);
     settings.CheckRequired();
     App::Settings::Install(std::move(settings));
     // The texts' font: a missing or unreadable font file stops the client here
