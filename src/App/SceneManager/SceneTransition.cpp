@@ -7,6 +7,7 @@
 #include "src/App/Sound/SoundManager.h"
 #include "src/App/Utility/SceneObjectExtensions.h"
 #include "src/Common/Effect/EffectSystem.h"
+#include "src/Common/Sprite/SpriteReferenceSerializer.h"
 #include "src/Common/TelopManager.h"
 #include "src/Data/AssetBundle/AssetManager.h"
 #include "src/Data/Sprite/SpriteLoader.h"
@@ -14,7 +15,6 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
-#include "engine/base/ProcessState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -27,11 +27,6 @@
 #include <utility>
 
 namespace {
-
-SceneTransition::SpriteRebinder& Rebinder() {
-    static Engine::ProcessGlobal<SceneTransition::SpriteRebinder> s_Rebinder{"SceneTransition sprite rebinder"};
-    return s_Rebinder.Get();
-}
 
 // The live instance of a singleton that is there, never made here: one made
 // without its template would lack its parts, and the template's own would then
@@ -75,10 +70,13 @@ void SetMainCameraActive(const Engine::Scene& scene, bool active) {
     }
 }
 
+// Every sprite reference component beneath the object, inactive ones included,
+// binds its sprite again.
 void Rebind(const Engine::Handle<Engine::GameObject>& root) {
-    const auto& rebinder = Rebinder();
-    if (!rebinder || !root) return;
-    Guarded("rebinding the sprites", [&] { rebinder(root); });
+    if (!root) return;
+    for (const auto& reference : root->GetComponentsInChildren<SpriteReferenceSerializer>(true)) {
+        if (reference) Guarded("rebinding a sprite", [&] { reference->BindeSprite(); });
+    }
 }
 
 void ReleaseTemporaryBundles(const std::vector<std::string>& keep) {
@@ -97,8 +95,6 @@ Engine::Coroutine StartInitializer(const Engine::Handle<ISceneInitializer>& init
 }
 
 } // namespace
-
-void SceneTransition::SetSpriteRebinder(SpriteRebinder rebinder) { Rebinder() = std::move(rebinder); }
 
 void SceneTransition::Awake() { KeepOnlyInstance(); }
 

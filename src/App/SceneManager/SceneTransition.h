@@ -51,12 +51,6 @@ public:
     // that the one added can be removed again.
     using FadedAction = std::shared_ptr<const std::function<void()>>;
 
-    // What rebinds the sprites of the sprite reference components beneath an
-    // object (inactive ones included), after a load; set by the sprite binding
-    // components. Without one the rebinding is left out.
-    using SpriteRebinder = std::function<void(const Engine::Handle<Engine::GameObject>& root)>;
-    static void SetSpriteRebinder(SpriteRebinder rebinder);
-
     // The clean-up's seconds of wait after its last frame.
     static constexpr double CleanupWaitSeconds = 0.1;
     // How long the cover takes before the change goes on.

@@ -22,6 +22,7 @@
 #include "src/App/Settings/Settings.h"
 #include "src/App/Sound/SoundManager.h"
 #include "src/Common/Effect/EffectSystem.h"
+#include "src/Common/Sprite/SpriteReferenceSerializer.h"
 #include "src/Data/AssetBundle/AssetManager.h"
 #include "src/Data/AssetBundle/BundleDescrambler.h"
 #include "src/Data/Template/SceneObjectManager.h"
@@ -134,6 +135,15 @@ void BuildScene(const Engine::Scene&) {
     Engine::GameObject::Create<Engine::RectTransform>("Picture", canvas->transform())
         ->AddComponent<Engine::Image>()
         ->SetSprite(MakeSprite());
+    // Sprite references that bind only when asked: one on an inactive object
+    // beneath the canvas, one outside it.
+    const auto hidden = Engine::GameObject::Create<Engine::RectTransform>("Hidden", canvas->transform());
+    hidden->AddComponent<Engine::Image>();
+    hidden->AddComponent<SpriteReferenceSerializer>()->AutoBind = false;
+    hidden->SetActive(false);
+    const auto outside = Engine::GameObject::Create("Outside");
+    outside->AddComponent<Engine::Image>();
+    outside->AddComponent<SpriteReferenceSerializer>()->AutoBind = false;
     Engine::GameObject::Create("Services")->AddComponent<SceneServices>();
     Engine::GameObject::Create("SceneManager")->AddComponent<RecordingInitializer>();
 }
@@ -253,10 +263,6 @@ TEST_F(SceneTransitionTest, AChangeCoversRunsTheFadedActionsCleansLoadsInitialis
     const auto homePicture = Engine::GameObject::Find("Canvas/Picture")->GetComponent<Engine::Image>();
     ASSERT_TRUE(homePicture->sprite());
     int loadedOperations = 0;
-    std::vector<std::string> rebound;
-    SceneTransition::SetSpriteRebinder([&](const Engine::Handle<Engine::GameObject>& root) {
-        rebound.push_back(root->scene().name() + "/" + root->name());
-    });
 
     transition->LoadLevel(eSceneName::Gacha,
                           [&](const Engine::AsyncOperation& op) { loadedOperations += op.IsDone() ? 1 : 0; });
@@ -281,7 +287,10 @@ TEST_F(SceneTransitionTest, AChangeCoversRunsTheFadedActionsCleansLoadsInitialis
     EXPECT_EQ(faded, 1);
     EXPECT_EQ(loadedOperations, 1);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"init Gacha", "init done Gacha"}));
-    EXPECT_EQ(rebound, std::vector<std::string>{"Gacha/Canvas"}) << "the new scene's canvas is bound again";
+    // The sprite references beneath the canvas were bound again (one without a
+    // name removes itself then), inactive ones too; others were left alone.
+    EXPECT_TRUE(Engine::Object::FindObjectsOfType<SpriteReferenceSerializer>(true).size() == 1);
+    EXPECT_FALSE(Engine::GameObject::Find("Canvas")->GetComponentInChildren<SpriteReferenceSerializer>(true));
     EXPECT_FALSE(transition->IsFading());
     EXPECT_NE(std::find(analytics->reports.begin(), analytics->reports.end(), "ChangeScene(Gacha)"),
               analytics->reports.end());
@@ -298,7 +307,6 @@ TEST_F(SceneTransitionTest, AChangeCoversRunsTheFadedActionsCleansLoadsInitialis
     EXPECT_EQ(faded, 1);
     EXPECT_EQ(announced, (std::vector<eSceneName>{eSceneName::Gacha, eSceneName::Home}));
     announcements.Dispose();
-    SceneTransition::SetSpriteRebinder({});
 }
 
 TEST_F(SceneTransitionTest, TheCleanUpTakesSixFramesAndATenthOfASecondInItsOrder) {
