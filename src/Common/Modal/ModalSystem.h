@@ -27,6 +27,10 @@ class ModalSystem final : public IModalSystem, public IClearable, public IObserv
 public:
     ModalSystem();
 
+    // The class-typed forms (Exists<T>, GetModal<T>) stay reachable on the concrete system.
+    using IModalSystem::Exists;
+    using IModalSystem::GetModal;
+
     // Throws Engine::ArgumentNullException for null parameters,
     // Engine::InvalidOperationException when the template path names no
     // template or the template's root has no dialog component (nothing is

@@ -7,7 +7,7 @@
 namespace Quarn::Presentation::Modal::View {
 
 void LockScroll::Start() {
-    _scrollRects = transform()->root()->gameObject()->GetComponentsInChildren<Engine::ScrollRect>(false);
+    _scrollRects = gameObject()->GetComponentsInChildren<Engine::ScrollRect>(false);
     _modalBase = GetComponent<Quarn::Common::Modal::ModalBase>();
     if (!_modalBase) return;
     const Engine::Handle<LockScroll> self(this);
