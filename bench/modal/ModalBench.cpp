@@ -9,8 +9,8 @@
 
 #include "src/App/Locator/Locator.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalBase.h"
-#include "src/Common/Modal/ModalSystem.h"
 #include "src/Common/ModalCanvas/ModalCanvasLayer.h"
 
 #include "engine/base/Log.h"
@@ -59,8 +59,7 @@ public:
 struct Scene {
     Engine::ManualClock clock;
     std::unique_ptr<Engine::Runtime> runtime;
-    std::shared_ptr<Modal::ModalSystem> modal;
-    std::shared_ptr<ModalCanvas::ModalCanvasLayer> layers;
+    std::shared_ptr<Modal::IModalSystem> modal;
     std::shared_ptr<BenchParameters> parameters = std::make_shared<BenchParameters>();
     Engine::Template original;
     Engine::Handle<Engine::GameObject> panel;
@@ -83,12 +82,12 @@ struct Scene {
             root->AddComponent<BenchDialog>()->SetWindow(window->transform());
         });
         original = Engine::Templates::Find(kTemplate);
-        const auto locator = ServiceLocator::Create<App::Locator>();
-        layers = std::make_shared<ModalCanvas::ModalCanvasLayer>();
-        modal = std::make_shared<Modal::ModalSystem>();
-        locator->Register<ModalCanvas::IModalCanvasLayer>(layers);
-        locator->Register<Modal::IModalSystem>(modal);
-        panel = layers->GetCanvasPanel(ModalCanvas::Layer::Normal);
+        // The app-wide services as the client installs them (the back-key
+        // manager that every dialog registers with among them).
+        App::Locator::Install();
+        const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
+        modal = locator->Resolve<Modal::IModalSystem>();
+        panel = locator->Resolve<ModalCanvas::IModalCanvasLayer>()->GetCanvasPanel(ModalCanvas::Layer::Normal);
         Frames(1);
     }
     ~Scene() {

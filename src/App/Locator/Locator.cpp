@@ -11,6 +11,14 @@
 #include "src/Common/DummyBackKeyEventHandler.h"
 #include "src/Common/DummyBackKeyManager.h"
 #include "src/Common/DummyBackKeySceneActionManager.h"
+#include "src/Common/Modal/IClearable.h"
+#include "src/Common/Modal/IModalSystem.h"
+#include "src/Common/Modal/IObservable.h"
+#include "src/Common/Modal/ModalSystem.h"
+#include "src/Common/ModalCanvas/IModalCanvasLayer.h"
+#include "src/Common/ModalCanvas/ModalCanvasLayer.h"
+#include "src/Data/Badge/Usecase/IUpdateBadgeUseCase.h"
+#include "src/Data/Badge/Usecase/UpdateBadgeUseCase.h"
 
 #include "engine/base/Exceptions.h"
 
@@ -28,14 +36,24 @@ void Locator::Install() {
     }
     const std::shared_ptr<Locator> locator = ServiceLocator::Create<Locator>();
 
-    // rows 1-4: the modal canvas layer and the modal system (the modal windows register them)
+    // rows 1-4: the dialog canvases, then the modal system under its three interfaces.
+    locator->Register<Quarn::Common::ModalCanvas::IModalCanvasLayer>(
+        std::make_shared<Quarn::Common::ModalCanvas::ModalCanvasLayer>());
+    const auto modalSystem = std::make_shared<Quarn::Common::Modal::ModalSystem>();
+    locator->Register<Quarn::Common::Modal::IModalSystem>(modalSystem);
+    locator->Register<Quarn::Common::Modal::IClearable>(modalSystem);
+    locator->Register<Quarn::Common::Modal::IObservable>(modalSystem);
 
     // rows 5, 6: the app event bus, under both of its sides.
     const auto eventBus = std::make_shared<EventBus>();
     locator->Register<IEventObservable>(eventBus);
     locator->Register<IEventObserver>(eventBus);
 
-    // rows 7-27: translators, unit details, badges, missions, notices, story scenes (their subsystems register them)
+    // rows 7-13: translators and unit details (their subsystems register them)
+    // row 14: the badge updater.
+    locator->Register<Quarn::Domain::Badge::Usecase::IUpdateBadgeUseCase>(
+        std::make_shared<Quarn::Domain::Badge::Usecase::UpdateBadgeUseCase>());
+    // rows 15-27: missions, the returning-user check, notices, story scenes (their subsystems register them)
     // rows 28-30: the back-key services. The client is built for Android.
     RegisterBackKeyManagementOnAndroid(*locator);
 }

@@ -73,9 +73,11 @@ protected:
         for (const char* name : {"Title", "Home", "Gacha", "Battle"}) {
             Engine::SceneManager::RegisterScene(name, [](const Engine::Scene&) {});
         }
-        App::Locator::Install();
-        appLocator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
+        // The app-wide locator with the back-key services as Install registers
+        // them, and the recording modal system in place of the real one.
+        appLocator = ServiceLocator::Create<App::Locator>();
         appLocator->Register<Modal::IModalSystem>(modal);
+        App::Locator::RegisterBackKeyManagementOnAndroid(*appLocator);
         tutorialLocator = ServiceLocator::Create<Quarn::Application::Tutorial::Locator::Locator>();
         tutorialLocator->Register<Quarn::Application::Tutorial::ITutorialSystem>(tutorial);
         manager = appLocator->Resolve<IBackKeyManager>();

@@ -7,6 +7,12 @@
 #include "src/App/Locator/Locator.h"
 #include "src/App/Locator/Startup.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/Common/Modal/IClearable.h"
+#include "src/Common/Modal/IModalSystem.h"
+#include "src/Common/Modal/IObservable.h"
+#include "src/Common/Modal/ModalSystem.h"
+#include "src/Common/ModalCanvas/IModalCanvasLayer.h"
+#include "src/Data/Badge/Usecase/IUpdateBadgeUseCase.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
@@ -43,6 +49,25 @@ TEST_F(AppLocator, InstallRegistersTheEventBusUnderBothSides) {
     auto subscription = observable->OnCompleteLoadData().Subscribe([&](Rx::Unit) { ++heard; });
     observer->CompleteLoadDataSubject().OnNext();
     EXPECT_EQ(heard, 1);
+}
+
+TEST_F(AppLocator, InstallRegistersTheDialogServicesAndTheBadgeUpdater) {
+    App::Locator::Install();
+    const auto locator = Live();
+    ASSERT_NE(locator, nullptr);
+    EXPECT_NE(locator->Resolve<Quarn::Common::ModalCanvas::IModalCanvasLayer>(), nullptr);
+    // One modal system under its three interfaces.
+    const auto system =
+        dynamic_cast<Quarn::Common::Modal::ModalSystem*>(locator->Resolve<Quarn::Common::Modal::IModalSystem>().get());
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(
+        dynamic_cast<Quarn::Common::Modal::ModalSystem*>(locator->Resolve<Quarn::Common::Modal::IClearable>().get()),
+        system);
+    EXPECT_EQ(
+        dynamic_cast<Quarn::Common::Modal::ModalSystem*>(locator->Resolve<Quarn::Common::Modal::IObservable>().get()),
+        system);
+    EXPECT_FALSE(system->Any());
+    EXPECT_NE(locator->Resolve<Quarn::Domain::Badge::Usecase::IUpdateBadgeUseCase>(), nullptr);
 }
 
 TEST_F(AppLocator, InstallTwiceLeavesTheFirstLocatorAndItsServicesUntouched) {

@@ -158,7 +158,9 @@ protected:
         Engine::WebRequest::SetExtraCaFile(content.Certificate().CaFile());
 
         runtime = std::make_unique<Engine::Runtime>(clock, Engine::RuntimeOptions{(m_root / "resources").string()});
-        App::Locator::Install();
+        // An app-wide locator of the fixture's own: its recording dialogs stand in
+        // for the modal system that Install would register.
+        ServiceLocator::Create<App::Locator>();
         appLocator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
         appLocator->Register<Modal::IModalSystem>(modal);
         AssetManager::SetNeighbours(neighbours);

@@ -121,7 +121,9 @@ protected:
         Engine::WebRequest::SetExtraCaFile(Certificate().CaFile());
         runtime = std::make_unique<Engine::Runtime>(clock, Engine::RuntimeOptions{QUARN_RESOURCES_DIR});
 
-        App::Locator::Install();
+        // An app-wide locator of the fixture's own: its recording dialogs stand in
+        // for the modal system that Install would register.
+        ServiceLocator::Create<App::Locator>();
         appLocator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
         appLocator->Register<ApiTests::Modal::IModalSystem>(modal);
         appLocator->Register<ApiTests::Modal::IClearable>(modal);
