@@ -3,7 +3,7 @@
 // touch (in the world, through the main camera) and played. Several touches
 // beginning in one frame move the same system; it ends at the last of them.
 //
-// A singleton of the scene that holds it. When it wakes it takes the particle
+// A singleton of the scene that holds it (placed from TemplatePath). When it wakes it takes the particle
 // system under itself, keeping its world position.
 //
 // Main thread only.
@@ -20,6 +20,14 @@ namespace Quarn::Common::Effect {
 class TapEffectManager : public SingletonBehaviour<TapEffectManager> {
 public:
     static constexpr std::string_view ClassName = "Common.Effect.TapEffectManager";
+    static constexpr std::string_view TemplatePath = "Templates/Common/TapEffectManager";
+
+    // The manager's template for the scenes that give tap feedback: a short
+    // burst of warm sparks in world space, sized for cameras of one unit a
+    // reference pixel.
+    static void RegisterTemplate();
+    // Over the scene's sprites.
+    static constexpr int kSortingOrder = 100;
 
     // Set in the scene.
     Engine::Handle<Engine::ParticleSystem> _TapEffect;

@@ -3,8 +3,13 @@
 #include "src/Common/Input/TouchUtil.h"
 
 #include "engine/base/Log.h"
+#include "src/Common/Effect/LoopEffect.h"
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+
+#include <string>
 
 namespace Quarn::Common::Effect {
 
@@ -13,6 +18,34 @@ namespace {
 void MoveTo(Engine::ParticleSystem& effect, float x, float y) { effect.transform()->SetPosition({x, y, 0.0f}); }
 
 } // namespace
+
+void TapLoopEffectManager::RegisterTemplate() {
+    if (!Engine::Templates::IsRegistered(LoopEffectPath)) {
+        Engine::Templates::Register(std::string(LoopEffectPath), [](const Engine::Handle<Engine::GameObject>& root) {
+            const auto particles = root->AddComponent<Engine::ParticleSystem>();
+            Engine::ParticleMainSettings& main = particles->main();
+            main.duration = 1.0f;
+            main.loop = true;
+            main.startLifetime = {0.2f, 0.35f};
+            main.startSpeed = {10.0f, 40.0f};
+            main.startSize = {8.0f, 14.0f};
+            main.startColor = {Engine::Color{0.7f, 0.9f, 1.0f, 1.0f}, Engine::Color{1.0f, 1.0f, 1.0f, 1.0f}};
+            main.simulationSpace = Engine::ParticleSystemSimulationSpace::World;
+            particles->emission().enabled = false;
+            particles->emission().rateOverTime = 60.0f;
+            particles->colorOverLifetime().enabled = true;
+            particles->colorOverLifetime().color = {{0.0f, Engine::Color::white()},
+                                                    {1.0f, Engine::Color{1.0f, 1.0f, 1.0f, 0.0f}}};
+            particles->SetSortingOrder(kSortingOrder);
+            root->AddComponent<LoopEffect>();
+        });
+    }
+    if (!Engine::Templates::IsRegistered(TemplatePath)) {
+        Engine::Templates::Register(std::string(TemplatePath), [](const Engine::Handle<Engine::GameObject>& root) {
+            root->AddComponent<TapLoopEffectManager>()->_LoopEffect = Engine::Templates::Find(LoopEffectPath);
+        });
+    }
+}
 
 void TapLoopEffectManager::Update() {
     if (!TouchUtil::IsTouch()) {

@@ -28,6 +28,15 @@ namespace Quarn::Common::Effect {
 class TapLoopEffectManager : public SingletonBehaviour<TapLoopEffectManager> {
 public:
     static constexpr std::string_view ClassName = "Common.Effect.TapLoopEffectManager";
+    static constexpr std::string_view TemplatePath = "Templates/Common/TapLoopEffectManager";
+    static constexpr std::string_view LoopEffectPath = "Templates/Common/TapLoopEffect";
+
+    // The manager's template and that of its trail (a looping particle system
+    // with its emission off, carrying a LoopEffect), for the scenes that give
+    // touch trails; sized for cameras of one unit a reference pixel.
+    static void RegisterTemplate();
+    // Over the scene's sprites.
+    static constexpr int kSortingOrder = 100;
 
     // Set in the scene.
     Engine::Template _LoopEffect;

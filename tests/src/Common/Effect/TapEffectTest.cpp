@@ -222,6 +222,28 @@ TEST_F(TapEffectTest, LoopAndTapEffectComponentsPlayTheirOwnParticleSystem) {
     EXPECT_TRUE(Near(Vector3(1.0f, 2.0f, 0.0f), tapObject->transform()->position()));
 }
 
+TEST_F(TapEffectTest, TheManagersTemplatesGiveFeedbackWhereTheFingerIs) {
+    TapEffectManager::RegisterTemplate();
+    TapLoopEffectManager::RegisterTemplate();
+    TapEffectManager::RegisterTemplate(); // registering twice is harmless
+    Engine::Instantiate(Engine::Templates::Find(TapEffectManager::TemplatePath));
+    Engine::Instantiate(Engine::Templates::Find(TapLoopEffectManager::TemplatePath));
+    auto tap = TapEffectManager::Instance();
+    auto trail = TapLoopEffectManager::Instance();
+    ASSERT_TRUE(tap);
+    ASSERT_TRUE(trail);
+    source->Press(0, {640.0f, 360.0f});
+    Frame();
+    EXPECT_TRUE(tap->_TapEffect->isEmitting());
+    EXPECT_TRUE(Near(Vector3(640.0f, 360.0f, 0.0f), tap->_TapEffect->transform()->position()));
+    source->Move(0, {660.0f, 360.0f});
+    Frame();
+    Frame();
+    ASSERT_EQ(1u, trail->LoopEffects().size());
+    EXPECT_TRUE(trail->LoopEffects()[0]->emission().enabled);
+    EXPECT_GT(trail->LoopEffects()[0]->particleCount(), 0u);
+}
+
 // A sprite-sequence effect that makes its own two sprites.
 class TwoFrameEffect : public AutoSpriteAnimationEffect {
 public:
