@@ -48,7 +48,7 @@ bool CheckDecoded(const Detail::DecodedSound& sound, std::string& error) {
 } // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
-    : m_name(std::move(name)), m_channels(channels), m_frequency(frequency),
+    : m_name(std::move(name)), m_nameHash(NameHash(m_name)), m_channels(channels), m_frequency(frequency),
       m_frames(samples.size() / static_cast<std::size_t>(channels)), m_data(std::move(samples)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency,

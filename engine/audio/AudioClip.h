@@ -32,6 +32,11 @@ namespace Engine {
 
 class AssetBundle;
 
+namespace Detail {
+// See AudioSource::ClipGeneration. Main thread only.
+inline std::uint64_t g_clipGeneration = 0;
+} // namespace Detail
+
 class AudioClip {
 public:
     // The longest clip: 2^25 frames, about 11 minutes at 48 kHz. A longer
@@ -64,7 +69,22 @@ public:
     static std::shared_ptr<AudioClip> Create(std::string name, int channels, int frequency, std::vector<float> samples);
 
     const std::string& name() const noexcept { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    void SetName(std::string name) {
+        m_name = std::move(name);
+        m_nameHash = NameHash(m_name);
+        ++Detail::g_clipGeneration;
+    }
+    // A hash of name(), kept with it: code that looks clips up by name compares
+    // these first and the texts only when they agree. NameHash gives the same
+    // value for a text, so such code can hash the names it asks for in advance.
+    std::uint64_t nameHash() const noexcept { return m_nameHash; }
+    static constexpr std::uint64_t NameHash(std::string_view name) noexcept {
+        std::uint64_t hash = 14695981039346656037ull; // 64-bit FNV-1a
+        for (const char c : name) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+        return hash;
+    }
     // Seconds.
     float length() const noexcept {
         return static_cast<float>(static_cast<double>(m_frames) / static_cast<double>(m_frequency));
@@ -84,6 +104,7 @@ private:
     AudioClip(std::string name, int channels, int frequency, std::vector<float> samples);
 
     std::string m_name;
+    std::uint64_t m_nameHash;
     int m_channels;
     int m_frequency;
     std::size_t m_frames;

@@ -19,6 +19,7 @@ constexpr double kMaxDelayFrames = 86400.0 * AudioMixer::kFrequency;
 AudioSource::AudioSource() : m_channel(std::make_unique<Detail::MixerChannel>()) {}
 
 AudioSource::~AudioSource() {
+    ++Detail::g_clipGeneration;
     if (m_channel->mixer) {
         m_channel->mixer->Detach(*m_channel);
     }
@@ -42,6 +43,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
         return;
     }
     m_clip = std::move(clip);
+    ++Detail::g_clipGeneration;
     if (m_channel->hasMain) {
         m_channel->hasMain = false;
         m_channel->main.clip.reset();
@@ -98,15 +100,14 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 
 void AudioSource::Stop() { m_channel->Silence(); }
 
-bool AudioSource::isPlaying() const {
-    const Detail::MixerChannel& channel = *m_channel;
-    if (!channel.mixer) {
-        return false;
-    }
-    if (channel.hasMain || !channel.oneShots.empty()) {
+bool AudioSource::StillHeard() const {
+    Detail::MixerChannel& channel = *m_channel;
+    if (channel.heardUntil > channel.mixer->ConsumedFrames()) {
         return true;
     }
-    return channel.heardUntil > channel.mixer->ConsumedFrames();
+    // Heard frames only grow, so the end stays heard: 0 answers the same.
+    channel.heardUntil = 0;
+    return false;
 }
 
 float AudioSource::time() const {

@@ -27,6 +27,7 @@
 // source that is not enabled and active logs a warning and plays nothing. With
 // no mixer live, nothing plays and isPlaying stays false. Main thread only.
 
+#include "engine/audio/detail/MixerChannel.h"
 #include "engine/core/Component.h"
 
 #include <memory>
@@ -34,9 +35,6 @@
 namespace Engine {
 
 class AudioClip;
-namespace Detail {
-struct MixerChannel;
-} // namespace Detail
 
 class AudioSource final : public Component {
 public:
@@ -44,6 +42,11 @@ public:
     ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const noexcept { return m_clip; }
+    // Moves on each time what some source's clip() gives may have changed: a
+    // new clip set on a source, a source deleted, a clip renamed. Code that
+    // keeps sources and their clips' names at hand (a pool that looks for
+    // sources by clip name) uses them for as long as it reads the same.
+    static std::uint64_t ClipGeneration() noexcept { return Detail::g_clipGeneration; }
     // A new clip stops the main clip that plays (one-shots go on).
     void SetClip(std::shared_ptr<AudioClip> clip);
     bool loop() const noexcept;
@@ -62,7 +65,18 @@ public:
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
     void Stop();
 
-    bool isPlaying() const;
+    // Inline for the common answers (no mixer, or something still to mix); a
+    // sound that has been mixed and not yet heard asks the sink.
+    bool isPlaying() const {
+        const Detail::MixerChannel& channel = *m_channel;
+        if (channel.mixer == nullptr) {
+            return false;
+        }
+        if (channel.hasMain || !channel.oneShots.empty()) {
+            return true;
+        }
+        return channel.heardUntil > 0 && StillHeard();
+    }
     float time() const;
 
 protected:
@@ -73,6 +87,9 @@ private:
     // The channel, attached to the live mixer; null when none is live.
     Detail::MixerChannel* Channel();
     void PlayMain(std::int64_t delayFrames);
+    // Whether the sink has yet to consume the end of what was mixed; once it
+    // has, the channel forgets that end, so later calls answer inline.
+    bool StillHeard() const;
 
     std::shared_ptr<AudioClip> m_clip;
     bool m_playOnAwake = true;

@@ -9,26 +9,44 @@
 #include "engine/base/Log.h"
 
 #include <string>
+#include <utility>
 
 namespace Sound {
 
+namespace {
+
+constexpr std::array<std::string_view, kSeCount> kPaths = {
+    "Sounds/SE/SE_2",          "Sounds/SE/SE_3",  "Sounds/SE/SE_4",  "Sounds/SE/SE_9",  "Sounds/SE/SE_10",
+    "Sounds/SE/SE_17",         "Sounds/SE/SE_18", "Sounds/SE/SE_16", "Sounds/SE/SE_20", "Sounds/SE/SE_21",
+    "Sounds/SE/SE_22",         "Sounds/SE/SE_19", "Sounds/SE/SE_8",  "Sounds/SE/SE_12", "Sounds/SE/SE_7",
+    "Sounds/SE/SE_5",          "Sounds/SE/SE_12", "Sounds/SE/SE_1",  "Sounds/SE/SE_15", "Sounds/BGM/BGM_jingle_2",
+    "Sounds/BGM/BGM_jingle_1", "Sounds/SE/SE_13", "Sounds/SE/SE_11"};
+
+template <std::size_t... I>
+constexpr std::array<ClipName, sizeof...(I)> HashPaths(std::index_sequence<I...>) {
+    return {ClipName(kPaths[I])...};
+}
+
+// The paths as the pool looks for them, hashed once.
+constexpr std::array<ClipName, kSeCount> kClipNames = HashPaths(std::make_index_sequence<kSeCount>{});
+
+} // namespace
+
 std::string_view SoundSe::Path(SE se) {
-    static constexpr std::array<std::string_view, kSeCount> kPaths = {
-        "Sounds/SE/SE_2",          "Sounds/SE/SE_3",  "Sounds/SE/SE_4",  "Sounds/SE/SE_9",  "Sounds/SE/SE_10",
-        "Sounds/SE/SE_17",         "Sounds/SE/SE_18", "Sounds/SE/SE_16", "Sounds/SE/SE_20", "Sounds/SE/SE_21",
-        "Sounds/SE/SE_22",         "Sounds/SE/SE_19", "Sounds/SE/SE_8",  "Sounds/SE/SE_12", "Sounds/SE/SE_7",
-        "Sounds/SE/SE_5",          "Sounds/SE/SE_12", "Sounds/SE/SE_1",  "Sounds/SE/SE_15", "Sounds/BGM/BGM_jingle_2",
-        "Sounds/BGM/BGM_jingle_1", "Sounds/SE/SE_13", "Sounds/SE/SE_11"};
     const auto index = static_cast<std::size_t>(se);
     return index < kPaths.size() ? kPaths[index] : std::string_view{};
 }
 
 void SoundSe::PlaySe(SE se, bool isLoop) {
-    Engine::AudioSource* source = audioSourcePool.Get().Get();
-    if (source == nullptr) return;
     const auto index = static_cast<std::size_t>(se);
-    const std::string_view path = Path(se);
-    if (path.empty()) return;
+    if (index >= kPaths.size()) {
+        audioSourcePool.Get(); // the pool grows as for any effect
+        return;
+    }
+    const AudioSourcePool::Scan scan = audioSourcePool.GetFreeSource(kClipNames[index]);
+    Engine::AudioSource* source = scan.source;
+    if (source == nullptr) return;
+    const std::string_view path = kPaths[index];
     auto& clip = audioClipDictionary[index];
     if (!clip) {
         clip = SoundManager::LoadAudioClip(path);
@@ -37,10 +55,12 @@ void SoundSe::PlaySe(SE se, bool isLoop) {
             return;
         }
         clip->SetName(std::string(path));
+        source = scan.free.Get(); // read again after the load
+        if (source == nullptr) return;
     }
-    audioSourcePool.Stop(path);
+    audioSourcePool.StopNamed(scan, kClipNames[index]);
     source->SetLoop(isLoop);
-    source->SetClip(clip);
+    audioSourcePool.SetClip(scan, clip);
     if (isLoop) {
         source->Play();
     } else {
@@ -49,14 +69,14 @@ void SoundSe::PlaySe(SE se, bool isLoop) {
 }
 
 void SoundSe::StopSe(SE se) {
-    const std::string_view path = Path(se);
-    if (!path.empty()) audioSourcePool.Stop(path);
+    const auto index = static_cast<std::size_t>(se);
+    if (index < kClipNames.size()) audioSourcePool.Stop(kClipNames[index]);
 }
 
 void SoundSe::StopSeLoop(SE se) {
-    const std::string_view path = Path(se);
-    if (path.empty()) return;
-    if (const auto source = audioSourcePool.Get(path)) {
+    const auto index = static_cast<std::size_t>(se);
+    if (index >= kClipNames.size()) return;
+    if (const auto source = audioSourcePool.Get(kClipNames[index])) {
         Engine::Log::Error(StopLoopMessage);
         source->SetLoop(false);
     }

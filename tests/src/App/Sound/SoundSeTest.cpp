@@ -215,4 +215,44 @@ TEST_F(SoundSeTest, PoolsFindTheirSourcesByClipName) {
     EXPECT_EQ(pool.MaxPoolCount(), 2);
 }
 
+// The pool keeps its sources' clips at hand; what others do to its sources
+// and clips reaches its answers all the same.
+TEST_F(SoundSeTest, ThePoolFollowsWhatOthersDoToItsSourcesAndClips) {
+    Sound::AudioSourcePool pool(manager->gameObject(), 3);
+    pool.SetVolume(1.0f);
+    Sound::SoundSe player(pool);
+    player.PlaySe(SE::Tap, true);
+    player.PlaySe(SE::YesOk, true);
+    ASSERT_EQ(pool.Sources().size(), 2u);
+    const auto tap = pool.Sources()[0];
+    const auto yes = pool.Sources()[1];
+
+    // A clip renamed after it was given: found by its new name.
+    yes->clip()->SetName("Sounds/SE/SE_2");
+    player.PlaySe(SE::Tap, true); // both busy: a third source, and both named SE_2 stop
+    ASSERT_EQ(pool.Sources().size(), 3u);
+    EXPECT_FALSE(tap->isPlaying());
+    EXPECT_FALSE(yes->isPlaying());
+    EXPECT_TRUE(pool.Sources()[2]->isPlaying());
+
+    // A clip set from outside: the effect of that name stops it.
+    tap->SetClip(Engine::AudioClip::LoadResource("Sounds/SE/SE_4"));
+    tap->clip()->SetName("Sounds/SE/SE_4");
+    tap->Play();
+    EXPECT_TRUE(pool.IsPlaying("Sounds/SE/SE_4"));
+    player.StopSe(SE::OpenModal);
+    EXPECT_FALSE(tap->isPlaying());
+
+    // A source destroyed from outside leaves the pool, which grows again.
+    tap->SetLoop(true);
+    tap->Play();
+    Engine::Object::DestroyImmediate(yes);
+    player.PlaySe(SE::YesOk, false); // the two left are busy
+    ASSERT_EQ(pool.Sources().size(), 3u);
+    EXPECT_EQ(pool.Sources()[0], tap);
+    EXPECT_TRUE(pool.Sources()[2]->isPlaying());
+    EXPECT_EQ(pool.Get("Sounds/SE/SE_4"), tap);
+    EXPECT_FALSE(pool.Get()); // full and busy
+}
+
 } // namespace
