@@ -7,8 +7,15 @@ function(quarn_warnings target)
   endif()
 endfunction()
 
-# quarn_library(<name> SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
-# A static library. Headers are included by their path from the repository
+# The kind of the project's libraries: static, or shared with QUARN_SHARED_LIBS.
+if(QUARN_SHARED_LIBS)
+  set(QUARN_LIBRARY_KIND SHARED)
+else()
+  set(QUARN_LIBRARY_KIND STATIC)
+endif()
+
+# quarn_library(<name> [STATIC] SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A library of the project's kind, or a static one when STATIC is given. Headers are included by their path from the repository
 # root ("engine/base/Log.h", "src/...").
 #
 # Outside engine/ the include root is the repository root. An engine module
@@ -19,8 +26,12 @@ endfunction()
 # does not compile. A module may link only modules added before it (see
 # engine/CMakeLists.txt), which keeps the arrows pointing down.
 function(quarn_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
+  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(ARG_STATIC)
+    add_library(${name} STATIC ${ARG_SOURCES})
+  else()
+    add_library(${name} ${QUARN_LIBRARY_KIND} ${ARG_SOURCES})
+  endif()
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/engine/" engine_prefix)
   if(engine_prefix EQUAL 0)
     quarn_engine_include_root(${name} ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})

@@ -58,15 +58,3 @@ void RectTransformExtensions::SetAnchorWithKeepingPosition(Engine::RectTransform
                                                            float maxX, float maxY) {
     SetAnchorWithKeepingPosition(rectTransform, Engine::Vector2{minX, minY}, Engine::Vector2{maxX, maxY});
 }
-
-namespace ZR {
-
-void RectTransformExtensions::SetAnchoredPositionX(Engine::RectTransform& trans, float newPos) {
-    trans.SetAnchoredPosition({newPos, trans.anchoredPosition().y});
-}
-
-void RectTransformExtensions::SetSizeDeltaWidth(Engine::RectTransform& trans, float newSize) {
-    trans.SetSizeDelta({newSize, trans.sizeDelta().y});
-}
-
-} // namespace ZR

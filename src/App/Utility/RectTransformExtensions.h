@@ -30,17 +30,3 @@ public:
     static void SetAnchorWithKeepingPosition(Engine::RectTransform& rectTransform, float minX, float minY, float maxX,
                                              float maxY);
 };
-
-namespace ZR {
-
-class RectTransformExtensions {
-public:
-    RectTransformExtensions() = delete;
-
-    // The anchored position becomes (newPos, its old y).
-    static void SetAnchoredPositionX(Engine::RectTransform& trans, float newPos);
-    // The size delta becomes (newSize, its old height).
-    static void SetSizeDeltaWidth(Engine::RectTransform& trans, float newSize);
-};
-
-} // namespace ZR

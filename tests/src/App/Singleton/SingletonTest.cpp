@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Sound {
+namespace SingletonDoubles {
 
 // A singleton with the usual wake-up rule; notes the scene it woke in.
 class SoundManager : public SingletonBehaviour<SoundManager> {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-} // namespace Sound
+} // namespace SingletonDoubles
 
 namespace {
 
@@ -68,7 +68,7 @@ int CountObjectsNamed(std::string_view name) {
 class SingletonTest : public AppLocatorTest::FrameFixture {
 protected:
     SingletonTest() {
-        Sound::SoundManager::wokeIn.clear();
+        SingletonDoubles::SoundManager::wokeIn.clear();
         AdventureManager::wokeIn.clear();
     }
 };
@@ -99,36 +99,36 @@ TEST_F(SingletonTest, WithoutOneInTheScenesExactlyOneObjectIsMadeAndSurvivesLoad
     AddScene("Home", [] {
         // Inactive ones do not count.
         auto inactive = Engine::GameObject::Create("Sleeping");
-        inactive->AddComponent<Sound::SoundManager>();
+        inactive->AddComponent<SingletonDoubles::SoundManager>();
         inactive->SetActive(false);
     });
     AddScene("Team");
     LoadScene("Home");
 
-    const auto made = Sound::SoundManager::Instance();
+    const auto made = SingletonDoubles::SoundManager::Instance();
     ASSERT_TRUE(made);
     EXPECT_EQ(made->name(), "Sound.SoundManager");
     // Kept before it woke, and its own "am I the instance?" check found itself.
-    EXPECT_EQ(Sound::SoundManager::wokeIn, std::vector<std::string>{std::string(kKept)});
+    EXPECT_EQ(SingletonDoubles::SoundManager::wokeIn, std::vector<std::string>{std::string(kKept)});
     EXPECT_EQ(CountObjectsNamed("Sound.SoundManager"), 1);
 
     LoadScene("Team");
-    EXPECT_EQ(Sound::SoundManager::Instance(), made);
+    EXPECT_EQ(SingletonDoubles::SoundManager::Instance(), made);
     EXPECT_EQ(CountObjectsNamed("Sound.SoundManager"), 1);
 }
 
 TEST_F(SingletonTest, ACopyInALaterSceneRemovesItselfWhenItWakes) {
-    auto placeCopy = [] { Engine::GameObject::Create("SoundManager")->AddComponent<Sound::SoundManager>(); };
+    auto placeCopy = [] { Engine::GameObject::Create("SoundManager")->AddComponent<SingletonDoubles::SoundManager>(); };
     AddScene("Title", placeCopy);
     AddScene("Home", placeCopy);
     LoadScene("Title");
-    const auto first = Sound::SoundManager::Instance();
+    const auto first = SingletonDoubles::SoundManager::Instance();
     ASSERT_TRUE(first);
     EXPECT_EQ(SceneOf(*first), kKept); // kept itself when it woke
 
     LoadScene("Home");
     Step();
-    EXPECT_EQ(Sound::SoundManager::Instance(), first);
+    EXPECT_EQ(SingletonDoubles::SoundManager::Instance(), first);
     EXPECT_EQ(CountObjectsNamed("SoundManager"), 1);
 }
 

@@ -6,6 +6,7 @@
 #include "src/App/Utility/ExtensionMethodUtil.h"
 #include "src/App/Utility/MathUtil.h"
 #include "src/App/Utility/RectTransformExtensions.h"
+#include "src/Data/ZR/RectTransformExtensions.h"
 #include "tests/src/App/Time/ManualRuntime.h"
 #include "tests/support/LogCapture.h"
 
