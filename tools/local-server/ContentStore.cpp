@@ -5,6 +5,7 @@
 #include "engine/crypto/Crc32.h"
 #include "tools/bundle-pack/BundlePacker.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -100,7 +101,9 @@ void ContentStore::MakeManifest() {
     std::filesystem::remove_all(scratch);
 }
 
-void ContentStore::Replace(const std::string& name, const std::string& folder) {
+void ContentStore::Replace(const std::string& bundleName, const std::string& folder) {
+    std::string name = bundleName;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::vector<std::uint8_t> packed;
     try {
         packed = BundlePack::PackFolder(folder, name);

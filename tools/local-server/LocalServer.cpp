@@ -24,6 +24,7 @@ constexpr int kParamIllegal = 106002;
 // The largest request body the server reads; the client's forms are far smaller.
 constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 constexpr const char* kApiPrefix = "/v1/";
+constexpr std::size_t kMaxLogEntries = 100000;
 
 const std::regex& ContentPath() {
     static const std::regex path("^/assetbundle/[0-9]{6}/EncryptedAndroid/(.+)$");
@@ -97,6 +98,8 @@ struct Server::Impl {
     void Serve(const httplib::Request& request, httplib::Response& response) {
         {
             std::lock_guard lock(logMutex);
+            // A long-running server keeps the latest requests only.
+            if (log.size() >= kMaxLogEntries) log.erase(log.begin(), log.begin() + kMaxLogEntries / 2);
             log.push_back(request.method + " " + request.target);
         }
         WaitWhileHeld();

@@ -84,8 +84,9 @@ public:
     // The version of a master table (its download and MasterVersionSum change).
     // ServerError for a table the server does not have.
     void SetTableVersion(const std::string& name, int version);
-    // Replaces (or adds) a bundle by packing `folder` under `name`; the list
-    // and the manifest follow. ServerError when the folder does not pack.
+    // Replaces (or adds) a bundle by packing `folder` under `name` (lower-cased,
+    // as the client names bundles); the list and the manifest follow.
+    // ServerError when the folder does not pack.
     void ReplaceBundle(const std::string& name, const std::string& folder);
     // The next `times` requests of the API path (below "/v1/", "User") answer
     // the error code instead.
@@ -94,7 +95,8 @@ public:
     void Hold();
     void Release();
     std::size_t HeldCount() const;
-    // "METHOD target" (the path and the query as sent) of every request so far, in arrival order.
+    // "METHOD target" (the path and the query as sent) of the requests so far,
+    // in arrival order (the latest 50,000 at least).
     std::vector<std::string> RequestLog() const;
 
     struct Impl;
