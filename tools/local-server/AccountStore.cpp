@@ -145,7 +145,7 @@ Account AccountStore::Create(const std::string& uuid, const std::string& created
     Transaction transaction(m_db);
     Statement insert(m_db, "INSERT INTO accounts(uuid, created_at) VALUES(?1, ?2)");
     insert.Bind(1, uuid).Bind(2, createdAt).Step();
-    const Account account{sqlite3_last_insert_rowid(m_db), uuid, createdAt};
+    Account account{sqlite3_last_insert_rowid(m_db), uuid, createdAt};
     for (const auto& [table, json] : rows) {
         Statement row(m_db, "INSERT INTO user_rows(user_id, table_name, rows) VALUES(?1, ?2, ?3)");
         row.Bind(1, account.userId).Bind(2, table).Bind(3, json).Step();

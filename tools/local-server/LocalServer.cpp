@@ -22,7 +22,7 @@ constexpr int kCommon = 100500;
 constexpr int kParamIllegal = 106002;
 
 // The largest request body the server reads; the client's forms are far smaller.
-constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+constexpr std::size_t kMaxBodyBytes = std::size_t{64} * 1024;
 constexpr const char* kApiPrefix = "/v1/";
 constexpr std::size_t kMaxLogEntries = 100000;
 

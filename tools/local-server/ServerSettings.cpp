@@ -17,7 +17,7 @@ std::string Setting(const nlohmann::json& settings, const std::string& file, con
     if (found == settings.end() || !found->is_string()) {
         throw ServerError(file + ": the setting " + name + " is missing or not a text");
     }
-    const std::string value = found->get<std::string>();
+    std::string value = found->get<std::string>();
     bool formed = value.size() == length;
     for (const char c : value) {
         const bool letterOrDigit = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
