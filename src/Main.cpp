@@ -32,6 +32,7 @@
 #include "src/App/Locator/Startup.h"
 #include "src/App/Neighbours/AppNeighbours.h"
 #include "src/App/Notification/NotificationSystem.h"
+#include "src/App/SceneManager/SceneTransition.h"
 #include "src/App/Settings/DefaultFont.h"
 #include "src/App/Settings/Settings.h"
 #include "src/App/Sound/SoundManager.h"
@@ -39,8 +40,13 @@
 #include "src/App/Telemetry/VantorAppInitializer.h"
 #include "src/App/Telemetry/VantorExceptionReporter.h"
 #include "src/Common/Ae2Velde/CompositionTemplates.h"
+#include "src/Common/Effect/TapEffectManager.h"
+#include "src/Common/Effect/TapLoopEffectManager.h"
+#include "src/Common/Modal/SystemDialogTemplates.h"
+#include "src/Common/ModalCanvas/ModalCanvasLayer.h"
 #include "src/Common/TelopManager.h"
 #include "src/Common/UI/Loading/NowLoading.h"
+#include "src/Common/View/LineInfomation.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "tools/local-server/LocalServer.h"
@@ -312,12 +318,23 @@ int Run(const Options& options) {
     FadeManager::RegisterTemplate();
     Quarn::Common::UI::Loading::NowLoading::RegisterTemplate();
     Quarn::Common::TelopManager::RegisterTemplate();
+    // The dialogs' canvases and the system dialogs, the one-line notice, and the
+    // tap feedback the scenes place.
+    Quarn::Common::ModalCanvas::ModalCanvasLayer::RegisterTemplates();
+    Quarn::Common::Modal::RegisterSystemDialogTemplates();
+    Quarn::Presentation::Common::View::LineInfomation::RegisterTemplate();
+    Quarn::Common::Effect::TapEffectManager::RegisterTemplate();
+    Quarn::Common::Effect::TapLoopEffectManager::RegisterTemplate();
     for (const std::string_view path :
          {FrontCamera::TemplatePath, FadeCamera::TemplatePath, FadeManager::TemplatePath,
           Quarn::Common::UI::Loading::NowLoading::TemplatePath, Quarn::Common::TelopManager::TemplatePath}) {
         Engine::Instantiate(Engine::Templates::Find(path));
     }
     Engine::Instantiate(Engine::Templates::Find(Sound::SoundManager::TemplatePath));
+
+    // The scene transition before the first change, so that the title's change is
+    // reported like every later one.
+    SceneTransition::Instance();
 
     // The client's flow begins in the title scene; its screens come with the title flow.
     Engine::SceneManager::RegisterScene("Title", [](const Engine::Scene&) {});
