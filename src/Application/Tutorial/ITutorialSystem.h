@@ -10,6 +10,9 @@ public:
 
     // True once the guided tutorial has ended (the server's record says so).
     virtual bool IsEnded() = 0;
+    // True while a tutorial step plays: battle time and the battle's opening and
+    // ending stand still meanwhile.
+    virtual bool IsPlaying() = 0;
 };
 
 } // namespace Quarn::Application::Tutorial

@@ -46,6 +46,7 @@ class RecordingTutorial final : public Quarn::Application::Tutorial::ITutorialSy
 public:
     bool ended = true;
     bool IsEnded() override { return ended; }
+    bool IsPlaying() override { return false; }
 };
 
 // Keeps the parameters of what it is asked to open.

@@ -1,10 +1,19 @@
 #include "src/Battle/Engine/Locator/Locator.h"
 
 #include "src/Battle/Engine/Event/EventBus.h"
+#include "src/Battle/Engine/Frontline/Frontline.h"
+#include "src/Battle/Engine/Judge/BattleJudge.h"
+#include "src/Battle/Engine/Phase/AssaultSituation.h"
+#include "src/Battle/Engine/Phase/PhaseProgress.h"
+#include "src/Battle/Engine/Phase/Wave.h"
 #include "src/Battle/Engine/PlayMode/PlayMode.h"
 #include "src/Battle/Engine/PlayMode/ScreenSleep.h"
+#include "src/Battle/Engine/Scene/BattleRunConditions.h"
 #include "src/Battle/Engine/Statistics/Statistics.h"
 #include "src/Battle/Engine/Time/BattleSlowMotion.h"
+#include "src/Battle/Engine/Time/BattleTimer.h"
+#include "src/Battle/Engine/Time/UpdateType.h"
+#include "src/Battle/Engine/Time/Updater.h"
 #include "src/Battle/Engine/UnitData/UnitDataProvider.h"
 #include "src/Battle/Presentation/Translator/BattleResultTranslator.h"
 
@@ -19,10 +28,15 @@ void Locator::Installer::Install() {
         return;
     }
     const auto locator = ServiceLocator::Create<Locator>();
+    if (!ServiceLocator::ServiceLocatorProvider::Resolve<Locator>()) {
+        // Outside a battle scene the locator has already disposed itself.
+        return;
+    }
 
     // The modal system of the app-wide locator and the tutorial system of the
-    // tutorial locator, which the run conditions of the two updaters read, are
-    // taken here together with the battle scene loop.
+    // tutorial locator, which the run conditions of the two updaters read.
+    const auto modalSystem = BattleRunConditions::FindModalSystem();
+    const auto tutorialSystem = BattleRunConditions::FindTutorialSystem();
 
     // The registrations, in the order the services look each other up. A row
     // still to come names the work that brings it.
@@ -34,16 +48,29 @@ void Locator::Installer::Install() {
     const auto eventBus = std::make_shared<EventBus>();
     locator->Register<IEventObserver>(eventBus);
     locator->Register<IEventBus>(eventBus);
-    //  5  IWave: AppBattle::Wave                                         - battle scene loop
-    //  6  IAssaultSituation: AppBattle::AssaultSituation                 - battle scene loop
-    //  7  IUpdater (BattleStart): Updater with battleStartUpdateCondition - battle scene loop
-    //  8  IUpdater (BattleStartAnimationComplete): Updater with updateCondition - battle scene loop
-    //  9  IBattleTimer: BattleTimer on updater 8                         - battle scene loop
+    //  5  IWave (reads the hand-off's stage)
+    const auto wave = std::make_shared<Wave>();
+    locator->Register<IWave>(wave);
+    //  6  IAssaultSituation (listens to the event bus)
+    const auto assaultSituation = std::make_shared<AssaultSituation>(*eventBus);
+    locator->Register<IAssaultSituation>(assaultSituation);
+    //  7  IUpdater (BattleStart) and 8 IUpdater (BattleStartAnimationComplete)
+    locator->Register<IUpdater>(
+        UpdateType::BattleStart,
+        std::make_shared<Updater>(BattleRunConditions::BattleStartUpdateCondition(modalSystem, tutorialSystem)));
+    const auto battleUpdater =
+        std::make_shared<Updater>(BattleRunConditions::UpdateCondition(modalSystem, tutorialSystem));
+    locator->Register<IUpdater>(UpdateType::BattleStartAnimationComplete, battleUpdater);
+    const Rx::Observable<Rx::Unit> battleTicks = battleUpdater->OnUpdate().AsUnitObservable();
+    //  9  IBattleTimer on updater 8 (reads the hand-off's stage)
+    locator->Register<IBattleTimer>(std::make_shared<BattleTimer>(*battleUpdater));
     // 10  IStatistics
     locator->Register<IStatistics>(std::make_shared<Statistics>());
     // 11  IDamageAnimationPlayer: Quarn::Battle::DamageAnimationPlayer   - units on the lane
-    // 12  IFrontline: Frontline::Frontline on updater 8's ticks          - battle scene loop
-    // 13  IBattleJudge: BattleJudge on updater 8's ticks                 - battle scene loop
+    // 12  IFrontline on updater 8's ticks
+    locator->Register<Frontline::IFrontline>(std::make_shared<Frontline::Frontline>(battleTicks));
+    // 13  IBattleJudge on updater 8's ticks (its conditions find the timer and the bus)
+    locator->Register<IBattleJudge>(std::make_shared<BattleJudge>(battleTicks));
     // 14  IUnitDataProvider: the stat sheets of the hand-off's deck and stage enemies
     locator->Register<IUnitDataProvider>(std::make_shared<UnitDataProvider>());
     // 15  ISortieCost (Ally): SortieCost for Ally                        - sortie points
@@ -53,7 +80,9 @@ void Locator::Installer::Install() {
     // 19  ITeam (Ally): Units::Team over the unit data provider          - team slots and deploy
     // 20  IAutoSortie: AutoMode::AutoSortie                              - auto mode
     // 21  IEnemySkills: Units::EnemySkills over the unit data provider   - enemy spawning
-    // 22  IPhaseProgress: PhaseProgress                                  - battle scene loop
+    // 22  IPhaseProgress on updater 8, the bus, the wave and the assault situation
+    locator->Register<IPhaseProgress>(
+        std::make_shared<PhaseProgress>(*battleUpdater, *eventBus, *eventBus, wave, assaultSituation));
     // 23  IVoicePlayer: VoicePlayer                                      - battle sound
     // 24  IBgmPlayer: BgmPlayer                                          - battle sound
     // 25  ISpawnPoint (Ally): Units::AllySpawnPoint                      - units on the lane

@@ -179,6 +179,7 @@ private:
 class FakeTutorialSystem final : public Quarn::Application::Tutorial::ITutorialSystem {
 public:
     bool IsEnded() override { return ended; }
+    bool IsPlaying() override { return false; }
     bool ended = true;
 };
 

@@ -12,6 +12,7 @@
 #include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
 #include "src/Battle/Presentation/Translator/IBattleResultTranslator.h"
 #include "tests/support/BattlePreferences.h"
+#include "tests/support/BattleStageFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include "engine/base/Exceptions.h"
@@ -37,6 +38,10 @@ protected:
                 Engine::SceneManager::RegisterScene(name, [](Engine::Scene) {});
             }
         }
+        // The wave count, the stage timer and the judge read the hand-off's stage.
+        BattleDataController::Instance().SetStage(
+            TestSupport::MakeStage(1, Quarn::Domain::MasterModel::VictoryCondition::Assault),
+            TestSupport::MakeEnemies({{1}}), nullptr, nullptr);
     }
     void TearDown() override {
         ServiceLocatorProvider::UnRegister<ServiceLocator::IServiceLocator>();
@@ -104,14 +109,11 @@ TEST_F(BattleLocatorTest, OutsideABattleSceneTheLocatorLogsAndIsDisposed) {
 TEST_F(BattleLocatorTest, ThePlayingSpeedStopsWhileTheBattleStartUpdaterIsIdleAndFollowsAfterTheBattle) {
     Load("Battle");
     Locator::Installer::Install();
-    bool running = false;
-    BattleLocator()->Register<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart,
-                                                   std::make_shared<AppBattle::Updater>([&] { return running; }));
+    // No scene manager yet: the BattleStart updater does not run (the battle
+    // scene's tests follow it through the opening).
     BattleDataController::Instance().SetGameSpeed(2.0f);
+    EXPECT_FALSE(BattleLocator()->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart)->IsActive());
     EXPECT_FLOAT_EQ(BattleDataController::Instance().PlayingGameSpeed(), 0.0f);
-    running = true;
-    EXPECT_FLOAT_EQ(BattleDataController::Instance().PlayingGameSpeed(), 2.0f);
-    running = false;
 
     Load("QuestSelect");
     EXPECT_FLOAT_EQ(BattleDataController::Instance().PlayingGameSpeed(), BattleDataController::Instance().GameSpeed());

@@ -1,0 +1,282 @@
+#include "src/Battle/Engine/Scene/BattleSceneManager.h"
+
+#include "src/Api/Client/Common/AnalyticsLogsSender.h"
+#include "src/App/SceneManager/SceneTransition.h"
+#include "src/Application/Tutorial/ITutorialSystem.h"
+#include "src/Battle/Engine/Configs/PlayModeConfig.h"
+#include "src/Battle/Engine/Event/IEventBus.h"
+#include "src/Battle/Engine/Event/IEventObserver.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/Judge/IBattleJudge.h"
+#include "src/Battle/Engine/Locator/Locator.h"
+#include "src/Battle/Engine/Phase/IPhaseProgress.h"
+#include "src/Battle/Engine/Scene/BattleRunConditions.h"
+#include "src/Battle/Engine/Statistics/IStatistics.h"
+#include "src/Battle/Engine/Time/IBattleSlowMotion.h"
+#include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
+#include "src/Battle/Presentation/Translator/IBattleResultTranslator.h"
+#include "src/Common/Modal/IModalSystem.h"
+#include "src/Data/Master/Loader/MasterData.h"
+#include "src/Data/User/Account/UserAttribute.h"
+#include "src/Domain/QuestSelect/Data/QuestParameter.h"
+#include "src/Domain/QuestSelect/Model/IEventStageModel.h"
+
+#if QUARN_DEVELOPMENT_BUILD
+#include "src/Common/Modal/ModalMessage.h"
+#endif
+
+#include "engine/base/Exceptions.h"
+#include "engine/base/Log.h"
+#include "engine/core/SceneManager.h"
+
+#include <utility>
+
+namespace AppBattle {
+
+namespace {
+
+BattleSceneManager* s_instance = nullptr;
+
+using QuestType = Quarn::Domain::QuestSelect::Data::QuestGroupType::eQuestGroupType;
+
+} // namespace
+
+BattleSceneManager::BattleSceneManager(std::shared_ptr<IBattleSceneNeighbours> neighbours)
+    : m_Neighbours(std::move(neighbours)) {
+    if (!m_Neighbours) {
+        throw Engine::ArgumentNullException("neighbours");
+    }
+}
+
+BattleSceneManager::~BattleSceneManager() {
+    m_Subscriptions.Dispose();
+    if (s_instance == this) s_instance = nullptr;
+}
+
+BattleSceneManager* BattleSceneManager::Instance() { return s_instance; }
+
+void BattleSceneManager::OnAwake() {
+    s_instance = this;
+    if (App::MasterData::IsMastarDataNull()) {
+        // Started in the battle scene: the title flow loads the master data
+        // again. Nothing of the battle is set up, for the hand-off is empty too.
+        Engine::Log::Warning("BattleSceneManager: master data is missing; loading Title");
+        Engine::SceneManager::LoadScene("Title", Engine::LoadSceneMode::Single);
+        return;
+    }
+
+    Locator::Installer::Install();
+    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<Locator>();
+    if (!locator) {
+        throw Engine::InvalidOperationException("BattleSceneManager: no battle locator outside a battle scene");
+    }
+    statistics = locator->Resolve<IStatistics>();
+    judge = locator->Resolve<IBattleJudge>();
+    phaseProgress = locator->Resolve<IPhaseProgress>();
+    eventBus = locator->Resolve<IEventBus>();
+    eventObserver = locator->Resolve<IEventObserver>();
+    battleSlowMotion = locator->Resolve<IBattleSlowMotion>();
+    battleResultTranslator = locator->Resolve<Quarn::Domain::Battle::Translator::IBattleResultTranslator>();
+    unitDataProvider = locator->Resolve<IUnitDataProvider>();
+
+    m_Subscriptions.Add(eventBus->OnPause().Subscribe([this](const Rx::Unit&) { OnPause(); }));
+    m_Subscriptions.Add(eventBus->OnResume().Subscribe([this](const Rx::Unit&) { isPausing = false; }));
+    m_Subscriptions.Add(eventBus->OnGameRetire().Subscribe([this](const Rx::Unit&) { OnRetire(); }));
+    m_Subscriptions.Add(
+        eventBus->OnCreatedBastion().Subscribe([this](const BastionPtr& created) { bastion = created; }));
+
+    modalSystem = BattleRunConditions::FindModalSystem();
+    tutorialSystem = BattleRunConditions::FindTutorialSystem();
+    m_Ready = true;
+}
+
+void BattleSceneManager::Start() {
+    if (!m_Ready) return;
+    m_Subscriptions.Add(judge->OnJudged().Subscribe([this](bool isWin) {
+        m_GameEndState = eGameEndState::None;
+        m_SettlementProductionTime->startTime(isWin ? 1.0f : 0.2f);
+    }));
+    PublishSpeeds();
+}
+
+void BattleSceneManager::OnDestroy() {
+    m_Subscriptions.Dispose();
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void BattleSceneManager::PublishSpeeds() {
+    const auto& handOff = BattleDataController::Instance();
+    const float gameSpeed = handOff.GameSpeed();
+    const float playingGameSpeed = handOff.PlayingGameSpeed();
+    if (!m_SpeedsPublished || gameSpeed != m_PublishedGameSpeed) {
+        m_PublishedGameSpeed = gameSpeed;
+        eventObserver->ChangedGameSpeedSubject().OnNext(gameSpeed);
+    }
+    if (!m_SpeedsPublished || playingGameSpeed != m_PublishedPlayingGameSpeed) {
+        m_PublishedPlayingGameSpeed = playingGameSpeed;
+        eventObserver->ChangedPlayingGameSpeedSubject().OnNext(playingGameSpeed);
+    }
+    m_SpeedsPublished = true;
+}
+
+Engine::Routine BattleSceneManager::Initialize() {
+    isPausing = true;
+    _completeInitializeSubject.OnNext(Rx::Unit{});
+    _completeInitializeSubject.OnCompleted();
+    isPausing = false;
+
+    m_Neighbours->PlayWave(1);
+    m_State = OpeningState::TutorialBattle1;
+    _waitGameTime.startTime(1.0f);
+    if (statistics) statistics->Clear();
+    m_Neighbours->SetBattlefieldImageWidth(0.0f);
+    m_Neighbours->MoveBattlefieldToStartPosition();
+    BattleDataController::Instance().SetGameSpeed(Configs::PlayModeConfig::Instance().IsFastMode() ? 2.0f : 1.0f);
+    m_SettlementProductionTime = std::make_unique<WaitGameTimeObject>();
+    m_Neighbours->SetBattlefieldImageWidth(BattlefieldImageWidth);
+    m_Neighbours->MoveBattlefieldToStartPosition();
+    m_IsInitialized = true;
+    m_Neighbours->HideLoadingWhenIdle();
+    co_return;
+}
+
+void BattleSceneManager::Update() {
+    if (!m_Ready) return;
+    PublishSpeeds();
+    if (isPausing || (tutorialSystem && tutorialSystem->IsPlaying())) return;
+    StepOpening();
+}
+
+void BattleSceneManager::StepOpening() {
+    switch (m_State) {
+    case OpeningState::TutorialBattle1:
+        if (_waitGameTime.checkWaitTime()) m_State = OpeningState::TutorialBattle2;
+        break;
+    case OpeningState::TutorialBattle2:
+        _waitGameTime.startTime(1.0f);
+        m_State = OpeningState::BattleUiAnimStart;
+        break;
+    case OpeningState::BattleUiAnimStart:
+        if (_waitGameTime.checkWaitTime()) {
+            m_Neighbours->PlayHudStartAnimation();
+            m_State = OpeningState::BattleUiAnimEnd;
+        }
+        break;
+    case OpeningState::BattleUiAnimEnd:
+        if (!m_Neighbours->IsHudStartAnimationPlaying()) {
+            _waitGameTime.startTime(0.5f);
+            m_State = OpeningState::BattleStartAnimStart;
+        }
+        break;
+    case OpeningState::BattleStartAnimStart:
+        if (_waitGameTime.checkWaitTime()) {
+            m_Neighbours->StartAnimation()->Play();
+            m_State = OpeningState::BattleStartAnimEnd;
+        }
+        break;
+    case OpeningState::BattleStartAnimEnd:
+        if (m_Neighbours->StartAnimation()->IsEnded()) {
+            m_State = OpeningState::End;
+            eventObserver->BattleStartSubject().OnNext(Rx::Unit{});
+            phaseProgress->BattleStart();
+            m_Neighbours->PlayWave(1);
+        }
+        break;
+    case OpeningState::End:
+        if (judge->IsJudged()) StepGameEnd();
+        break;
+    }
+}
+
+void BattleSceneManager::StepGameEnd() {
+    switch (m_GameEndState) {
+    case eGameEndState::None: {
+        m_GameEndState = eGameEndState::SettlementSlowProductionWait;
+        const std::weak_ptr<bool> alive = m_Alive;
+        battleSlowMotion->PlaySlowMotion([this, alive] {
+            if (!alive.expired()) m_GameEndState = eGameEndState::SettlementProductionWait;
+        });
+        break;
+    }
+    case eGameEndState::SettlementSlowProductionWait:
+        break;
+    case eGameEndState::SettlementProductionWait:
+        if (m_SettlementProductionTime->checkWaitTime()) m_GameEndState = eGameEndState::StageEndAnimationStart;
+        break;
+    case eGameEndState::StageEndAnimationStart:
+        m_GameEndState = eGameEndState::ResultStartProductionWait;
+        _resultAnimation = judge->IsWin() ? m_Neighbours->WinAnimation() : m_Neighbours->LoseAnimation();
+        _resultAnimation->Initialize();
+        _resultAnimation->Play();
+        m_Neighbours->PlayEnd(judge->IsWin());
+        break;
+    case eGameEndState::ResultStartProductionWait:
+        if (_resultAnimation->IsEnded()) m_GameEndState = eGameEndState::ResultEndProductionWait;
+        break;
+    case eGameEndState::ResultEndProductionWait:
+        m_GameEndState = eGameEndState::OpenResult;
+        break;
+    case eGameEndState::OpenResult:
+        m_GameEndState = eGameEndState::End;
+        OpenResultModal();
+        break;
+    case eGameEndState::End:
+        break;
+    }
+}
+
+void BattleSceneManager::OpenResultModal() { m_Neighbours->OpenResult(); }
+
+void BattleSceneManager::OnPause() {
+    if (tutorialSystem && !tutorialSystem->IsEnded()) return;
+    if (m_Neighbours->IsPauseMenuOpen() || isPausing) return;
+    m_Neighbours->OpenPauseMenu();
+    isPausing = true;
+}
+
+void BattleSceneManager::OnRetire() {
+    const auto& handOff = BattleDataController::Instance();
+    const auto& quest = handOff.QuestModel();
+    const auto& eventStage = handOff.EventStageModel();
+    if (quest) {
+        const QuestType type = quest->QuestType();
+        const std::int32_t questStage =
+            (type == QuestType::Event && eventStage) ? eventStage->StageId() : quest->StageId();
+        const std::int32_t chapter = ((type == QuestType::Event || type == QuestType::EventBoss) && eventStage)
+                                         ? eventStage->EventId()
+                                         : quest->ChapterId();
+        const std::int32_t mode = (type == QuestType::EventBoss && eventStage)
+                                      ? eventStage->StageId()
+                                      : static_cast<std::int32_t>(quest->StageMode());
+        const std::int32_t playerLevel = Quarn::Domain::User::UserAttribute::Instance()->Level().Value();
+        AnalyticsLogsSender::RetireStage(static_cast<std::int32_t>(type), mode, chapter, questStage, playerLevel);
+
+        auto& preselection = Quarn::Domain::QuestSelect::Data::QuestParameter::Instance();
+        if (eventStage) {
+            preselection.SetData(quest->ChapterId(), questStage, eventStage->QuestType(),
+                                 static_cast<std::int32_t>(eventStage->StageMode()), eventStage->EventId());
+        } else {
+            preselection.SetData(quest->ChapterId(), questStage, type, static_cast<std::int32_t>(quest->StageMode()),
+                                 0);
+        }
+    } else {
+        Engine::Log::Warning("BattleSceneManager: retiring a battle without a quest");
+    }
+    SceneTransition::Instance()->LoadLevel(SceneTransition::eSceneName::QuestSelect);
+}
+
+#if QUARN_DEVELOPMENT_BUILD
+void BattleSceneManager::AwakeOnDebug() { isPausing = true; }
+
+void BattleSceneManager::LoadSceneTitleOnDebug() {
+    if (!modalSystem) {
+        Engine::Log::Error("BattleSceneManager: no modal system for the debug battle's end");
+        return;
+    }
+    modalSystem->Open(std::make_shared<Quarn::Common::Modal::ModalMessage::Parameters>(
+                          "デバッグバトル終了", "タイトルに戻ります", [] { SceneTransition::Instance()->ToTitle(); }),
+                      true);
+}
+#endif
+
+} // namespace AppBattle

@@ -1,0 +1,151 @@
+#pragma once
+// The battle scene's manager: from the creation of the scene to the opening of
+// the result. Created, it installs the battle locator and takes its services;
+// the scene transition then runs Initialize, after which the opening plays on
+// battle time (1 s, 1 s, the HUD's entry animation, 0.5 s, the battle-start
+// animation), BattleStart is published and wave 1 begins. Once the judge has
+// decided it plays a slow motion (1 s of real time), waits 1.0 s (win) or 0.2 s
+// (loss) of battle time, plays the win or lose animation and opens the result.
+//
+// Both machines stand still while the battle is paused or a tutorial step
+// plays; an open dialog stops only the updaters. Pausing is taken only after
+// the tutorial has ended and while the pause menu is not open; retiring sends
+// the retire analytics, preselects the stage for the quest screen and returns to
+// the quest selection without posting anything.
+//
+// One lives at a time (Instance()); main thread only.
+
+#include "src/App/SceneManager/AbstractSceneManager.h"
+#include "src/App/SceneManager/ISceneInitializer.h"
+#include "src/App/Time/WaitGameTimeObject.h"
+#include "src/Battle/Engine/Event/EventPayloads.h"
+#include "src/Battle/Engine/Scene/IBattleSceneNeighbours.h"
+
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
+
+#include <memory>
+
+namespace Quarn::Application::Tutorial {
+class ITutorialSystem;
+} // namespace Quarn::Application::Tutorial
+namespace Quarn::Common::Modal {
+class IModalSystem;
+} // namespace Quarn::Common::Modal
+namespace Quarn::Domain::Battle::Translator {
+class IBattleResultTranslator;
+} // namespace Quarn::Domain::Battle::Translator
+
+namespace AppBattle {
+
+class IBattleJudge;
+class IBattleSlowMotion;
+class IEventBus;
+class IEventObserver;
+class IPhaseProgress;
+class IStatistics;
+class IUnitDataProvider;
+
+class BattleSceneManager final : public CommonSceneManager::AbstractSceneManager, public ISceneInitializer {
+public:
+    enum class OpeningState {
+        TutorialBattle1 = 0,
+        TutorialBattle2 = 1,
+        BattleUiAnimStart = 2,
+        BattleUiAnimEnd = 3,
+        BattleStartAnimStart = 4,
+        BattleStartAnimEnd = 5,
+        End = 6,
+    };
+    enum class eGameEndState {
+        None = 0,
+        SettlementSlowProductionWait = 1,
+        SettlementProductionWait = 2,
+        StageEndAnimationStart = 3,
+        ResultStartProductionWait = 4,
+        ResultEndProductionWait = 5,
+        OpenResult = 6,
+        End = 7,
+    };
+
+    // Image width of the battlefield once set up.
+    static constexpr float BattlefieldImageWidth = 1150.0f;
+
+    // `neighbours` must not be null.
+    explicit BattleSceneManager(std::shared_ptr<IBattleSceneNeighbours> neighbours);
+    ~BattleSceneManager() override;
+
+    // The live scene manager, or null.
+    static BattleSceneManager* Instance();
+
+    // Signals once, and completes, when Initialize has finished.
+    Rx::Observable<Rx::Unit> InitializedAsync() const { return _completeInitializeSubject; }
+    bool IsInitialized() const { return m_IsInitialized; }
+    OpeningState State() const { return m_State; }
+    eGameEndState GameEndState() const { return m_GameEndState; }
+    WaitGameTimeObject& SettlementProductionTime() { return *m_SettlementProductionTime; }
+    std::shared_ptr<App::IAnimation> WinAnimation() const { return m_Neighbours->WinAnimation(); }
+    std::shared_ptr<App::IAnimation> LoseAnimation() const { return m_Neighbours->LoseAnimation(); }
+    IBattleSceneNeighbours& Neighbours() const { return *m_Neighbours; }
+
+    bool BattlePause() const { return isPausing; }
+    void Pause() { isPausing = true; }
+    void Resume() { isPausing = false; }
+
+    // The scene initialiser's routine, run by the scene transition.
+    Engine::Routine Initialize() override;
+
+    // The end of the game-end sequence: posts the result and opens the dialog.
+    void OpenResultModal();
+
+#if QUARN_DEVELOPMENT_BUILD
+    // Developer start-up of a battle started directly: holds the battle paused.
+    void AwakeOnDebug();
+    // Tells "デバッグバトル終了" / "タイトルに戻ります" and goes to the title when closed.
+    void LoadSceneTitleOnDebug();
+#endif
+
+protected:
+    void OnAwake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void StepOpening();
+    void StepGameEnd();
+    void OnPause();
+    void OnRetire();
+    void PublishSpeeds();
+
+    Rx::Subject<Rx::Unit> _completeInitializeSubject;
+    std::shared_ptr<IBattleSceneNeighbours> m_Neighbours;
+    bool m_IsInitialized = false;
+    OpeningState m_State = OpeningState::TutorialBattle1;
+    eGameEndState m_GameEndState = eGameEndState::None;
+    std::unique_ptr<WaitGameTimeObject> m_SettlementProductionTime = std::make_unique<WaitGameTimeObject>();
+    WaitGameTimeObject _waitGameTime;
+    std::shared_ptr<App::IAnimation> _resultAnimation;
+    BastionPtr bastion;
+    std::shared_ptr<IStatistics> statistics;
+    std::shared_ptr<IBattleJudge> judge;
+    std::shared_ptr<IPhaseProgress> phaseProgress;
+    std::shared_ptr<IEventBus> eventBus;
+    std::shared_ptr<IEventObserver> eventObserver;
+    std::shared_ptr<IBattleSlowMotion> battleSlowMotion;
+    std::shared_ptr<Quarn::Common::Modal::IModalSystem> modalSystem;
+    std::shared_ptr<Quarn::Application::Tutorial::ITutorialSystem> tutorialSystem;
+    std::shared_ptr<Quarn::Domain::Battle::Translator::IBattleResultTranslator> battleResultTranslator;
+    std::shared_ptr<IUnitDataProvider> unitDataProvider;
+    bool isPausing = false;
+    bool m_Ready = false;
+    bool m_SpeedsPublished = false;
+    float m_PublishedGameSpeed = 0.0f;
+    float m_PublishedPlayingGameSpeed = 0.0f;
+    // Expires with the manager: a slow motion's callback that outlives it does nothing.
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+    Rx::CompositeDisposable m_Subscriptions;
+};
+
+} // namespace AppBattle

@@ -1,0 +1,48 @@
+#pragma once
+// What the battle scene manager asks of the battle's presentation: the HUD's
+// entry animation, the start, win and lose animations, the battlefield, the
+// music, the pause menu, the loading screen and the result. One instance is
+// installed with the battle scene; the presentation replaces it call by call.
+
+#include "src/Common/App/IAnimation.h"
+
+#include <memory>
+
+namespace AppBattle {
+
+class IBattleSceneNeighbours {
+public:
+    virtual ~IBattleSceneNeighbours() = default;
+
+    // The HUD root's entry animation.
+    virtual void PlayHudStartAnimation() = 0;
+    virtual bool IsHudStartAnimationPlaying() = 0;
+
+    // The battle-start animation and the win and lose animations; never null.
+    virtual std::shared_ptr<App::IAnimation> StartAnimation() = 0;
+    virtual std::shared_ptr<App::IAnimation> WinAnimation() = 0;
+    virtual std::shared_ptr<App::IAnimation> LoseAnimation() = 0;
+
+    // The scrolling battlefield: the width of its picture, and back to its
+    // start position.
+    virtual void SetBattlefieldImageWidth(float width) = 0;
+    virtual void MoveBattlefieldToStartPosition() = 0;
+
+    // The battle music: the music of a wave (from 1), the end jingle.
+    virtual void PlayWave(int wave) = 0;
+    virtual void PlayEnd(bool isWin) = 0;
+
+    // The pause menu dialog.
+    virtual bool IsPauseMenuOpen() = 0;
+    // Opens it with its open sound.
+    virtual void OpenPauseMenu() = 0;
+
+    // Hides the loading screen unless a server request is in flight.
+    virtual void HideLoadingWhenIdle() = 0;
+
+    // The end of the battle: posts the result where one is due and opens the
+    // end dialog.
+    virtual void OpenResult() = 0;
+};
+
+} // namespace AppBattle
