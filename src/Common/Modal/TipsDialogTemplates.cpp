@@ -1,0 +1,160 @@
+#include "src/Common/Modal/TipsDialogTemplates.h"
+
+#include "src/Common/Modal/ModalDownloadTips.h"
+#include "src/Common/UI/ScrollSnapRect.h"
+#include "src/Common/UI/ScrollSnapRectWithArrow.h"
+#include "src/Common/View/Gauge.h"
+#include "src/Common/View/Tips.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace Quarn::Common::Modal {
+
+namespace {
+
+using Engine::GameObject;
+using Engine::Handle;
+using Engine::RectTransform;
+
+constexpr const char* kTipsPage = "Templates/Common/Modal/TipsPage";
+constexpr Engine::Vector2 kPageSize{900.0f, 400.0f};
+constexpr Engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Engine::Color kWindow{0.12f, 0.14f, 0.2f, 0.96f};
+constexpr Engine::Color kArrow{0.85f, 0.62f, 0.2f, 1.0f};
+constexpr Engine::Color kGaugeBack{0.05f, 0.05f, 0.08f, 1.0f};
+constexpr Engine::Color kGaugeFill{0.3f, 0.75f, 0.35f, 1.0f};
+
+Handle<RectTransform> Child(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
+                            Engine::Vector2 size) {
+    const auto rect = GameObject::Create<RectTransform>(name, parent)->GetComponent<RectTransform>();
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+void Stretch(const Handle<RectTransform>& rect) {
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+}
+
+Handle<Engine::Text> Label(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
+                           Engine::Vector2 size, int fontSize, const std::string& text = std::string()) {
+    const auto label = Child(name, parent, position, size)->gameObject()->AddComponent<Engine::Text>();
+    label->SetFontSize(fontSize);
+    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
+    label->SetColor(Engine::Color::white());
+    label->SetText(text);
+    label->SetRaycastTarget(false);
+    return label;
+}
+
+Handle<Engine::Button> MakeButton(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
+                                  Engine::Vector2 size, const char* text) {
+    const auto rect = Child(name, parent, position, size);
+    const auto image = rect->gameObject()->AddComponent<Engine::Image>();
+    image->SetColor(kArrow);
+    const auto button = rect->gameObject()->AddComponent<Engine::Button>();
+    button->SetTargetGraphic(image);
+    Label("Label", rect, {0.0f, 0.0f}, size, 30, text);
+    return button;
+}
+
+void BuildTipsPage(const Handle<GameObject>& root) {
+    const auto rect = root->AddComponent<RectTransform>();
+    rect->SetSizeDelta(kPageSize);
+    const auto layout = root->AddComponent<Engine::LayoutElement>();
+    layout->SetPreferredWidth(kPageSize.x);
+    layout->SetPreferredHeight(kPageSize.y);
+    const auto tips = root->AddComponent<Presentation::Common::View::Tips>();
+    const auto picture = Child("Picture", rect, {0.0f, 0.0f}, {0.0f, 0.0f});
+    Stretch(picture);
+    tips->_tips = picture->gameObject()->AddComponent<Engine::Image>();
+    tips->_tips->SetRaycastTarget(false);
+}
+
+void BuildDownloadTips(const Handle<GameObject>& root) {
+    Stretch(root->AddComponent<RectTransform>());
+    // The dimmed area takes the touches outside the window and does nothing with them.
+    const auto dim = Child("OutArea", root->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
+    Stretch(dim);
+    dim->gameObject()->AddComponent<Engine::Image>()->SetColor(kDim);
+    const auto window = Child("Window", root->transform(), {0.0f, 0.0f}, {1160.0f, 680.0f});
+    window->gameObject()->AddComponent<Engine::Image>()->SetColor(kWindow);
+
+    // The pages: a masked horizontal scroll view whose content lays its pages in a row.
+    const auto view = Child("TipsScroll", window, {0.0f, 40.0f}, kPageSize);
+    view->gameObject()->AddComponent<Engine::Image>();
+    view->gameObject()->AddComponent<Engine::Mask>()->SetShowMaskGraphic(false);
+    const auto content = Child("Content", view, {0.0f, 0.0f}, {0.0f, 0.0f});
+    content->SetAnchorMin({0.0f, 0.0f});
+    content->SetAnchorMax({0.0f, 1.0f});
+    content->SetPivot({0.0f, 0.5f});
+    const auto row = content->gameObject()->AddComponent<Engine::HorizontalLayoutGroup>();
+    row->SetChildControlWidth(false);
+    row->SetChildControlHeight(false);
+    row->SetChildForceExpandWidth(false);
+    row->SetChildForceExpandHeight(false);
+    content->gameObject()->AddComponent<Engine::ContentSizeFitter>()->SetHorizontalFit(
+        Engine::ContentSizeFitter::FitMode::PreferredSize);
+    const auto snap = view->gameObject()->AddComponent<ScrollSnapRect>();
+    snap->SetContent(content);
+    snap->SetVertical(false);
+    snap->SetInertia(false);
+
+    const auto pager = view->gameObject()->AddComponent<UI::ScrollSnapRectWithArrow>();
+    pager->scrollSnapRect = snap;
+    pager->leftButton = MakeButton("LeftArrow", window, {-515.0f, 40.0f}, {80.0f, 120.0f}, "<");
+    pager->rightButton = MakeButton("RightArrow", window, {515.0f, 40.0f}, {80.0f, 120.0f}, ">");
+
+    const auto dialog = root->AddComponent<ModalDownloadTips>();
+    dialog->SetWindow(window);
+    dialog->_title = Label("Title", window, {0.0f, 290.0f}, {900.0f, 60.0f}, 36);
+    dialog->_scrollSnapRectWithArrow = pager;
+    dialog->_scrollSnapRect = snap;
+    const auto original = Engine::Instantiate(Engine::Templates::Find(kTipsPage), window);
+    original->SetActive(false);
+    dialog->_originalTips = original->GetComponent<Presentation::Common::View::Tips>();
+
+    // The progress part: the gauge, the counts and the details.
+    const auto progress = Child("Progress", window, {0.0f, -240.0f}, {900.0f, 140.0f});
+    dialog->_progressParent = progress->gameObject();
+    const auto gaugeBack = Child("Gauge", progress, {0.0f, 30.0f}, {860.0f, 28.0f});
+    gaugeBack->gameObject()->AddComponent<Engine::Image>()->SetColor(kGaugeBack);
+    gaugeBack->gameObject()->AddComponent<Engine::Mask>();
+    // The gauge moves its fill left by the missing share of the fill's own width.
+    const auto fill = Child("Fill", gaugeBack, {0.0f, 0.0f}, {860.0f, 28.0f});
+    fill->gameObject()->AddComponent<Engine::Image>()->SetColor(kGaugeFill);
+    dialog->_gauge = gaugeBack->gameObject()->AddComponent<Presentation::Common::View::Gauge>();
+    dialog->_gauge->gaugeRange = fill;
+    dialog->_gauge->SetGaugeRange(0.0f);
+    dialog->_progressText = Label("ProgressText", progress, {330.0f, -20.0f}, {200.0f, 40.0f}, 26);
+    dialog->_detailsText = Label("DetailsText", progress, {-120.0f, -20.0f}, {620.0f, 40.0f}, 26);
+
+    dialog->_startButton = MakeButton("StartButton", window, {0.0f, -240.0f}, {320.0f, 90.0f}, "タップしてスタート");
+    dialog->_startButton->gameObject()->SetActive(false);
+}
+
+void Register(const std::string& path, Engine::Templates::Builder build) {
+    if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, std::move(build));
+}
+
+} // namespace
+
+void RegisterTipsDialogTemplates() {
+    Register(kTipsPage, BuildTipsPage);
+    Register(ModalDownloadTips::Parameters().TemplateName(), BuildDownloadTips);
+}
+
+} // namespace Quarn::Common::Modal
