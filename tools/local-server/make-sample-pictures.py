@@ -109,6 +109,16 @@ def main():
           sheet(160, 90, len(tips), lambda i, x, y: mix(hue(i, 3, 0.35), (250, 250, 250), y / 180) + (255,)))
     write(os.path.join(root, "tips"), "tips.sprites", sprites_table(tips, 160, 90))
 
+    # The download panel's tips pages, one picture to a bundle named after it.
+    for n in range(1, 8):
+        name = f"tips{n}"
+        colour = hue(n - 1, 7, 0.45)
+        write(os.path.join(root, "tips_pages", name), name + ".png",
+              png(450, 200, lambda x, y, c=colour: (mix(c, (250, 250, 250), y / 260) if (x // 30 + y // 30) % 2 or
+                                                    abs(x - 225) > 60 * n / 7 + 20 else mix(c, (30, 30, 40), 0.6))
+                  + (255,)))
+        write(os.path.join(root, "tips_pages", name), name + ".sprites", sprites_table([name], 450, 200))
+
     attention = [f"title_attention_img_{n}" for n in (1, 2)]
     write(os.path.join(root, "attention"), "attention.png",
           sheet(200, 60, len(attention), lambda i, x, y: framed_cell((250, 200, 60), 200, 60, 3)(x, y)
