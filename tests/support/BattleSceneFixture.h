@@ -250,19 +250,29 @@ protected:
     }
 
     // Fills the hand-off with `stage` (and the quest unless its type is None),
-    // one enemy row a wave, loads the battle scene and runs its initialiser, as the scene transition does.
+    // loads the battle scene and runs its initialiser, as the scene transition does.
     void StartBattle(std::shared_ptr<Quarn::Domain::Battle::Model::BattleStage> stage,
                      std::shared_ptr<QuestDouble> eventStage = nullptr) {
-        std::shared_ptr<QuestDouble> questModel = quest->type == QuestDouble::Type::None ? nullptr : quest;
-        std::vector<EnemyRow> rows;
-        for (int wave = 1; wave <= stage->MaxWave(); ++wave) rows.push_back({wave});
-        BattleDataController::Instance().SetStage(stage, MakeEnemies(rows), questModel, eventStage);
+        FillHandOff(stage, eventStage);
         Engine::SceneManager::LoadScene("Battle");
         Step();
         manager = Engine::Object::FindObjectOfType<AppBattle::BattleSceneManager>();
         ASSERT_TRUE(manager);
         manager->StartCoroutine(manager->Initialize());
         ASSERT_TRUE(manager->IsInitialized());
+    }
+
+    // The hand-off with `stage`, one enemy row a wave (a boss in the last on a boss stage), and
+    // the quest unless its type is None.
+    void FillHandOff(std::shared_ptr<Quarn::Domain::Battle::Model::BattleStage> stage,
+                     std::shared_ptr<QuestDouble> eventStage = nullptr) {
+        std::shared_ptr<QuestDouble> questModel = quest->type == QuestDouble::Type::None ? nullptr : quest;
+        std::vector<EnemyRow> rows;
+        for (int wave = 1; wave <= stage->MaxWave(); ++wave)
+            rows.push_back({wave, 1,
+                            wave == stage->MaxWave() && stage->VictoryCondition() ==
+                                                            Quarn::Domain::MasterModel::VictoryCondition::BossAssault});
+        BattleDataController::Instance().SetStage(stage, MakeEnemies(rows), questModel, eventStage);
     }
 
     // Runs the opening to its end.
