@@ -1,5 +1,7 @@
 #include "src/Common/Modal/TipsDialogTemplates.h"
 
+#include "src/Common/Modal/DialogTemplateParts.h"
+
 #include "src/Common/Modal/ModalDownloadTips.h"
 #include "src/Common/UI/ScrollSnapRect.h"
 #include "src/Common/UI/ScrollSnapRectWithArrow.h"
@@ -26,49 +28,16 @@ namespace {
 using Engine::GameObject;
 using Engine::Handle;
 using Engine::RectTransform;
+using namespace TemplateParts;
 
 constexpr const char* kTipsPage = "Templates/Common/Modal/TipsPage";
 constexpr Engine::Vector2 kPageSize{900.0f, 400.0f};
-constexpr Engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Engine::Color kWindow{0.12f, 0.14f, 0.2f, 0.96f};
-constexpr Engine::Color kArrow{0.85f, 0.62f, 0.2f, 1.0f};
 constexpr Engine::Color kGaugeBack{0.05f, 0.05f, 0.08f, 1.0f};
 constexpr Engine::Color kGaugeFill{0.3f, 0.75f, 0.35f, 1.0f};
 
-Handle<RectTransform> Child(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
-                            Engine::Vector2 size) {
-    const auto rect = GameObject::Create<RectTransform>(name, parent)->GetComponent<RectTransform>();
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-void Stretch(const Handle<RectTransform>& rect) {
-    rect->SetAnchorMin({0.0f, 0.0f});
-    rect->SetAnchorMax({1.0f, 1.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
-}
-
-Handle<Engine::Text> Label(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
-                           Engine::Vector2 size, int fontSize, const std::string& text = std::string()) {
-    const auto label = Child(name, parent, position, size)->gameObject()->AddComponent<Engine::Text>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetColor(Engine::Color::white());
-    label->SetText(text);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
 Handle<Engine::Button> MakeButton(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
                                   Engine::Vector2 size, const char* text) {
-    const auto rect = Child(name, parent, position, size);
-    const auto image = rect->gameObject()->AddComponent<Engine::Image>();
-    image->SetColor(kArrow);
-    const auto button = rect->gameObject()->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(image);
-    Label("Label", rect, {0.0f, 0.0f}, size, 30, text);
-    return button;
+    return TemplateParts::MakeButton(name, parent, position, text, kButton, size);
 }
 
 void BuildTipsPage(const Handle<GameObject>& root) {
@@ -85,13 +54,8 @@ void BuildTipsPage(const Handle<GameObject>& root) {
 }
 
 void BuildDownloadTips(const Handle<GameObject>& root) {
-    Stretch(root->AddComponent<RectTransform>());
     // The dimmed area takes the touches outside the window and does nothing with them.
-    const auto dim = Child("OutArea", root->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
-    Stretch(dim);
-    dim->gameObject()->AddComponent<Engine::Image>()->SetColor(kDim);
-    const auto window = Child("Window", root->transform(), {0.0f, 0.0f}, {1160.0f, 680.0f});
-    window->gameObject()->AddComponent<Engine::Image>()->SetColor(kWindow);
+    const auto window = MakeFrame(root, false, {1160.0f, 680.0f}).window;
 
     // The pages: a masked horizontal scroll view whose content lays its pages in a row.
     const auto view = Child("TipsScroll", window, {0.0f, 40.0f}, kPageSize);
@@ -146,15 +110,11 @@ void BuildDownloadTips(const Handle<GameObject>& root) {
     dialog->_startButton->gameObject()->SetActive(false);
 }
 
-void Register(const std::string& path, Engine::Templates::Builder build) {
-    if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(path, std::move(build));
-}
-
 } // namespace
 
 void RegisterTipsDialogTemplates() {
-    Register(kTipsPage, BuildTipsPage);
-    Register(ModalDownloadTips::Parameters().TemplateName(), BuildDownloadTips);
+    RegisterOnce(kTipsPage, BuildTipsPage);
+    RegisterOnce(ModalDownloadTips::Parameters().TemplateName(), BuildDownloadTips);
 }
 
 } // namespace Quarn::Common::Modal
