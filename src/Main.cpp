@@ -42,11 +42,15 @@
 #include "src/Common/Ae2Velde/CompositionTemplates.h"
 #include "src/Common/Effect/TapEffectManager.h"
 #include "src/Common/Effect/TapLoopEffectManager.h"
+#include "src/Common/GlobalHeader/View/GlobalHeaderTemplate.h"
+#include "src/Common/GlobalMenu/View/GlobalMenu.h"
 #include "src/Common/Modal/SystemDialogTemplates.h"
 #include "src/Common/ModalCanvas/ModalCanvasLayer.h"
+#include "src/Common/Settings/Modal/ModalSettings.h"
 #include "src/Common/TelopManager.h"
 #include "src/Common/UI/Loading/NowLoading.h"
 #include "src/Common/View/LineInfomation.h"
+#include "src/Common/WebView/Modal/WebViewDialogTemplates.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "tools/local-server/LocalServer.h"
@@ -325,6 +329,11 @@ int Run(const Options& options) {
     Quarn::Presentation::Common::View::LineInfomation::RegisterTemplate();
     Quarn::Common::Effect::TapEffectManager::RegisterTemplate();
     Quarn::Common::Effect::TapLoopEffectManager::RegisterTemplate();
+    // The page dialogs, the global header and menu, and the settings dialog.
+    Quarn::Presentation::WebView::Modal::RegisterWebViewDialogTemplates();
+    Quarn::Presentation::GlobalHeader::View::GlobalHeaderTemplate::Register();
+    Quarn::Presentation::GlobalMenu::View::GlobalMenu::RegisterTemplate();
+    Quarn::Presentation::Settings::Modal::ModalSettings::RegisterTemplate();
     for (const std::string_view path :
          {FrontCamera::TemplatePath, FadeCamera::TemplatePath, FadeManager::TemplatePath,
           Quarn::Common::UI::Loading::NowLoading::TemplatePath, Quarn::Common::TelopManager::TemplatePath}) {
