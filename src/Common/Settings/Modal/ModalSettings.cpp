@@ -1,5 +1,7 @@
 #include "src/Common/Settings/Modal/ModalSettings.h"
 
+#include "src/Common/Modal/DialogTemplateParts.h"
+
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/Common/Modal/ParameterCheck.h"
 
@@ -20,45 +22,25 @@ namespace {
 using Engine::GameObject;
 using Engine::Handle;
 using Engine::RectTransform;
+using namespace Quarn::Common::Modal::TemplateParts;
 
-constexpr Engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Engine::Color kWindow{0.12f, 0.14f, 0.2f, 0.96f};
 constexpr Engine::Color kTrack{0.05f, 0.05f, 0.08f, 1.0f};
 constexpr Engine::Color kFill{0.85f, 0.62f, 0.2f, 1.0f};
 constexpr Engine::Color kKnob{0.95f, 0.95f, 0.95f, 1.0f};
-constexpr Engine::Color kClose{0.45f, 0.47f, 0.52f, 1.0f};
 constexpr Engine::Vector2 kWindowSize{820.0f, 520.0f};
 
-Handle<RectTransform> Child(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
-                            Engine::Vector2 size) {
-    const auto object = GameObject::Create<RectTransform>(name, parent);
-    const auto rect = object->GetComponent<RectTransform>();
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-void Stretch(const Handle<RectTransform>& rect) {
-    rect->SetAnchorMin({0.0f, 0.0f});
-    rect->SetAnchorMax({1.0f, 1.0f});
-    rect->SetSizeDelta({0.0f, 0.0f});
-}
-
-Handle<Engine::Text> Label(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
-                           Engine::Vector2 size, int fontSize, const std::string& text) {
-    const auto label = Child(name, parent, position, size)->gameObject()->AddComponent<Engine::Text>();
-    label->SetFontSize(fontSize);
+// A left-aligned line of text.
+Handle<Engine::Text> Caption(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
+                             Engine::Vector2 size, const char* text) {
+    const auto label = Label(name, parent, position, size, 28, text);
     label->SetAlignment(Engine::TextAnchor::MiddleLeft);
-    label->SetColor(Engine::Color::white());
-    label->SetText(text);
-    label->SetRaycastTarget(false);
     return label;
 }
 
 // A labelled slider of whole steps from 0 to 10.
 Handle<Engine::Slider> MakeSlider(const char* name, const char* text, const Handle<Engine::Transform>& parent,
                                   float y) {
-    Label("Label", parent, {-250.0f, y}, {200.0f, 50.0f}, 28, text);
+    Caption("Label", parent, {-250.0f, y}, {200.0f, 50.0f}, text);
     const auto rect = Child(name, parent, {110.0f, y}, {440.0f, 24.0f});
     rect->gameObject()->AddComponent<Engine::Image>()->SetColor(kTrack);
     const auto fillArea = Child("Fill Area", rect, {0.0f, 0.0f}, {0.0f, 0.0f});
@@ -84,23 +66,12 @@ Handle<Engine::Slider> MakeSlider(const char* name, const char* text, const Hand
 
 void ModalSettings::RegisterTemplate() {
     constexpr const char* path = "Templates/Settings/Modal/ModalSettings";
-    if (Engine::Templates::IsRegistered(path)) return;
-    Engine::Templates::Register(path, [](const Handle<GameObject>& root) {
-        Stretch(root->AddComponent<RectTransform>());
-        const auto dim = Child("OutArea", root->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
-        Stretch(dim);
-        dim->gameObject()->AddComponent<Engine::Image>()->SetColor(kDim);
-        const auto outArea = dim->gameObject()->AddComponent<Engine::Button>();
-        outArea->SetTransition(Engine::Selectable::Transition::None);
-        const auto window = Child("Window", root->transform(), {0.0f, 0.0f}, kWindowSize);
-        window->gameObject()->AddComponent<Engine::Image>()->SetColor(kWindow);
-        Label("Title", window, {-360.0f, 210.0f}, {400.0f, 60.0f}, 34, "設定");
-        const auto closeRect =
-            Child("CloseButton", window, {kWindowSize.x / 2 - 40.0f, kWindowSize.y / 2 - 40.0f}, {64.0f, 64.0f});
-        const auto closeImage = closeRect->gameObject()->AddComponent<Engine::Image>();
-        closeImage->SetColor(kClose);
-        const auto close = closeRect->gameObject()->AddComponent<Engine::Button>();
-        close->SetTargetGraphic(closeImage);
+    RegisterOnce(path, [](const Handle<GameObject>& root) {
+        const auto frame = MakeFrame(root, true, kWindowSize);
+        const auto window = frame.window;
+        Label("Title", window, {0.0f, 210.0f}, {400.0f, 60.0f}, 34, "設定");
+        const auto close = MakeButton("CloseButton", window, {kWindowSize.x / 2 - 40.0f, kWindowSize.y / 2 - 40.0f},
+                                      "×", kNoButton, {64.0f, 64.0f});
 
         const auto soundRect = Child("SoundSettings", window, {0.0f, 40.0f}, {760.0f, 260.0f});
         const auto sound = soundRect->gameObject()->AddComponent<View::SoundSettings>();
@@ -109,7 +80,7 @@ void ModalSettings::RegisterTemplate() {
         sound->seSlider = MakeSlider("SeSlider", "効果音", soundRect, -80.0f);
 
         const auto notificationRect = Child("NotificationSettings", window, {0.0f, -160.0f}, {760.0f, 80.0f});
-        Label("Label", notificationRect, {-250.0f, 0.0f}, {300.0f, 50.0f}, 28, "プッシュ通知");
+        Caption("Label", notificationRect, {-200.0f, 0.0f}, {300.0f, 50.0f}, "プッシュ通知");
         const auto switchRect = Child("PushSwitch", notificationRect, {180.0f, 0.0f}, {160.0f, 60.0f});
         const auto switchImage = switchRect->gameObject()->AddComponent<Engine::Image>();
         switchImage->SetColor(kTrack);
@@ -124,10 +95,8 @@ void ModalSettings::RegisterTemplate() {
         const auto notification = notificationRect->gameObject()->AddComponent<View::NotificationSettings>();
         notification->toggleButton = toggleButton;
 
-        const auto dialog = root->AddComponent<ModalSettings>();
-        dialog->SetOutArea(outArea);
+        const auto dialog = Wire<ModalSettings>(root, frame);
         dialog->SetCloseButton(close);
-        dialog->SetWindow(window);
         dialog->soundSettings = sound;
         dialog->notificationSettings = notification;
     });
