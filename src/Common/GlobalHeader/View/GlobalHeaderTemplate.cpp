@@ -83,14 +83,14 @@ void GlobalHeaderTemplate::Register() {
         bar->SetSizeDelta({0.0f, 72.0f});
         root->AddComponent<Engine::Image>()->SetColor(kBar);
 
-        const auto levelArea = Child("PlayerLevel", bar, {-480.0f, -36.0f}, {300.0f, 64.0f});
+        const auto levelArea = Child("PlayerLevel", bar, {-480.0f, 0.0f}, {300.0f, 64.0f});
         const auto level = levelArea->gameObject()->AddComponent<PlayerLevelView>();
         level->levelText = Label("LevelText", levelArea, {-110.0f, 0.0f}, {80.0f, 60.0f}, 32);
         level->expText = Label("ExpText", levelArea, {50.0f, 12.0f}, {220.0f, 30.0f}, 20);
         level->expGauge =
             MakeGauge("ExpGauge", levelArea, {50.0f, -16.0f}, {220.0f, 12.0f}, Engine::Color{0.3f, 0.8f, 0.4f, 1.0f});
 
-        const auto staminaArea = Child("Stamina", bar, {-130.0f, -36.0f}, {340.0f, 64.0f});
+        const auto staminaArea = Child("Stamina", bar, {-130.0f, 0.0f}, {340.0f, 64.0f});
         const auto stamina = staminaArea->gameObject()->AddComponent<StaminaView>();
         stamina->staminaText = Label("StaminaText", staminaArea, {-40.0f, 12.0f}, {220.0f, 30.0f}, 24);
         stamina->staminaGauge = MakeGauge("StaminaGauge", staminaArea, {-40.0f, -16.0f}, {220.0f, 12.0f},
@@ -99,12 +99,12 @@ void GlobalHeaderTemplate::Register() {
         stamina->_staminaTimeView = time->gameObject()->AddComponent<StaminaTimeView>();
         stamina->plusButton = Plus("StaminaPlus", staminaArea, {130.0f, 0.0f});
 
-        const auto coinArea = Child("Coin", bar, {220.0f, -36.0f}, {260.0f, 56.0f});
+        const auto coinArea = Child("Coin", bar, {220.0f, 0.0f}, {260.0f, 56.0f});
         coinArea->gameObject()->AddComponent<Engine::Image>()->SetColor(kSlot);
         coinArea->gameObject()->AddComponent<CoinView>()->amountText =
             Label("CoinText", coinArea, {0.0f, 0.0f}, {240.0f, 56.0f}, 28);
 
-        const auto diamondArea = Child("Diamond", bar, {520.0f, -36.0f}, {280.0f, 56.0f});
+        const auto diamondArea = Child("Diamond", bar, {520.0f, 0.0f}, {280.0f, 56.0f});
         diamondArea->gameObject()->AddComponent<Engine::Image>()->SetColor(kSlot);
         const auto diamond = diamondArea->gameObject()->AddComponent<DiamondView>();
         diamond->amountText = Label("DiamondText", diamondArea, {-20.0f, 0.0f}, {220.0f, 56.0f}, 28);
