@@ -12,6 +12,8 @@
 #include "tests/support/BattleSceneFixture.h"
 
 #include "engine/rx/CompositeDisposable.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,36 @@ TEST_F(BattleSceneManagerTest, RetiringPreselectsTheStageReportsItAndReturnsToTh
         Engine::Object::Destroy(SceneTransition::Instance()->gameObject());
         Step();
     }
+}
+
+TEST_F(BattleSceneManagerTest, TheSceneCarriesTheManagerOnAReferenceCanvasAndPublishesSpeedChanges) {
+    StartBattle(TestSupport::MakeStage(1, VictoryCondition::TimeOver, 1, 30));
+    const auto scaler = manager->gameObject()->GetComponent<Engine::CanvasScaler>();
+    ASSERT_TRUE(scaler);
+    EXPECT_TRUE(manager->gameObject()->GetComponent<Engine::Canvas>());
+    EXPECT_EQ(scaler->referenceResolution().x, 1334.0f);
+    EXPECT_EQ(scaler->referenceResolution().y, 750.0f);
+    EXPECT_EQ(BattleSceneManager::Instance(), manager.Get());
+
+    std::vector<float> speeds;
+    const auto bus = BattleLocator()->Resolve<AppBattle::IEventBus>();
+    subscriptions.Add(bus->OnChangedGameSpeed().Subscribe([&](float speed) { speeds.push_back(speed); }));
+    Step(3);
+    EXPECT_TRUE(speeds.empty()) << "published at the first poll, then only on change";
+    BattleDataController::Instance().slowMode = true;
+    Step(2);
+    BattleDataController::Instance().slowMode = false;
+    Step();
+    EXPECT_EQ(speeds, (std::vector<float>{BattleDataController::SLOW_GAME_SPEED, 1.0f}));
+}
+
+TEST_F(BattleSceneManagerTest, WithoutATutorialLocatorTheTutorialCountsAsEndedAndNotPlaying) {
+    ServiceLocator::ServiceLocatorProvider::Resolve<Quarn::Application::Tutorial::Locator::Locator>()->Dispose();
+    StartBattle(TestSupport::MakeStage(1, VictoryCondition::TimeOver, 1, 3));
+    ToBattleProper();
+    EXPECT_TRUE(Updater(AppBattle::UpdateType::BattleStartAnimationComplete)->IsActive());
+    Observer().PauseSubject().OnNext(Rx::Unit{});
+    EXPECT_TRUE(manager->BattlePause());
 }
 
 } // namespace

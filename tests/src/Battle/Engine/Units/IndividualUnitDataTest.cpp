@@ -13,6 +13,7 @@
 #include "src/Domain/Team/AlignmentUp/AlignmentUpUnit.h"
 
 #include "tests/support/BattlePreferences.h"
+#include "tests/support/BattleStageFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include "engine/base/Random.h"
@@ -157,6 +158,10 @@ TEST_F(IndividualUnitDataTest, AttackWithSkillAndBastionPinch) {
         runtime.Tick();
     }
     ASSERT_TRUE(operation->IsDone());
+    // The installer's wave count, stage timer and judge read the hand-off's stage.
+    BattleDataController::Instance().SetStage(
+        TestSupport::MakeStage(1, Quarn::Domain::MasterModel::VictoryCondition::Assault),
+        TestSupport::MakeEnemies({{1}}), nullptr, nullptr);
     AppBattle::Locator::Installer::Install();
     const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
     ASSERT_NE(locator, nullptr);
