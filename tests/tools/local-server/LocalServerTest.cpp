@@ -289,8 +289,9 @@ TEST_F(BundleServerTest, TheFirstCheckDownloadsEveryBulkBundleWithGoodCrcsTheSec
 
 TEST_F(BundleServerTest, AVoiceBundleDownloadsOnFirstUse) {
     CheckAndAgree();
-    EXPECT_TRUE(std::none_of(BundleDownloads().begin(), BundleDownloads().end(),
-                             [](const std::string& name) { return OnDemand(name); }));
+    const auto downloads = BundleDownloads();
+    EXPECT_TRUE(
+        std::none_of(downloads.begin(), downloads.end(), [](const std::string& name) { return OnDemand(name); }));
     std::optional<bool> fetched;
     manager->AsyncLoadBundle(kVoice, [&](bool ok) { fetched = ok; });
     Pump([&] { return fetched.has_value(); }, "the voice");
