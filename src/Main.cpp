@@ -45,11 +45,13 @@
 #include "src/Common/GlobalHeader/View/GlobalHeaderTemplate.h"
 #include "src/Common/GlobalMenu/View/GlobalMenu.h"
 #include "src/Common/Modal/SystemDialogTemplates.h"
+#include "src/Common/Modal/TipsDialogTemplates.h"
 #include "src/Common/ModalCanvas/ModalCanvasLayer.h"
 #include "src/Common/Settings/Modal/ModalSettings.h"
 #include "src/Common/TelopManager.h"
 #include "src/Common/UI/Loading/NowLoading.h"
 #include "src/Common/View/LineInfomation.h"
+#include "src/Common/View/PagerTemplates.h"
 #include "src/Common/WebView/Modal/WebViewDialogTemplates.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
@@ -322,10 +324,12 @@ int Run(const Options& options) {
     FadeManager::RegisterTemplate();
     Quarn::Common::UI::Loading::NowLoading::RegisterTemplate();
     Quarn::Common::TelopManager::RegisterTemplate();
-    // The dialogs' canvases and the system dialogs, the one-line notice, and the
-    // tap feedback the scenes place.
+    // The dialogs' canvases, the system dialogs and the download tips panel, the
+    // pagers, the one-line notice, and the tap feedback the scenes place.
     Quarn::Common::ModalCanvas::ModalCanvasLayer::RegisterTemplates();
     Quarn::Common::Modal::RegisterSystemDialogTemplates();
+    Quarn::Common::Modal::RegisterTipsDialogTemplates();
+    Quarn::Presentation::Common::View::RegisterPagerTemplates();
     Quarn::Presentation::Common::View::LineInfomation::RegisterTemplate();
     Quarn::Common::Effect::TapEffectManager::RegisterTemplate();
     Quarn::Common::Effect::TapLoopEffectManager::RegisterTemplate();
