@@ -1,5 +1,7 @@
 #include "src/Common/WebView/Modal/WebViewDialogTemplates.h"
 
+#include "src/Common/Modal/DialogTemplateParts.h"
+
 #include "src/Common/UI/Tab.h"
 #include "src/Common/UI/TabGroup.h"
 #include "src/Common/UI/TabImagesGroup.h"
@@ -30,45 +32,15 @@ namespace {
 using Engine::GameObject;
 using Engine::Handle;
 using Engine::RectTransform;
+using namespace Quarn::Common::Modal::TemplateParts;
 
-constexpr Engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Engine::Color kWindow{0.12f, 0.14f, 0.2f, 0.96f};
 constexpr Engine::Color kRange{1.0f, 1.0f, 1.0f, 0.3f};
-constexpr Engine::Color kButton{0.85f, 0.62f, 0.2f, 1.0f};
-constexpr Engine::Color kNoButton{0.45f, 0.47f, 0.52f, 1.0f};
 constexpr Engine::Color kTab{0.3f, 0.45f, 0.7f, 1.0f};
 constexpr Engine::Vector2 kWindowSize{1120.0f, 660.0f};
 
-Handle<RectTransform> Child(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
-                            Engine::Vector2 size) {
-    const auto object = GameObject::Create<RectTransform>(name, parent);
-    const auto rect = object->GetComponent<RectTransform>();
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-Handle<Engine::Text> Label(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
-                           Engine::Vector2 size, int fontSize, const std::string& text) {
-    const auto rect = Child(name, parent, position, size);
-    const auto label = rect->gameObject()->AddComponent<Engine::Text>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetColor(Engine::Color::white());
-    label->SetText(text);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
 Handle<Engine::Button> MakeButton(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
                                   Engine::Vector2 size, const char* text, Engine::Color colour) {
-    const auto rect = Child(name, parent, position, size);
-    const auto image = rect->gameObject()->AddComponent<Engine::Image>();
-    image->SetColor(colour);
-    const auto button = rect->gameObject()->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(image);
-    Label("Label", rect, {0.0f, 0.0f}, size, 28, text);
-    return button;
+    return Quarn::Common::Modal::TemplateParts::MakeButton(name, parent, position, text, colour, size);
 }
 
 // The dialog's window over a dimmed area that closes it, with a close button,
@@ -83,19 +55,8 @@ struct Built {
 
 template <class T>
 Built<T> MakeDialog(const Handle<GameObject>& root, float top, float bottom) {
-    const auto rootRect = root->AddComponent<RectTransform>();
-    rootRect->SetAnchorMin({0.0f, 0.0f});
-    rootRect->SetAnchorMax({1.0f, 1.0f});
-    rootRect->SetSizeDelta({0.0f, 0.0f});
-    const auto dim = Child("OutArea", root->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
-    dim->SetAnchorMin({0.0f, 0.0f});
-    dim->SetAnchorMax({1.0f, 1.0f});
-    dim->gameObject()->AddComponent<Engine::Image>()->SetColor(kDim);
-    const auto outArea = dim->gameObject()->AddComponent<Engine::Button>();
-    outArea->SetTransition(Engine::Selectable::Transition::None);
-
-    const Handle<RectTransform> window = Child("Window", root->transform(), {0.0f, 0.0f}, kWindowSize);
-    window->gameObject()->AddComponent<Engine::Image>()->SetColor(kWindow);
+    const Frame frame = MakeFrame(root, true, kWindowSize);
+    const Handle<RectTransform> window = frame.window;
     const auto close = MakeButton("CloseButton", window, {kWindowSize.x / 2 - 40.0f, kWindowSize.y / 2 - 40.0f},
                                   {64.0f, 64.0f}, "×", kNoButton);
 
@@ -115,10 +76,8 @@ Built<T> MakeDialog(const Handle<GameObject>& root, float top, float bottom) {
     built.window = window;
     built.webView = webView;
 
-    built.dialog = root->AddComponent<T>();
-    built.dialog->SetOutArea(outArea);
+    built.dialog = Wire<T>(root, frame);
     built.dialog->SetCloseButton(close);
-    built.dialog->SetWindow(built.window);
     return built;
 }
 
@@ -149,16 +108,12 @@ Handle<::Common::UI::TabImagesGroup> MakeTabs(const Handle<RectTransform>& windo
     return images;
 }
 
-void Register(std::string_view path, Engine::Templates::Builder build) {
-    if (!Engine::Templates::IsRegistered(path)) Engine::Templates::Register(std::string(path), std::move(build));
-}
-
 constexpr float kTop = 96.0f;
 constexpr float kBottom = 24.0f;
 
 template <class T>
 void RegisterPlain(const char* path) {
-    Register(path, [](const Handle<GameObject>& root) {
+    RegisterOnce(path, [](const Handle<GameObject>& root) {
         const auto built = MakeDialog<T>(root, kTop, kBottom);
         built.dialog->webView = built.webView;
     });
@@ -167,7 +122,7 @@ void RegisterPlain(const char* path) {
 } // namespace
 
 void RegisterWebViewDialogTemplates() {
-    Register("Templates/WebView/Modal/ModalWebView", [](const Handle<GameObject>& root) {
+    RegisterOnce("Templates/WebView/Modal/ModalWebView", [](const Handle<GameObject>& root) {
         const auto built = MakeDialog<ModalWebView>(root, kTop, kBottom);
         built.dialog->webView = built.webView;
         built.dialog->title = Label("Title", built.window, {0.0f, kWindowSize.y / 2 - 48.0f}, {800.0f, 60.0f}, 32, "");
@@ -176,17 +131,17 @@ void RegisterWebViewDialogTemplates() {
     RegisterPlain<ModalStoreLineupPackInfo>("Templates/WebView/Modal/ModalStoreLineupPackInfo");
     RegisterPlain<ModalPaymentService>("Templates/WebView/Modal/ModalPaymentService");
     RegisterPlain<ModalTrade>("Templates/WebView/Modal/ModalTrade");
-    Register("Templates/WebView/Modal/ModalNews", [](const Handle<GameObject>& root) {
+    RegisterOnce("Templates/WebView/Modal/ModalNews", [](const Handle<GameObject>& root) {
         const auto built = MakeDialog<ModalNews>(root, kTop, kBottom);
         built.dialog->webView = built.webView;
         built.dialog->tabGroup = MakeTabs(built.window, {"アップデート", "メンテナンス", "不具合"});
     });
-    Register("Templates/WebView/Modal/ModalGachaWebView", [](const Handle<GameObject>& root) {
+    RegisterOnce("Templates/WebView/Modal/ModalGachaWebView", [](const Handle<GameObject>& root) {
         const auto built = MakeDialog<ModalGachaWebView>(root, kTop, kBottom);
         built.dialog->_webView = built.webView;
         built.dialog->_tabGroup = MakeTabs(built.window, {"詳細", "注意事項"});
     });
-    Register("Templates/WebView/Modal/ModalTermsOfService", [](const Handle<GameObject>& root) {
+    RegisterOnce("Templates/WebView/Modal/ModalTermsOfService", [](const Handle<GameObject>& root) {
         const auto built = MakeDialog<ModalTermsOfService>(root, 40.0f, 120.0f);
         built.dialog->webView = built.webView;
         built.dialog->applyButton = MakeButton("ApplyButton", built.window, {170.0f, -kWindowSize.y / 2 + 60.0f},
