@@ -142,7 +142,7 @@ void RegisterWebViewDialogTemplates() {
         built.dialog->_tabGroup = MakeTabs(built.window, {"詳細", "注意事項"});
     });
     RegisterOnce("Templates/WebView/Modal/ModalTermsOfService", [](const Handle<GameObject>& root) {
-        const auto built = MakeDialog<ModalTermsOfService>(root, 40.0f, 120.0f);
+        const auto built = MakeDialog<ModalTermsOfService>(root, 88.0f, 120.0f);
         built.dialog->webView = built.webView;
         built.dialog->applyButton = MakeButton("ApplyButton", built.window, {170.0f, -kWindowSize.y / 2 + 60.0f},
                                                {240.0f, 80.0f}, "同意する", kButton);
