@@ -91,9 +91,10 @@ constexpr const char* kUsage =
     "  --server URL     the game API server (https://host[:port]) instead of the local server\n"
     "  --content URL    the content server (https://host[:port]) instead of the local server\n"
     "  --ca FILE        also trust the certificates of this PEM file (a server's own CA)\n"
-    "Without --server and --content the local development server (sample data) starts\n"
-    "in-process on a free loopback port, its data in the data folder's local-server/;\n"
-    "with one of them, the other address comes from the settings file.\n"
+    "Without --server, --content and --ca, and unless the settings file's LocalServer is \"off\",\n"
+    "the local development server (sample data) starts in-process on a free loopback port,\n"
+    "its data in the data folder's local-server/; otherwise an address not given comes from\n"
+    "the settings file.\n"
     "Without --frames or --seconds it runs until interrupted.\n";
 
 struct Options {
@@ -234,8 +235,23 @@ std::unique_ptr<Engine::IAudioSink> MakeAudioSink(const Options& options) {
     return std::make_unique<Engine::NullAudioSink>();
 }
 
+// Whether the run starts the local development server: the settings file's
+// "LocalServer" ("on" or "off"; "on" when absent), and never when --server,
+// --content or --ca says that the run talks to servers of its own.
+bool UseLocalServer(const Options& options, const App::Settings& file) {
+    if (options.server || options.content || options.ca) return false;
+    if (!file.Has(App::SettingNames::LocalServer)) return true;
+    const std::string& value = file.GetString(App::SettingNames::LocalServer);
+    if (value != "on" && value != "off") {
+        throw App::SettingsException("settings file " + file.Origin() + ": " +
+                                     std::string(App::SettingNames::LocalServer) + " must be \"on\" or \"off\"");
+    }
+    return value == "on";
+}
+
 // The build's settings with the servers the run talks to: the local server
-// (started here unless --server or --content names a server) or the ones named.
+// (started here unless a flag or the settings file names other servers) or the
+// ones named.
 App::Settings ReadSettings(const Options& options, std::unique_ptr<LocalServer::Server>& localServer) {
     const std::string path = App::Settings::DefaultPath(options.resourcesDir);
     const App::Settings file = App::Settings::FromFile(path);
@@ -244,7 +260,7 @@ App::Settings ReadSettings(const Options& options, std::unique_ptr<LocalServer::
     std::string content = options.content.value_or(file.Has(App::SettingNames::AssetServerUrl)
                                                        ? file.GetString(App::SettingNames::AssetServerUrl)
                                                        : std::string());
-    if (!options.server && !options.content) {
+    if (UseLocalServer(options, file)) {
         LocalServer::Options serverOptions;
         serverOptions.dataDir = options.dataDir + "/local-server";
         serverOptions.resourcesDir = options.resourcesDir;

@@ -61,6 +61,10 @@ inline constexpr std::string_view AssetBundlePadIv = "AssetBundlePadIv";
 inline constexpr std::string_view ApiBaseUrl = "ApiBaseUrl";
 inline constexpr std::string_view AssetServerUrl = "AssetServerUrl";
 inline constexpr std::string_view ContactServerUrl = "ContactServerUrl";
+// Whether quarn starts the local development server and talks to it instead
+// of the two servers above: "on" (the default when absent) or "off". Optional,
+// unlike the names above; read by the executable only.
+inline constexpr std::string_view LocalServer = "LocalServer";
 // The font file the texts are shown in (DefaultFont.h); the packaged Noto Sans
 // CJK when absent. Checked where it is read, at start-up.
 inline constexpr std::string_view FontPath = "FontPath";
