@@ -20,7 +20,7 @@ if(NOT ROOT)
 endif()
 
 # The features of the feature layers; a feature's folder is added here when it lands.
-set(kFeatures Mission Purchasing QuestSelect Team Tutorial)
+set(kFeatures Chara Mission Purchasing QuestSelect Team Tutorial)
 set(kLayers Domain Presentation Application)
 set(kTopFolders App Common Api Data Battle/Engine Battle/Presentation Debug ${kLayers})
 # Namespaces of the foundation and the game data, with where they belong; none
