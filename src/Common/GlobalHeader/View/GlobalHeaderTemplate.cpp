@@ -1,5 +1,7 @@
 #include "src/Common/GlobalHeader/View/GlobalHeaderTemplate.h"
 
+#include "src/Common/Modal/DialogTemplateParts.h"
+
 #include "src/Common/GlobalHeader/View/CoinView.h"
 #include "src/Common/GlobalHeader/View/DiamondView.h"
 #include "src/Common/GlobalHeader/View/PlayerLevelView.h"
@@ -24,39 +26,15 @@ namespace {
 using Engine::GameObject;
 using Engine::Handle;
 using Engine::RectTransform;
+using namespace Quarn::Common::Modal::TemplateParts;
 using Quarn::Presentation::Common::View::Gauge;
 
 constexpr Engine::Color kBar{0.08f, 0.09f, 0.13f, 0.92f};
 constexpr Engine::Color kSlot{0.0f, 0.0f, 0.0f, 0.5f};
 constexpr Engine::Color kPlus{0.85f, 0.62f, 0.2f, 1.0f};
 
-Handle<RectTransform> Child(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
-                            Engine::Vector2 size) {
-    const auto object = GameObject::Create<RectTransform>(name, parent);
-    const auto rect = object->GetComponent<RectTransform>();
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
-Handle<Engine::Text> Label(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
-                           Engine::Vector2 size, int fontSize) {
-    const auto label = Child(name, parent, position, size)->gameObject()->AddComponent<Engine::Text>();
-    label->SetFontSize(fontSize);
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetColor(Engine::Color::white());
-    label->SetRaycastTarget(false);
-    return label;
-}
-
 Handle<Engine::Button> Plus(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position) {
-    const auto rect = Child(name, parent, position, {44.0f, 44.0f});
-    const auto image = rect->gameObject()->AddComponent<Engine::Image>();
-    image->SetColor(kPlus);
-    const auto button = rect->gameObject()->AddComponent<Engine::Button>();
-    button->SetTargetGraphic(image);
-    Label("Label", rect, {0.0f, 0.0f}, {44.0f, 44.0f}, 30)->SetText("+");
-    return button;
+    return MakeButton(name, parent, position, "+", kPlus, {44.0f, 44.0f});
 }
 
 Handle<Gauge> MakeGauge(const char* name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
@@ -92,10 +70,14 @@ void GlobalHeaderTemplate::Register() {
 
         const auto staminaArea = Child("Stamina", bar, {-130.0f, 0.0f}, {340.0f, 64.0f});
         const auto stamina = staminaArea->gameObject()->AddComponent<StaminaView>();
-        stamina->staminaText = Label("StaminaText", staminaArea, {-40.0f, 12.0f}, {220.0f, 30.0f}, 24);
+        // The count and the countdown share the row above the gauge; each label
+        // is taller than its font's line, or the text would be cut away whole.
+        stamina->staminaText = Label("StaminaText", staminaArea, {-95.0f, 12.0f}, {110.0f, 30.0f}, 20);
+        stamina->staminaText->SetAlignment(Engine::TextAnchor::MiddleLeft);
         stamina->staminaGauge = MakeGauge("StaminaGauge", staminaArea, {-40.0f, -16.0f}, {220.0f, 12.0f},
                                           Engine::Color{0.95f, 0.75f, 0.2f, 1.0f});
-        const auto time = Label("StaminaTime", staminaArea, {-40.0f, -42.0f}, {220.0f, 24.0f}, 18);
+        const auto time = Label("StaminaTime", staminaArea, {15.0f, 12.0f}, {110.0f, 30.0f}, 16);
+        time->SetAlignment(Engine::TextAnchor::MiddleRight);
         stamina->_staminaTimeView = time->gameObject()->AddComponent<StaminaTimeView>();
         stamina->plusButton = Plus("StaminaPlus", staminaArea, {130.0f, 0.0f});
 

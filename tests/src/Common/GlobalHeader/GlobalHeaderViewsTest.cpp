@@ -1,6 +1,7 @@
 // The header's views over the user tables: the number formats, the diamond
 // total, the level, the stamina countdown and recovery, and the plus buttons
-// through the modal system and the purchasing locator.
+// through the modal system and the purchasing locator; every text fits its box.
+#include "src/App/Settings/DefaultFont.h"
 #include "src/Application/Purchasing/Locator.h"
 #include "src/Common/GlobalHeader/View/CoinView.h"
 #include "src/Common/GlobalHeader/View/DiamondView.h"
@@ -19,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -173,6 +175,25 @@ TEST_F(GlobalHeaderTest, TheStaminaPlusOpensTheRefillDialogOrLogsWhenItCannot) {
                                 });
     ButtonNamed(header, "StaminaPlus")->Press();
     EXPECT_TRUE(modal->Exists<Quarn::Presentation::QuestSelect::Modal::ModalStaminaCharge>());
+}
+
+TEST_F(GlobalHeaderTest, EveryTextFitsItsRectangleInTheGameFont) {
+    // A line taller than its rectangle is cut away whole, so a label with too
+    // small a box shows nothing at all.
+    const auto previous = Engine::Font::Default();
+    Engine::Font::SetDefault(Engine::Font::Load(std::string(App::PackagedFontPath)));
+    Attributes(199, 200, 100.0, 3, 400);
+    Wallet::Instance()->SetCoin(999'999'999);
+    Wallet::Instance()->SetFreeDiamond(99'999);
+    const auto header = MakeHeader();
+    Frame();
+    for (const auto& text : header->GetComponentsInChildren<Engine::Text>()) {
+        ASSERT_FALSE(text->text().empty()) << text->gameObject()->name();
+        const auto rect = text->rectTransform()->rect();
+        EXPECT_LE(text->preferredHeight(), rect.height) << text->gameObject()->name();
+        EXPECT_LE(text->preferredWidth(), rect.width) << text->gameObject()->name();
+    }
+    Engine::Font::SetDefault(previous);
 }
 
 } // namespace
