@@ -1,5 +1,7 @@
 #include "src/App/Locator/Locator.h"
 
+#include "src/App/Comeback/ComebackChecker.h"
+#include "src/App/Comeback/IComebackChecker.h"
 #include "src/App/Locator/EventBus.h"
 #include "src/App/Locator/IEventObservable.h"
 #include "src/App/Locator/IEventObserver.h"
@@ -53,7 +55,10 @@ void Locator::Install() {
     // row 14: the badge updater.
     locator->Register<Quarn::Domain::Badge::Usecase::IUpdateBadgeUseCase>(
         std::make_shared<Quarn::Domain::Badge::Usecase::UpdateBadgeUseCase>());
-    // rows 15-27: missions, the returning-user check, notices, story scenes (their subsystems register them)
+    // row 15: the mission progress updater (its subsystem registers it)
+    // row 16: the returning-user check.
+    locator->Register<Quarn::Application::IComebackChecker>(std::make_shared<Quarn::Application::ComebackChecker>());
+    // rows 17-27: notices, story scenes (their subsystems register them)
     // rows 28-30: the back-key services. The client is built for Android.
     RegisterBackKeyManagementOnAndroid(*locator);
 }

@@ -1,5 +1,6 @@
 #include "tests/src/App/Locator/FrameFixture.h"
 
+#include "src/App/Comeback/ComebackChecker.h"
 #include "src/App/Common/DebugLog/DebugLogEnableSwitcher.h"
 #include "src/App/Locator/EventBus.h"
 #include "src/App/Locator/IEventObservable.h"
@@ -68,6 +69,9 @@ TEST_F(AppLocator, InstallRegistersTheDialogServicesAndTheBadgeUpdater) {
         system);
     EXPECT_FALSE(system->Any());
     EXPECT_NE(locator->Resolve<Quarn::Domain::Badge::Usecase::IUpdateBadgeUseCase>(), nullptr);
+    EXPECT_NE(dynamic_cast<Quarn::Application::ComebackChecker*>(
+                  locator->Resolve<Quarn::Application::IComebackChecker>().get()),
+              nullptr);
 }
 
 TEST_F(AppLocator, InstallTwiceLeavesTheFirstLocatorAndItsServicesUntouched) {
