@@ -170,7 +170,10 @@ void HeadlessWebView::UpdatePanel() {
         return;
     }
     if (!m_panelRoot) {
+        // The panel lives as long as this view, which its component ends: a
+        // kept dialog's page stays drawn through scene loads.
         m_panelRoot = GameObject::Create<RectTransform>("WebView");
+        Object::DontDestroyOnLoad(m_panelRoot);
         const auto canvas = m_panelRoot->AddComponent<Canvas>();
         canvas->SetRenderMode(Canvas::RenderMode::ScreenSpaceOverlay);
         canvas->SetSortingOrder(kSortingOrder);

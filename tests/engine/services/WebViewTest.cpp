@@ -10,6 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/net/WebRequest.h"
 #include "engine/ui/RectTransform.h"
 
@@ -119,6 +121,22 @@ TEST_F(WebViewTest, TheNativeViewAndItsPanelGoWithTheComponent) {
     Frame();
     EXPECT_FALSE(view);
     EXPECT_FALSE(Engine::GameObject::Find("WebView"));
+}
+
+TEST_F(WebViewTest, AKeptViewKeepsItsPanelThroughASceneLoad) {
+    Engine::SceneManager::RegisterScene("Next", [](Engine::Scene) {});
+    Engine::Object::DontDestroyOnLoad(object);
+    view->Init(nullptr, nullptr);
+    view->LoadURL(server.Url("/page"));
+    view->SetVisibility(true);
+    ASSERT_TRUE(WaitLoaded());
+    Engine::SceneManager::LoadScene("Next");
+    Frame();
+    Frame();
+    ASSERT_EQ(Engine::SceneManager::GetActiveScene().name(), "Next");
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(Engine::GameObject::Find("WebView"));
+    EXPECT_EQ(Native().shownText(), "Notices");
 }
 
 TEST_F(WebViewTest, AnInstalledFactoryMakesTheNativeView) {
