@@ -14,6 +14,8 @@
 namespace Quarn::Battle {
 
 DamageAnimationPlayer::DamageAnimationPlayer() {
+    // The popup is a built-in template of the battle; registered once per runtime.
+    UI::DamageAnimation::RegisterTemplate();
     _textParams.emplace(DamageReceiveType::Ally, TextParam(155, 216, 255, 255, 26));
     _textParams.emplace(DamageReceiveType::Enemy, TextParam(255, 240, 0, 255, 26));
     _textParams.emplace(DamageReceiveType::Critical, TextParam(255, 0, 12, 255, 50));

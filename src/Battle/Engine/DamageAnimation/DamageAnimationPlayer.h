@@ -4,7 +4,8 @@
 // is free and reused once its animation has ended; popups are never destroyed
 // during the battle. Styles per receive type: ally 155/216/255, enemy 255/240/0,
 // critical 255/0/12 at size 50, special 207/150/255, heal 71/242/95, all
-// opaque and of size 26 unless said.
+// opaque and of size 26 unless said. Building the player registers the
+// popup template when the runtime lacks it.
 //
 // A number sits on the lane layer above the unit rows (the parent of the
 // unit's parent), at the unit's rectangle. Main thread only.

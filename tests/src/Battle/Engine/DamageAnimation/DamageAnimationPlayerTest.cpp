@@ -1,0 +1,128 @@
+// Damage numbers on real frames: popups made on demand from the built-in
+// template and reused once their rise has played, placed on the lane layer at
+// the unit, in the style of the receive type.
+
+#include "src/Battle/Engine/DamageAnimation/DamageAnimationPlayer.h"
+
+#include "src/Battle/Engine/DamageAnimation/DamageAnimation.h"
+#include "src/Common/CustomColor.h"
+
+#include "tests/support/LogCapture.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using Quarn::Battle::DamageAnimationPlayer;
+using Quarn::Battle::DamageReceiveType;
+using Quarn::Battle::UI::DamageAnimation;
+
+class DamageAnimationPlayerTest : public ::testing::Test {
+protected:
+    DamageAnimationPlayerTest() : runtime(clock) {
+        DamageAnimation::RegisterTemplate();
+        DamageAnimation::RegisterTemplate(); // a second registration does nothing
+        // The lane layer, a unit row on it and a unit in the row.
+        lane = Engine::GameObject::Create<Engine::RectTransform>("Lane")->GetComponent<Engine::RectTransform>();
+        lane->SetAnchoredPosition({-300.0f, 0.0f});
+        row = Engine::GameObject::Create<Engine::RectTransform>("Row", lane)->GetComponent<Engine::RectTransform>();
+        unit = Engine::GameObject::Create<Engine::RectTransform>("Unit", row)->GetComponent<Engine::RectTransform>();
+        unit->SetAnchoredPosition({100.0f, 135.0f});
+        Frame(0.0);
+    }
+
+    void Frame(double seconds) {
+        clock.Advance(seconds);
+        runtime.Tick();
+    }
+    std::size_t ActiveCount() const {
+        const auto& popups = player.DamageAnimations();
+        return static_cast<std::size_t>(std::count_if(
+            popups.begin(), popups.end(), [](const auto& popup) { return popup->gameObject()->ActiveSelf(); }));
+    }
+
+    TestSupport::LogCapture log;
+    Engine::ManualClock clock;
+    Engine::Runtime runtime;
+    DamageAnimationPlayer player;
+    Engine::Handle<Engine::RectTransform> lane;
+    Engine::Handle<Engine::RectTransform> row;
+    Engine::Handle<Engine::RectTransform> unit;
+};
+
+TEST_F(DamageAnimationPlayerTest, TenHitsInAFrameMakeTenAndTheNextReusesTheFirst) {
+    for (int hit = 0; hit < 10; ++hit) player.Play(unit, DamageReceiveType::Enemy, 100 + hit);
+    const auto popups = player.DamageAnimations();
+    ASSERT_EQ(popups.size(), 10u);
+    EXPECT_EQ(ActiveCount(), 10u);
+    for (const auto& popup : popups) {
+        EXPECT_EQ(popup->transform()->parent(), lane) << "on the layer above the unit rows";
+        EXPECT_NEAR(popup->transform()->position().x, unit->position().x, 1e-3f);
+        EXPECT_NEAR(popup->transform()->position().y, unit->position().y, 1e-3f);
+        EXPECT_EQ(popup->transform()->localScale().x, 1.0f);
+    }
+    EXPECT_EQ(popups[3]->ValueText()->text(), "103");
+
+    // Still rising half a second on; free once the state has played out.
+    for (int i = 0; i < 5; ++i) Frame(0.1);
+    EXPECT_EQ(ActiveCount(), 10u);
+    for (int i = 0; i < 7; ++i) Frame(0.1);
+    EXPECT_EQ(ActiveCount(), 0u);
+
+    player.Play(unit, DamageReceiveType::Ally, 7);
+    EXPECT_EQ(player.DamageAnimations().size(), 10u) << "none made";
+    EXPECT_TRUE(popups[0]->gameObject()->ActiveSelf()) << "the first is taken";
+    EXPECT_EQ(popups[0]->ValueText()->text(), "7");
+    const auto state = popups[0]->GetAnimator()->GetCurrentAnimatorStateInfo(0);
+    EXPECT_TRUE(state.IsName(DamageAnimation::ANIMATION_NAME));
+    EXPECT_EQ(state.normalizedTime, 0.0f) << "played from its start";
+    Frame(0.1);
+    EXPECT_TRUE(popups[0]->gameObject()->ActiveSelf());
+}
+
+TEST_F(DamageAnimationPlayerTest, EachReceiveTypeHasItsStyle) {
+    using Quarn::Common::Rgb;
+    struct Case {
+        DamageReceiveType type;
+        Engine::Color color;
+        int size;
+    };
+    // An ally's critical hit is shown as critical: red and large.
+    const std::vector<Case> cases = {
+        {DamageReceiveType::Critical, Rgb(255, 0, 12), 50}, {DamageReceiveType::Ally, Rgb(155, 216, 255), 26},
+        {DamageReceiveType::Enemy, Rgb(255, 240, 0), 26},   {DamageReceiveType::Special, Rgb(207, 150, 255), 26},
+        {DamageReceiveType::Heal, Rgb(71, 242, 95), 26},
+    };
+    for (const auto& c : cases) {
+        player.Play(unit, c.type, 1234);
+        const auto& popup = player.DamageAnimations().back();
+        EXPECT_EQ(popup->ValueText()->color(), c.color) << static_cast<int>(c.type);
+        EXPECT_EQ(popup->ValueText()->fontSize(), c.size) << static_cast<int>(c.type);
+        EXPECT_EQ(popup->ValueText()->text(), "1234");
+    }
+}
+
+TEST_F(DamageAnimationPlayerTest, AnimatorOutsideItsStateFreesThePopupAndAGoneUnitShowsNothing) {
+    player.Play(unit, DamageReceiveType::Heal, 5);
+    const auto popup = player.DamageAnimations().front();
+    popup->GetAnimator()->SetRuntimeAnimatorController(nullptr);
+    Frame(0.016);
+    EXPECT_FALSE(popup->gameObject()->ActiveSelf());
+
+    player.Play(Engine::Handle<Engine::RectTransform>(), DamageReceiveType::Enemy, 5);
+    EXPECT_EQ(ActiveCount(), 0u);
+    EXPECT_EQ(player.DamageAnimations().size(), 1u);
+}
+
+} // namespace
