@@ -1,5 +1,10 @@
 #include "src/App/Title/Locator/Locator.h"
 
+#include "src/App/Title/Repository/ITitleCallVoices.h"
+#include "src/App/Title/Repository/TitleCallVoices.h"
+#include "src/App/Title/UseCase/ITitleCall.h"
+#include "src/App/Title/UseCase/TitleCall.h"
+
 #include <memory>
 
 namespace Quarn::Application::Title::Locator {
@@ -15,10 +20,11 @@ void Locator::Installer::Install() {
         // Outside a title scene the locator has already disposed itself.
         return;
     }
-    // The registrations, in the order the services look each other up:
-    //  1  ITitleCallVoices
-    //  2  ITitleCall (looks up the voices)
-    (void)locator;
+    // In this order: the title call looks the voices up when it is made.
+    locator->Register<Quarn::Domain::Title::Repository::ITitleCallVoices>(
+        std::make_shared<Quarn::Domain::Title::Repository::TitleCallVoices>());
+    locator->Register<Quarn::Domain::Title::UseCase::ITitleCall>(
+        std::make_shared<Quarn::Domain::Title::UseCase::TitleCall>());
 }
 
 void Locator::Installer::Install(const std::string&) { Install(); }
