@@ -7,6 +7,7 @@
 #include "src/Battle/Engine/DamageAnimation/DamageAnimation.h"
 #include "src/Common/CustomColor.h"
 
+#include "tests/engine/ui/TextFixture.h"
 #include "tests/support/LogCapture.h"
 
 #include "engine/anim/Animator.h"
@@ -14,12 +15,22 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,6 +134,63 @@ TEST_F(DamageAnimationPlayerTest, AnimatorOutsideItsStateFreesThePopupAndAGoneUn
     player.Play(Engine::Handle<Engine::RectTransform>(), DamageReceiveType::Enemy, 5);
     EXPECT_EQ(ActiveCount(), 0u);
     EXPECT_EQ(player.DamageAnimations().size(), 1u);
+}
+
+// The rows an ink covers on the screen, for the pixels `is` picks.
+struct Ink {
+    int top = INT_MAX, bottom = INT_MIN, count = 0;
+    int Height() const { return count == 0 ? 0 : bottom - top + 1; }
+};
+
+Ink InkOf(const Engine::Framebuffer& frame, const std::function<bool(const std::uint8_t*)>& is) {
+    Ink ink;
+    for (int y = 0; y < frame.height(); ++y) {
+        const std::uint8_t* row = frame.Row(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            if (is(row + x * 4)) {
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+                ++ink.count;
+            }
+        }
+    }
+    return ink;
+}
+
+// On the screen: a critical number in its red, twice the height of an ally's
+// blue one, and nothing once both have played out.
+TEST_F(DamageAnimationPlayerTest, OnTheScreenACriticalNumberIsRedAndLargerThanAnAllysBlueOne) {
+    Engine::Screen::SetResolution(480, 360, false);
+    Engine::Font::SetDefault(QuarnTest::TestFont());
+    const auto canvas = Engine::GameObject::Create<Engine::RectTransform>("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    lane->SetParent(canvas->transform(), false);
+    lane->SetAnchoredPosition({0.0f, 0.0f});
+    unit->SetAnchoredPosition({-100.0f, 0.0f});
+    const auto other =
+        Engine::GameObject::Create<Engine::RectTransform>("Other", row)->GetComponent<Engine::RectTransform>();
+    other->SetAnchoredPosition({100.0f, 0.0f});
+    Frame(0.0); // the canvas takes the screen
+    player.Play(unit, DamageReceiveType::Critical, 88);
+    player.Play(other, DamageReceiveType::Ally, 88);
+    Frame(0.2); // past the pop, before the fade
+
+    const Engine::Framebuffer& frame = Engine::Renderer::RenderFrame();
+    if (const char* folder = std::getenv("QUARN_SHOTS")) {
+        Engine::ScreenCapture::WritePng(frame, std::string(folder) + "/damage-numbers.png");
+    }
+    const auto red = [](const std::uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+    const auto blue = [](const std::uint8_t* p) { return p[2] > 200 && p[0] > 110 && p[0] < 200 && p[1] > 170; };
+    const Ink critical = InkOf(frame, red);
+    const Ink ally = InkOf(frame, blue);
+    ASSERT_GT(critical.count, 0);
+    ASSERT_GT(ally.count, 0);
+    EXPECT_GT(critical.Height(), ally.Height() * 3 / 2);
+
+    for (int i = 0; i < 10; ++i) Frame(0.1);
+    const Engine::Framebuffer& after = Engine::Renderer::RenderFrame();
+    EXPECT_EQ(InkOf(after, red).count, 0);
+    EXPECT_EQ(InkOf(after, blue).count, 0);
 }
 
 } // namespace
