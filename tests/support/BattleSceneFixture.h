@@ -1,6 +1,7 @@
 #pragma once
 // A battle scene on a manual clock: the scene "Battle" with recording
-// presentation doubles, a unit registry double, the hand-off filled with a test
+// presentation doubles, a unit registry double (unless useRegistryDouble is
+// cleared before StartBattle: then the scene's unit manager answers), the hand-off filled with a test
 // stage and quest, the app-wide locator with a modal double, the tutorial locator
 // with a tutorial double, and a recording analytics sender. Frames of 1/60 s.
 
@@ -93,6 +94,13 @@ public:
     std::shared_ptr<App::IAnimation> LoseAnimation() override { return lose; }
     void SetBattlefieldImageWidth(float width) override { m_log.Add("field.Width " + std::to_string(int(width))); }
     void MoveBattlefieldToStartPosition() override { m_log.Add("field.ToStart"); }
+    void SetAutoScrollTarget(const Engine::Handle<Engine::RectTransform>& target) override {
+        m_log.Add("scroll.Target");
+        scrollTarget = target;
+    }
+    void PlayRarityAura(const Engine::Handle<Engine::RectTransform>& target, AuraSize size) override {
+        auras.push_back({target, size});
+    }
     void PlayWave(int wave) override { m_log.Add("bgm.Wave " + std::to_string(wave)); }
     void PlayEnd(bool isWin) override { m_log.Add(isWin ? "bgm.End win" : "bgm.End lose"); }
     bool IsPauseMenuOpen() override { return pauseMenuOpen; }
@@ -105,6 +113,8 @@ public:
 
     bool hudPlaying = false;
     bool pauseMenuOpen = false;
+    Engine::Handle<Engine::RectTransform> scrollTarget;
+    std::vector<std::pair<Engine::Handle<Engine::RectTransform>, AuraSize>> auras;
     std::shared_ptr<RecordingAnimation> start, win, lose;
 
 private:
@@ -256,6 +266,9 @@ protected:
         FillHandOff(stage, eventStage);
         Engine::SceneManager::LoadScene("Battle");
         Step();
+        // The scene's own unit manager takes over the registry; tests of the
+        // scene loop read the double instead.
+        if (useRegistryDouble) AppBattle::Units::IUnitRegistry::SetInstance(&registry);
         manager = Engine::Object::FindObjectOfType<AppBattle::BattleSceneManager>();
         ASSERT_TRUE(manager);
         manager->StartCoroutine(manager->Initialize());
@@ -298,6 +311,7 @@ protected:
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::shared_ptr<QuestDouble> quest = std::make_shared<QuestDouble>();
     UnitRegistryDouble registry;
+    bool useRegistryDouble = true;
     Engine::Handle<AppBattle::BattleSceneManager> manager;
 };
 

@@ -1,5 +1,6 @@
 #include "src/Battle/Engine/Locator/Locator.h"
 
+#include "src/Battle/Engine/DamageAnimation/DamageAnimationPlayer.h"
 #include "src/Battle/Engine/Event/EventBus.h"
 #include "src/Battle/Engine/Frontline/Frontline.h"
 #include "src/Battle/Engine/Judge/BattleJudge.h"
@@ -9,12 +10,14 @@
 #include "src/Battle/Engine/PlayMode/PlayMode.h"
 #include "src/Battle/Engine/PlayMode/ScreenSleep.h"
 #include "src/Battle/Engine/Scene/BattleRunConditions.h"
+#include "src/Battle/Engine/Skill/Affiliation.h"
 #include "src/Battle/Engine/Statistics/Statistics.h"
 #include "src/Battle/Engine/Time/BattleSlowMotion.h"
 #include "src/Battle/Engine/Time/BattleTimer.h"
 #include "src/Battle/Engine/Time/UpdateType.h"
 #include "src/Battle/Engine/Time/Updater.h"
 #include "src/Battle/Engine/UnitData/UnitDataProvider.h"
+#include "src/Battle/Engine/Units/SpawnPoints.h"
 #include "src/Battle/Presentation/Translator/BattleResultTranslator.h"
 
 #include <memory>
@@ -66,7 +69,8 @@ void Locator::Installer::Install() {
     locator->Register<IBattleTimer>(std::make_shared<BattleTimer>(*battleUpdater));
     // 10  IStatistics
     locator->Register<IStatistics>(std::make_shared<Statistics>());
-    // 11  IDamageAnimationPlayer: Quarn::Battle::DamageAnimationPlayer   - units on the lane
+    // 11  IDamageAnimationPlayer
+    locator->Register<Quarn::Battle::IDamageAnimationPlayer>(std::make_shared<Quarn::Battle::DamageAnimationPlayer>());
     // 12  IFrontline on updater 8's ticks
     locator->Register<Frontline::IFrontline>(std::make_shared<Frontline::Frontline>(battleTicks));
     // 13  IBattleJudge on updater 8's ticks (its conditions find the timer and the bus)
@@ -85,8 +89,11 @@ void Locator::Installer::Install() {
         std::make_shared<PhaseProgress>(*battleUpdater, *eventBus, *eventBus, wave, assaultSituation));
     // 23  IVoicePlayer: VoicePlayer                                      - battle sound
     // 24  IBgmPlayer: BgmPlayer                                          - battle sound
-    // 25  ISpawnPoint (Ally): Units::AllySpawnPoint                      - units on the lane
-    // 26  ISpawnPoint (Enemy): Units::EnemySpawnPoint                    - units on the lane
+    // 25  ISpawnPoint (Ally) and 26 ISpawnPoint (Enemy), both read off the Bastion's view
+    locator->Register<Units::ISpawnPoint>(Quarn::Domain::Units::Affiliation::Ally,
+                                          std::make_shared<Units::AllySpawnPoint>());
+    locator->Register<Units::ISpawnPoint>(Quarn::Domain::Units::Affiliation::Enemy,
+                                          std::make_shared<Units::EnemySpawnPoint>());
     // 27  IAutoScrollTarget: AutoScrollTarget                            - battlefield and scrolling
     // 28  IBattleSlowMotion (listens to the event bus)
     locator->Register<IBattleSlowMotion>(std::make_shared<BattleSlowMotion>(*eventBus));

@@ -1,7 +1,9 @@
 #pragma once
 // The battle scene: its builder makes the battle scene manager's object under a
 // canvas of the reference screen's 1334 × 750, with the presentation the
-// factory gives. Register once at start-up, before a battle scene loads.
+// factory gives, and under it the unit manager's object with the lane's two
+// unit layers and its projectile layer. Register once at start-up, before a
+// battle scene loads.
 //
 //     AppBattle::BattleScene::Register([] { return std::make_shared<MyNeighbours>(); });
 

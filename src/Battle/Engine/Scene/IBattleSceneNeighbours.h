@@ -1,10 +1,14 @@
 #pragma once
 // What the battle scene manager asks of the battle's presentation: the HUD's
 // entry animation, the start, win and lose animations, the battlefield, the
-// music, the pause menu, the loading screen and the result. One instance is
+// music, the pause menu, the loading screen, the result, the camera's target
+// and the units' rarity auras. One instance is
 // installed with the battle scene; the presentation replaces it call by call.
 
 #include "src/Common/App/IAnimation.h"
+
+#include "engine/core/Handle.h"
+#include "engine/ui/RectTransform.h"
 
 #include <memory>
 
@@ -27,6 +31,12 @@ public:
     // start position.
     virtual void SetBattlefieldImageWidth(float width) = 0;
     virtual void MoveBattlefieldToStartPosition() = 0;
+    // The rectangle the battlefield's automatic scrolling follows (the Bastion).
+    virtual void SetAutoScrollTarget(const Engine::Handle<Engine::RectTransform>& target) = 0;
+
+    // The aura of a unit of rarity 5 (Max) or 4 (Min), played on its rectangle.
+    enum class AuraSize { Min, Max };
+    virtual void PlayRarityAura(const Engine::Handle<Engine::RectTransform>& target, AuraSize size) = 0;
 
     // The battle music: the music of a wave (from 1), the end jingle.
     virtual void PlayWave(int wave) = 0;

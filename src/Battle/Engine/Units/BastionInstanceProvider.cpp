@@ -1,0 +1,158 @@
+#include "src/Battle/Engine/Units/BastionInstanceProvider.h"
+
+#include "src/Battle/Engine/Bastion/Bastion.h"
+#include "src/Battle/Engine/Event/IEventBus.h"
+#include "src/Battle/Engine/Event/IEventObserver.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/Locator/BattleServices.h"
+#include "src/Battle/Engine/Phase/IPhaseProgress.h"
+#include "src/Battle/Engine/Time/IUpdater.h"
+#include "src/Battle/Engine/Time/UpdateType.h"
+#include "src/Battle/Engine/Units/LanePhysics.h"
+#include "src/Battle/Engine/Units/UnitManager.h"
+#include "src/Battle/Engine/View/Chara/Bastion.h"
+#include "src/Battle/Engine/View/Chara/IMotionChangeable.h"
+#include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
+#include "src/Data/Template/SceneObjectManager.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/skeletal/SkeletonGraphic.h"
+
+#include <utility>
+
+namespace AppBattle::Units {
+
+using Quarn::View::Chara::Bastion;
+
+void BastionInstanceCreator::Load(Engine::Handle<Engine::GameObject>& iSceneObject,
+                                  std::shared_ptr<Quarn::View::Chara::IMotionChangeable>& iMotionChangeable) {
+    iSceneObject = {};
+    iMotionChangeable = nullptr;
+    const auto manager = SceneObjectManager::Instance();
+    const Engine::Template model = manager ? manager->LoadSceneObject(TemplatePath, false) : Engine::Template();
+    if (!model) return;
+    const auto instance = Engine::Instantiate(model, nullptr);
+    if (!instance) return;
+    const auto graphic = instance->GetComponentInChildren<Engine::SkeletonGraphic>(true);
+    _skeletonChangeMotion = std::make_shared<Quarn::View::Chara::SkeletonChangeMotion>(graphic, false);
+    instance->GetTransform().SetLocalScale(Engine::Vector3{1.0f, 1.0f, 1.0f});
+    iSceneObject = instance;
+    iMotionChangeable = _skeletonChangeMotion;
+}
+
+void BastionInstanceCreator::InitializeMotion() {
+    if (_skeletonChangeMotion) _skeletonChangeMotion->Initialize();
+}
+
+void BastionInstancePlacer::Place(const Engine::Handle<Bastion>& instance, Engine::Vector3 position) {
+    if (!instance) return;
+    const auto rect = instance->SelfRectTransform();
+    rect->SetParent(Engine::Handle<Engine::Transform>(bastionParent), false);
+    rect->SetAnchoredPosition3D(position);
+}
+
+BastionInstanceProvider::BastionInstanceProvider()
+    : eventBus(FindBattleService<IEventBus>()), eventObserver(FindBattleService<IEventObserver>()) {}
+
+Engine::Handle<Bastion> BastionInstanceProvider::Create() {
+    // 1. The model and its motion driver.
+    BastionInstanceCreator creator;
+    Engine::Handle<Engine::GameObject> object;
+    std::shared_ptr<Quarn::View::Chara::IMotionChangeable> motion;
+    creator.Load(object, motion);
+    if (!object) {
+        Engine::Log::Error(LoadError);
+        return {};
+    }
+
+    // 2.-4. The view, the time scale and the model.
+    auto view = object->GetComponent<Bastion>();
+    if (!view) view = object->AddComponent<Bastion>();
+    object->SetName("Bastion");
+    object->SetLayer(LanePhysics::AllyLayer);
+    const float speed = BattleDataController::Instance().PlayingGameSpeed();
+    if (motion) motion->ChangeTimeScale(speed == 0.0f ? 1.0f : speed);
+    const auto bastion = std::make_shared<AppBattle::Bastion>(
+        [] {
+            const auto* registry = UnitManager::Instance();
+            return registry ? registry->GetFrontPositionAlly() : UnitManager::LowestFloat;
+        },
+        [view] { return view ? view->SelfRectTransform()->anchoredPosition().x : 0.0f; });
+    const auto observer = eventObserver;
+    if (observer) observer->CreatedBastionSubject().OnNext(bastion);
+    view->SetBastion(bastion);
+
+    // 5. The wiring, in this order; all of it ends with the object.
+    auto& owner = *view;
+    view->OnReceiveDamage()
+        .Subscribe([bastion, observer](const DamageCalculator&) {
+            bastion->Damage();
+            if (!observer) return;
+            observer->DamagedBastionSubject().OnNext(bastion);
+            if (bastion->NowHp() == 1) observer->PinchBastionSubject().OnNext(bastion);
+        })
+        .AddTo(owner);
+    if (motion) {
+        motion->OnInitializedSize()
+            .Subscribe([view](Engine::Vector2 size) {
+                if (!view) return;
+                const auto collider = view->BoxCollider();
+                collider->SetOffset({0.0f, size.y * 0.5f});
+                collider->SetSize(size);
+                collider->SetIsTrigger(true);
+            })
+            .AddTo(owner);
+    }
+    bastion->OnChangeState()
+        .Subscribe([view](UnitState state) {
+            if (view) view->ChangeUnitState(state);
+        })
+        .AddTo(owner);
+    if (motion) {
+        bastion->OnChangeState().Subscribe([motion](UnitState state) { motion->ChangeMotion(state); }).AddTo(owner);
+    }
+    view->OnKnockBackLanded()
+        .Subscribe([bastion](Rx::Unit) { bastion->ChangeUnitState(UnitState::STATE_KNOCK_BACK_STIFFEN); })
+        .AddTo(owner);
+    view->OnKnockBackReturned()
+        .Subscribe([bastion](Rx::Unit) { bastion->ChangeUnitState(UnitState::STATE_WAIT); })
+        .AddTo(owner);
+    bastion->OnDead()
+        .Subscribe([bastion, observer](Rx::Unit) {
+            if (observer) observer->DeadBastionSubject().OnNext(bastion);
+        })
+        .AddTo(owner);
+    if (const auto updater = FindBattleService<IUpdater>(UpdateType::BattleStart)) {
+        const auto phase = FindBattleService<IPhaseProgress>();
+        updater->OnUpdate()
+            .Subscribe(
+                [bastion, phase](float) { bastion->TryWalk(phase && (phase->IsMarching() || phase->IsPrevBattle())); })
+            .AddTo(owner);
+    }
+    if (eventBus) {
+        if (motion) {
+            eventBus->OnChangedPlayingGameSpeed()
+                .Subscribe([motion](float value) { motion->ChangeTimeScale(value); })
+                .AddTo(owner);
+        }
+        eventBus->OnGameWin()
+            .Subscribe([view](Rx::Unit) {
+                if (view) view->BoxCollider()->SetEnabled(false);
+            })
+            .AddTo(owner);
+        eventBus->OnGameLose()
+            .Subscribe([view](Rx::Unit) {
+                if (view) view->BoxCollider()->SetEnabled(false);
+            })
+            .AddTo(owner);
+    }
+
+    // 6. The motion reports the size; the Bastion waits.
+    creator.InitializeMotion();
+    bastion->ChangeUnitState(UnitState::STATE_WAIT);
+    return view;
+}
+
+} // namespace AppBattle::Units

@@ -1,0 +1,136 @@
+#include "src/Battle/Engine/Units/UnitBase.h"
+
+#include "src/App/Sound/SoundManager.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
+#include "src/Battle/Engine/Units/UnitDeadAnimation.h"
+#if QUARN_DEVELOPMENT_BUILD
+#include "src/Debug/BattleCollision/BattleCollision.h"
+#endif
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+#include <utility>
+
+namespace AppBattle::Units {
+
+namespace {
+
+using Quarn::Domain::Chara::AttackType;
+using Sound::BattleVoice;
+
+UnitBase::VoiceOutput& Output() {
+    static UnitBase::VoiceOutput output;
+    return output;
+}
+
+} // namespace
+
+void UnitBase::SetVoiceOutput(VoiceOutput output) { Output() = std::move(output); }
+
+void UnitBase::PlayVoice(int unitId, BattleVoice voice) {
+    if (Output()) {
+        Output()(unitId, voice);
+        return;
+    }
+    const auto manager = Sound::SoundManager::Instance();
+    if (manager && manager->SoundVoice()) manager->SoundVoice()->PlayBattleVoice(unitId, voice);
+}
+
+Engine::Handle<Engine::RectTransform> UnitBase::SelfRectTransform() const {
+    if (!selfRectTransform) selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
+    return selfRectTransform;
+}
+
+bool UnitBase::IsDead() const { return !m_Individual || m_Individual->UnitState() == UnitState::STATE_DEAD; }
+
+void UnitBase::Init() {
+    m_IsActive = true;
+    // The nearest canvas among the parents (the object's own does not count).
+    const auto parent = transform()->parent();
+    m_RootCanvas = parent ? parent->GetComponentInParent<Engine::Canvas>() : Engine::Handle<Engine::Canvas>();
+}
+
+void UnitBase::SetData(std::shared_ptr<IBattleUnitData> data, std::shared_ptr<IndividualUnitData> individual) {
+    m_unitData = std::move(data);
+    m_Individual = std::move(individual);
+    if (m_Individual) {
+        m_Individual->OnDamage()
+            .Subscribe([this](const Quarn::Domain::Usecase::DamageResult& result) { PlayOnDamageVoice(result); })
+            .AddTo(*this);
+    }
+}
+
+void UnitBase::ChangeUnitState(UnitState state) {
+    if (!m_unitData) return;
+    if (state == UnitState::STATE_ATTACK) {
+        if (m_unitData->AttackRangeType() == AttackType::Long) PlayVoice(m_unitData->UnitId(), BattleVoice::Attack);
+        return;
+    }
+    if (state != UnitState::STATE_DEAD || m_Dead) return;
+    m_Dead = true;
+    // The registry removes the unit first; the object is marked for destruction
+    // and deleted at the end of the frame, so everything below still has it.
+    deadSubject.OnNext();
+    auto animation = GetComponent<UnitDeadAnimation>();
+    if (!animation) animation = gameObject()->AddComponent<UnitDeadAnimation>();
+    animation->Play(gameObject());
+    PlayVoice(m_unitData->UnitId(), BattleVoice::Despawn);
+    PlayVoice(m_unitData->UnitId(), BattleVoice::DespawnWarcry);
+    m_IsActive = false;
+}
+
+float UnitBase::X() const { return SelfRectTransform()->anchoredPosition().x; }
+float UnitBase::W() const { return SelfRectTransform()->rect().width; }
+float UnitBase::P() const { return SelfRectTransform()->pivot().x; }
+
+float UnitBase::GetFrontPoint() const {
+    const bool ally = m_unitData && m_unitData->IsAlly();
+    return ally ? X() + W() : X();
+}
+
+float UnitBase::GetRearPoint() const {
+    const bool ally = m_unitData && m_unitData->IsAlly();
+    return ally ? X() : X() + W();
+}
+
+float UnitBase::GetLeftPoint() const { return X() - P() * W(); }
+float UnitBase::GetRightPoint() const { return X() + (1.0f - P()) * W(); }
+float UnitBase::GetCenterPoint() const { return X() + (0.5f - P()) * W(); }
+
+void UnitBase::AddShowCollision() {
+#if QUARN_DEVELOPMENT_BUILD
+    if (GetComponent<BattleCollision>()) return;
+    gameObject()->AddComponent<BattleCollision>()->SetData(*this);
+#endif
+}
+
+void UnitBase::DeleteShowCollision() {
+#if QUARN_DEVELOPMENT_BUILD
+    if (const auto overlay = GetComponent<BattleCollision>()) Engine::Object::Destroy(overlay);
+#endif
+}
+
+void UnitBase::PlayOnDamageVoice(const Quarn::Domain::Usecase::DamageResult&) {
+    if (!m_unitData || !m_Individual) return;
+    const std::int32_t maxHp = m_unitData->MaxHp();
+    const std::int32_t hp = m_Individual->Hp();
+    const int unitId = m_unitData->UnitId();
+    if (m_unitData->IsAlly()) {
+        if (hp <= maxHp / 2 && hp >= maxHp / 4 && !isPlaydSmallPinch) {
+            isPlaydSmallPinch = true;
+            PlayVoice(unitId, BattleVoice::SamallPinch);
+            return;
+        }
+        if (hp <= maxHp / 4 && !isPlayedPinch) {
+            isPlayedPinch = true;
+            PlayVoice(unitId, BattleVoice::Pinch);
+            return;
+        }
+    }
+    if (m_unitData->AttackRangeType() == AttackType::Short) PlayVoice(unitId, BattleVoice::Attack);
+    PlayVoice(unitId, BattleVoice::Damage);
+}
+
+} // namespace AppBattle::Units

@@ -1,0 +1,99 @@
+#pragma once
+// The unit component that every unit on the lane carries beside its view: its
+// stat sheet and rules state, its edges on the lane, its death signal to the
+// registry and its voices on damage, attack and death.
+//
+// Edges, with X the anchored x of its rectangle, W the width and P the pivot's
+// x: an ally's front is X + W and its rear X, an enemy's front X and its rear
+// X + W; left X - P W, right X + (1 - P) W, centre X + (0.5 - P) W for both.
+// Main thread only.
+
+#include "src/Battle/Engine/Damage/DamageResult.h"
+#include "src/Battle/Engine/Units/UnitState.h"
+#include "src/Data/MasterModel/Unit/BattleVoice.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
+#include "engine/ui/RectTransform.h"
+
+#include <functional>
+#include <memory>
+
+namespace Engine {
+class Canvas;
+} // namespace Engine
+class BattleCollision;
+
+namespace AppBattle {
+class IBattleUnitData;
+class IndividualUnitData;
+} // namespace AppBattle
+
+namespace AppBattle::Units {
+
+class UnitBase final : public Engine::Component {
+public:
+    // Where the units' battle voices go: the sound manager's voice player unless
+    // replaced (tests listen here). An empty output restores the sound manager.
+    using VoiceOutput = std::function<void(int unitId, Sound::BattleVoice voice)>;
+    static void SetVoiceOutput(VoiceOutput output);
+    static void PlayVoice(int unitId, Sound::BattleVoice voice);
+
+    // Fires once, when the unit dies.
+    Rx::Observable<Rx::Unit> OnDead() const { return deadSubject; }
+    Engine::Handle<Engine::RectTransform> SelfRectTransform() const;
+    Engine::Handle<Engine::RectTransform> ImageRectTransform() const { return SelfRectTransform(); }
+    // The rules state is dead (true without one).
+    bool IsDead() const;
+    bool IsDamaged() const { return m_IsDamaged; }
+    void SetIsDamaged(bool value) { m_IsDamaged = value; }
+    bool IsActive() const { return m_IsActive; }
+    const std::shared_ptr<IBattleUnitData>& unitData() const { return m_unitData; }
+    const std::shared_ptr<IndividualUnitData>& Individual() const { return m_Individual; }
+    Engine::Handle<Engine::Canvas> RootCanvas() const { return m_RootCanvas; }
+
+    // At placement: active, and the nearest canvas above.
+    void Init();
+    // Keeps both and plays the damage voices on the rules state's damage results
+    // while the component lives.
+    void SetData(std::shared_ptr<IBattleUnitData> data, std::shared_ptr<IndividualUnitData> individual);
+    // The unit's reaction to its rules state's change: a ranged unit's attack
+    // voice, or on death the death signal, the removal of its object and the
+    // death voices.
+    void ChangeUnitState(UnitState state);
+
+    float GetFrontPoint() const;
+    float GetRearPoint() const;
+    float GetLeftPoint() const;
+    float GetRightPoint() const;
+    float GetCenterPoint() const;
+
+    // The developer's rectangle overlay (development builds; nothing otherwise).
+    void AddShowCollision();
+    void DeleteShowCollision();
+
+    // Half HP (and at least a quarter) plays SamallPinch once, a quarter or less
+    // Pinch once, allies only; any other hit plays a melee unit's attack voice
+    // and everyone's damage voice.
+    void PlayOnDamageVoice(const Quarn::Domain::Usecase::DamageResult& damageResult);
+
+private:
+    float X() const;
+    float W() const;
+    float P() const;
+
+    Rx::Subject<Rx::Unit> deadSubject;
+    mutable Engine::Handle<Engine::RectTransform> selfRectTransform;
+    bool m_IsDamaged = false;
+    bool m_IsActive = false;
+    std::shared_ptr<IBattleUnitData> m_unitData;
+    std::shared_ptr<IndividualUnitData> m_Individual;
+    Engine::Handle<Engine::Canvas> m_RootCanvas;
+    bool isPlaydSmallPinch = false;
+    bool isPlayedPinch = false;
+    bool m_Dead = false;
+};
+
+} // namespace AppBattle::Units

@@ -1,0 +1,102 @@
+#include "src/Battle/Engine/Units/UnitInstanceCreator.h"
+
+#include "src/App/Common/Proxy/RoutineProxy.h"
+#include "src/Battle/Engine/Scene/BattleSceneManager.h"
+#include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
+#include "src/Data/Template/SceneObjectAssetBundleDownloader.h"
+#include "src/Data/Template/SceneObjectManager.h"
+#include "src/Presentation/Chara/View/OsteographPreDestoryProcessor.h"
+
+#include "engine/base/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/skeletal/SkeletonGraphic.h"
+
+#include <utility>
+
+namespace AppBattle::Units {
+
+UnitInstanceCreator::UnitInstanceCreator(int iImageUnitId, bool iIsEnemy)
+    : _imageUnitId(iImageUnitId), _isEnemy(iIsEnemy) {}
+
+UnitInstanceCreator::~UnitInstanceCreator() = default;
+
+void UnitInstanceCreator::Load(Engine::Handle<Engine::GameObject>& iSceneObject, MotionPtr& iMotionChangeable) {
+    iSceneObject = {};
+    iMotionChangeable = nullptr;
+    const std::string path = Engine::Format(TemplatePathFormat, _imageUnitId);
+    const auto manager = SceneObjectManager::Instance();
+    const Engine::Template model = manager ? manager->LoadSceneObject(path, false) : Engine::Template();
+    if (!model) return;
+    const auto instance = Engine::Instantiate(model, nullptr);
+    if (!instance) return;
+    const auto graphic = instance->GetComponentInChildren<Engine::SkeletonGraphic>(true);
+    _skeletonChangeMotion = std::make_shared<Quarn::View::Chara::SkeletonChangeMotion>(graphic, _isEnemy);
+    instance->GetTransform().SetLocalScale(_isEnemy ? Engine::Vector3{-1.0f, 1.0f, 1.0f}
+                                                    : Engine::Vector3{1.0f, 1.0f, 1.0f});
+    iSceneObject = instance;
+    iMotionChangeable = _skeletonChangeMotion;
+    if (graphic) {
+        using Quarn::Presentation::Chara::View::OsteographPreDestoryProcessor;
+        auto processor = graphic->GetComponent<OsteographPreDestoryProcessor>();
+        if (!processor) processor = graphic->gameObject()->AddComponent<OsteographPreDestoryProcessor>();
+        processor->Initialize(graphic);
+    }
+}
+
+void UnitInstanceCreator::AsyncLoad(OnComplete iOnComplete) {
+    Quarn::Application::Common::Proxy::RoutineProxy::Go(
+        RoutineLoad(shared_from_this(), _imageUnitId, std::move(iOnComplete)));
+}
+
+Engine::Routine UnitInstanceCreator::RoutineLoad(std::shared_ptr<IUnitInstanceCreator> creator, int imageUnitId,
+                                                 OnComplete onComplete) {
+    auto loading = std::make_shared<bool>(true);
+    SceneObjectAssetBundleDownloader::Builder()
+        .SetTemplatePath(SceneObjectManager::TemplatePath::CharaMotion)
+        .SetTemplateSuffix(std::to_string(imageUnitId))
+        .SetOnFinish([loading](Engine::Template) { *loading = false; })
+        .Create();
+    while (*loading) co_await Engine::NextFrame{};
+    Engine::Handle<Engine::GameObject> instance;
+    MotionPtr motion;
+    creator->Load(instance, motion);
+    if (onComplete) onComplete(instance, motion);
+}
+
+void UnitInstanceCreator::InitializeMotion() {
+    if (_skeletonChangeMotion) _skeletonChangeMotion->Initialize();
+}
+
+UnitInstanceCreatorWithEffect::UnitInstanceCreatorWithEffect(int iImageUnitId, int iRareId, bool iIsEnemy)
+    : _imageUnitId(iImageUnitId), _rareId(iRareId), _isEnemy(iIsEnemy) {}
+
+void UnitInstanceCreatorWithEffect::Load(Engine::Handle<Engine::GameObject>& iSceneObject,
+                                         MotionPtr& iMotionChangeable) {
+    _unitMotionLoader = std::make_shared<UnitInstanceCreator>(_imageUnitId, _isEnemy);
+    _unitMotionLoader->Load(iSceneObject, iMotionChangeable);
+    if (!iSceneObject || (_rareId != 5 && _rareId != 4)) return;
+    // The aura belongs to the battle's effects; the unit screens show none here.
+    if (auto* scene = BattleSceneManager::Instance()) {
+        const auto size = _rareId == 5 ? IBattleSceneNeighbours::AuraSize::Max : IBattleSceneNeighbours::AuraSize::Min;
+        scene->Neighbours().PlayRarityAura(Engine::HandleCast<Engine::RectTransform>(iSceneObject->transform()), size);
+    }
+}
+
+void UnitInstanceCreatorWithEffect::AsyncLoad(OnComplete iOnComplete) {
+    Quarn::Application::Common::Proxy::RoutineProxy::Go(
+        UnitInstanceCreator::RoutineLoad(shared_from_this(), _imageUnitId, std::move(iOnComplete)));
+}
+
+void UnitInstanceCreatorWithEffect::AsyncLoad(OnCompleteWithId iOnComplete) {
+    const int imageUnitId = _imageUnitId;
+    AsyncLoad(OnComplete([imageUnitId, onComplete = std::move(iOnComplete)](Engine::Handle<Engine::GameObject> object,
+                                                                            MotionPtr motion) {
+        if (onComplete) onComplete(object, std::move(motion), imageUnitId);
+    }));
+}
+
+void UnitInstanceCreatorWithEffect::InitializeMotion() {
+    if (_unitMotionLoader) _unitMotionLoader->InitializeMotion();
+}
+
+} // namespace AppBattle::Units

@@ -1,0 +1,231 @@
+#include "src/Battle/Engine/Units/UnitInstanceProvider.h"
+
+#include "src/Battle/Engine/DamageAnimation/IDamageAnimationPlayer.h"
+#include "src/Battle/Engine/Event/IEventBus.h"
+#include "src/Battle/Engine/Event/IEventObserver.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/Locator/BattleServices.h"
+#include "src/Battle/Engine/Statistics/IStatistics.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
+#include "src/Battle/Engine/Units/LanePhysics.h"
+#include "src/Battle/Engine/Units/UnitBase.h"
+#include "src/Battle/Engine/Units/UnitInstanceCreator.h"
+#include "src/Battle/Engine/Units/UnitShotData.h"
+#include "src/Battle/Engine/View/Chara/IMotionChangeable.h"
+#include "src/Battle/Engine/View/Chara/LongRangeUnit.h"
+#include "src/Battle/Engine/View/Chara/ShortRangeUnit.h"
+
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+
+#include <utility>
+
+namespace AppBattle::Units {
+
+namespace {
+
+using Quarn::Battle::DamageReceiveType;
+using Quarn::Domain::Chara::AttackType;
+using Quarn::View::Chara::AbstractUnit;
+
+void SetColliderEnabled(const Engine::Handle<AbstractUnit>& view, bool enabled) {
+    if (view) view->BoxCollider()->SetEnabled(enabled);
+}
+
+} // namespace
+
+UnitInstanceProvider::UnitInstanceProvider()
+    : eventBus(FindBattleService<IEventBus>()), eventObserver(FindBattleService<IEventObserver>()),
+      statistics(FindBattleService<IStatistics>()),
+      damageAnimationPlayer(FindBattleService<Quarn::Battle::IDamageAnimationPlayer>()) {}
+
+Engine::Handle<AbstractUnit> UnitInstanceProvider::SafeGetAbstractUnit(const Engine::Handle<UnitBase>& unitBase) {
+    if (!unitBase || !unitBase->unitData()) return {};
+    Engine::Handle<AbstractUnit> view;
+    switch (unitBase->unitData()->AttackRangeType()) {
+    case AttackType::Short: {
+        auto melee = unitBase->GetComponent<Quarn::View::Chara::ShortRangeUnit>();
+        if (!melee) melee = unitBase->gameObject()->AddComponent<Quarn::View::Chara::ShortRangeUnit>();
+        view = melee;
+        break;
+    }
+    case AttackType::Long: {
+        auto ranged = unitBase->GetComponent<Quarn::View::Chara::LongRangeUnit>();
+        if (!ranged) ranged = unitBase->gameObject()->AddComponent<Quarn::View::Chara::LongRangeUnit>();
+        view = ranged;
+        break;
+    }
+    default:
+        Engine::Log::Error(UnknownAttackTypeError);
+        return {};
+    }
+    view->Initialize(unitBase->unitData(), unitBase->Individual());
+    return view;
+}
+
+Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBattleUnitData>& battleUnitData,
+                                                      std::int32_t damaged) {
+    if (!battleUnitData) return {};
+    // 1. The model.
+    const auto creator = std::make_shared<UnitInstanceCreatorWithEffect>(
+        battleUnitData->SkeletonImageId(), battleUnitData->RareId(), battleUnitData->IsEnemy());
+    Engine::Handle<Engine::GameObject> object;
+    IUnitInstanceCreator::MotionPtr motion;
+    creator->Load(object, motion);
+    if (!object) {
+        Engine::Log::Error(Engine::Format(LoadErrorFormat, battleUnitData->SkeletonImageId()));
+        return {};
+    }
+
+    // 2.-5. The unit component, the rules state, the layer and the time scale.
+    auto unitBase = object->GetComponent<UnitBase>();
+    if (!unitBase) unitBase = object->AddComponent<UnitBase>();
+    object->SetName(battleUnitData->Name());
+    const auto individual = std::make_shared<IndividualUnitData>(battleUnitData, damaged);
+    unitBase->SetData(battleUnitData, individual);
+    // The rules state listens to its sheet and the bus until the object ends.
+    unitBase->AddDisposable(Rx::Disposable([individual] { individual->Dispose(); }));
+    object->SetLayer(battleUnitData->IsEnemy() ? LanePhysics::EnemyLayer : LanePhysics::AllyLayer);
+    if (motion) motion->ChangeTimeScale(BattleDataController::Instance().PlayingGameSpeed());
+
+    // 6.-7. The view; a ranged unit's fire point and attack stretch.
+    const auto view = SafeGetAbstractUnit(unitBase);
+    if (motion && battleUnitData->AttackRangeType() == AttackType::Long) {
+        motion->SetFireTransform();
+        motion->SetAttackCoolTime(battleUnitData->AttackCoolTime());
+    }
+
+    // 8. The wiring, in this order; all of it ends with the unit's object.
+    auto& owner = *unitBase;
+    const bool isEnemy = battleUnitData->IsEnemy();
+    const auto observer = eventObserver;
+    if (motion) {
+        motion->OnShot()
+            .Subscribe([observer, view, unitBase, individual](const Engine::Handle<Engine::Transform>& firePoint) {
+                if (!observer || !view) return;
+                DamageCalculator calculator(view->Attacker(), std::nullopt);
+                observer->UnitShotSubject().OnNext(std::make_shared<UnitShotData>(
+                    firePoint, unitBase, calculator, individual->SkillStatus().KnockBackHorizontalRate()));
+            })
+            .AddTo(owner);
+        motion->OnInitializedSize()
+            .Subscribe([view](Engine::Vector2 size) {
+                if (view) view->UpdateBoxColliderSize(size);
+            })
+            .AddTo(owner);
+    }
+    individual->OnChangeState()
+        .Subscribe([view](UnitState state) {
+            if (view && state != UnitState::STATE_KNOCK_BACK) view->ChangeUnitState(state);
+        })
+        .AddTo(owner);
+    individual->OnKnockBacked()
+        .Subscribe([view](const Quarn::Domain::Usecase::KnockBackPower& power) {
+            if (view) view->ChangeStateToKnockBack(power);
+        })
+        .AddTo(owner);
+    individual->OnChangeState()
+        .Subscribe([unitBase](UnitState state) { unitBase->ChangeUnitState(state); })
+        .AddTo(owner);
+    if (motion) {
+        individual->OnChangeState().Subscribe([motion](UnitState state) { motion->ChangeMotion(state); }).AddTo(owner);
+    }
+    const auto player = damageAnimationPlayer;
+    individual->OnDamage()
+        .Subscribe([player, observer, view, isEnemy](const Quarn::Domain::Usecase::DamageResult& result) {
+            if (player && view) {
+                const auto type = result.IsCritical() ? DamageReceiveType::Critical
+                                  : isEnemy           ? DamageReceiveType::Enemy
+                                                      : DamageReceiveType::Ally;
+                player->Play(view->SelfRectTransform(), type, result.Damage());
+            }
+            if (observer)
+                observer->DamagedUnitSubject().OnNext(
+                    std::make_shared<const Quarn::Domain::Usecase::DamageResult>(result));
+        })
+        .AddTo(owner);
+    individual->OnHeal()
+        .Subscribe([player, view](std::int32_t amount) {
+            if (player && view) player->Play(view->SelfRectTransform(), DamageReceiveType::Heal, amount);
+        })
+        .AddTo(owner);
+    const auto stats = statistics;
+    individual->OnDead()
+        .Subscribe([stats, observer, battleUnitData](const std::shared_ptr<IndividualUnitData>&) {
+            if (stats) {
+                if (battleUnitData->IsEnemy()) {
+                    stats->AddDeadEnemy(battleUnitData->UnitId());
+                } else {
+                    stats->AddDeadAllyGroupId(battleUnitData->GroupId());
+                }
+            }
+            if (observer) observer->DeadUnitSubject().OnNext(battleUnitData);
+        })
+        .AddTo(owner);
+    individual->OnChangeState()
+        .Subscribe([view](UnitState state) {
+            if (state == UnitState::STATE_KNOCK_BACK || state == UnitState::STATE_DEAD) SetColliderEnabled(view, false);
+        })
+        .AddTo(owner);
+    individual->OnChangeState()
+        .Subscribe([view](UnitState state) {
+            if (state == UnitState::STATE_KNOCK_BACK_STIFFEN) SetColliderEnabled(view, true);
+        })
+        .AddTo(owner);
+    if (view) {
+        view->OnReceiveDamage()
+            .Subscribe([individual](const DamageCalculator& calculator) { individual->Damage(calculator); })
+            .AddTo(owner);
+        view->OnReceiveKnockBackDamage()
+            .Subscribe(
+                [individual](const KnockBackDamageCalculator& calculator) { individual->KnockBackDamage(calculator); })
+            .AddTo(owner);
+        view->OnPreAttack().Subscribe([individual](Rx::Unit) { individual->PreAttack(); }).AddTo(owner);
+        view->OnKnockBackLanded()
+            .Subscribe([individual](Rx::Unit) { individual->ChangeUnitState(UnitState::STATE_KNOCK_BACK_STIFFEN); })
+            .AddTo(owner);
+        view->OnKnockBackReturned()
+            .Subscribe([individual](Rx::Unit) { individual->ChangeUnitState(UnitState::STATE_DASH); })
+            .AddTo(owner);
+    }
+    if (eventBus) {
+        if (motion) {
+            eventBus->OnChangedPlayingGameSpeed()
+                .Subscribe([motion](float speed) { motion->ChangeTimeScale(speed); })
+                .AddTo(owner);
+        }
+        eventBus->OnAttackStrategy()
+            .Subscribe([individual, isEnemy](const AttackablePtr& attacker) {
+                if (!isEnemy) return;
+                individual->ForceKnockBack(Quarn::Domain::Usecase::AttackType::Strategy);
+                individual->Damage(DamageCalculator(attacker, std::nullopt));
+            })
+            .AddTo(owner);
+        eventBus->OnGameWin()
+            .Subscribe([individual, view, isEnemy](Rx::Unit) {
+                if (isEnemy) individual->ChangeUnitState(UnitState::STATE_DEAD);
+                SetColliderEnabled(view, false);
+            })
+            .AddTo(owner);
+        eventBus->OnGameLose().Subscribe([view](Rx::Unit) { SetColliderEnabled(view, false); }).AddTo(owner);
+    }
+
+    // 9.-11. The motion reports the model's size; the unit dashes on, walks at
+    // each march and dashes again at each wave.
+    creator->InitializeMotion();
+    individual->ChangeUnitState(UnitState::STATE_DASH);
+    if (eventBus) {
+        eventBus->OnMarchStart()
+            .Subscribe([individual](std::int32_t) { individual->ChangeUnitState(UnitState::STATE_WALK); })
+            .AddTo(owner);
+        eventBus->OnWaveStart()
+            .Subscribe([individual](std::int32_t) { individual->ChangeUnitState(UnitState::STATE_DASH); })
+            .AddTo(owner);
+    }
+    return unitBase;
+}
+
+} // namespace AppBattle::Units

@@ -1,0 +1,331 @@
+#include "src/Battle/Engine/Units/UnitManager.h"
+
+#include "src/App/Sound/SoundManager.h"
+#include "src/Battle/Engine/Configs/UnitConfig.h"
+#include "src/Battle/Engine/Event/IEventBus.h"
+#include "src/Battle/Engine/Event/IEventObserver.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/Judge/DefenseLine.h"
+#include "src/Battle/Engine/Judge/IBattleJudge.h"
+#include "src/Battle/Engine/Locator/BattleServices.h"
+#include "src/Battle/Engine/Scene/BattleSceneManager.h"
+#include "src/Battle/Engine/Statistics/IStatistics.h"
+#include "src/Battle/Engine/Time/IUpdater.h"
+#include "src/Battle/Engine/Time/UpdateType.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/AllySpawner.h"
+#include "src/Battle/Engine/Units/BastionInstanceProvider.h"
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
+#include "src/Battle/Engine/Units/LanePhysics.h"
+#include "src/Battle/Engine/Units/UnitBase.h"
+#include "src/Battle/Engine/Units/UnitInstancePlacer.h"
+#include "src/Battle/Engine/Units/UnitInstanceProvider.h"
+#include "src/Battle/Engine/View/Chara/Bastion.h"
+#include "src/Battle/Presentation/Model/IBattleStage.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Image.h"
+
+#include <algorithm>
+
+namespace AppBattle::Units {
+
+namespace {
+
+using Configs::UnitConfig;
+using Quarn::Domain::Usecase::LimitDistance;
+
+UnitManager* s_instance = nullptr;
+
+// What the judge, the assault situation and the front positions read.
+class RegistryReader final : public IUnitRegistry {
+public:
+    explicit RegistryReader(const UnitManager& manager) : m_manager(manager) {}
+    bool IsInitialized() const override { return m_manager.IsInitialized(); }
+    std::int32_t SurvivingEnemyCount(bool bossesOnly) const override {
+        return m_manager.GetSurvivingEnemiesCount(bossesOnly);
+    }
+    bool HasUnlimitedEnemy(bool bossesOnly) const override { return m_manager.ExistUnlimitEnemies(bossesOnly); }
+    const DefenseLine* EnemyDefenseLine() const override { return m_manager.EnemyDefenseLine(); }
+    std::vector<Placement> Allies() const override { return Placements(m_manager.Allies()); }
+    std::vector<Placement> Enemies() const override { return Placements(m_manager.Enemies()); }
+
+private:
+    static std::vector<Placement> Placements(const UnitManager::UnitList& units) {
+        std::vector<Placement> placements;
+        placements.reserve(units.size());
+        for (const auto& unit : units) {
+            if (!unit) continue;
+            Placement placement;
+            placement.State = unit->Individual() ? unit->Individual()->UnitState() : UnitState::STATE_DEAD;
+            placement.FrontPoint = unit->GetFrontPoint();
+            placement.CenterPoint = unit->GetCenterPoint();
+            placements.push_back(placement);
+        }
+        return placements;
+    }
+
+    const UnitManager& m_manager;
+};
+
+Engine::Handle<UnitBase> FirstLiving(const UnitManager::UnitList& units) {
+    for (const auto& unit : units) {
+        if (unit && unit->Individual() && unit->Individual()->UnitState() != UnitState::STATE_DEAD) return unit;
+    }
+    return {};
+}
+
+} // namespace
+
+UnitManager::UnitManager() = default;
+
+UnitManager::~UnitManager() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+UnitManager* UnitManager::Instance() { return s_instance; }
+
+void UnitManager::RegisterTemplates() {
+    if (Engine::Templates::IsRegistered(EnemyLineTemplatePath)) return;
+    Engine::Templates::Register(std::string(EnemyLineTemplatePath), [](const Engine::Handle<Engine::GameObject>& root) {
+        const auto rect = root->AddComponent<Engine::RectTransform>();
+        // A thin upright bar from the lane's floor, the height of the lane.
+        rect->SetSizeDelta({12.0f, 360.0f});
+        const auto image = root->AddComponent<Engine::Image>();
+        image->SetColor(Engine::Color{1.0f, 0.25f, 0.2f, 0.75f});
+        root->AddComponent<DefenseLine>();
+    });
+}
+
+void UnitManager::Awake() {
+    s_instance = this;
+    m_Registry = std::make_unique<RegistryReader>(*this);
+    IUnitRegistry::SetInstance(m_Registry.get());
+}
+
+void UnitManager::OnDestroy() {
+    m_EnemySpawned.Dispose();
+    lanePhysics.reset();
+    if (IUnitRegistry::Instance() == m_Registry.get()) IUnitRegistry::SetInstance(nullptr);
+    if (s_instance == this) s_instance = nullptr;
+}
+
+std::shared_ptr<ISpawner> UnitManager::AllySpawner() const { return allySpawner; }
+
+void UnitManager::SetEnemySpawner(std::shared_ptr<ISpawner> spawner) {
+    m_EnemySpawned.Dispose();
+    enemySpawner = std::move(spawner);
+    if (!m_Started || !enemySpawner) return;
+    m_EnemySpawned =
+        enemySpawner->OnSpawned().Subscribe([this](const Engine::Handle<UnitBase>& unit) { OnUnitSpawned(unit); });
+}
+
+std::shared_ptr<ISpawner> UnitManager::GetSpawner(Quarn::Domain::Units::Affiliation affiliation) const {
+    if (affiliation == Quarn::Domain::Units::Affiliation::Ally) return allySpawner;
+    return enemySpawner;
+}
+
+void UnitManager::Start() {
+    // The lane's physics steps first in every frame of the battle-start updater,
+    // ahead of every unit view that moves on it.
+    if (const auto battleStart = FindBattleService<IUpdater>(UpdateType::BattleStart)) {
+        lanePhysics = std::make_unique<LanePhysics>(battleStart->OnUpdate());
+    }
+
+    instanceProvider = std::make_shared<UnitInstanceProvider>();
+    m_Placer = std::make_shared<UnitInstancePlacer>(std::vector<Engine::Handle<Engine::RectTransform>>(unitParents));
+    allySpawner = std::make_shared<Units::AllySpawner>(allies, instanceProvider);
+
+    eventObserver = FindBattleService<IEventObserver>();
+    const auto eventBus = FindBattleService<IEventBus>();
+    const auto judge = FindBattleService<IBattleJudge>();
+    const auto updater = FindBattleService<IUpdater>(UpdateType::BattleStartAnimationComplete);
+    statistics = FindBattleService<IStatistics>();
+
+    if (eventBus) eventBus->OnWaveStart().Subscribe([this](std::int32_t wave) { OnWaveStart(wave); }).AddTo(*this);
+    if (judge) {
+        judge->OnJudged()
+            .Subscribe([this](bool isWin) {
+                if (!eventObserver) return;
+                if (isWin) {
+                    eventObserver->GameWinSubject().OnNext();
+                } else {
+                    eventObserver->GameLoseSubject().OnNext();
+                }
+            })
+            .AddTo(*this);
+        judge->OnContinue().Subscribe([this](Rx::Unit) { ResetSpawnedUnits(); }).AddTo(*this);
+    }
+
+    unitBaseSort = std::make_unique<UnitBaseSort>(allies, enemies, HomeEnemyFront);
+    if (updater) {
+        updater->OnUpdate()
+            .Subscribe([this](float) {
+                if (unitBaseSort) unitBaseSort->SortUnitList();
+            })
+            .AddTo(*this);
+    }
+
+    allySpawner->OnSpawned()
+        .Subscribe([this](const Engine::Handle<UnitBase>& unit) { OnUnitSpawned(unit); })
+        .AddTo(*this);
+    m_Started = true;
+    SetEnemySpawner(enemySpawner);
+    const auto* scene = BattleSceneManager::Instance();
+    if (scene && scene->IsInitialized()) Initialize();
+}
+
+void UnitManager::Update() {
+    if (!m_Started || m_IsInitialized) return;
+    const auto* scene = BattleSceneManager::Instance();
+    if (scene && scene->IsInitialized()) Initialize();
+}
+
+void UnitManager::Initialize() {
+    unitBaseSort = std::make_unique<UnitBaseSort>(allies, enemies, HomeEnemyFront);
+    CreateBastion();
+    m_IsInitialized = true;
+}
+
+void UnitManager::CreateBastion() {
+    if (unitParents.empty()) {
+        Engine::Log::Error("UnitManager: no lane layer for the Bastion");
+        return;
+    }
+    const auto bastion = BastionInstanceProvider().Create();
+    if (!bastion) return;
+    const float width = bastion->SelfRectTransform()->rect().width;
+    BastionInstancePlacer(unitParents.front())
+        .Place(bastion,
+               Engine::Vector3{UnitConfig::BastionInitPosition - width * 0.5f, UnitConfig::UnitFootPosition, 0.0f});
+    m_AllyBastion = bastion;
+    if (auto* scene = BattleSceneManager::Instance())
+        scene->Neighbours().SetAutoScrollTarget(bastion->SelfRectTransform());
+}
+
+void UnitManager::OnUnitSpawned(const Engine::Handle<UnitBase>& unit) {
+    if (!unit || !unit->unitData()) return;
+    const auto& data = unit->unitData();
+    if (data->IsAlly()) {
+        if (statistics) statistics->AddSortieAlly(data->UnitId());
+        UnitBase::PlayVoice(data->UnitId(), Sound::BattleVoice::Spawn);
+        UnitBase::PlayVoice(data->UnitId(), Sound::BattleVoice::SpawnWarcry);
+        allies.push_back(unit);
+    } else {
+        UnitBase::PlayVoice(data->UnitId(), Sound::BattleVoice::Spawn);
+        if (data->IsBoss()) {
+            if (const auto sound = Sound::SoundManager::Instance()) sound->PlaySe(Sound::SE::BattleBossSpawn);
+        }
+        enemies.push_back(unit);
+    }
+    if (m_Placer) m_Placer->Place(unit, 0);
+    unit->OnDead().Subscribe([this, unit](Rx::Unit) { RemoveUnit(unit); }).AddTo(*this);
+    spawnedSubject.OnNext(unit);
+}
+
+void UnitManager::OnWaveStart(std::int32_t wave) {
+    // The enemy spawner takes the wave's enemies here once enemy spawning is on
+    // the lane.
+    TryCreateEnemyDefenseLine(wave);
+}
+
+bool UnitManager::TryCreateEnemyDefenseLine(std::int32_t iWave) {
+    const auto& stage = BattleDataController::Instance().Stage();
+    if (!stage || stage->VictoryCondition() != Quarn::Domain::MasterModel::VictoryCondition::OverLine ||
+        iWave != stage->MaxWave() || unitParents.empty()) {
+        return false;
+    }
+    if (m_EnemyDefenseLine) Engine::Object::Destroy(m_EnemyDefenseLine->gameObject());
+    const auto instance =
+        Engine::Instantiate(Engine::Resources::Load<Engine::GameObject>(std::string(EnemyLineTemplatePath)),
+                            Engine::Handle<Engine::Transform>(unitParents.front()));
+    const auto line = instance ? instance->GetComponent<DefenseLine>() : Engine::Handle<DefenseLine>();
+    if (!line) {
+        Engine::Log::Error("UnitManager: the defence line template \"Templates/Battle/EnemyLine\" is missing");
+        if (instance) Engine::Object::Destroy(instance);
+        return false;
+    }
+    line->Initialize(Engine::Handle<Engine::Transform>(unitParents.front()),
+                     BastionX() + static_cast<float>(stage->OverLineDistance()), UnitConfig::DefenseLinePosition,
+                     false);
+    m_EnemyDefenseLine = line;
+    return true;
+}
+
+const DefenseLine* UnitManager::EnemyDefenseLine() const { return m_EnemyDefenseLine.Get(); }
+
+bool UnitManager::RemoveUnit(const Engine::Handle<UnitBase>& iUnitBase) {
+    if (!iUnitBase) return false;
+    auto& list = iUnitBase->unitData() && iUnitBase->unitData()->IsAlly() ? allies : enemies;
+    const auto found = std::find(list.begin(), list.end(), iUnitBase);
+    const bool removed = found != list.end();
+    if (removed) list.erase(found);
+    if (eventObserver) eventObserver->RemoveUnitSubject().OnNext();
+    return removed;
+}
+
+void UnitManager::DestoryUnitImmediate(const Engine::Handle<UnitBase>& unit) {
+    if (RemoveUnit(unit)) Engine::Object::Destroy(unit->gameObject());
+}
+
+void UnitManager::ResetSpawnedUnits() {
+    for (const UnitList snapshot = allies; const auto& unit : snapshot) DestoryUnitImmediate(unit);
+    for (const UnitList snapshot = enemies; const auto& unit : snapshot) DestoryUnitImmediate(unit);
+    if (enemySpawner) enemySpawner->Reset();
+}
+
+std::int32_t UnitManager::GetInCombatEnemiesCount(bool iIsBossOnly) const {
+    if (!iIsBossOnly) return static_cast<std::int32_t>(enemies.size());
+    return static_cast<std::int32_t>(std::count_if(enemies.begin(), enemies.end(), [](const auto& unit) {
+        return unit && unit->unitData() && unit->unitData()->IsBoss();
+    }));
+}
+
+std::int32_t UnitManager::GetSurvivingEnemiesCount(bool iIsBossOnly) const {
+    // Plus the enemies the enemy spawner has yet to spawn, once it is on the lane.
+    return GetInCombatEnemiesCount(iIsBossOnly);
+}
+
+bool UnitManager::ExistUnlimitEnemies(bool) const { return false; }
+
+Engine::Handle<UnitBase> UnitManager::GetFrontAlly() const { return FirstLiving(allies); }
+Engine::Handle<UnitBase> UnitManager::GetFrontEnemy() const { return FirstLiving(enemies); }
+
+float UnitManager::GetFrontPositionAlly() const {
+    const auto front = GetFrontAlly();
+    return front ? front->SelfRectTransform()->anchoredPosition().x : LowestFloat;
+}
+
+float UnitManager::GetFrontPositionEnemy() const {
+    const auto front = GetFrontEnemy();
+    return front ? front->SelfRectTransform()->anchoredPosition().x : HighestFloat;
+}
+
+float UnitManager::GetFrontPositionAllyOrBastion() const {
+    const float ally = GetFrontPositionAlly();
+    return ally == LowestFloat ? BastionX() : ally;
+}
+
+float UnitManager::BastionX() const {
+    // Without a Bastion (its model failed to load) nothing holds the allies back.
+    return m_AllyBastion ? m_AllyBastion->SelfRectTransform()->anchoredPosition().x : LowestFloat;
+}
+
+LimitDistance UnitManager::GetLimitDistanceAlly() const {
+    const float bastion = BastionX();
+    const float min = bastion == LowestFloat ? LowestFloat : bastion - UnitConfig::DISTANCE_KEEP_VALUE_FOR_SLOW_UNIT;
+    return LimitDistance(GetFrontPositionEnemy(), min);
+}
+
+LimitDistance UnitManager::GetLimitDistanceEnemy() const { return LimitDistance(HighestFloat, GetFrontPositionAlly()); }
+
+LimitDistance UnitManager::GetLimitDistanceBastion() const {
+    const float ally = GetFrontPositionAlly();
+    // lowest - 1400 stays the lowest float in single precision.
+    return LimitDistance(HighestFloat, ally - UnitConfig::DO_NOT_LEAVE_DISTANCE_KEEP_VALUE_FOR_BASTION);
+}
+
+} // namespace AppBattle::Units

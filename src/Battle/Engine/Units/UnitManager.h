@@ -1,0 +1,156 @@
+#pragma once
+// The battle scene's registry of the units on the lane: the living allies and
+// enemies (front-most first after each game-time frame's sort), the spawners
+// that put units on the lane, the Bastion's view and the enemy defence line of
+// a line-crossing stage. It answers where each side's front is and how far
+// each side may move, and turns the judge's verdict into the game-win or
+// game-lose event.
+//
+// A component on the battle scene's unit layer object, whose builder sets the
+// lane layers (unitParents, at least one; the first also holds the Bastion and
+// the defence line) and the projectile layer. When it starts it builds the
+// creation helpers, subscribes to the battle's services and runs the lane's
+// physics on battle time (LanePhysics); once the battle scene manager has
+// initialised it creates the Bastion. One lives at a time (Instance()); while
+// it lives it is also, through a reader of its own, the registry that the judge
+// and the front positions read (IUnitRegistry::Instance()).
+// Main thread only.
+
+#include "src/Battle/Engine/Skill/Affiliation.h"
+#include "src/Battle/Engine/Units/ISpawner.h"
+#include "src/Battle/Engine/Units/IUnitRegistry.h"
+#include "src/Battle/Engine/Units/LimitDistance.h"
+#include "src/Battle/Engine/Units/UnitBaseSort.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/rx/Subject.h"
+#include "engine/ui/RectTransform.h"
+
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class DefenseLine;
+
+namespace Quarn::View::Chara {
+class Bastion;
+} // namespace Quarn::View::Chara
+
+namespace AppBattle {
+class IEventObserver;
+class IStatistics;
+} // namespace AppBattle
+
+namespace AppBattle::Units {
+
+class AllySpawner;
+class LanePhysics;
+class UnitBase;
+class UnitInstancePlacer;
+class UnitInstanceProvider;
+
+class UnitManager final : public Engine::Component {
+public:
+    static constexpr std::string_view EnemyLineTemplatePath = "Templates/Battle/EnemyLine";
+    static constexpr float HomeEnemyFront = 0.0f;
+    static constexpr float LowestFloat = std::numeric_limits<float>::lowest();
+    static constexpr float HighestFloat = std::numeric_limits<float>::max();
+
+    using UnitList = std::vector<Engine::Handle<UnitBase>>;
+
+    UnitManager();
+    ~UnitManager() override;
+
+    // The live unit manager, or null.
+    static UnitManager* Instance();
+    // Registers the built-in template "Templates/Battle/EnemyLine" (a defence
+    // line); a second call does nothing.
+    static void RegisterTemplates();
+
+    // Set by the scene's builder before the component starts.
+    std::vector<Engine::Handle<Engine::RectTransform>> unitParents;
+    Engine::Handle<Engine::RectTransform> projectileParent;
+
+    Engine::Handle<Quarn::View::Chara::Bastion> AllyBastion() const { return m_AllyBastion; }
+    const DefenseLine* EnemyDefenseLine() const;
+    Engine::Handle<DefenseLine> EnemyDefenseLineHandle() const { return m_EnemyDefenseLine; }
+    const UnitList& Allies() const { return allies; }
+    const UnitList& Enemies() const { return enemies; }
+    std::shared_ptr<ISpawner> AllySpawner() const;
+    std::shared_ptr<ISpawner> EnemySpawner() const { return enemySpawner; }
+    // Puts the enemy waves' spawner on the lane: the units it reports are
+    // registered from then on.
+    void SetEnemySpawner(std::shared_ptr<ISpawner> spawner);
+    Rx::Observable<Engine::Handle<UnitBase>> OnSpawned() const { return spawnedSubject; }
+    bool IsInitialized() const { return m_IsInitialized; }
+    const std::shared_ptr<UnitInstancePlacer>& Placer() const { return m_Placer; }
+
+    // The ally spawner for Ally, the enemy spawner for everything else.
+    std::shared_ptr<ISpawner> GetSpawner(Quarn::Domain::Units::Affiliation affiliation) const;
+
+    // Builds a fresh sort and the Bastion, then counts as initialised.
+    void Initialize();
+
+    std::int32_t GetInCombatEnemiesCount(bool iIsBossOnly) const;
+    std::int32_t GetSurvivingEnemiesCount(bool iIsBossOnly) const;
+    bool ExistUnlimitEnemies(bool iIsBossOnly) const;
+
+    // The first unit of the side that is not dead, or null.
+    Engine::Handle<UnitBase> GetFrontAlly() const;
+    Engine::Handle<UnitBase> GetFrontEnemy() const;
+    // Its anchored x; the lowest float with no ally, the highest with no enemy.
+    float GetFrontPositionAlly() const;
+    float GetFrontPositionEnemy() const;
+    // The front ally's x, or the Bastion's with no ally.
+    float GetFrontPositionAllyOrBastion() const;
+
+    Quarn::Domain::Usecase::LimitDistance GetLimitDistanceAlly() const;
+    Quarn::Domain::Usecase::LimitDistance GetLimitDistanceEnemy() const;
+    Quarn::Domain::Usecase::LimitDistance GetLimitDistanceBastion() const;
+
+    // Takes the unit off its side's list (false when it is gone or was not
+    // there) and publishes RemoveUnit either way for a unit that exists.
+    bool RemoveUnit(const Engine::Handle<UnitBase>& iUnitBase);
+    // RemoveUnit, then destroys the unit's object when it was removed.
+    void DestoryUnitImmediate(const Engine::Handle<UnitBase>& unit);
+
+    // Whether the defence line was made (the last wave of a line-crossing stage).
+    bool TryCreateEnemyDefenseLine(std::int32_t iWave);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void CreateBastion();
+    void OnUnitSpawned(const Engine::Handle<UnitBase>& unit);
+    void OnWaveStart(std::int32_t wave);
+    void ResetSpawnedUnits();
+    float BastionX() const;
+
+    Engine::Handle<Quarn::View::Chara::Bastion> m_AllyBastion;
+    Engine::Handle<DefenseLine> m_EnemyDefenseLine;
+    UnitList allies;
+    UnitList enemies;
+    std::shared_ptr<Units::AllySpawner> allySpawner;
+    // The enemy waves' spawner; none until enemy spawning puts one on the lane.
+    std::shared_ptr<ISpawner> enemySpawner;
+    Rx::Disposable m_EnemySpawned;
+    Rx::Subject<Engine::Handle<UnitBase>> spawnedSubject;
+    std::unique_ptr<UnitBaseSort> unitBaseSort;
+    std::shared_ptr<UnitInstanceProvider> instanceProvider;
+    bool m_IsInitialized = false;
+    std::shared_ptr<UnitInstancePlacer> m_Placer;
+    std::shared_ptr<IEventObserver> eventObserver;
+    std::shared_ptr<IStatistics> statistics;
+    std::unique_ptr<LanePhysics> lanePhysics;
+    // What the judge and the front positions read of this registry.
+    std::unique_ptr<IUnitRegistry> m_Registry;
+    bool m_Started = false;
+};
+
+} // namespace AppBattle::Units

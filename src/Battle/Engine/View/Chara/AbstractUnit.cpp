@@ -1,0 +1,226 @@
+#include "src/Battle/Engine/View/Chara/AbstractUnit.h"
+
+#include "src/Battle/Engine/Configs/UnitConfig.h"
+#include "src/Battle/Engine/Locator/BattleServices.h"
+#include "src/Battle/Engine/Rate/BuffCalculator.h"
+#include "src/Battle/Engine/Time/IUpdater.h"
+#include "src/Battle/Engine/Time/UpdateType.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
+#include "src/Battle/Engine/Units/UnitDeadAnimation.h"
+#include "src/Battle/Engine/Units/UnitManager.h"
+#include "src/Domain/Team/AlignmentUp/IAlignmentUpUnit.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace Quarn::View::Chara {
+
+namespace {
+
+using AppBattle::Configs::UnitConfig;
+using Domain::Usecase::LimitDistance;
+
+} // namespace
+
+void UnitAttacker::SetData(std::shared_ptr<AppBattle::IBattleUnitData> data,
+                           std::shared_ptr<AppBattle::IndividualUnitData> individual) {
+    m_Data = std::move(data);
+    m_Individual = std::move(individual);
+}
+
+Domain::Usecase::AttackType UnitAttacker::AttackType() const {
+    switch (m_Kind) {
+    case Kind::Short:
+        return Domain::Usecase::AttackType::Short;
+    case Kind::Long:
+        return Domain::Usecase::AttackType::Long;
+    case Kind::Bastion:
+        break;
+    }
+    throw Engine::NotImplementedException("The Bastion has no attack type");
+}
+
+float UnitAttacker::Attack() const { return m_Individual ? m_Individual->Attack() : 0.0f; }
+
+PartRate UnitAttacker::AttackUpToMeleeRate() const {
+    return m_Individual ? m_Individual->SkillStatus().AttackUpToMeleeRate() : PartRate::Zero();
+}
+
+PartRate UnitAttacker::AttackUpToRangedRate() const {
+    return m_Individual ? m_Individual->SkillStatus().AttackUpToRangedRate() : PartRate::Zero();
+}
+
+PartRate UnitAttacker::CriticalProbability() const {
+    if (!m_Individual || !m_Data) return PartRate::Zero();
+    return m_Data->Critical().Multiply(m_Individual->SkillStatus().CriticalUpRate());
+}
+
+PartRate UnitAttacker::HorizontalRate() const {
+    return m_Individual ? m_Individual->SkillStatus().KnockBackHorizontalRate() : PartRate::One();
+}
+
+std::int32_t UnitAttacker::KnockBackAttack() const { return m_Individual && m_Data ? m_Data->KnockBackAttack() : 0; }
+
+AbstractUnit::AbstractUnit(UnitAttacker::Kind kind) : m_Attacker(std::make_shared<UnitAttacker>(kind)) {}
+
+AbstractUnit::~AbstractUnit() = default;
+
+void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
+                              std::shared_ptr<AppBattle::IndividualUnitData> individual) {
+    _battleUnitData = std::move(data);
+    _individual = std::move(individual);
+    m_Attacker->SetData(_battleUnitData, _individual);
+    if (!_battleUnitData) return;
+    _moveSpeed = _battleUnitData->MoveSpeed();
+    _knockBackDistance = _battleUnitData->KnockBackDistance();
+    _knockBackHeight = _battleUnitData->KnockBackHeight();
+    _isEnemy = _battleUnitData->IsEnemy();
+}
+
+Engine::Handle<Engine::RectTransform> AbstractUnit::SelfRectTransform() const {
+    if (!_selfRectTransform) _selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
+    return _selfRectTransform;
+}
+
+Engine::Handle<Engine::BoxCollider2D> AbstractUnit::BoxCollider() const {
+    if (!_boxCollider) {
+        _boxCollider = GetComponent<Engine::BoxCollider2D>();
+        if (!_boxCollider) _boxCollider = gameObject()->AddComponent<Engine::BoxCollider2D>();
+    }
+    return _boxCollider;
+}
+
+void AbstractUnit::UpdateBoxColliderSize(Engine::Vector2 size) {
+    const auto collider = BoxCollider();
+    collider->SetIsTrigger(true);
+    collider->SetSize(size);
+    collider->SetOffset({0.0f, size.y * 0.5f});
+}
+
+void AbstractUnit::ChangeStateToKnockBack(const Domain::Usecase::KnockBackPower& power) {
+    _knockBackHorizontalRate = power.HorizontalRate();
+    _unitState = UnitState::STATE_KNOCK_BACK;
+    _knockBackVerticalPower = static_cast<float>(_knockBackHeight);
+}
+
+Domain::Usecase::PreDamageResult
+AbstractUnit::ReceivePreDamage(std::shared_ptr<Domain::Usecase::IPreDamageAttacker> attacker) {
+    return Domain::Usecase::PreDamageResult(std::move(attacker),
+                                            std::make_shared<AppBattle::PreDamageReceiver>(_individual));
+}
+
+void AbstractUnit::ReceiveDamage(const AppBattle::Units::DamageCalculator& calculator) {
+    receiveDamageSubject.OnNext(calculator);
+}
+
+void AbstractUnit::ReceiveKnockBackDamage(const AppBattle::Units::KnockBackDamageCalculator& calculator) {
+    receiveKnockBackDamageSubject.OnNext(calculator);
+}
+
+LimitDistance AbstractUnit::GetLimitDistance() const {
+    const auto* registry = AppBattle::Units::UnitManager::Instance();
+    if (!registry) {
+        return LimitDistance(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
+    }
+    return _isEnemy ? registry->GetLimitDistanceEnemy() : registry->GetLimitDistanceAlly();
+}
+
+void AbstractUnit::OnAwake() {
+    auto body = GetComponent<Engine::Rigidbody2D>();
+    if (!body) body = gameObject()->AddComponent<Engine::Rigidbody2D>();
+    body->SetBodyType(Engine::RigidbodyType2D::Kinematic);
+}
+
+void AbstractUnit::OnStart() {
+    if (const auto updater = AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart)) {
+        updater->OnUpdate().Subscribe([this](float dt) { OnTimeUpdate(dt); }).AddTo(*this);
+        updater->OnLateStep().Subscribe([this](float) { KeepDistance(); }).AddTo(*this);
+    }
+    _baseAnchoredPositionY = SelfRectTransform()->anchoredPosition().y;
+}
+
+float AbstractUnit::HorizontalPower() const {
+    PartRate rate = PartRate::One();
+    if (_individual) rate = _individual->SkillStatus().AntiKnockBackDistanceRate().Sum(_knockBackHorizontalRate);
+    const float flightHalf = static_cast<float>(_knockBackHeight) / UnitConfig::Gravity;
+    if (flightHalf == 0.0f) return 0.0f;
+    return rate.Normalized() * static_cast<float>(_knockBackDistance) / (flightHalf * 2.0f);
+}
+
+void AbstractUnit::OnTimeUpdate(float dt) {
+    switch (_unitState) {
+    case UnitState::STATE_WALK:
+    case UnitState::STATE_DASH: {
+        std::optional<PartRate> skillRate;
+        std::optional<PartRate> alignmentRate;
+        if (_individual) skillRate = _individual->SkillStatus().MoveSpeedRate();
+        if (_battleUnitData) {
+            if (const auto bonus = _battleUnitData->AlignmentUpRate()) alignmentRate = bonus->MoveSpeedUpRate();
+        }
+        const float rate = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
+        const float step = rate * _moveSpeed * dt;
+        auto position = SelfRectTransform()->anchoredPosition();
+        position.x += _isEnemy ? -step : step;
+        SelfRectTransform()->SetAnchoredPosition(position);
+        break;
+    }
+    case UnitState::STATE_KNOCK_BACK: {
+        _knockBackVerticalPower -= UnitConfig::Gravity * dt * UnitConfig::KnockBackSpeed;
+        const float side = _isEnemy ? 1.0f : -1.0f;
+        const float scale = dt * UnitConfig::KnockBackSpeed;
+        KnockBack({HorizontalPower() * side * scale, _knockBackVerticalPower * scale});
+        break;
+    }
+    case UnitState::STATE_KNOCK_BACK_STIFFEN:
+        knockBackReturnedSubject.OnNext();
+        break;
+    case UnitState::STATE_DEAD: {
+        auto animation = GetComponent<UnitDeadAnimation>();
+        if (!animation) animation = gameObject()->AddComponent<UnitDeadAnimation>();
+        animation->Play(gameObject());
+        break;
+    }
+    case UnitState::STATE_WAIT:
+    case UnitState::STATE_ATTACK_BEFORE:
+    case UnitState::STATE_ATTACK:
+        break;
+    }
+}
+
+void AbstractUnit::KnockBack(Engine::Vector2 move) {
+    const auto rect = SelfRectTransform();
+    const auto current = rect->anchoredPosition();
+    Engine::Vector2 next{current.x + move.x, current.y + move.y};
+    if (next.y <= _baseAnchoredPositionY) {
+        knockBackLandedSubject.OnNext();
+        // The share of the move that ends exactly on the standing height (none
+        // for a move without a vertical part).
+        const float share = move.y != 0.0f ? (current.y - _baseAnchoredPositionY) / std::fabs(move.y) : 0.0f;
+        next = {current.x + move.x * share, current.y + move.y * share};
+    }
+    if (rect) rect->SetAnchoredPosition(next);
+}
+
+void AbstractUnit::KeepDistance() {
+    const auto rect = SelfRectTransform();
+    const auto limit = GetLimitDistance();
+    auto position = rect->anchoredPosition();
+    if (position.x > limit.Max()) {
+        position.x = limit.Max();
+    } else if (position.x < limit.Min()) {
+        position.x = limit.Min();
+    } else {
+        return;
+    }
+    rect->SetAnchoredPosition(position);
+}
+
+} // namespace Quarn::View::Chara

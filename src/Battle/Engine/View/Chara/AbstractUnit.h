@@ -1,0 +1,165 @@
+#pragma once
+// The view of a unit on the lane (and, through Bastion, of the flag-bearer):
+// its physical work once per game-time frame of the battle-start updater. It
+// walks or dashes the unit forward by its move speed times its buffs, flies it
+// along a knock-back arc and lands it exactly at its standing height, keeps it
+// inside the registry's distance limits after every frame, and reports hits
+// and landings on its streams; the rules stay with the unit's rules state.
+//
+// Lane coordinates are anchored positions: x grows to the right; allies walk
+// right and are knocked left, enemies the other way.
+//
+// As attacker the view answers through a shared record (Attacker()) that the
+// damage calculators keep: a projectile in flight or a damage result may
+// outlive the unit's object, and the record answers from the unit's stat sheet
+// and rules state, never from the destroyed view. Main thread only.
+
+#include "src/Battle/Engine/Damage/IAttackReceiveable.h"
+#include "src/Battle/Engine/Damage/IAttackable.h"
+#include "src/Battle/Engine/Damage/IKnockBackAttackReceiveable.h"
+#include "src/Battle/Engine/Damage/IKnockBackAttackable.h"
+#include "src/Battle/Engine/Damage/KnockBackPower.h"
+#include "src/Battle/Engine/Units/DamageCalculator.h"
+#include "src/Battle/Engine/Units/KnockBackDamageCalculator.h"
+#include "src/Battle/Engine/Units/LimitDistance.h"
+#include "src/Battle/Engine/Units/UnitState.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Vector.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
+#include "engine/ui/RectTransform.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Engine {
+class BoxCollider2D;
+} // namespace Engine
+namespace AppBattle {
+class IBattleUnitData;
+class IndividualUnitData;
+} // namespace AppBattle
+
+namespace Quarn::View::Chara {
+
+// What a view answers as the attacking side of a hit.
+class UnitAttacker final : public Domain::Usecase::IAttackable, public Domain::Usecase::IKnockBackAttackable {
+public:
+    enum class Kind { Short, Long, Bastion };
+
+    explicit UnitAttacker(Kind kind) : m_Kind(kind) {}
+
+    void SetData(std::shared_ptr<AppBattle::IBattleUnitData> data,
+                 std::shared_ptr<AppBattle::IndividualUnitData> individual);
+
+    // The Bastion never attacks: asking its kind throws NotImplementedException.
+    Domain::Usecase::AttackType AttackType() const override;
+    float Attack() const override;
+    PartRate AttackUpToMeleeRate() const override;
+    PartRate AttackUpToRangedRate() const override;
+    // The stat sheet's critical rate times the skill status's.
+    PartRate CriticalProbability() const override;
+    Rx::Observable<Rx::Unit> OnPreAttack() const override { return preAttackSubject; }
+    PartRate HorizontalRate() const override;
+    std::int32_t KnockBackAttack() const override;
+
+    void PublishPreAttack() { preAttackSubject.OnNext(); }
+
+private:
+    Kind m_Kind;
+    std::shared_ptr<AppBattle::IBattleUnitData> m_Data;
+    std::shared_ptr<AppBattle::IndividualUnitData> m_Individual;
+    Rx::Subject<Rx::Unit> preAttackSubject;
+};
+
+class AbstractUnit : public Engine::Component,
+                     public Domain::Usecase::IAttackReceiveable,
+                     public Domain::Usecase::IKnockBackAttackReceiveable {
+public:
+    ~AbstractUnit() override;
+
+    // The attacking side of this view's hits, shared with the calculators.
+    const std::shared_ptr<UnitAttacker>& Attacker() const { return m_Attacker; }
+    Domain::Usecase::AttackType AttackType() const { return m_Attacker->AttackType(); }
+    float Attack() const { return m_Attacker->Attack(); }
+    PartRate AttackUpToMeleeRate() const { return m_Attacker->AttackUpToMeleeRate(); }
+    PartRate AttackUpToRangedRate() const { return m_Attacker->AttackUpToRangedRate(); }
+    PartRate CriticalProbability() const { return m_Attacker->CriticalProbability(); }
+    PartRate HorizontalRate() const { return m_Attacker->HorizontalRate(); }
+    std::int32_t KnockBackAttack() const { return m_Attacker->KnockBackAttack(); }
+
+    // Keeps the stat sheet and rules state and reads the movement values.
+    virtual void Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
+                            std::shared_ptr<AppBattle::IndividualUnitData> individual);
+
+    // The collider becomes a trigger of that size rising from the unit's feet.
+    void UpdateBoxColliderSize(Engine::Vector2 size);
+    void ChangeUnitState(UnitState state) { _unitState = state; }
+    UnitState ViewState() const { return _unitState; }
+    void ChangeStateToKnockBack(const Domain::Usecase::KnockBackPower& power);
+
+    Domain::Usecase::PreDamageResult
+    ReceivePreDamage(std::shared_ptr<Domain::Usecase::IPreDamageAttacker> attacker) override;
+    void ReceiveDamage(const AppBattle::Units::DamageCalculator& calculator) override;
+    void ReceiveKnockBackDamage(const AppBattle::Units::KnockBackDamageCalculator& calculator) override;
+
+    // The x range the registry allows this unit.
+    virtual Domain::Usecase::LimitDistance GetLimitDistance() const;
+
+    Rx::Observable<Rx::Unit> OnPreAttack() const { return m_Attacker->OnPreAttack(); }
+    Rx::Observable<AppBattle::Units::DamageCalculator> OnReceiveDamage() const { return receiveDamageSubject; }
+    Rx::Observable<AppBattle::Units::KnockBackDamageCalculator> OnReceiveKnockBackDamage() const {
+        return receiveKnockBackDamageSubject;
+    }
+    Rx::Observable<Rx::Unit> OnKnockBackLanded() const { return knockBackLandedSubject; }
+    Rx::Observable<Rx::Unit> OnKnockBackReturned() const { return knockBackReturnedSubject; }
+
+    Engine::Handle<Engine::RectTransform> SelfRectTransform() const;
+    Engine::Handle<Engine::BoxCollider2D> BoxCollider() const;
+
+    bool IsEnemy() const { return _isEnemy; }
+    float MoveSpeed() const { return _moveSpeed; }
+    float BaseAnchoredPositionY() const { return _baseAnchoredPositionY; }
+
+protected:
+    explicit AbstractUnit(UnitAttacker::Kind kind);
+
+    void Awake() final { OnAwake(); }
+    void Start() final { OnStart(); }
+
+    virtual void OnAwake();
+    virtual void OnStart();
+    virtual void OnTimeUpdate(float dt);
+
+    // Moves by `move`, landing exactly at the standing height when the move
+    // would end at or below it.
+    void KnockBack(Engine::Vector2 move);
+    // Clamps x into GetLimitDistance(): above Max to Max, else below Min to Min.
+    void KeepDistance();
+
+    Rx::Subject<AppBattle::Units::DamageCalculator> receiveDamageSubject;
+    Rx::Subject<AppBattle::Units::KnockBackDamageCalculator> receiveKnockBackDamageSubject;
+    Rx::Subject<Rx::Unit> knockBackLandedSubject;
+    Rx::Subject<Rx::Unit> knockBackReturnedSubject;
+    bool _isEnemy = false;
+    std::shared_ptr<AppBattle::IBattleUnitData> _battleUnitData;
+    std::shared_ptr<AppBattle::IndividualUnitData> _individual;
+    float _moveSpeed = 0.0f;
+    std::int32_t _knockBackDistance = 0;
+    std::int32_t _knockBackHeight = 0;
+    float _baseAnchoredPositionY = 0.0f;
+    float _knockBackVerticalPower = 0.0f;
+    PartRate _knockBackHorizontalRate = PartRate::One();
+    UnitState _unitState = UnitState::STATE_WAIT;
+
+private:
+    float HorizontalPower() const;
+
+    std::shared_ptr<UnitAttacker> m_Attacker;
+    mutable Engine::Handle<Engine::RectTransform> _selfRectTransform;
+    mutable Engine::Handle<Engine::BoxCollider2D> _boxCollider;
+};
+
+} // namespace Quarn::View::Chara

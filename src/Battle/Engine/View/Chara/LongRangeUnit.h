@@ -1,0 +1,40 @@
+#pragma once
+// The view of a ranged unit: it walks until the attack test holds (an enemy
+// within its relative position of the front ally or the Bastion, an ally its
+// relative position ahead of the Bastion), waits AttackWaitTime in
+// STATE_ATTACK_BEFORE, then stays AttackCoolTime in STATE_ATTACK while the
+// attack motion plays (the motion fires the shot on its completion) and walks
+// again. Both timers count game time only in frames their state is active.
+
+#include "src/App/Time/WaitGameTimeObject.h"
+#include "src/Battle/Engine/View/Chara/AbstractUnit.h"
+
+#include <functional>
+#include <unordered_map>
+
+namespace Quarn::View::Chara {
+
+class LongRangeUnit final : public AbstractUnit {
+public:
+    LongRangeUnit() : AbstractUnit(UnitAttacker::Kind::Long) {}
+
+    void Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
+                    std::shared_ptr<AppBattle::IndividualUnitData> individual) override;
+
+protected:
+    void OnAwake() override;
+    void OnTimeUpdate(float dt) override;
+
+private:
+    void UpdateWalk();
+    void UpdateAttackWait();
+    void UpdateAttackCoolTime();
+
+    float _relativePosition = 0.0f;
+    std::function<bool()> _isChangeAttack;
+    WaitGameTimeObject _attackWaitTimer;
+    WaitGameTimeObject _attackCoolTimeTimer;
+    std::unordered_map<UnitState, std::function<void()>> _unitStateActions;
+};
+
+} // namespace Quarn::View::Chara

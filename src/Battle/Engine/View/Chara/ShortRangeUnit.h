@@ -1,0 +1,21 @@
+#pragma once
+// The view of a melee unit: every physics step in which its trigger collider
+// overlaps another object's, it hits that object: the pre-damage exchange, the
+// pre-attack signal, the damage and the push. Which objects meet is decided by
+// their layers (allies 13, enemies 14), so its damage rate is the physics step
+// rate of battle time. Melee units never enter the attack states.
+
+#include "src/Battle/Engine/View/Chara/AbstractUnit.h"
+
+#include "engine/physics/TriggerHandler2D.h"
+
+namespace Quarn::View::Chara {
+
+class ShortRangeUnit final : public AbstractUnit, public Engine::TriggerHandler2D {
+public:
+    ShortRangeUnit() : AbstractUnit(UnitAttacker::Kind::Short) {}
+
+    void OnTriggerStay2D(Engine::Collider2D& other) override;
+};
+
+} // namespace Quarn::View::Chara

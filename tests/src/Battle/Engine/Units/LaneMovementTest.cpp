@@ -1,0 +1,217 @@
+// Movement on the lane: walking, knock-back flights and landings, the distance
+// limits, the ranged attack cycle, the Bastion's hits, and melee contacts on
+// battle time.
+
+#include "tests/src/Battle/Engine/Units/LaneFixture.h"
+
+#include "src/Battle/Engine/Bastion/Bastion.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/Units/UnitShotData.h"
+
+#include <cmath>
+
+namespace LaneTest {
+namespace {
+
+using Quarn::Domain::Usecase::AttackType;
+using UnitHandle = Engine::Handle<AppBattle::Units::UnitBase>;
+
+class LaneMovementTest : public LaneFixture {
+protected:
+    ~LaneMovementTest() override { BattleDataController::Instance().SetGameSpeed(1.0f); }
+
+    static AppBattle::Units::DamageCalculator Hit(AttackType type) {
+        return AppBattle::Units::DamageCalculator(std::make_shared<FixedAttacker>(10.0f, type), std::nullopt);
+    }
+    float BastionX() const { return Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x; }
+
+    // Steps frames of `dt` until `flying` ends; the game seconds it took (a hit
+    // on the Bastion slows the game down for a real second).
+    template <class F>
+    double FlightTime(F flying, double dt) {
+        double time = 0.0;
+        for (int i = 0; i < 100000 && flying(); ++i) {
+            time += dt * BattleDataController::Instance().GameSpeed();
+            Frames(1, dt);
+        }
+        return time;
+    }
+};
+
+TEST_F(LaneMovementTest, UnitsStepByRateTimesSpeedTimesGameTime) {
+    StartLane();
+    const auto enemy = SpawnEnemy(50001);
+    PlaceAt(enemy, 1000.0f);
+    Step();
+    EXPECT_NEAR(X(enemy), 999.0f, 1e-3f);
+    BattleDataController::Instance().SetGameSpeed(2.0f);
+    Step();
+    EXPECT_NEAR(X(enemy), 997.0f, 1e-3f);
+    // An enemy never passes the front ally.
+    const auto ally = SpawnAlly(1001);
+    Hold(ally);
+    PlaceAt(ally, 900.0f);
+    PlaceAt(enemy, 905.0f);
+    ally->Individual()->SetHp(100000);
+    enemy->Individual()->SetHp(100000);
+    Step(10);
+    EXPECT_FLOAT_EQ(X(enemy), 900.0f);
+}
+
+TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
+    StartLane();
+    const auto enemy = SpawnEnemy(50001);
+    Hold(enemy);
+    PlaceAt(enemy, 1000.0f);
+    Step();
+    enemy->Individual()->ForceKnockBack(AttackType::Short);
+    ASSERT_EQ(View(enemy)->ViewState(), UnitState::STATE_KNOCK_BACK);
+    const double time = FlightTime([&] { return View(enemy)->ViewState() == UnitState::STATE_KNOCK_BACK; }, 1.0 / 6000);
+    EXPECT_NEAR(time, 0.4, 0.002);
+    EXPECT_NEAR(X(enemy) - 1000.0f, 600.0f, 3.0f);
+    EXPECT_FLOAT_EQ(enemy->SelfRectTransform()->anchoredPosition().y, 135.0f);
+    EXPECT_EQ(enemy->Individual()->UnitState(), UnitState::STATE_KNOCK_BACK_STIFFEN);
+    Step();
+    EXPECT_EQ(enemy->Individual()->UnitState(), UnitState::STATE_DASH);
+}
+
+TEST_F(LaneMovementTest, TheBastionFliesSixHundredAndWalksOnlyBeyondSevenHundred) {
+    StartLane();
+    const auto bastion = Lane()->AllyBastion();
+    const float start = BastionX();
+    bastion->ReceiveDamage(Hit(AttackType::Short));
+    const double time =
+        FlightTime([&] { return bastion->BastionModel()->UnitState() == UnitState::STATE_KNOCK_BACK; }, 1.0 / 6000);
+    EXPECT_NEAR(time, 0.8, 0.002);
+    EXPECT_NEAR(start - BastionX(), 600.0f, 3.0f);
+    EXPECT_FLOAT_EQ(bastion->SelfRectTransform()->anchoredPosition().y, 135.0f);
+    ASSERT_TRUE(StepUntil([&] { return bastion->BastionModel()->UnitState() == UnitState::STATE_WAIT; }, 400));
+
+    const auto ally = SpawnAlly(1001);
+    Hold(ally);
+    PlaceAt(ally, BastionX() + 700.0f);
+    Step();
+    EXPECT_EQ(bastion->BastionModel()->UnitState(), UnitState::STATE_WAIT);
+    PlaceAt(ally, BastionX() + 701.0f);
+    Step();
+    EXPECT_EQ(bastion->BastionModel()->UnitState(), UnitState::STATE_WALK);
+    EXPECT_EQ(bastion->ViewState(), UnitState::STATE_WALK);
+}
+
+TEST_F(LaneMovementTest, AnAllyStopsFourHundredBehindTheBastion) {
+    StartLane();
+    const auto ally = SpawnAlly(1001);
+    Hold(ally);
+    PlaceAt(ally, BastionX() - 500.0f);
+    Step();
+    EXPECT_FLOAT_EQ(X(ally), BastionX() - 400.0f);
+}
+
+TEST_F(LaneMovementTest, ARangedUnitWalksWaitsAttacksShootsAndWalksOn) {
+    StartLane();
+    const auto ranged = SpawnAlly(1002);
+    std::vector<std::string> log;
+    auto states = ranged->Individual()->OnChangeState().Subscribe(
+        [&](UnitState state) { log.emplace_back(UnitStateName(state)); });
+    auto shots = bus->OnUnitShot().Subscribe([&](const AppBattle::UnitShotDataPtr& shot) {
+        const auto* data = dynamic_cast<const AppBattle::Units::UnitShotData*>(shot.get());
+        log.push_back(data && data->UnitBase() == ranged && data->FireTransform() &&
+                              data->FireTransform()->name() == "ArrowExit"
+                          ? "shot"
+                          : "foreign shot");
+    });
+    Step();
+    ASSERT_EQ(log, (std::vector<std::string>{"STATE_WALK"}));
+    ASSERT_TRUE(StepUntil([&] { return log.size() >= 5; }, 600));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"STATE_WALK", "STATE_ATTACK_BEFORE", "STATE_ATTACK", "shot", "STATE_WALK"}));
+    // It began its attack its relative position ahead of the Bastion.
+    EXPECT_GE(X(ranged), BastionX() + 100.0f);
+}
+
+TEST_F(LaneMovementTest, TheBastionLetsThroughOnlyHitsItMayTake) {
+    StartLane();
+    const auto bastion = Lane()->AllyBastion();
+    const auto model = bastion->BastionModel();
+    const auto ally = SpawnAlly(1001);
+    Hold(ally);
+    PlaceAt(ally, BastionX() + 100.0f);
+    bastion->ReceiveDamage(Hit(AttackType::Long));
+    EXPECT_EQ(model->NowHp(), 3);
+    bastion->ReceiveDamage(Hit(AttackType::Short));
+    EXPECT_EQ(model->NowHp(), 2);
+    // Flying.
+    bastion->ReceiveDamage(Hit(AttackType::Short));
+    EXPECT_EQ(model->NowHp(), 2);
+    ASSERT_TRUE(StepUntil([&] { return model->UnitState() == UnitState::STATE_WAIT; }, 400));
+    // No ally: ranged hits land too.
+    ally->Individual()->ReceiveDamage(ally->Individual()->Hp());
+    bastion->ReceiveDamage(Hit(AttackType::Long));
+    EXPECT_EQ(model->NowHp(), 1);
+    ASSERT_TRUE(StepUntil([&] { return model->UnitState() == UnitState::STATE_WAIT; }, 400));
+    bastion->ReceiveDamage(Hit(AttackType::Short));
+    EXPECT_EQ(model->NowHp(), 0);
+    // Dead (the battle is lost and its time stands still): a Bastion without hit
+    // points takes no more, whatever its state shows.
+    int dead = 0;
+    auto watch = bus->OnDeadBastion().Subscribe([&](const AppBattle::BastionPtr&) { ++dead; });
+    model->ChangeUnitState(UnitState::STATE_WAIT);
+    bastion->ReceiveDamage(Hit(AttackType::Short));
+    EXPECT_EQ(dead, 0);
+    EXPECT_EQ(model->NowHp(), 0);
+}
+
+class LaneMeleeTest : public LaneFixture {
+protected:
+    ~LaneMeleeTest() override { BattleDataController::Instance().SetGameSpeed(1.0f); }
+
+    // An ally and an enemy standing on each other, far from the Bastion.
+    void Face() {
+        StartLane();
+        ally = SpawnAlly(1001);
+        enemy = SpawnEnemy(50001);
+        for (const auto& unit : {ally, enemy}) {
+            Hold(unit);
+            PlaceAt(unit, 600.0f);
+            unit->Individual()->SetHp(100000);
+            unit->Individual()
+                ->OnDamage()
+                .Subscribe([this, unit](const Quarn::Domain::Usecase::DamageResult&) { ++hits[unit == ally]; })
+                .AddTo(*unit);
+        }
+        Step();
+        hits[0] = hits[1] = 0;
+        enemyHp = enemy->Individual()->Hp();
+    }
+
+    UnitHandle ally;
+    UnitHandle enemy;
+    int hits[2] = {0, 0}; // [0] taken by the enemy, [1] by the ally
+    int enemyHp = 0;
+};
+
+TEST_F(LaneMeleeTest, OverlappingMeleeUnitsExchangeOneHitAPhysicsStep) {
+    Face();
+    Step(30);
+    EXPECT_EQ(hits[0], 30);
+    EXPECT_EQ(hits[1], 30);
+    EXPECT_EQ(enemyHp - enemy->Individual()->Hp(), 300);
+}
+
+TEST_F(LaneMeleeTest, FastModeDoublesTheHitsARealSecondAndPauseStopsThem) {
+    Face();
+    BattleDataController::Instance().SetGameSpeed(2.0f);
+    Step(30);
+    EXPECT_EQ(hits[0], 60);
+    EXPECT_EQ(hits[1], 60);
+    manager->Pause();
+    Step(30);
+    EXPECT_EQ(hits[0], 60);
+    manager->Resume();
+    BattleDataController::Instance().SetGameSpeed(1.0f);
+    Step(30);
+    EXPECT_EQ(hits[0], 90);
+}
+
+} // namespace
+} // namespace LaneTest

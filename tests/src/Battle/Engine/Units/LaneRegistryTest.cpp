@@ -1,0 +1,157 @@
+// The registry of the units on the lane: the order from the front, the front
+// positions and limits of an empty side, the pinch voices, the enemy defence
+// line and the removal of the dead.
+
+#include "tests/src/Battle/Engine/Units/LaneFixture.h"
+
+#include "src/Battle/Engine/Judge/DefenseLine.h"
+#include "src/Battle/Engine/Judge/IBattleJudge.h"
+#include "src/Battle/Engine/Units/UnitBaseSort.h"
+
+#include <cmath>
+#include <limits>
+
+namespace LaneTest {
+namespace {
+
+using AppBattle::Units::UnitManager;
+using Quarn::Domain::MasterModel::VictoryCondition;
+using Quarn::Domain::Usecase::AttackType;
+using Sound::BattleVoice;
+
+class LaneRegistryTest : public LaneFixture {};
+
+TEST_F(LaneRegistryTest, AlliesAreSortedFrontFirstInEveryGameTimeFrame) {
+    StartLane();
+    const auto wide = SpawnAlly(1001);
+    const auto narrow = SpawnAlly(1003);
+    for (const auto& unit : {wide, narrow}) Hold(unit);
+    // Listed in spawn order until the next frame sorts them.
+    PlaceAt(narrow, 150.0f);
+    narrow->SelfRectTransform()->SetSizeDelta({20.0f, 120.0f});
+    PlaceAt(wide, 100.0f);
+    wide->SelfRectTransform()->SetSizeDelta({80.0f, 120.0f});
+    EXPECT_FLOAT_EQ(wide->GetFrontPoint(), 180.0f);
+    EXPECT_FLOAT_EQ(narrow->GetFrontPoint(), 170.0f);
+    std::swap(const_cast<UnitManager::UnitList&>(Lane()->Allies())[0],
+              const_cast<UnitManager::UnitList&>(Lane()->Allies())[1]);
+    Step();
+    ASSERT_EQ(Lane()->Allies().size(), 2u);
+    EXPECT_EQ(Lane()->Allies()[0], wide);
+    EXPECT_EQ(Lane()->Allies()[1], narrow);
+    EXPECT_EQ(Lane()->GetFrontAlly(), wide);
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAlly(), 100.0f);
+}
+
+TEST_F(LaneRegistryTest, SortingPutsUnitsWithoutAFrontLast) {
+    StartLane();
+    auto units = std::vector{SpawnEnemy(50001), SpawnEnemy(50001), SpawnEnemy(50001)};
+    PlaceAt(units[0], std::numeric_limits<float>::quiet_NaN());
+    PlaceAt(units[1], 900.0f);
+    PlaceAt(units[2], 400.0f);
+    UnitManager::UnitList allies;
+    UnitManager::UnitList enemies = units;
+    UnitBaseSort(allies, enemies, 0.0f).SortUnitList();
+    EXPECT_EQ(enemies, (UnitManager::UnitList{units[2], units[1], units[0]}));
+}
+
+TEST_F(LaneRegistryTest, AnEmptySideLeavesTheOtherFreeToWalk) {
+    // Before the opening has moved it, the Bastion stands centred on the lane's start.
+    StartLane(VictoryCondition::TimeOver, 1, false);
+    const float bastionX = Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x;
+    EXPECT_FLOAT_EQ(bastionX, -30.0f);
+    EXPECT_FLOAT_EQ(Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().y, 135.0f);
+    EXPECT_EQ(Lane()->GetFrontPositionAlly(), std::numeric_limits<float>::lowest());
+    EXPECT_EQ(Lane()->GetLimitDistanceEnemy().Min(), std::numeric_limits<float>::lowest());
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(), bastionX);
+    EXPECT_EQ(Lane()->GetLimitDistanceAlly().Max(), std::numeric_limits<float>::max());
+    EXPECT_FLOAT_EQ(Lane()->GetLimitDistanceAlly().Min(), bastionX - 400.0f);
+    EXPECT_EQ(Lane()->GetLimitDistanceBastion().Min(), std::numeric_limits<float>::lowest());
+    EXPECT_EQ(Lane()->GetInCombatEnemiesCount(false), 0);
+}
+
+TEST_F(LaneRegistryTest, PinchVoicesPlayOnceEachForAllies) {
+    StartLane();
+    const auto ally = SpawnAlly(1001);
+    const auto straight = SpawnAlly(1003);
+    const auto hit = [](const Engine::Handle<AppBattle::Units::UnitBase>& unit, float attack) {
+        unit->Individual()->Damage(AppBattle::Units::DamageCalculator(
+            std::make_shared<FixedAttacker>(attack, AttackType::Long), std::nullopt));
+    };
+    const auto heard = [&] {
+        std::vector<std::pair<int, BattleVoice>> taken;
+        taken.swap(voices);
+        return taken;
+    };
+    heard();
+    hit(ally, 500.0f);
+    EXPECT_EQ(heard(), (std::vector<std::pair<int, BattleVoice>>{{1001, BattleVoice::SamallPinch}}));
+    hit(ally, 260.0f);
+    EXPECT_EQ(ally->Individual()->Hp(), 240);
+    EXPECT_EQ(heard(), (std::vector<std::pair<int, BattleVoice>>{{1001, BattleVoice::Pinch}}));
+    hit(ally, 10.0f);
+    EXPECT_EQ(heard(),
+              (std::vector<std::pair<int, BattleVoice>>{{1001, BattleVoice::Attack}, {1001, BattleVoice::Damage}}));
+    hit(straight, 800.0f);
+    EXPECT_EQ(heard(), (std::vector<std::pair<int, BattleVoice>>{{1003, BattleVoice::Pinch}}));
+    hit(straight, 10.0f);
+    EXPECT_EQ(heard(),
+              (std::vector<std::pair<int, BattleVoice>>{{1003, BattleVoice::Attack}, {1003, BattleVoice::Damage}}));
+    // Enemies have no pinch voices.
+    const auto enemy = SpawnEnemy(50002);
+    heard();
+    enemy->Individual()->SetHp(60000);
+    hit(enemy, 10.0f);
+    EXPECT_EQ(heard(), (std::vector<std::pair<int, BattleVoice>>{{50002, BattleVoice::Damage}}));
+}
+
+TEST_F(LaneRegistryTest, TheDefenceLineComesOnlyWithTheLastWaveOfALineStage) {
+    struct Case {
+        VictoryCondition condition;
+        int wave;
+        bool made;
+    };
+    for (const Case& c : {Case{VictoryCondition::OverLine, 1, false}, Case{VictoryCondition::OverLine, 2, true},
+                          Case{VictoryCondition::TimeOver, 2, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.condition) * 10 + c.wave);
+        StartLane(c.condition, 2, false);
+        EXPECT_EQ(Lane()->TryCreateEnemyDefenseLine(c.wave), c.made);
+        EXPECT_EQ(Lane()->EnemyDefenseLine() != nullptr, c.made);
+        if (c.made) {
+            const float bastionX = Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x;
+            const auto rect = Lane()->EnemyDefenseLineHandle()->GetComponent<Engine::RectTransform>();
+            EXPECT_FLOAT_EQ(rect->anchoredPosition().x, bastionX + 1500.0f);
+            EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 195.0f);
+        }
+        Engine::SceneManager::LoadScene("Title");
+        Step();
+    }
+}
+
+TEST_F(LaneRegistryTest, ADeathRemovesTheUnitAndItsObject) {
+    StartLane();
+    const auto enemy = SpawnEnemy(50001);
+    const auto other = SpawnEnemy(50001);
+    int removed = 0;
+    auto watch = bus->OnRemoveUnit().Subscribe([&](Rx::Unit) { ++removed; });
+    enemy->Individual()->ReceiveDamage(enemy->Individual()->Hp());
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(Lane()->Enemies(), (UnitManager::UnitList{other}));
+    EXPECT_EQ(Lane()->GetInCombatEnemiesCount(false), 1);
+    Step(3);
+    EXPECT_FALSE(enemy);
+    EXPECT_FALSE(Lane()->RemoveUnit(enemy));
+    // A continue clears the lane and restarts the enemy spawner.
+    const auto ally = SpawnAlly(1001);
+    BattleLocator()->Resolve<AppBattle::IBattleJudge>()->Continue();
+    EXPECT_EQ(removed, 3);
+    EXPECT_TRUE(Lane()->Enemies().empty());
+    EXPECT_TRUE(Lane()->Allies().empty());
+    EXPECT_EQ(enemySpawner->resets, 1);
+    Step();
+    EXPECT_FALSE(other);
+    EXPECT_FALSE(ally);
+}
+
+} // namespace
+} // namespace LaneTest

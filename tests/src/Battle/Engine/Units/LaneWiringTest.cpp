@@ -1,0 +1,140 @@
+// Units made on the lane: their models, auras, layers, the order in which a
+// state change reaches view, unit component, motion and colliders, the
+// strategy attack, and the Bastion's hits.
+
+#include "tests/src/Battle/Engine/Units/LaneFixture.h"
+
+#include "src/Battle/Engine/Bastion/Bastion.h"
+#include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/skeletal/SkeletonGraphic.h"
+
+namespace LaneTest {
+namespace {
+
+using AppBattle::Units::UnitBase;
+using Aura = AppBattle::IBattleSceneNeighbours::AuraSize;
+using Quarn::Domain::Usecase::AttackType;
+
+std::string SkinOf(const Engine::Handle<UnitBase>& unit) {
+    const auto graphic = unit->GetComponentInChildren<Engine::SkeletonGraphic>(true);
+    if (!graphic || !graphic->skeleton() || !graphic->skeleton()->skin()) return "";
+    return graphic->skeleton()->skin()->name;
+}
+
+class LaneWiringTest : public LaneFixture {};
+
+TEST_F(LaneWiringTest, ModelsFaceTheirSideAurasFollowRarityAndLayersTakeTurns) {
+    StartLane();
+    const auto first = SpawnAlly(1001);
+    const auto enemy = SpawnEnemy(50001);
+    const auto third = SpawnAlly(1003);
+    ASSERT_TRUE(first && enemy && third);
+
+    EXPECT_EQ(enemy->transform()->localScale().x, -1.0f);
+    EXPECT_EQ(SkinOf(enemy), "reverse");
+    EXPECT_EQ(first->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(SkinOf(first), "normal");
+    EXPECT_EQ(enemy->gameObject()->layer(), 14);
+    EXPECT_EQ(first->gameObject()->layer(), 13);
+    EXPECT_EQ(first->gameObject()->name(), "A1001");
+
+    // Rarity 5 the large aura, 4 the small one, 3 none.
+    const auto ranged = SpawnAlly(1002);
+    ASSERT_EQ(neighbours->auras.size(), 2u);
+    EXPECT_EQ(neighbours->auras[0].first, first->SelfRectTransform());
+    EXPECT_EQ(neighbours->auras[0].second, Aura::Max);
+    EXPECT_EQ(neighbours->auras[1].first, ranged->SelfRectTransform());
+    EXPECT_EQ(neighbours->auras[1].second, Aura::Min);
+
+    const auto layerOf = [](const Engine::Handle<UnitBase>& unit) { return unit->transform()->parent()->name(); };
+    EXPECT_EQ(layerOf(first), "UnitLayer1");
+    EXPECT_EQ(layerOf(enemy), "UnitLayer2");
+    EXPECT_EQ(layerOf(third), "UnitLayer1");
+    // Within a layer the units draw in name order, the Bastion among them.
+    const auto layer = third->transform()->parent();
+    for (std::size_t i = 1; i < layer->childCount(); ++i) {
+        EXPECT_LT(layer->GetChild(i - 1)->name(), layer->GetChild(i)->name());
+    }
+    // Placed at the Bastion's x less half their width, on their feet.
+    const float bastionX = Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x;
+    EXPECT_FLOAT_EQ(X(first), bastionX - 30.0f);
+    EXPECT_FLOAT_EQ(X(enemy), bastionX + 2000.0f - 30.0f);
+    EXPECT_FLOAT_EQ(first->SelfRectTransform()->anchoredPosition().y, 135.0f);
+}
+
+TEST_F(LaneWiringTest, AStateChangeReachesViewUnitMotionAndCollidersInThatOrder) {
+    StartLane();
+    const auto unit = SpawnAlly(1001);
+    ASSERT_TRUE(unit);
+    const auto view = View(unit);
+    const auto collider = view->BoxCollider();
+    // The model's size reached the collider: a trigger rising from the feet.
+    EXPECT_TRUE(collider->isTrigger());
+    EXPECT_FLOAT_EQ(collider->size().y, 120.0f);
+    EXPECT_FLOAT_EQ(collider->offset().y, 60.0f);
+
+    std::vector<std::string> seen;
+    auto watch = unit->OnDead().Subscribe([&](Rx::Unit) {
+        seen.push_back(view->ViewState() == UnitState::STATE_DEAD ? "view first" : "view late");
+        seen.push_back(collider->enabled() ? "collider after" : "collider before");
+    });
+    unit->Individual()->SetHp(1);
+    unit->Individual()->ReceiveDamage(5);
+    EXPECT_EQ(seen, (std::vector<std::string>{"view first", "collider after"}));
+    EXPECT_FALSE(collider->enabled());
+    // The unit left the registry at once and its object goes with the frame.
+    EXPECT_TRUE(Lane()->Allies().empty());
+    Step();
+    EXPECT_FALSE(unit);
+    EXPECT_EQ(voices.back(), std::make_pair(1001, Sound::BattleVoice::DespawnWarcry));
+}
+
+TEST_F(LaneWiringTest, StrategyAttackKnocksBackAndDamagesEveryEnemyAndNoAlly) {
+    StartLane();
+    const auto ally = SpawnAlly(1001);
+    const auto enemies = std::vector{SpawnEnemy(50001), SpawnEnemy(50002)};
+    const int allyHp = ally->Individual()->Hp();
+    std::vector<int> before;
+    for (const auto& enemy : enemies) before.push_back(enemy->Individual()->Hp());
+
+    observer->AttackStrategySubject().OnNext(std::make_shared<FixedAttacker>(100.0f, AttackType::Strategy));
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        EXPECT_EQ(enemies[i]->Individual()->UnitState(), UnitState::STATE_KNOCK_BACK) << i;
+        EXPECT_EQ(before[i] - enemies[i]->Individual()->Hp(), 100) << i;
+        EXPECT_EQ(View(enemies[i])->ViewState(), UnitState::STATE_KNOCK_BACK) << i;
+    }
+    EXPECT_EQ(ally->Individual()->Hp(), allyHp);
+    EXPECT_NE(ally->Individual()->UnitState(), UnitState::STATE_KNOCK_BACK);
+}
+
+TEST_F(LaneWiringTest, TheBastionsSecondHitIsItsPinchAndTheThirdItsDeath) {
+    StartLane();
+    const auto bastion = Lane()->AllyBastion();
+    ASSERT_TRUE(bastion);
+    EXPECT_EQ(bastion->gameObject()->name(), "Bastion");
+    EXPECT_EQ(neighbours->scrollTarget, bastion->SelfRectTransform());
+    std::vector<std::string> events;
+    std::vector<Rx::Disposable> subscriptions;
+    subscriptions.push_back(
+        bus->OnDamagedBastion().Subscribe([&](const AppBattle::BastionPtr&) { events.push_back("damaged"); }));
+    subscriptions.push_back(
+        bus->OnPinchBastion().Subscribe([&](const AppBattle::BastionPtr&) { events.push_back("pinch"); }));
+    subscriptions.push_back(
+        bus->OnDeadBastion().Subscribe([&](const AppBattle::BastionPtr&) { events.push_back("dead"); }));
+    const auto melee = std::make_shared<FixedAttacker>(10.0f, AttackType::Short);
+    for (int hit = 0; hit < 3; ++hit) {
+        bastion->ReceiveDamage(AppBattle::Units::DamageCalculator(melee, std::nullopt));
+        // The death decides the battle and battle time stops.
+        if (hit == 2) break;
+        // Lands and returns to waiting before the next hit counts.
+        ASSERT_TRUE(StepUntil([&] { return bastion->BastionModel()->UnitState() == UnitState::STATE_WAIT; }, 400))
+            << hit;
+    }
+    // The model announces its death within the hit, before the hit is announced.
+    EXPECT_EQ(events, (std::vector<std::string>{"damaged", "damaged", "pinch", "dead", "damaged"}));
+}
+
+} // namespace
+} // namespace LaneTest
