@@ -119,7 +119,7 @@ def main():
                   + (255,)))
         write(os.path.join(root, "tips_pages", name), name + ".sprites", sprites_table([name], 450, 200))
 
-    attention = [f"title_attention_img_{n}" for n in (1, 2)]
+    attention = [f"title_attention_img_{n}" for n in range(1, 6)]
     write(os.path.join(root, "attention"), "attention.png",
           sheet(200, 60, len(attention), lambda i, x, y: framed_cell((250, 200, 60), 200, 60, 3)(x, y)
                 if (x < 3 or y < 3 or x >= 197 or y >= 57) else (40, 30 + 20 * i, 30, 230)))
