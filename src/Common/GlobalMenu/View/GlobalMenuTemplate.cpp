@@ -2,6 +2,8 @@
 // canvas, each with its icon, label and badge.
 #include "src/Common/GlobalMenu/View/GlobalMenu.h"
 
+#include "src/Common/Modal/DialogTemplateParts.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -20,6 +22,8 @@ namespace {
 using Engine::GameObject;
 using Engine::Handle;
 using Engine::RectTransform;
+using Quarn::Common::Modal::TemplateParts::Child;
+using Quarn::Common::Modal::TemplateParts::Label;
 
 constexpr Engine::Color kBar{0.08f, 0.09f, 0.13f, 0.95f};
 constexpr Engine::Color kButton{0.2f, 0.24f, 0.34f, 1.0f};
@@ -27,37 +31,25 @@ constexpr Engine::Color kIcon{0.85f, 0.8f, 0.6f, 1.0f};
 constexpr Engine::Color kBadge{0.9f, 0.15f, 0.15f, 1.0f};
 constexpr float kButtonWidth = 200.0f;
 
-Handle<RectTransform> Child(const std::string& name, const Handle<Engine::Transform>& parent, Engine::Vector2 position,
-                            Engine::Vector2 size) {
-    const auto object = GameObject::Create<RectTransform>(name, parent);
-    const auto rect = object->GetComponent<RectTransform>();
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
-
 Handle<GlobalMenuButton> MakeButton(const Handle<Engine::Transform>& bar, int index, const char* name, const char* text,
                                     eSceneName scene, Handle<GameObject>* badgeOut) {
     const float x = (static_cast<float>(index) - 2.5f) * kButtonWidth;
-    const auto rect = Child(std::string("GlobalMenuButton_") + name, bar, {x, 0.0f}, {kButtonWidth - 8.0f, 96.0f});
+    const std::string objectName = std::string("GlobalMenuButton_") + name;
+    const auto rect = Child(objectName.c_str(), bar, {x, 0.0f}, {kButtonWidth - 8.0f, 96.0f});
     const auto image = rect->gameObject()->AddComponent<Engine::Image>();
     image->SetColor(kButton);
     const auto button = rect->gameObject()->AddComponent<Engine::Button>();
     button->SetTargetGraphic(image);
 
-    const auto icon = Child("Icon", rect, {0.0f, 14.0f}, {56.0f, 56.0f});
+    const auto icon = Child("Icon", rect, {0.0f, 18.0f}, {44.0f, 44.0f});
     const auto iconImage = icon->gameObject()->AddComponent<Engine::Image>();
     iconImage->SetColor(kIcon);
     iconImage->SetRaycastTarget(false);
     const auto iconAnim = icon->gameObject()->AddComponent<Engine::Animator>();
 
-    const auto labelRect = Child("Label", rect, {0.0f, -32.0f}, {kButtonWidth - 16.0f, 30.0f});
-    const auto label = labelRect->gameObject()->AddComponent<Engine::Text>();
-    label->SetFontSize(22);
-    label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-    label->SetText(text);
-    label->SetRaycastTarget(false);
-    const auto outline = labelRect->gameObject()->AddComponent<Engine::Outline>();
+    // Taller than the font's line, which would otherwise be cut away whole.
+    const auto label = Label("Label", rect, {0.0f, -26.0f}, {kButtonWidth - 16.0f, 38.0f}, 22, text);
+    const auto outline = label->gameObject()->AddComponent<Engine::Outline>();
 
     const auto badge = Child("Badge", rect, {kButtonWidth / 2 - 24.0f, 34.0f}, {24.0f, 24.0f});
     const auto badgeImage = badge->gameObject()->AddComponent<Engine::Image>();

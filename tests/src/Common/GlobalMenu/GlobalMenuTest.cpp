@@ -1,9 +1,10 @@
 // The global menu through real scene changes: the highlight, the taps and
-// their sound, the shared current scene, scenes without a button, and the
-// badges.
+// their sound, the shared current scene, scenes without a button, the
+// badges, and labels that show.
 #include "src/Common/GlobalMenu/View/GlobalMenu.h"
 #include "src/App/Fade/FadeManager.h"
 #include "src/App/SceneManager/SceneTransition.h"
+#include "src/App/Settings/DefaultFont.h"
 #include "src/Data/User/Badge.h"
 #include "tests/src/Common/Modal/ModalFixture.h"
 #include "tests/support/FramePump.h"
@@ -11,6 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,24 @@ TEST_F(GlobalMenuTest, BadgesFollowTheBadgeTableWithinAFrame) {
     Frame();
     EXPECT_TRUE(menu->gachaBadge->ActiveSelf());
     EXPECT_FALSE(menu->charaBadge->ActiveSelf());
+}
+
+TEST_F(GlobalMenuTest, EveryLabelIsReadableInTheGameFont) {
+    // A line taller than its rectangle is cut away whole.
+    const auto previous = Engine::Font::Default();
+    Engine::Font::SetDefault(Engine::Font::Load(std::string(App::PackagedFontPath)));
+    Load("Home");
+    const auto menu = Menu();
+    ASSERT_TRUE(menu);
+    for (const auto& button : {menu->homeButton, menu->charaButton, menu->questButton, menu->gachaButton,
+                               menu->shopButton, menu->missionButton}) {
+        const auto& label = button->label;
+        ASSERT_FALSE(label->text().empty()) << button->gameObject()->name();
+        const auto rect = label->rectTransform()->rect();
+        EXPECT_LE(label->preferredHeight(), rect.height) << button->gameObject()->name();
+        EXPECT_LE(label->preferredWidth(), rect.width) << button->gameObject()->name();
+    }
+    Engine::Font::SetDefault(previous);
 }
 
 } // namespace
