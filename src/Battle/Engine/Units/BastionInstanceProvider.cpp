@@ -9,16 +9,15 @@
 #include "src/Battle/Engine/Time/IUpdater.h"
 #include "src/Battle/Engine/Time/UpdateType.h"
 #include "src/Battle/Engine/Units/LanePhysics.h"
+#include "src/Battle/Engine/Units/UnitInstanceCreator.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
 #include "src/Battle/Engine/View/Chara/Bastion.h"
 #include "src/Battle/Engine/View/Chara/IMotionChangeable.h"
 #include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
-#include "src/Data/Template/SceneObjectManager.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/skeletal/SkeletonGraphic.h"
 
 #include <utility>
 
@@ -28,18 +27,8 @@ using Quarn::View::Chara::Bastion;
 
 void BastionInstanceCreator::Load(Engine::Handle<Engine::GameObject>& iSceneObject,
                                   std::shared_ptr<Quarn::View::Chara::IMotionChangeable>& iMotionChangeable) {
-    iSceneObject = {};
-    iMotionChangeable = nullptr;
-    const auto manager = SceneObjectManager::Instance();
-    const Engine::Template model = manager ? manager->LoadSceneObject(TemplatePath, false) : Engine::Template();
-    if (!model) return;
-    const auto instance = Engine::Instantiate(model, nullptr);
-    if (!instance) return;
-    const auto graphic = instance->GetComponentInChildren<Engine::SkeletonGraphic>(true);
-    _skeletonChangeMotion = std::make_shared<Quarn::View::Chara::SkeletonChangeMotion>(graphic, false);
-    instance->GetTransform().SetLocalScale(Engine::Vector3{1.0f, 1.0f, 1.0f});
-    iSceneObject = instance;
-    iMotionChangeable = _skeletonChangeMotion;
+    iSceneObject = UnitInstanceCreator::InstantiateModel(TemplatePath, false, _skeletonChangeMotion);
+    iMotionChangeable = iSceneObject ? _skeletonChangeMotion : nullptr;
 }
 
 void BastionInstanceCreator::InitializeMotion() {

@@ -20,22 +20,27 @@ UnitInstanceCreator::UnitInstanceCreator(int iImageUnitId, bool iIsEnemy)
 
 UnitInstanceCreator::~UnitInstanceCreator() = default;
 
-void UnitInstanceCreator::Load(Engine::Handle<Engine::GameObject>& iSceneObject, MotionPtr& iMotionChangeable) {
-    iSceneObject = {};
-    iMotionChangeable = nullptr;
-    const std::string path = Engine::Format(TemplatePathFormat, _imageUnitId);
+Engine::Handle<Engine::GameObject>
+UnitInstanceCreator::InstantiateModel(const std::string& path, bool isReverse,
+                                      std::shared_ptr<Quarn::View::Chara::SkeletonChangeMotion>& motion) {
     const auto manager = SceneObjectManager::Instance();
     const Engine::Template model = manager ? manager->LoadSceneObject(path, false) : Engine::Template();
-    if (!model) return;
+    if (!model) return {};
     const auto instance = Engine::Instantiate(model, nullptr);
-    if (!instance) return;
+    if (!instance) return {};
     const auto graphic = instance->GetComponentInChildren<Engine::SkeletonGraphic>(true);
-    _skeletonChangeMotion = std::make_shared<Quarn::View::Chara::SkeletonChangeMotion>(graphic, _isEnemy);
-    instance->GetTransform().SetLocalScale(_isEnemy ? Engine::Vector3{-1.0f, 1.0f, 1.0f}
-                                                    : Engine::Vector3{1.0f, 1.0f, 1.0f});
-    iSceneObject = instance;
+    motion = std::make_shared<Quarn::View::Chara::SkeletonChangeMotion>(graphic, isReverse);
+    instance->GetTransform().SetLocalScale(isReverse ? Engine::Vector3{-1.0f, 1.0f, 1.0f}
+                                                     : Engine::Vector3{1.0f, 1.0f, 1.0f});
+    return instance;
+}
+
+void UnitInstanceCreator::Load(Engine::Handle<Engine::GameObject>& iSceneObject, MotionPtr& iMotionChangeable) {
+    iMotionChangeable = nullptr;
+    iSceneObject = InstantiateModel(Engine::Format(TemplatePathFormat, _imageUnitId), _isEnemy, _skeletonChangeMotion);
+    if (!iSceneObject) return;
     iMotionChangeable = _skeletonChangeMotion;
-    if (graphic) {
+    if (const auto graphic = _skeletonChangeMotion->Osteograph()) {
         using Quarn::Presentation::Chara::View::OsteographPreDestoryProcessor;
         auto processor = graphic->GetComponent<OsteographPreDestoryProcessor>();
         if (!processor) processor = graphic->gameObject()->AddComponent<OsteographPreDestoryProcessor>();

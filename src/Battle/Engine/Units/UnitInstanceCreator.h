@@ -33,6 +33,13 @@ public:
     void AsyncLoad(OnComplete iOnComplete) override;
     void InitializeMotion() override;
 
+    // An instance of the model template at `path` through the template manager,
+    // mirrored when `isReverse`, with `motion` made over its skeletal graphic;
+    // null (motion untouched) when there is no such template.
+    static Engine::Handle<Engine::GameObject>
+    InstantiateModel(const std::string& path, bool isReverse,
+                     std::shared_ptr<Quarn::View::Chara::SkeletonChangeMotion>& motion);
+
     // Fetches the model's bundle when it is not on the device, frame by frame,
     // then loads.
     static Engine::Routine RoutineLoad(std::shared_ptr<IUnitInstanceCreator> creator, int imageUnitId,

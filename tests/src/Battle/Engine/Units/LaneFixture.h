@@ -4,7 +4,8 @@
 // that builds enemies with the real unit creation, and the units' voices
 // recorded. Frames step the manual clock; Frames(n, dt) steps other lengths.
 //
-// Allies: 1001 melee rarity 5, 1002 ranged rarity 4, 1003 melee rarity 3.
+// Allies: 1001 melee rarity 5, 1002 ranged rarity 4, 1003 melee rarity 3, 1009
+// without a model.
 // Enemies: 50001 melee, 50002 ranged. Melee units resist knock-back and hit
 // for 10; every unit walks at 60 a game second and flies 300 × 100.
 
@@ -23,11 +24,13 @@
 #include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Unit/UnitDataFactory.h"
 #include "tests/support/BattleSceneFixture.h"
+#include "tests/support/ServicesTestSupport.h"
 
 #include "engine/rx/Subject.h"
 #include "engine/skeletal/SkeletonData.h"
 #include "engine/skeletal/SkeletonDataAsset.h"
 #include "engine/skeletal/SkeletonTemplates.h"
+#include "engine/storage/DataPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -95,10 +98,13 @@ protected:
 
     LaneFixture() {
         useRegistryDouble = false;
+        // A model missing from the built-in templates is looked for among the stored bundles.
+        Engine::DataPaths::SetPersistentDataPath(m_data.Path());
         Load("Units", R"([
             {"Id": 1, "UnitId": 1001, "Name": "A1001", "InitialRarity": 5, "UnitGroupId": 1, "ImageName": "1001", "IsShow": 1},
             {"Id": 2, "UnitId": 1002, "Name": "A1002", "InitialRarity": 4, "UnitGroupId": 2, "ImageName": "1002", "IsShow": 1},
-            {"Id": 3, "UnitId": 1003, "Name": "A1003", "InitialRarity": 3, "UnitGroupId": 3, "ImageName": "1003", "IsShow": 1}
+            {"Id": 3, "UnitId": 1003, "Name": "A1003", "InitialRarity": 3, "UnitGroupId": 3, "ImageName": "1003", "IsShow": 1},
+            {"Id": 4, "UnitId": 1009, "Name": "A1009", "InitialRarity": 3, "UnitGroupId": 9, "ImageName": "1009", "IsShow": 1}
         ])");
         Load("UnitRarityStatuses", R"([
             {"Id": 1, "UnitId": 1001, "Rarity": 5, "Cost": 3, "WalkSpeed": 60, "MaxHp": 1000, "Attack": 10,
@@ -107,7 +113,9 @@ protected:
              "KnockBackResist": 1000000, "KnockBackDistance": 300, "KnockBackHeight": 100, "AttackRangeType": 2,
              "ShotAttackWaitTime": 1, "ShotAttackCoolTime": 1, "ShotRelativePosition": 100},
             {"Id": 3, "UnitId": 1003, "Rarity": 3, "Cost": 3, "WalkSpeed": 60, "MaxHp": 1000, "Attack": 10,
-             "KnockBackResist": 1000000, "KnockBackDistance": 300, "KnockBackHeight": 100, "AttackRangeType": 1}
+             "KnockBackResist": 1000000, "KnockBackDistance": 300, "KnockBackHeight": 100, "AttackRangeType": 1},
+            {"Id": 4, "UnitId": 1009, "Rarity": 3, "Cost": 3, "WalkSpeed": 60, "MaxHp": 1000, "Attack": 10,
+             "AttackRangeType": 1}
         ])");
         Load("UnitEnemies", R"([
             {"Id": 1, "UnitId": 50001, "UnitGroupId": 501, "Name": "E50001", "WalkSpeed": 60, "MaxHp": 100000,
@@ -204,6 +212,7 @@ protected:
         }
     }
 
+    TestSupport::ServicesTempFolder m_data;
     std::shared_ptr<EnemySpawnerDouble> enemySpawner;
     std::shared_ptr<AppBattle::IEventBus> bus;
     std::shared_ptr<AppBattle::IEventObserver> observer;

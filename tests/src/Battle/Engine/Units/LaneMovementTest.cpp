@@ -198,6 +198,19 @@ TEST_F(LaneMeleeTest, OverlappingMeleeUnitsExchangeOneHitAPhysicsStep) {
     EXPECT_EQ(enemyHp - enemy->Individual()->Hp(), 300);
 }
 
+TEST_F(LaneMeleeTest, UnitsOfOneSideDoNotHitEachOther) {
+    StartLane();
+    const auto first = SpawnAlly(1001);
+    const auto second = SpawnAlly(1003);
+    for (const auto& unit : {first, second}) {
+        Hold(unit);
+        PlaceAt(unit, 300.0f);
+    }
+    Step(10);
+    EXPECT_EQ(first->Individual()->Hp(), 1000);
+    EXPECT_EQ(second->Individual()->Hp(), 1000);
+}
+
 TEST_F(LaneMeleeTest, FastModeDoublesTheHitsARealSecondAndPauseStopsThem) {
     Face();
     BattleDataController::Instance().SetGameSpeed(2.0f);

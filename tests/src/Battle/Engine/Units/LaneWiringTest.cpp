@@ -5,7 +5,9 @@
 #include "tests/src/Battle/Engine/Units/LaneFixture.h"
 
 #include "src/Battle/Engine/Bastion/Bastion.h"
+#include "src/Battle/Engine/Statistics/IStatistics.h"
 #include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
+#include "src/Debug/BattleCollision/BattleCollision.h"
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/skeletal/SkeletonGraphic.h"
@@ -91,6 +93,65 @@ TEST_F(LaneWiringTest, AStateChangeReachesViewUnitMotionAndCollidersInThatOrder)
     EXPECT_EQ(voices.back(), std::make_pair(1001, Sound::BattleVoice::DespawnWarcry));
 }
 
+TEST_F(LaneWiringTest, AnAttackReachesTheViewThenTheUnitThenTheMotion) {
+    StartLane();
+    const auto ranged = SpawnAlly(1002);
+    const auto view = View(ranged);
+    const auto graphic = ranged->GetComponentInChildren<Engine::SkeletonGraphic>(true);
+    const auto playing = [&] {
+        const auto entry = graphic->animationState()->GetCurrent(0);
+        return entry ? entry->Animation().name : std::string();
+    };
+    std::vector<std::string> seen;
+    AppBattle::Units::UnitBase::SetVoiceOutput([&](int, Sound::BattleVoice voice) {
+        if (voice != Sound::BattleVoice::Attack) return;
+        seen.push_back(view->ViewState() == UnitState::STATE_ATTACK ? "view first" : "view late");
+        seen.push_back(playing() == "Attack" ? "motion before" : "motion after");
+    });
+    ASSERT_TRUE(StepUntil([&] { return ranged->Individual()->UnitState() == UnitState::STATE_ATTACK; }, 600));
+    EXPECT_EQ(seen, (std::vector<std::string>{"view first", "motion after"}));
+    EXPECT_EQ(playing(), "Attack");
+}
+
+TEST_F(LaneWiringTest, SpawnsAreAnnouncedAndAModelThatDoesNotLoadGivesNoUnit) {
+    StartLane();
+    std::vector<Engine::Handle<UnitBase>> spawned;
+    auto watch = Lane()->OnSpawned().Subscribe([&](const Engine::Handle<UnitBase>& unit) { spawned.push_back(unit); });
+    voices.clear();
+    const auto ally = SpawnAlly(1001);
+    const auto enemy = SpawnEnemy(50001);
+    EXPECT_EQ(spawned, (std::vector<Engine::Handle<UnitBase>>{ally, enemy}));
+    EXPECT_EQ(voices, (std::vector<std::pair<int, Sound::BattleVoice>>{{1001, Sound::BattleVoice::Spawn},
+                                                                       {1001, Sound::BattleVoice::SpawnWarcry},
+                                                                       {50001, Sound::BattleVoice::Spawn}}));
+    const auto statistics = BattleLocator()->Resolve<AppBattle::IStatistics>();
+    EXPECT_EQ(statistics->SortieAllyCountDict().at(1001), 1);
+
+    Engine::Handle<UnitBase> missing;
+    EXPECT_FALSE(Lane()->AllySpawner()->TrySpawn(AllySheet(1009), missing));
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(spawned.size(), 2u);
+    EXPECT_EQ(Lane()->Allies().size(), 1u);
+    EXPECT_TRUE(m_log.Contains(Engine::LogType::Error, "===Skeleton読み込みエラー：1009"));
+}
+
+TEST_F(LaneWiringTest, TheCollisionOverlayComesAndGoes) {
+    StartLane();
+    const auto unit = SpawnAlly(1001);
+    unit->AddShowCollision();
+    unit->AddShowCollision();
+    const auto overlay = unit->GetComponent<BattleCollision>();
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(unit->GetComponents<BattleCollision>().size(), 1u);
+    const auto picture = overlay->Overlay();
+    ASSERT_TRUE(picture);
+    EXPECT_FLOAT_EQ(picture->GetComponent<Engine::RectTransform>()->sizeDelta().x, 30.0f);
+    unit->DeleteShowCollision();
+    Step();
+    EXPECT_FALSE(overlay);
+    EXPECT_FALSE(picture);
+}
+
 TEST_F(LaneWiringTest, StrategyAttackKnocksBackAndDamagesEveryEnemyAndNoAlly) {
     StartLane();
     const auto ally = SpawnAlly(1001);
@@ -123,6 +184,7 @@ TEST_F(LaneWiringTest, TheBastionsSecondHitIsItsPinchAndTheThirdItsDeath) {
         bus->OnPinchBastion().Subscribe([&](const AppBattle::BastionPtr&) { events.push_back("pinch"); }));
     subscriptions.push_back(
         bus->OnDeadBastion().Subscribe([&](const AppBattle::BastionPtr&) { events.push_back("dead"); }));
+    subscriptions.push_back(bus->OnGameLose().Subscribe([&](Rx::Unit) { events.push_back("lose"); }));
     const auto melee = std::make_shared<FixedAttacker>(10.0f, AttackType::Short);
     for (int hit = 0; hit < 3; ++hit) {
         bastion->ReceiveDamage(AppBattle::Units::DamageCalculator(melee, std::nullopt));
@@ -132,8 +194,10 @@ TEST_F(LaneWiringTest, TheBastionsSecondHitIsItsPinchAndTheThirdItsDeath) {
         ASSERT_TRUE(StepUntil([&] { return bastion->BastionModel()->UnitState() == UnitState::STATE_WAIT; }, 400))
             << hit;
     }
-    // The model announces its death within the hit, before the hit is announced.
-    EXPECT_EQ(events, (std::vector<std::string>{"damaged", "damaged", "pinch", "dead", "damaged"}));
+    // The model announces its death within the hit, before the hit is announced;
+    // the judge's verdict becomes one game-lose event.
+    Step(5);
+    EXPECT_EQ(events, (std::vector<std::string>{"damaged", "damaged", "pinch", "dead", "damaged", "lose"}));
 }
 
 } // namespace
