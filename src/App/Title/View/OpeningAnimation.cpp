@@ -35,26 +35,26 @@ void OpeningAnimation::Play(std::function<void()> onComplete) {
 void OpeningAnimation::OnDestroy() { m_stopped.Dispose(); }
 
 void OpeningAnimation::RegisterTemplate() {
-    using namespace Common::Modal::TemplateParts;
+    using namespace Quarn::Common::Modal::TemplateParts;
     RegisterOnce(TemplatePath, [](const Engine::Handle<Engine::GameObject>& root) {
         Stretch(root->AddComponent<Engine::RectTransform>());
         const auto opening = root->AddComponent<OpeningAnimation>();
 
         // A band of light that sweeps across the middle of the screen.
-        const auto band = Child("Band", root->transform(), {-1334.0f, 40.0f}, {1334.0f, 150.0f});
+        const auto band = Child("Band", root->transform(), {-900.0f, 40.0f}, {240.0f, 300.0f});
         const auto bandImage = band->gameObject()->AddComponent<Engine::Image>();
-        bandImage->SetColor({1.0f, 0.93f, 0.75f, 0.35f});
+        bandImage->SetColor({1.0f, 0.93f, 0.75f, 0.22f});
         bandImage->SetRaycastTarget(false);
 
         // The title logo, fading in while it grows to its size.
-        const auto logo = Child("Logo", root->transform(), {0.0f, 40.0f}, {1000.0f, 200.0f});
+        const auto logo = Child("Logo", root->transform(), {0.0f, 40.0f}, {1000.0f, 300.0f});
         logo->gameObject()->AddComponent<Engine::CanvasGroup>();
-        const auto mark = Label("Mark", logo, {0.0f, 10.0f}, {1000.0f, 160.0f}, 150, "QUARN");
+        const auto mark = Label("Mark", logo, {0.0f, 30.0f}, {1000.0f, 220.0f}, 140, "QUARN");
         mark->SetColor({1.0f, 0.85f, 0.45f, 1.0f});
-        Label("Subtitle", logo, {0.0f, -90.0f}, {1000.0f, 50.0f}, 34, "— lane of banners —");
+        Label("Subtitle", logo, {0.0f, -110.0f}, {1000.0f, 60.0f}, 34, "— lane of banners —");
 
         auto clip = std::make_shared<Engine::AnimationClip>("Opening", static_cast<float>(TimelineSeconds), false);
-        clip->AddCurve("Band", Engine::AnimatedProperty::AnchoredPositionX, {{0.0f, -1334.0f}, {1.2f, 1334.0f}});
+        clip->AddCurve("Band", Engine::AnimatedProperty::AnchoredPositionX, {{0.0f, -900.0f}, {1.4f, 900.0f}});
         clip->AddCurve("Logo", Engine::AnimatedProperty::CanvasGroupAlpha, {{0.0f, 0.0f}, {0.6f, 0.0f}, {1.6f, 1.0f}});
         clip->AddCurve("Logo", Engine::AnimatedProperty::LocalScaleX, {{0.6f, 0.6f}, {1.6f, 1.0f}});
         clip->AddCurve("Logo", Engine::AnimatedProperty::LocalScaleY, {{0.6f, 0.6f}, {1.6f, 1.0f}});

@@ -26,7 +26,7 @@ Engine::Routine Splash::PlayAsync() {
 }
 
 void Splash::RegisterTemplate() {
-    using namespace Common::Modal::TemplateParts;
+    using namespace Quarn::Common::Modal::TemplateParts;
     RegisterOnce(TemplatePath, [](const Engine::Handle<Engine::GameObject>& root) {
         Stretch(root->AddComponent<Engine::RectTransform>());
         // Black behind both screens; it also keeps touches from what lies below.
@@ -35,7 +35,7 @@ void Splash::RegisterTemplate() {
 
         const auto logo = Child("Logo", root->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
         Stretch(logo);
-        Label("Mark", logo, {0.0f, 30.0f}, {900.0f, 120.0f}, 96, "QUARN");
+        Label("Mark", logo, {0.0f, 40.0f}, {900.0f, 170.0f}, 96, "QUARN");
         Label("Maker", logo, {0.0f, -70.0f}, {900.0f, 50.0f}, 30, "quarn project");
         splash->logo = logo->gameObject();
 

@@ -68,7 +68,11 @@ void BGScroller::RegisterTemplates() {
     using namespace Quarn::Common::Modal::TemplateParts;
     // One tile: a dusk sky over a row of hills, as wide as half the screen.
     RegisterOnce(TileTemplatePath, [](const Engine::Handle<Engine::GameObject>& root) {
+        // Placed by its left edge at the strip's left edge, as the positions count.
         const auto rect = root->AddComponent<Engine::RectTransform>();
+        rect->SetAnchorMin({0.0f, 0.5f});
+        rect->SetAnchorMax({0.0f, 0.5f});
+        rect->SetPivot({0.0f, 0.5f});
         rect->SetSizeDelta({667.0f, 750.0f});
         const auto sky = root->AddComponent<Engine::Image>();
         sky->SetColor({0.16f, 0.18f, 0.38f, 1.0f});
@@ -80,8 +84,8 @@ void BGScroller::RegisterTemplates() {
             Engine::Color colour;
         } shapes[] = {
             {"Glow", {0.0f, -120.0f}, {667.0f, 180.0f}, {0.55f, 0.3f, 0.5f, 1.0f}},
-            {"HillFar", {-150.0f, -260.0f}, {420.0f, 230.0f}, {0.12f, 0.3f, 0.26f, 1.0f}},
-            {"HillNear", {170.0f, -300.0f}, {360.0f, 150.0f}, {0.08f, 0.22f, 0.16f, 1.0f}},
+            {"HillFar", {-120.0f, -260.0f}, {400.0f, 230.0f}, {0.12f, 0.3f, 0.26f, 1.0f}},
+            {"HillNear", {150.0f, -300.0f}, {360.0f, 150.0f}, {0.08f, 0.22f, 0.16f, 1.0f}},
             {"Ground", {0.0f, -345.0f}, {667.0f, 60.0f}, {0.07f, 0.17f, 0.12f, 1.0f}},
             {"Cloud", {120.0f, 200.0f}, {180.0f, 36.0f}, {0.8f, 0.78f, 0.9f, 0.5f}},
         };
