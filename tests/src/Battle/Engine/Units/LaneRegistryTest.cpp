@@ -128,6 +128,21 @@ TEST_F(LaneRegistryTest, TheDefenceLineComesOnlyWithTheLastWaveOfALineStage) {
     }
 }
 
+TEST_F(LaneRegistryTest, ARulesStateStopsListeningToTheBattleWithItsObject) {
+    StartLane();
+    const auto kept = SpawnAlly(1001);
+    const auto gone = SpawnAlly(1003);
+    const auto keptState = kept->Individual();
+    const auto goneState = gone->Individual();
+    Lane()->DestoryUnitImmediate(gone);
+    Step();
+    EXPECT_FALSE(gone);
+    // A defeat ends every ally still on the lane, and only those.
+    observer->GameLoseSubject().OnNext();
+    EXPECT_EQ(keptState->UnitState(), UnitState::STATE_DEAD);
+    EXPECT_NE(goneState->UnitState(), UnitState::STATE_DEAD);
+}
+
 TEST_F(LaneRegistryTest, ADeathRemovesTheUnitAndItsObject) {
     StartLane();
     const auto enemy = SpawnEnemy(50001);

@@ -6,6 +6,7 @@
 
 #include "src/Battle/Engine/Bastion/Bastion.h"
 #include "src/Battle/Engine/Statistics/IStatistics.h"
+#include "src/Battle/Engine/Units/UnitInstanceCreator.h"
 #include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
 #include "src/Debug/BattleCollision/BattleCollision.h"
 
@@ -133,6 +134,34 @@ TEST_F(LaneWiringTest, SpawnsAreAnnouncedAndAModelThatDoesNotLoadGivesNoUnit) {
     EXPECT_EQ(spawned.size(), 2u);
     EXPECT_EQ(Lane()->Allies().size(), 1u);
     EXPECT_TRUE(m_log.Contains(Engine::LogType::Error, "===Skeleton読み込みエラー：1009"));
+}
+
+TEST_F(LaneWiringTest, ModelsLoadAheadForThePreloading) {
+    StartLane();
+    std::vector<int> loaded;
+    const auto creator = std::make_shared<AppBattle::Units::UnitInstanceCreatorWithEffect>(1002, 4, true);
+    creator->AsyncLoad([&](Engine::Handle<Engine::GameObject> object,
+                           AppBattle::Units::IUnitInstanceCreator::MotionPtr motion, int imageId) {
+        EXPECT_TRUE(object);
+        EXPECT_TRUE(motion);
+        if (object) {
+            EXPECT_EQ(object->GetTransform().localScale().x, -1.0f);
+        }
+        loaded.push_back(imageId);
+    });
+    ASSERT_TRUE(StepUntil([&] { return !loaded.empty(); }, 10));
+    EXPECT_EQ(loaded, std::vector<int>{1002});
+    ASSERT_EQ(neighbours->auras.size(), 1u);
+    EXPECT_EQ(neighbours->auras[0].second, Aura::Min);
+
+    // A model that is nowhere: the callback hears nothing made.
+    bool heard = false;
+    std::make_shared<AppBattle::Units::UnitInstanceCreator>(7777, false)
+        ->AsyncLoad([&](Engine::Handle<Engine::GameObject> object, AppBattle::Units::IUnitInstanceCreator::MotionPtr) {
+            EXPECT_FALSE(object);
+            heard = true;
+        });
+    EXPECT_TRUE(StepUntil([&] { return heard; }, 600));
 }
 
 TEST_F(LaneWiringTest, TheCollisionOverlayComesAndGoes) {
