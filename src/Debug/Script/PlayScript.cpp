@@ -169,11 +169,10 @@ std::string PlayScript::ScenePathText() const {
 
 void PlayScript::RecordScene() {
     const auto scene = Engine::SceneManager::GetActiveScene();
-    if (!scene.IsValid()) return;
-    const std::string& name = scene.name();
-    if (!name.empty() && (m_scenePath.empty() || m_scenePath.back() != name)) {
-        m_scenePath.push_back(name);
-    }
+    if (!scene.IsValid() || scene.name().empty() || scene.handle() == m_sceneHandle) return;
+    // Each load counts, a scene loaded again included.
+    m_sceneHandle = scene.handle();
+    m_scenePath.push_back(scene.name());
 }
 
 void PlayScript::Fail(const ScriptCommand& command, std::string_view why) {

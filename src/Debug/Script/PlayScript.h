@@ -84,9 +84,10 @@ public:
 
     // The failure: "line N: <command>: <why>"; empty while none.
     const std::string& failure() const noexcept { return m_failure; }
-    // The active scenes in the order they were seen, each change once.
+    // The active scenes in the order they were loaded, a scene loaded again
+    // once more.
     const std::vector<std::string>& scenePath() const noexcept { return m_scenePath; }
-    // The scene path as one line: "Title → Home".
+    // The scene path as one line: "Title → Title → Home".
     std::string ScenePathText() const;
     // The files the shots were written to, in order.
     const std::vector<std::string>& shots() const noexcept { return m_shots; }
@@ -105,6 +106,7 @@ private:
     Status m_status = Status::Running;
     std::string m_failure;
     std::vector<std::string> m_scenePath;
+    int m_sceneHandle = 0;
     std::vector<std::string> m_shots;
     // Frame time counted by the command in progress (wait, wait-for, tap).
     double m_waited = 0.0;

@@ -483,6 +483,14 @@ MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProg
     limit.Restore();
 }
 
+void MasterData::JoinCutShortRun() {
+    const std::shared_ptr<LoadRun> previous = PreviousRun().lock();
+    if (!previous) return;
+    while (!previous->localLoadCount.IsDone()) {
+        Pool().WaitForProgress(0.05);
+    }
+}
+
 bool MasterData::IsMastarDataNull() { return Quarn::Domain::MasterModel::Stages::Get(1, 1, 1) == nullptr; }
 
 std::vector<IMasterTable*> MasterData::GetMasterTableList() { return MasterTableRegistry::GetMasterTableList(); }

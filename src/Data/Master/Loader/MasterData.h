@@ -94,6 +94,12 @@ public:
                            std::shared_ptr<const Quarn::ApiBase::Response::JsonResponseBase> iVersionResponse,
                            ConnectCallback connectCallback);
 
+    // Ends a run that was cut short (its component destroyed with the scene):
+    // waits on the calling thread until its workers have stopped filling
+    // tables, so that nothing reads a table they still write. Returns at once
+    // when no run's workers are busy.
+    static void JoinCutShortRun();
+
     // Whether master data is missing from memory: the stage table has no stage 1
     // of chapter 1 in stage mode 1.
     static bool IsMastarDataNull();
