@@ -3,12 +3,17 @@
 // driving of the transfers, answer parsing and the success steps), and the same
 // requests made with bare libcurl in the same run. Goals: the connector's batch
 // at most 1.05 times bare libcurl's on the multi interface, and at most 2 frames
-// a request (median). Bare libcurl runs twice: blocking (curl_easy_perform,
-// which sleeps until the answer) and on the multi interface driven by a busy
-// loop, the baseline the connector is compared with. The connector's frames run
-// as a game loop that waits on the network runs them (WaitForNetwork between two
-// frames). Both sides send a POST with the nine identity headers and a two-field
-// form, read the same small JSON answer and keep their connection for the next
+// a request (median). Bare libcurl runs three ways: blocking (curl_easy_perform,
+// which sleeps until the answer), and on the multi interface driven by a busy
+// loop or by a loop that sleeps in curl_multi_poll until the answer comes. The
+// connector runs two ways, each beside the bare loop that waits as it does:
+// frames ticked back to back (beside the busy loop), and frames run as a game
+// loop that waits on the network runs them (WaitForNetwork between two frames,
+// beside the sleeping loop). On a loopback connection the answer comes within
+// microseconds, so a thread that sleeps for it pays the wake-up, which a busy
+// loop does not: the two pairs keep that apart from what the connector costs.
+// Both sides send a POST with the nine identity headers and a two-field form,
+// read the same small JSON answer and keep their connection for the next
 // request. The engine's web request alone, driven by the same frame loop, is
 // measured too, so the connector's own share can be told from the transfer's.
 // The log is off, as in a production build.
@@ -95,8 +100,10 @@ void BM_BareLibcurl(benchmark::State& state) {
 }
 
 // The same requests on libcurl's multi interface, driven by a loop that calls it
-// over and over as the frame loop does: the bare baseline of the same waiting.
-void BM_BareLibcurlMulti(benchmark::State& state) {
+// over and over (`sleeps` false), or that sleeps in curl_multi_poll until a
+// socket is ready between two calls (`sleeps` true): the bare baselines of the
+// connector's two loops.
+void BareLibcurlMulti(benchmark::State& state, bool sleeps) {
     ServeAnswers();
     curl_slist* headers = nullptr;
     for (const char* header :
@@ -120,7 +127,11 @@ void BM_BareLibcurlMulti(benchmark::State& state) {
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             curl_multi_add_handle(multi, easy);
             int running = 1;
-            while (running) curl_multi_perform(multi, &running);
+            for (;;) {
+                curl_multi_perform(multi, &running);
+                if (!running) break;
+                if (sleeps) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            }
             curl_multi_remove_handle(multi, easy);
             curl_easy_cleanup(easy);
             received += body.size();
@@ -134,6 +145,9 @@ void BM_BareLibcurlMulti(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
+
+void BM_BareLibcurlMulti(benchmark::State& state) { BareLibcurlMulti(state, false); }
+void BM_BareLibcurlMultiSleeping(benchmark::State& state) { BareLibcurlMulti(state, true); }
 
 class ConnectorSetup {
 public:
@@ -170,11 +184,12 @@ private:
     Engine::Handle<Quarn::Api::APIConnector> m_Connector;
 };
 
-// The frames run as a game loop that waits on the network runs them: between
-// two frames the loop waits until a transfer has something to do (at once when
-// none is in flight). A request's frames are counted from the frame after the
-// one that handled the answer before it to the frame that handles its own.
-void BM_Connector(benchmark::State& state) {
+// The frames run back to back (`waits` false), or as a game loop that waits on
+// the network runs them (`waits` true): between two frames the loop waits until
+// a transfer has something to do (at once when none is in flight). A request's
+// frames are counted from the frame after the one that handled the answer
+// before it to the frame that handles its own.
+void Connector(benchmark::State& state, bool waits) {
     ServeAnswers();
     ConnectorSetup setup;
     std::size_t frames = 0;
@@ -194,7 +209,7 @@ void BM_Connector(benchmark::State& state) {
                                   });
         }
         while (answered < kBatch) {
-            Engine::WebRequest::WaitForNetwork(1.0);
+            if (waits) Engine::WebRequest::WaitForNetwork(1.0);
             ++frames;
             setup.Tick();
             if (setup.Connector().IsPause()) {
@@ -216,6 +231,9 @@ void BM_Connector(benchmark::State& state) {
         state.counters["frames_per_request_max"] = framesPerRequest.back();
     }
 }
+
+void BM_ConnectorBackToBack(benchmark::State& state) { Connector(state, false); }
+void BM_Connector(benchmark::State& state) { Connector(state, true); }
 
 // The engine's web request alone, polled by the frame loop, without the connector.
 void BM_WebRequest(benchmark::State& state) {
@@ -267,6 +285,8 @@ void BM_ConnectorOwnWork(benchmark::State& state) {
 
 BENCHMARK(BM_ConnectorOwnWork)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareLibcurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ConnectorBackToBack)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareLibcurlMultiSleeping)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_WebRequest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BareLibcurl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Connector)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
