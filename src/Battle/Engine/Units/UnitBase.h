@@ -24,7 +24,6 @@
 namespace Engine {
 class Canvas;
 } // namespace Engine
-class BattleCollision;
 
 namespace AppBattle {
 class IBattleUnitData;

@@ -174,14 +174,18 @@ void UnitManager::Start() {
         .AddTo(*this);
     m_Started = true;
     SetEnemySpawner(enemySpawner);
-    const auto* scene = BattleSceneManager::Instance();
-    if (scene && scene->IsInitialized()) Initialize();
+    InitializeOnceSceneIs();
 }
 
-void UnitManager::Update() {
-    if (!m_Started || m_IsInitialized) return;
+void UnitManager::Update() { InitializeOnceSceneIs(); }
+
+void UnitManager::InitializeOnceSceneIs() {
+    if (!m_Started || m_InitializeCalled) return;
     const auto* scene = BattleSceneManager::Instance();
-    if (scene && scene->IsInitialized()) Initialize();
+    if (!scene || !scene->IsInitialized()) return;
+    // Once, even when it fails.
+    m_InitializeCalled = true;
+    Initialize();
 }
 
 void UnitManager::Initialize() {

@@ -126,6 +126,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Initialize, the first time the battle scene manager has initialised.
+    void InitializeOnceSceneIs();
     void CreateBastion();
     void OnUnitSpawned(const Engine::Handle<UnitBase>& unit);
     void OnWaveStart(std::int32_t wave);
@@ -151,6 +153,7 @@ private:
     // What the judge and the front positions read of this registry.
     std::unique_ptr<IUnitRegistry> m_Registry;
     bool m_Started = false;
+    bool m_InitializeCalled = false;
 };
 
 } // namespace AppBattle::Units
