@@ -1,7 +1,9 @@
 #include "src/App/Neighbours/AppNeighbours.h"
 
 #include "src/Api/Connector/APIConnector.h"
+#include "src/App/Comeback/IComebackChecker.h"
 #include "src/App/GlobalData/GlobalData.h"
+#include "src/App/LocalFileSystem/LocalFileSystem.h"
 #include "src/App/Locator/Locator.h"
 #include "src/App/SceneManager/SceneName.h"
 #include "src/App/SceneManager/SceneTransition.h"
@@ -58,6 +60,8 @@ void AppNeighbours::Install() {
     GlobalData::Get().localUserData.SetNeighbours(neighbours);
     Quarn::Api::APIConnector::SetNeighbours(neighbours);
     AssetManager::SetNeighbours(neighbours);
+    Quarn::Api::AccountApiNeighbours::Set(neighbours);
+    GlobalData::SetLocalMasterDataDeleter([] { LocalFileSystem::DeleteLocalMasterDataAll(); });
 }
 
 void AppNeighbours::ClearUserTables() {
@@ -145,5 +149,15 @@ void AppNeighbours::ToTitle() { SceneTransition::Instance()->ToTitle(); }
 void AppNeighbours::Quit() { Engine::Application::Quit(); }
 
 std::string AppNeighbours::NextSceneName() { return SceneTransition::Instance()->GetSceneName(); }
+
+bool AppNeighbours::IsComebackUser() {
+    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
+    try {
+        if (locator) return locator->Resolve<Quarn::Application::IComebackChecker>()->IsComebackUser();
+    } catch (const Engine::KeyNotFoundException&) {
+    }
+    Engine::Log::Error("AppNeighbours: no returning-user check is registered; the login counts as no return");
+    return false;
+}
 
 } // namespace App

@@ -21,8 +21,14 @@
 // Asset bundles: the title scene through the scene transition, Quit, and the
 // name of the scene the transition goes to.
 //
+// Account clients: the returning-user check of the app-wide locator (false,
+// with an error, while none is registered) and the crash reporter's user id.
+//
+// It also gives the global data holder the deletion of the local master files.
+//
 // Main thread only.
 
+#include "src/Api/Client/Account/IAccountApiNeighbours.h"
 #include "src/Api/Connector/IAPIConnectorNeighbours.h"
 #include "src/Data/AssetBundle/IAssetBundleNeighbours.h"
 #include "src/Data/LocalUserData/ILocalUserDataNeighbours.h"
@@ -35,16 +41,19 @@ namespace App {
 
 class AppNeighbours final : public ILocalUserDataNeighbours,
                             public Quarn::Api::IAPIConnectorNeighbours,
-                            public IAssetBundleNeighbours {
+                            public IAssetBundleNeighbours,
+                            public Quarn::Api::IAccountApiNeighbours {
 public:
     // Installs one instance as the neighbours of the local user data, the
-    // request connector and the asset manager.
+    // request connector, the asset manager and the account clients, and the
+    // master file deletion of GlobalData.
     static void Install();
 
     void ClearUserTables() override;
     void InitializePlayModes() override;
     void InitializePictureTutorials() override;
     void SetupSoundVolume() override;
+    // For the local user data and the account clients alike.
     void SetCrashReportUserId(const std::string& userId) override;
     void OpenCreateNewUserMessage(std::function<void()> onClosed) override;
     void LoadTitleScene() override;
@@ -59,6 +68,8 @@ public:
     void ToTitle() override;
     void Quit() override;
     std::string NextSceneName() override;
+
+    bool IsComebackUser() override;
 
     // The story engine's content version of the last account answer; none before.
     const std::optional<int>& AdventureVersion() const noexcept { return m_adventureVersion; }

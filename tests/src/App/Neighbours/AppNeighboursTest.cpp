@@ -4,8 +4,11 @@
 
 #include "tests/src/App/Sound/SoundFixture.h"
 
+#include "src/Api/Client/Account/IAccountApiNeighbours.h"
 #include "src/Api/Connector/APIConnector.h"
+#include "src/App/Comeback/IComebackChecker.h"
 #include "src/App/GlobalData/GlobalData.h"
+#include "src/App/LocalFileSystem/LocalFileSystem.h"
 #include "src/App/Neighbours/AppNeighbours.h"
 #include "src/App/SceneManager/SceneTransition.h"
 #include "src/App/Text/GameStrings.h"
@@ -36,10 +39,38 @@ protected:
         GlobalData::Get().localUserData.SetNeighbours(nullptr);
         Quarn::Api::APIConnector::SetNeighbours(nullptr);
         AssetManager::SetNeighbours(nullptr);
+        Quarn::Api::AccountApiNeighbours::Set(nullptr);
+        GlobalData::SetLocalMasterDataDeleter({});
     }
 
     Engine::Handle<Sound::SoundManager> manager;
 };
+
+class CountingComebackChecker final : public Quarn::Application::IComebackChecker {
+public:
+    bool IsComebackUser() override {
+        ++asked;
+        return true;
+    }
+    int asked = 0;
+};
+
+TEST_F(AppNeighboursTest, TheAccountClientsReachTheReturningUserCheckAndTheMasterFilesAreDeletedForReal) {
+    Quarn::Api::IAccountApiNeighbours* account = Quarn::Api::AccountApiNeighbours::Get();
+    ASSERT_NE(account, nullptr);
+    EXPECT_FALSE(account->IsComebackUser()) << "none registered yet";
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "no returning-user check"));
+    const auto checker = std::make_shared<CountingComebackChecker>();
+    appLocator->Register<Quarn::Application::IComebackChecker>(checker);
+    EXPECT_TRUE(account->IsComebackUser());
+    EXPECT_EQ(checker->asked, 1);
+
+    ASSERT_TRUE(App::LocalFileSystem::SaveLocalMasterData("[{\"Id\":1}]", "Stages"));
+    GlobalData::Get().localUserData.first_download = 1;
+    GlobalData::Get().DeleteMasterData();
+    EXPECT_EQ(App::LocalFileSystem::LoadLocalMasterData("Stages"), "");
+    EXPECT_EQ(GlobalData::Get().localUserData.first_download, 0);
+}
 
 TEST_F(AppNeighboursTest, LoadedVolumesReachTheSoundsThatPlay) {
     ASSERT_TRUE(manager->SoundBgm()->PlayBgm(Sound::BGM::Title, 0.0f));
