@@ -226,7 +226,12 @@ void UnitManager::OnUnitSpawned(const Engine::Handle<UnitBase>& unit) {
         enemies.push_back(unit);
     }
     if (m_Placer) m_Placer->Place(unit, 0);
-    unit->OnDead().Subscribe([this, unit](Rx::Unit) { RemoveUnit(unit); }).AddTo(*this);
+    // Ends with the unit, so that a long battle piles up no listener.
+    unit->OnDead()
+        .Subscribe([manager = Engine::Handle<UnitManager>(this), unit](Rx::Unit) {
+            if (manager) manager->RemoveUnit(unit);
+        })
+        .AddTo(*unit);
     spawnedSubject.OnNext(unit);
 }
 
