@@ -4,7 +4,6 @@
 #include "src/App/LocalFileSystem/LocalFileSystem.h"
 #include "src/App/SceneManager/SceneName.h"
 #include "src/App/SceneManager/SceneTransition.h"
-#include "src/Common/Modal/ParameterCheck.h"
 #include "src/Data/AssetBundle/AssetBundleLoad.h"
 #include "src/Data/AssetBundle/AssetManager.h"
 
@@ -14,13 +13,6 @@
 #include <string>
 
 namespace Quarn::Presentation::Title::Modal {
-
-void ModalCacheClear::Initialize(std::shared_ptr<Quarn::Common::Modal::Parameters> parameters) {
-    const auto own = Quarn::Common::Modal::OwnParameters<Parameters>(parameters);
-    if (!own) return;
-    _Parameters = own;
-    onApplied = own->onApplied;
-}
 
 void ModalCacheClear::OnStart() {
     if (applyButton) AddDisposable(applyButton->OnClickAsObservable().Subscribe([this] { Apply(); }));

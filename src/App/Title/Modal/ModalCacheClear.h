@@ -10,7 +10,6 @@
 // A touch outside the window, or the back key, closes it without clearing.
 
 #include "src/App/Title/Modal/TitleModals.h"
-#include "src/Common/Modal/ModalBase.h"
 
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -20,7 +19,7 @@
 
 namespace Quarn::Presentation::Title::Modal {
 
-class ModalCacheClear final : public Quarn::Common::Modal::ModalBase {
+class ModalCacheClear final : public AppliedModalBase {
 public:
     class Parameters final : public AppliedParameters {
     public:
@@ -30,7 +29,9 @@ public:
 
     Engine::Handle<Engine::Button> applyButton;
 
-    void Initialize(std::shared_ptr<Quarn::Common::Modal::Parameters> parameters) override;
+    void Initialize(std::shared_ptr<Quarn::Common::Modal::Parameters> parameters) override {
+        InitializeApplied<Parameters>(parameters);
+    }
     void OnTouchOutArea() override;
 
     // The deletions and the save of the apply, without the scene change.
@@ -42,7 +43,6 @@ protected:
 private:
     void Apply();
 
-    std::function<void()> onApplied;
     bool isApplied = false;
 };
 

@@ -3,16 +3,8 @@
 #include "src/App/TakeOver/TakeOver.h"
 #include "src/App/Title/Modal/ModalTakeOverInput.h"
 #include "src/App/Title/Modal/ModalTakeOverPassword.h"
-#include "src/Common/Modal/ParameterCheck.h"
 
 namespace Quarn::Presentation::Title::Modal {
-
-void ModalTakeOver::Initialize(std::shared_ptr<Quarn::Common::Modal::Parameters> parameters) {
-    const auto own = Quarn::Common::Modal::OwnParameters<Parameters>(parameters);
-    if (!own) return;
-    _Parameters = own;
-    onApplied = own->onApplied;
-}
 
 void ModalTakeOver::OnStart() {
     if (requestPasswordButton) {

@@ -9,7 +9,6 @@
 // A touch outside the window, or the back key, closes it.
 
 #include "src/App/Title/Modal/TitleModals.h"
-#include "src/Common/Modal/ModalBase.h"
 
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -19,7 +18,7 @@
 
 namespace Quarn::Presentation::Title::Modal {
 
-class ModalTakeOver final : public Quarn::Common::Modal::ModalBase {
+class ModalTakeOver final : public AppliedModalBase {
 public:
     class Parameters final : public AppliedParameters {
     public:
@@ -30,7 +29,9 @@ public:
     Engine::Handle<Engine::Button> requestPasswordButton;
     Engine::Handle<Engine::Button> inputPasswordButton;
 
-    void Initialize(std::shared_ptr<Quarn::Common::Modal::Parameters> parameters) override;
+    void Initialize(std::shared_ptr<Quarn::Common::Modal::Parameters> parameters) override {
+        InitializeApplied<Parameters>(parameters);
+    }
     void OnTouchOutArea() override;
 
 protected:
@@ -41,7 +42,6 @@ private:
     void InputPassword();
     void SetButtonsInteractable(bool interactable);
 
-    std::function<void()> onApplied;
     bool isActing = false;
 };
 

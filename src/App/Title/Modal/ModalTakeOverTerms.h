@@ -5,7 +5,6 @@
 // leaves without going on.
 
 #include "src/App/Title/Modal/TitleModals.h"
-#include "src/Common/Modal/ModalBase.h"
 
 #include "engine/core/Handle.h"
 #include "engine/ui/Button.h"
@@ -15,7 +14,7 @@
 
 namespace Quarn::Presentation::Title::Modal {
 
-class ModalTakeOverTerms final : public Quarn::Common::Modal::ModalBase {
+class ModalTakeOverTerms final : public AppliedModalBase {
 public:
     class Parameters final : public AppliedParameters {
     public:
@@ -25,13 +24,14 @@ public:
 
     Engine::Handle<Engine::Button> applyButton;
 
-    void Initialize(std::shared_ptr<Quarn::Common::Modal::Parameters> parameters) override;
+    void Initialize(std::shared_ptr<Quarn::Common::Modal::Parameters> parameters) override {
+        InitializeApplied<Parameters>(parameters);
+    }
 
 protected:
     void OnStart() override;
 
 private:
-    std::function<void()> onApplied;
     bool isApplied = false;
 };
 

@@ -3,6 +3,8 @@
 // opening another dialog through the app-wide modal system with the dialog
 // sound.
 
+#include "src/Common/Modal/ModalBase.h"
+#include "src/Common/Modal/ParameterCheck.h"
 #include "src/Common/Modal/Parameters.h"
 
 #include <functional>
@@ -34,6 +36,21 @@ public:
 class AppliedParameters : public TitleParameters {
 public:
     explicit AppliedParameters(std::function<void()> onApplied) : onApplied(std::move(onApplied)) {}
+    std::function<void()> onApplied;
+};
+
+// A service dialog of the menu, which keeps the onApplied of its parameters.
+class AppliedModalBase : public Quarn::Common::Modal::ModalBase {
+protected:
+    // Takes only the dialog's own parameters class.
+    template <class TParameters>
+    void InitializeApplied(const std::shared_ptr<Quarn::Common::Modal::Parameters>& parameters) {
+        const auto own = Quarn::Common::Modal::OwnParameters<TParameters>(parameters);
+        if (!own) return;
+        _Parameters = own;
+        onApplied = own->onApplied;
+    }
+
     std::function<void()> onApplied;
 };
 

@@ -374,6 +374,18 @@ TEST_F(TitleDialogsTest, APermissionDialogRunsItsCloseActionOnceItHasClosedAndIg
     EXPECT_EQ(tracking, 1);
 }
 
+TEST_F(TitleDialogsTest, AnotherDialogsParametersAreRefusedWithTheTypeError) {
+    Quarn::Domain::UserModel::User::Instance().UserId.SetValue("30001");
+    const auto root =
+        Engine::Instantiate(Engine::Templates::Find(ModalTakeOverPassword::Parameters("").TemplateName()));
+    const auto dialog = root->GetComponent<ModalTakeOverPassword>();
+    dialog->Initialize(std::make_shared<ModalTakeOverInput::Parameters>());
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "型が違うよ"));
+    EXPECT_EQ(dialog->userIdInput->text(), "") << "left as the template made it";
+    Engine::Object::Destroy(root);
+    Frame();
+}
+
 // One key pair for the suite: making one takes a while.
 TestSupport::LoopbackCertificate& Certificate() {
     static TestSupport::LoopbackCertificate s_certificate;
