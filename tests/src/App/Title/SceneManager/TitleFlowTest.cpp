@@ -1,0 +1,213 @@
+// The title flow end to end: the shipped script against the local server, and
+// the flow's scenarios steered through the server's controls.
+
+#include "tests/src/App/Title/SceneManager/TitleFlowFixture.h"
+
+#include "src/App/GlobalData/GlobalData.h"
+#include "src/App/Title/SceneManager/TitleSceneManager.h"
+#include "src/App/Title/Startup/TermsOfService.h"
+#include "src/Common/Modal/ModalShutDown.h"
+#include "tests/support/LogCapture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/services/Application.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace TitleFlowTests {
+namespace {
+
+using Quarn::Debug::PlayScript;
+
+// A start from a data folder that has been through a first run: no terms, no
+// tracking question, nothing to download.
+constexpr const char* kReturningRun = R"(wait-for TitleCanvas/StartButton
+wait 0.5
+tap TitleCanvas/StartButton
+wait-for WaitingBoard/Window/StartButton
+wait 0.5
+tap WaitingBoard/Window/StartButton
+wait-for HomeCanvas/HomeHeading
+expect-scene Home
+)";
+
+// A first run up to the waiting start button: the terms agreed, the tracking
+// question answered.
+constexpr const char* kToStartButton = R"(wait-for ModalTermsOfService(Clone)/Window/ApplyButton
+wait 0.5
+tap ModalTermsOfService(Clone)/Window/ApplyButton
+wait-for ModalAppTrackingConfirm(Clone)/Window/CloseButton
+wait 0.5
+tap ModalAppTrackingConfirm(Clone)/Window/CloseButton
+wait 0.5
+)";
+
+// The server's requests as the flow's steps: runs of table and bundle
+// downloads are one step each; the bundles fetched on demand (voices, cut-ins)
+// and the terms page are left out.
+std::vector<std::string> Steps(const std::vector<std::string>& requests) {
+    std::vector<std::string> steps;
+    for (const std::string& request : requests) {
+        std::string step;
+        if (request == "GET /v1/AppVersion")
+            step = "version";
+        else if (request == "GET /v1/User")
+            step = "user";
+        else if (request == "GET /v1/Masterdata/VersionList")
+            step = "master versions";
+        else if (request == "GET /v1/Masterdata")
+            step = "tables";
+        else if (request.ends_with("/EncryptedAndroid/Android"))
+            step = "manifest";
+        else if (request.ends_with("/assetbundles.csv"))
+            step = "list";
+        else if (request.find("/sounds/voices/") != std::string::npos ||
+                 request.find("/chara_cutin/") != std::string::npos || request.find("/Webview/") != std::string::npos)
+            continue;
+        else if (request.find("/EncryptedAndroid/") != std::string::npos)
+            step = "bundles";
+        else
+            step = request;
+        if ((step == "tables" || step == "bundles") && !steps.empty() && steps.back() == step) continue;
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+TEST_F(TitleFlowTest, TheShippedScriptPlaysAFirstRunToHomeAndASecondRunGoesStraightThere) {
+    const auto first = Play(ShippedScript());
+    ASSERT_EQ(first.status(), PlayScript::Status::Finished) << first.failure();
+    // The first download brings the title picture, so the title shows again
+    // before the way home.
+    EXPECT_EQ(first.ScenePathText(), "Title \xE2\x86\x92 Title \xE2\x86\x92 Home");
+    EXPECT_EQ(Steps(Requests()),
+              (std::vector<std::string>{"version", "version", "user", "master versions", "tables", "manifest", "list",
+                                        "bundles", "list", "version", "user", "manifest", "list", "list"}));
+    EXPECT_EQ(first.shots().size(), 10u);
+    for (const auto& shot : first.shots()) EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
+    ASSERT_EQ(iap->initialized.size(), 1u) << "the store starts once, after the master data";
+    EXPECT_FALSE(iap->initialized[0].empty());
+    EXPECT_EQ(Engine::Application::TargetFrameRate(), 30);
+
+    Restart();
+    const std::size_t before = server->RequestLog().size();
+    ASSERT_EQ(Play("wait-for TitleCanvas/StartButton\n").status(), PlayScript::Status::Finished);
+    const auto picture = Engine::GameObject::Find("TitleCanvas/TitlePicture");
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->GetComponent<Engine::Image>()->sprite()) << "the downloaded title picture shows";
+    const auto second = Play(kReturningRun);
+    ASSERT_EQ(second.status(), PlayScript::Status::Finished) << second.failure();
+    EXPECT_EQ(second.ScenePathText(), "Title \xE2\x86\x92 Home");
+    const auto all = Requests();
+    EXPECT_EQ(Steps({all.begin() + static_cast<std::ptrdiff_t>(before), all.end()}),
+              (std::vector<std::string>{"version", "user", "master versions", "manifest", "list", "list"}))
+        << "the tables are read from the local files and nothing is downloaded";
+}
+
+int Count(const std::vector<std::string>& requests, const std::string& request) {
+    return static_cast<int>(std::count(requests.begin(), requests.end(), request));
+}
+
+Engine::Handle<Quarn::Application::Title::SceneManager::TitleSceneManager> Manager() {
+    return Engine::Object::FindObjectOfType<Quarn::Application::Title::SceneManager::TitleSceneManager>();
+}
+
+TEST_F(TitleFlowTest, AnOutdatedAppGetsTheShutDownDialogWhoseButtonOpensTheStorePageAndQuits) {
+    server->SetLowestAppVersion("99.0.0");
+    const auto shown = Play("wait-for ModalShutDown(Clone)/Window/DecideButton\n");
+    ASSERT_EQ(shown.status(), PlayScript::Status::Finished) << shown.failure();
+    const auto dialog = Engine::Object::FindObjectOfType<Quarn::Common::Modal::ModalShutDown>();
+    ASSERT_TRUE(dialog && dialog->_message && dialog->_title);
+    EXPECT_EQ(dialog->_title->text(), "");
+    EXPECT_EQ(dialog->_message->text(), "最新のアプリがあります。\n更新して再起動をお願いいたします。");
+    EXPECT_FALSE(Engine::GameObject::Find("ModalTermsOfService(Clone)")) << "the terms wait for a current app";
+
+    const auto tapped = Play("wait 0.5\ntap ModalShutDown(Clone)/Window/DecideButton\nwait 0.5\n");
+    ASSERT_EQ(tapped.status(), PlayScript::Status::Finished) << tapped.failure();
+    EXPECT_EQ(Engine::Application::OpenedUrls(), std::vector<std::string>{server->BaseUrl() + "/v1/Webview/PlayStore"});
+    EXPECT_TRUE(Engine::Application::QuitRequested());
+}
+
+TEST_F(TitleFlowTest, RejectedTermsReloadTheTitleAndStoreNothing) {
+    const auto player = Play(R"(wait-for ModalTermsOfService(Clone)/Window/RejectButton
+wait 0.5
+tap ModalTermsOfService(Clone)/Window/RejectButton
+wait 2
+wait-for ModalTermsOfService(Clone)/Window/RejectButton
+)");
+    ASSERT_EQ(player.status(), PlayScript::Status::Finished) << player.failure();
+    EXPECT_EQ(player.ScenePathText(), "Title \xE2\x86\x92 Title");
+    EXPECT_FALSE(TermsOfService().IsAgreed());
+    EXPECT_EQ(TermsOfService().LatestAgreedTermsVersion(), 0);
+}
+
+TEST_F(TitleFlowTest, ADeclinedDownloadReloadsTheTitle) {
+    const auto player = Play(std::string(kToStartButton) + R"(tap TitleCanvas/StartButton
+wait-for ModalErrorYesNo(Clone)/Window/NoButton
+wait 0.5
+tap ModalErrorYesNo(Clone)/Window/NoButton
+wait 2
+wait-for TitleCanvas/StartButton
+)");
+    ASSERT_EQ(player.status(), PlayScript::Status::Finished) << player.failure();
+    EXPECT_EQ(player.ScenePathText(), "Title \xE2\x86\x92 Title");
+    EXPECT_EQ(GlobalData::Get().localUserData.first_download, 0);
+    EXPECT_EQ(Count(Requests(), "GET /assetbundle/000001/EncryptedAndroid/scenes"), 0) << "nothing was downloaded";
+}
+
+TEST_F(TitleFlowTest, TapsBeforeTheStartButtonIsReadyAndASecondTapDoNothing) {
+    // The start button's place on the screen: 250 below the middle of 1334 × 750.
+    const Engine::Vector2 start{667.0f, 125.0f};
+    for (int i = 0; i < 40; ++i) {
+        input->Press(0, start);
+        Frame();
+        input->Release(0);
+        Frame(0.1);
+    }
+    EXPECT_EQ(Count(Requests(), "GET /v1/User"), 0) << "splash and opening take no start tap";
+    const auto ready = Play(kToStartButton);
+    ASSERT_EQ(ready.status(), PlayScript::Status::Finished) << ready.failure();
+    EXPECT_EQ(Count(Requests(), "GET /v1/AppVersion"), 1) << "the version is checked before the terms only";
+
+    const auto twice = Play("tap TitleCanvas/StartButton\ntap TitleCanvas/StartButton\n"
+                            "wait-for ModalErrorYesNo(Clone)/Window/YesButton\n");
+    ASSERT_EQ(twice.status(), PlayScript::Status::Finished) << twice.failure();
+    EXPECT_EQ(Count(Requests(), "GET /v1/AppVersion"), 2);
+    EXPECT_EQ(Count(Requests(), "GET /v1/User"), 1);
+    EXPECT_EQ(Engine::Application::SleepTimeoutSeconds(), Engine::SleepTimeout::NeverSleep)
+        << "the screen stays on while the data loads";
+}
+
+TEST_F(TitleFlowTest, AManifestHeldPastTenSecondsReturnsToTheStartButtonAndTheNextTapSkipsTheAccount) {
+    TestSupport::LogCapture log;
+    const auto ready = Play(std::string(kToStartButton) + "tap TitleCanvas/StartButton\n");
+    ASSERT_EQ(ready.status(), PlayScript::Status::Finished) << ready.failure();
+    // Held once the master data is in and the connector idle: the manifest is
+    // the next request.
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { Frame(); },
+                                       [&] { return Manager() && Manager()->dataLoadingPoint() >= 1; }, 100'000));
+    server->Hold();
+    const auto manifestsBefore = Count(Requests(), "GET /assetbundle/000001/EncryptedAndroid/Android");
+    for (int i = 0; i < 30 * 10 + 30; ++i) Frame();
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "===========マニフェスト読み込みエラー==========="));
+    server->Release();
+    ASSERT_TRUE(Manager());
+    EXPECT_EQ(Manager()->dataLoadingPoint(), 5) << "the routine ended at the manifest wait";
+    EXPECT_TRUE(Manager()->startButton->targetGraphic()->raycastTarget()) << "back at the start button";
+    EXPECT_EQ(Engine::Application::SleepTimeoutSeconds(), Engine::SleepTimeout::SystemSetting)
+        << "the screen may dim again while the start button waits";
+
+    const auto again = Play("tap TitleCanvas/StartButton\nwait-for ModalErrorYesNo(Clone)/Window/YesButton\n");
+    ASSERT_EQ(again.status(), PlayScript::Status::Finished) << again.failure();
+    const auto requests = Requests();
+    EXPECT_EQ(Count(requests, "GET /v1/User"), 1) << "the account loaded in this scene is not asked for again";
+    EXPECT_EQ(Count(requests, "GET /v1/AppVersion"), 3);
+    EXPECT_GT(Count(requests, "GET /assetbundle/000001/EncryptedAndroid/Android"), manifestsBefore);
+}
+
+} // namespace
+} // namespace TitleFlowTests
