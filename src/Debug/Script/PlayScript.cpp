@@ -153,6 +153,28 @@ ScriptParseResult PlayScript::Parse(std::string_view text) {
     return result;
 }
 
+PlayScript::Loaded PlayScript::Load(const std::string& path, Options options,
+                                    std::shared_ptr<Engine::InputSource> input) {
+    Loaded loaded;
+    std::optional<std::string> text;
+    try {
+        text = Engine::Files::ReadAllText(path);
+    } catch (const std::exception& error) {
+        Engine::Log::Exception(error);
+    }
+    if (!text) {
+        loaded.error = path + ": the script cannot be read";
+        return loaded;
+    }
+    auto parsed = Parse(*text);
+    if (parsed.error) {
+        loaded.error = path + ": " + *parsed.error;
+        return loaded;
+    }
+    loaded.player = std::make_unique<PlayScript>(std::move(parsed.commands), std::move(options), std::move(input));
+    return loaded;
+}
+
 PlayScript::PlayScript(std::vector<ScriptCommand> commands, Options options, std::shared_ptr<Engine::InputSource> input)
     : m_commands(std::move(commands)), m_options(std::move(options)), m_input(std::move(input)) {
     m_options.shotScale = std::max(m_options.shotScale, 1);

@@ -73,6 +73,14 @@ public:
     // The commands of `text`, or the first line that is not one.
     static ScriptParseResult Parse(std::string_view text);
 
+    // The script of the file at `path`, or why there is none ("path: ..." for a
+    // file that cannot be read, "path: line N: ..." for a bad line).
+    struct Loaded {
+        std::unique_ptr<PlayScript> player;
+        std::string error;
+    };
+    static Loaded Load(const std::string& path, Options options, std::shared_ptr<Engine::InputSource> input);
+
     // Plays `commands` through `input` (the source engine input reads).
     PlayScript(std::vector<ScriptCommand> commands, Options options, std::shared_ptr<Engine::InputSource> input);
 

@@ -65,6 +65,22 @@ TEST(PlayScriptParseTest, NamesTheFirstBadLine) {
     }
 }
 
+TEST(PlayScriptLoadTest, NamesTheFileAndItsBadLine) {
+    const std::string folder = ::testing::TempDir() + "play-script-load";
+    std::filesystem::create_directories(folder);
+    Engine::Files::WriteAllText(folder + "/bad.txt", "wait 1\nwait-for\n");
+    Engine::Files::WriteAllText(folder + "/good.txt", "wait 1\n");
+    const auto input = std::make_shared<Engine::InputSource>();
+    EXPECT_EQ(PlayScript::Load(folder + "/missing.txt", {}, input).error,
+              folder + "/missing.txt: the script cannot be read");
+    EXPECT_EQ(PlayScript::Load(folder + "/bad.txt", {}, input).error,
+              folder + "/bad.txt: line 2: wait-for needs an argument");
+    const auto good = PlayScript::Load(folder + "/good.txt", {}, input);
+    EXPECT_TRUE(good.player);
+    EXPECT_TRUE(good.error.empty());
+    std::filesystem::remove_all(folder);
+}
+
 class PlayScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
