@@ -11,7 +11,10 @@
 #include "src/Battle/Engine/PlayMode/ScreenSleep.h"
 #include "src/Battle/Engine/Scene/BattleRunConditions.h"
 #include "src/Battle/Engine/Skill/Affiliation.h"
+#include "src/Battle/Engine/SortieCost/SortieCost.h"
 #include "src/Battle/Engine/Statistics/Statistics.h"
+#include "src/Battle/Engine/SystemInformation/BattleSystemInformationPlayer.h"
+#include "src/Battle/Engine/SystemInformation/BattleSystemInformationPresenter.h"
 #include "src/Battle/Engine/Time/BattleSlowMotion.h"
 #include "src/Battle/Engine/Time/BattleTimer.h"
 #include "src/Battle/Engine/Time/UpdateType.h"
@@ -76,10 +79,18 @@ void Locator::Installer::Install() {
     // 13  IBattleJudge on updater 8's ticks (its conditions find the timer and the bus)
     locator->Register<IBattleJudge>(std::make_shared<BattleJudge>(battleTicks));
     // 14  IUnitDataProvider: the stat sheets of the hand-off's deck and stage enemies
-    locator->Register<IUnitDataProvider>(std::make_shared<UnitDataProvider>());
-    // 15  ISortieCost (Ally): SortieCost for Ally                        - sortie points
-    // 16  ISortieCost (Enemy): SortieCost for Enemy                      - sortie points
-    // 17  ITutorialSortieCost (Ally): the ally pool of row 15            - sortie points
+    const auto unitDataProvider = std::make_shared<UnitDataProvider>();
+    locator->Register<IUnitDataProvider>(unitDataProvider);
+    // 15  ISortieCost (Ally) and 16 ISortieCost (Enemy) on updater 8's frame times and the side's sheets
+    const auto allySortieCost = std::make_shared<SortieCost>(Quarn::Domain::Units::Affiliation::Ally,
+                                                             battleUpdater->OnUpdate(), unitDataProvider->Allies());
+    locator->Register<ISortieCost>(Quarn::Domain::Units::Affiliation::Ally, allySortieCost);
+    locator->Register<ISortieCost>(Quarn::Domain::Units::Affiliation::Enemy,
+                                   std::make_shared<SortieCost>(Quarn::Domain::Units::Affiliation::Enemy,
+                                                                battleUpdater->OnUpdate(),
+                                                                unitDataProvider->Enemies()));
+    // 17  ITutorialSortieCost (Ally): the ally pool of row 15
+    locator->Register<ITutorialSortieCost>(Quarn::Domain::Units::Affiliation::Ally, allySortieCost);
     // 18  ISePlayer: SePlayer                                            - battle sound
     // 19  ITeam (Ally): Units::Team over the unit data provider          - team slots and deploy
     // 20  IAutoSortie: AutoMode::AutoSortie                              - auto mode
@@ -100,8 +111,12 @@ void Locator::Installer::Install() {
     // 29  IStrategy: Strategy                                            - strategy attack
     // 30  ITutorialStrategy: the same strategy                           - strategy attack
     // 31  IAutoStrategy: AutoMode::AutoStrategy                          - auto mode
-    // 32  IBattleSystemInformationUseCase: BattleSystemInformationPlayer - announcement banners
-    // 33  BattleSystemInformationPresenter                               - announcement banners
+    // 32  IBattleSystemInformationUseCase: the announcement banners
+    locator->Register<Quarn::Domain::Battle::UseCase::IBattleSystemInformationUseCase>(
+        std::make_shared<Quarn::Domain::Battle::UseCase::BattleSystemInformationPlayer>());
+    // 33  BattleSystemInformationPresenter, by its own class
+    locator->Register<Quarn::Presentation::Battle::Presenter::BattleSystemInformationPresenter>(
+        std::make_shared<Quarn::Presentation::Battle::Presenter::BattleSystemInformationPresenter>());
     // 34  IItemDropJudge: ItemDrop::ItemDropJudge                        - item drops
     // 35  IBattleResultTranslator
     locator->Register<Quarn::Domain::Battle::Translator::IBattleResultTranslator>(

@@ -1,6 +1,7 @@
 #include "src/Battle/Engine/Scene/BattleScene.h"
 
 #include "src/Battle/Engine/Scene/BattleSceneManager.h"
+#include "src/Battle/Engine/SystemInformation/BattleSystemInformation.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
 
 #include "engine/base/Exceptions.h"
@@ -60,6 +61,8 @@ void BattleScene::Register(NeighboursFactory factory) {
         scaler->SetReferenceResolution({CanvasWidth, CanvasHeight});
         root->AddComponent<BattleSceneManager>(factory());
         MakeUnitManager(root->transform());
+        // The announcement banner, above the lane.
+        Quarn::Presentation::Battle::View::BattleSystemInformation::Create(root->transform());
     });
 }
 

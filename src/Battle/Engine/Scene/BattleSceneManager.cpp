@@ -12,6 +12,7 @@
 #include "src/Battle/Engine/Phase/IPhaseProgress.h"
 #include "src/Battle/Engine/Scene/BattleRunConditions.h"
 #include "src/Battle/Engine/Statistics/IStatistics.h"
+#include "src/Battle/Engine/SystemInformation/IBattleSystemInformationUseCase.h"
 #include "src/Battle/Engine/Time/IBattleSlowMotion.h"
 #include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
 #include "src/Battle/Presentation/Translator/IBattleResultTranslator.h"
@@ -78,6 +79,8 @@ void BattleSceneManager::OnAwake() {
     battleSlowMotion = locator->Resolve<IBattleSlowMotion>();
     battleResultTranslator = locator->Resolve<Quarn::Domain::Battle::Translator::IBattleResultTranslator>();
     unitDataProvider = locator->Resolve<IUnitDataProvider>();
+    // The announcement banners start listening.
+    locator->Resolve<Quarn::Domain::Battle::UseCase::IBattleSystemInformationUseCase>()->RegisterEvent();
 
     m_Subscriptions.Add(eventBus->OnPause().Subscribe([this](const Rx::Unit&) { OnPause(); }));
     m_Subscriptions.Add(eventBus->OnResume().Subscribe([this](const Rx::Unit&) { isPausing = false; }));
