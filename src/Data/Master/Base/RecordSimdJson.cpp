@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace App::RecordSimdJson::Detail {
@@ -85,10 +86,48 @@ bool TypeOf(Value& value, json_type& type, Context& context) {
     return true;
 }
 
+template <class Word>
+Word LoadWord(const char* at) noexcept {
+    Word word;
+    std::memcpy(&word, at, sizeof(word));
+    return word;
+}
+
+// Whether the `count` bytes at `a` and `b` are the same, compared a word at a
+// time (the last word overlapping the one before it); reads no byte outside
+// either range.
+bool SameBytes(const char* a, const char* b, std::size_t count) noexcept {
+    if (count >= 8) {
+        for (std::size_t at = 0; at + 8 < count; at += 8) {
+            if (LoadWord<std::uint64_t>(a + at) != LoadWord<std::uint64_t>(b + at)) {
+                return false;
+            }
+        }
+        return LoadWord<std::uint64_t>(a + count - 8) == LoadWord<std::uint64_t>(b + count - 8);
+    }
+    if (count >= 4) {
+        return LoadWord<std::uint32_t>(a) == LoadWord<std::uint32_t>(b) &&
+               LoadWord<std::uint32_t>(a + count - 4) == LoadWord<std::uint32_t>(b + count - 4);
+    }
+    for (std::size_t at = 0; at < count; ++at) {
+        if (a[at] != b[at]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether the member name written at `raw` (just after its opening quote) is
-// `name` without escapes. Reads no further than the name's closing quote, which
-// no field name holds.
+// `name` without escapes. No field name holds a quote. For a name no longer
+// than the document's padding the closing quote is looked at first, which
+// turns away most other names at once, and then the name's bytes: all of them
+// lie inside the document or its padding, since the key's own closing quote
+// and its value follow `raw`. A longer name is read no further than the key's
+// closing quote.
 bool IsWrittenName(const char* raw, std::string_view name) {
+    if (name.size() <= simdjson::SIMDJSON_PADDING) {
+        return raw[name.size()] == '"' && SameBytes(raw, name.data(), name.size());
+    }
     for (const char c : name) {
         if (*raw != c) {
             return false;
@@ -122,6 +161,19 @@ bool TextIsSound(std::string_view unescaped, std::string_view raw) {
 
 bool ReadText(Value& value, std::string_view& out, Context& context) {
     const std::string_view raw = Token(value);
+    // Most texts hold no escape: then the text is what stands between the
+    // quotes, taken as written (the document's UTF-8 was checked as a whole),
+    // unless it holds a raw control character, which JSON forbids.
+    if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') {
+        const std::string_view inner = raw.substr(1, raw.size() - 2);
+        if (inner.find('\\') == std::string_view::npos && inner.find('"') == std::string_view::npos) {
+            if (HasControlByte(inner)) {
+                return Defer(context);
+            }
+            out = inner;
+            return true;
+        }
+    }
     if (value.json.get_string().get(out) != simdjson::SUCCESS || !TextIsSound(out, raw)) {
         return Defer(context);
     }
@@ -490,10 +542,88 @@ bool ReadObject(Value& value, const MemberSlot* slots, std::size_t count, Contex
     return true;
 }
 
+namespace {
+
+// The texts up to this size leave the reader's buffers (the padded copy of the
+// text and the parser's indexes) to the thread for its next read: a worker
+// reading the row ranges and small tables of a load one after another then
+// works in memory it has already touched. After a larger text they are given
+// back at once.
+constexpr std::size_t kKeptTextBytes = 32u << 20;
+
+struct ThreadReader {
+    simdjson::ondemand::parser parser;
+    std::unique_ptr<char[]> buffer;
+    std::size_t capacity = 0; // bytes of buffer, the padding included
+    bool leased = false;
+};
+
+// The thread's reader, or, for a read begun while the thread's reader is in
+// use (from a record's after-read step), one of the read's own.
+ThreadReader& LeaseReader(std::unique_ptr<ThreadReader>& own) {
+    thread_local ThreadReader reader;
+    if (reader.leased) {
+        own = std::make_unique<ThreadReader>();
+        return *own;
+    }
+    reader.leased = true;
+    return reader;
+}
+
+// Gives the buffers back when the text just read was larger than the kept size.
+class ReaderLease {
+public:
+    explicit ReaderLease(std::size_t length) : m_Reader(LeaseReader(m_Own)), m_Length(length) {
+        const std::size_t needed = length + simdjson::SIMDJSON_PADDING;
+        if (m_Reader.capacity < needed) {
+            m_Reader.buffer.reset();
+            m_Reader.capacity = 0;
+            try {
+                m_Reader.buffer = std::make_unique_for_overwrite<char[]>(needed);
+            } catch (...) {
+                m_Reader.leased = false;
+                throw;
+            }
+            m_Reader.capacity = needed;
+        }
+        std::memset(m_Reader.buffer.get() + length, 0, simdjson::SIMDJSON_PADDING);
+    }
+    ~ReaderLease() {
+        if (m_Own) {
+            return;
+        }
+        if (m_Length > kKeptTextBytes) {
+            m_Reader.parser = simdjson::ondemand::parser{};
+            m_Reader.buffer.reset();
+            m_Reader.capacity = 0;
+        }
+        m_Reader.leased = false;
+    }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+
+    char* Buffer() const noexcept { return m_Reader.buffer.get(); }
+    simdjson::ondemand::parser& Parser() const noexcept { return m_Reader.parser; }
+    simdjson::padded_string_view Text() const noexcept {
+        return simdjson::padded_string_view(m_Reader.buffer.get(), m_Length, m_Reader.capacity);
+    }
+
+private:
+    std::unique_ptr<ThreadReader> m_Own;
+    ThreadReader& m_Reader;
+    std::size_t m_Length;
+};
+
+Outcome ReadDocument(simdjson::ondemand::parser& parser, simdjson::padded_string_view buffer, void* target,
+                     ElementReader readElement, std::size_t firstIndex, ReadReport& report);
+
+} // namespace
+
 Outcome ReadArrayText(std::string_view text, bool bare, void* target, ElementReader readElement, std::size_t firstIndex,
                       ReadReport& report) {
-    simdjson::padded_string buffer(text.size() + (bare ? 2 : 0));
-    char* out = buffer.data();
+    // Declared first, so that it outlives the document read in its buffers.
+    const ReaderLease lease(text.size() + (bare ? 2 : 0));
+    char* out = lease.Buffer();
     if (bare) {
         *out++ = '[';
     }
@@ -501,9 +631,14 @@ Outcome ReadArrayText(std::string_view text, bool bare, void* target, ElementRea
     if (bare) {
         out[text.size()] = ']';
     }
+    return ReadDocument(lease.Parser(), lease.Text(), target, readElement, firstIndex, report);
+}
 
+namespace {
+
+Outcome ReadDocument(simdjson::ondemand::parser& parser, simdjson::padded_string_view buffer, void* target,
+                     ElementReader readElement, std::size_t firstIndex, ReadReport& report) {
     Context context{report, {}};
-    simdjson::ondemand::parser parser;
     simdjson::ondemand::document document;
     simdjson::ondemand::array array;
     json_type type{};
@@ -536,6 +671,8 @@ Outcome ReadArrayText(std::string_view text, bool bare, void* target, ElementRea
     return Outcome::Read;
 }
 
+} // namespace
+
 } // namespace App::RecordSimdJson::Detail
 
 namespace App::RecordSimdJson {
@@ -544,16 +681,17 @@ std::optional<std::vector<RowRange>> SplitRows(std::string_view text, std::size_
     if (partBytes == 0 || text.size() <= partBytes) {
         return std::nullopt;
     }
-    const simdjson::padded_string buffer(text);
-    simdjson::ondemand::parser parser;
+    // Declared first, so that it outlives the document read in its buffers.
+    const Detail::ReaderLease lease(text.size());
+    std::memcpy(lease.Buffer(), text.data(), text.size());
     simdjson::ondemand::document document;
     simdjson::ondemand::array array;
-    if (parser.iterate(buffer).get(document) != simdjson::SUCCESS ||
+    if (lease.Parser().iterate(lease.Text()).get(document) != simdjson::SUCCESS ||
         document.get_array().get(array) != simdjson::SUCCESS) {
         return std::nullopt;
     }
     // Offsets of the buffer are offsets of the text.
-    const char* const base = buffer.data();
+    const char* const base = lease.Buffer();
     std::vector<RowRange> ranges;
     const char* rangeStart = nullptr;
     const char* rangeEnd = nullptr;

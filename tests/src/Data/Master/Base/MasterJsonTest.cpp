@@ -400,6 +400,27 @@ TEST(MasterJson, ATextReadInRangesGivesTheRowsOfAWholeRead) {
     }
 }
 
+// A thread keeps its reader's buffers from one text to the next: what a shorter
+// text reads never comes from the longer text read before it.
+TEST(MasterJson, AShorterTextReadAfterALongerOneIsReadOnItsOwn) {
+    const std::string longer = ManyStages(200);
+    for (const std::size_t cut : {longer.size() - 1, longer.size() / 2, std::size_t{40}, std::size_t{2}}) {
+        StageTable::Rows rows;
+        App::RecordJson::ReadReport report;
+        ASSERT_EQ(App::RecordSimdJson::ReadList(longer, rows, report), App::RecordSimdJson::Outcome::Read);
+        // Cut inside the array: no whole array, whatever followed it in the buffer.
+        EXPECT_EQ(App::RecordSimdJson::ReadList(std::string_view(longer).substr(0, cut), rows, report),
+                  App::RecordSimdJson::Outcome::Fallback)
+            << cut;
+        EXPECT_EQ(rows.size(), 200u) << "a text not read leaves the list as it was";
+        ASSERT_EQ(App::RecordSimdJson::ReadList(R"([{"StageId":9,"Pattern":"plain"}])", rows, report),
+                  App::RecordSimdJson::Outcome::Read);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0]->StageId, 9);
+        EXPECT_EQ(rows[0]->Pattern, "plain");
+    }
+}
+
 TEST(MasterJson, ATextReadInRangesRejectsAsAWholeReadDoes) {
     std::string wrongType = ManyStages(300);
     wrongType.replace(wrongType.find(R"("StageId":250)"), 13, R"("StageId":"x")");
