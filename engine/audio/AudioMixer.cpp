@@ -112,12 +112,14 @@ void AudioMixer::MixBlock(float* block, std::size_t frames) {
             channel->hasMain = false;
             channel->main.clip.reset();
             channel->heardUntil = std::max(channel->heardUntil, start + static_cast<std::int64_t>(end));
+            ++Detail::g_playGeneration;
         }
         auto& shots = channel->oneShots;
         for (std::size_t i = 0; i < shots.size();) {
             const float shotGain = gain * shots[i].scale;
             if (Detail::RenderVoice(shots[i], block, frames, shotGain, shotGain, false, end)) {
                 channel->heardUntil = std::max(channel->heardUntil, start + static_cast<std::int64_t>(end));
+                ++Detail::g_playGeneration;
                 if (i + 1 != shots.size()) {
                     shots[i] = std::move(shots.back());
                 }

@@ -16,26 +16,27 @@ constexpr double kMaxDelayFrames = 86400.0 * AudioMixer::kFrequency;
 
 } // namespace
 
-AudioSource::AudioSource() : m_channel(std::make_unique<Detail::MixerChannel>()) {}
+AudioSource::AudioSource() = default;
 
 AudioSource::~AudioSource() {
     ++Detail::g_clipGeneration;
-    if (m_channel->mixer) {
-        m_channel->mixer->Detach(*m_channel);
+    ++Detail::g_playGeneration;
+    if (m_channel.mixer) {
+        m_channel.mixer->Detach(m_channel);
     }
 }
 
 Detail::MixerChannel* AudioSource::Channel() {
     AudioMixer* live = AudioMixer::TryCurrent();
-    if (m_channel->mixer != live) {
-        if (m_channel->mixer) {
-            m_channel->mixer->Detach(*m_channel);
+    if (m_channel.mixer != live) {
+        if (m_channel.mixer) {
+            m_channel.mixer->Detach(m_channel);
         }
         if (live) {
-            live->Attach(*m_channel);
+            live->Attach(m_channel);
         }
     }
-    return live ? m_channel.get() : nullptr;
+    return live ? &m_channel : nullptr;
 }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -44,17 +45,18 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     }
     m_clip = std::move(clip);
     ++Detail::g_clipGeneration;
-    if (m_channel->hasMain) {
-        m_channel->hasMain = false;
-        m_channel->main.clip.reset();
+    if (m_channel.hasMain) {
+        m_channel.hasMain = false;
+        m_channel.main.clip.reset();
+        ++Detail::g_playGeneration;
     }
 }
 
-bool AudioSource::loop() const noexcept { return m_channel->loop; }
-void AudioSource::SetLoop(bool loop) { m_channel->loop = loop; }
-float AudioSource::volume() const noexcept { return m_channel->volume; }
+bool AudioSource::loop() const noexcept { return m_channel.loop; }
+void AudioSource::SetLoop(bool loop) { m_channel.loop = loop; }
+float AudioSource::volume() const noexcept { return m_channel.volume; }
 void AudioSource::SetVolume(float volume) {
-    m_channel->volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    m_channel.volume = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
 }
 
 void AudioSource::PlayMain(std::int64_t delayFrames) {
@@ -71,6 +73,7 @@ void AudioSource::PlayMain(std::int64_t delayFrames) {
     }
     channel->main.Start(m_clip, delayFrames, 1.0f);
     channel->hasMain = true;
+    ++Detail::g_playGeneration;
 }
 
 void AudioSource::Play() { PlayMain(0); }
@@ -96,12 +99,13 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     }
     channel->oneShots.emplace_back();
     channel->oneShots.back().Start(std::move(clip), 0, std::isnan(volumeScale) ? 0.0f : std::max(volumeScale, 0.0f));
+    ++Detail::g_playGeneration;
 }
 
-void AudioSource::Stop() { m_channel->Silence(); }
+void AudioSource::Stop() { m_channel.Silence(); }
 
 bool AudioSource::StillHeard() const {
-    Detail::MixerChannel& channel = *m_channel;
+    const Detail::MixerChannel& channel = m_channel;
     if (channel.heardUntil > channel.mixer->ConsumedFrames()) {
         return true;
     }
@@ -111,7 +115,7 @@ bool AudioSource::StillHeard() const {
 }
 
 float AudioSource::time() const {
-    const Detail::MixerChannel& channel = *m_channel;
+    const Detail::MixerChannel& channel = m_channel;
     if (!channel.mixer || !channel.hasMain || channel.main.delay > 0) {
         return 0.0f;
     }

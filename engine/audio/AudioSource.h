@@ -47,6 +47,14 @@ public:
     // keeps sources and their clips' names at hand (a pool that looks for
     // sources by clip name) uses them for as long as it reads the same.
     static std::uint64_t ClipGeneration() noexcept { return Detail::g_clipGeneration; }
+    // Moves on each time whether some source plays may have changed, other
+    // than by the sink consuming what was mixed: a sound started or stopped,
+    // a sound mixed to its end, a source deleted, the mixer gone. A source
+    // that has been mixed to its end (mixedToEnd) stops playing once the sink
+    // has heard it, without moving this on. Code that keeps sources' states at
+    // hand (a pool looking for a free source) uses them for as long as it
+    // reads the same.
+    static std::uint64_t PlayGeneration() noexcept { return Detail::g_playGeneration; }
     // A new clip stops the main clip that plays (one-shots go on).
     void SetClip(std::shared_ptr<AudioClip> clip);
     bool loop() const noexcept;
@@ -68,7 +76,7 @@ public:
     // Inline for the common answers (no mixer, or something still to mix); a
     // sound that has been mixed and not yet heard asks the sink.
     bool isPlaying() const {
-        const Detail::MixerChannel& channel = *m_channel;
+        const Detail::MixerChannel& channel = m_channel;
         if (channel.mixer == nullptr) {
             return false;
         }
@@ -77,6 +85,17 @@ public:
         }
         return channel.heardUntil > 0 && StillHeard();
     }
+    // isPlaying() in two parts, read without a branch, for code that checks
+    // many sources in a row: sounding() is true while something is left to
+    // mix (isPlaying() is then true); mixedToEnd() is true once a sound has
+    // been mixed to its end that the sink may not have heard yet (with nothing
+    // left to mix, isPlaying() then asks the sink). Neither: isPlaying() is
+    // false.
+    bool sounding() const noexcept {
+        const Detail::MixerChannel& channel = m_channel;
+        return (channel.mixer != nullptr) & (channel.hasMain | (channel.oneShots.begin() != channel.oneShots.end()));
+    }
+    bool mixedToEnd() const noexcept { return (m_channel.mixer != nullptr) & (m_channel.heardUntil > 0); }
     float time() const;
 
 protected:
@@ -93,7 +112,7 @@ private:
 
     std::shared_ptr<AudioClip> m_clip;
     bool m_playOnAwake = true;
-    std::unique_ptr<Detail::MixerChannel> m_channel;
+    Detail::MixerChannel m_channel;
 };
 
 } // namespace Engine

@@ -35,6 +35,9 @@ struct Voice {
 bool RenderVoice(Voice& voice, float* mix, std::size_t frames, float leftGain, float rightGain, bool loop,
                  std::size_t& endFrame);
 
+// See AudioSource::PlayGeneration. Main thread only.
+inline std::uint64_t g_playGeneration = 0;
+
 struct MixerChannel {
     AudioMixer* mixer = nullptr; // the mixer it is attached to, if any
     std::size_t index = 0;       // its place in that mixer's list
@@ -45,10 +48,11 @@ struct MixerChannel {
     std::vector<Voice> oneShots;
     // The output frame after the last sample of the sounds that have ended
     // since the channel last stopped: it sounds until the sink has consumed it.
-    std::int64_t heardUntil = 0;
+    mutable std::int64_t heardUntil = 0;
 
     MixerChannel() { oneShots.reserve(4); }
     void Silence() noexcept {
+        ++g_playGeneration;
         hasMain = false;
         main.clip.reset();
         oneShots.clear();

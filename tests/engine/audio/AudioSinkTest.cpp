@@ -59,6 +59,10 @@ TEST(AudioRingSink, IsPlayingFollowsWhatTheDeviceHasConsumed) {
     EXPECT_EQ(audio.ring->ring().Queued(), 4096u);
     EXPECT_TRUE(source->isPlaying()); // all of it mixed, none of it heard
     EXPECT_EQ(source->time(), 0.0f);
+    // isPlaying in its two parts: nothing left to mix, its end not yet heard.
+    EXPECT_FALSE(source->sounding());
+    EXPECT_TRUE(source->mixedToEnd());
+    const std::uint64_t generation = AudioSource::PlayGeneration();
 
     std::vector<float> heard(2 * 999);
     EXPECT_EQ(audio.ring->Pull(heard.data(), 999), 999u);
@@ -69,6 +73,9 @@ TEST(AudioRingSink, IsPlayingFollowsWhatTheDeviceHasConsumed) {
     audio.ring->Pull(more.data(), 1);
     EXPECT_EQ(more[0], 0.1f);
     EXPECT_FALSE(source->isPlaying());
+    EXPECT_FALSE(source->mixedToEnd());
+    // The device hearing it moves no generation on.
+    EXPECT_EQ(AudioSource::PlayGeneration(), generation);
 
     audio.Step(); // tops the queue up again
     EXPECT_EQ(audio.ring->ring().Queued(), 4096u);

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace Engine;
 using namespace AudioTest;
@@ -172,6 +173,45 @@ TEST_F(AudioSourceTest, IsPlayingTurnsFalseInTheFrameWhoseMixHoldsTheLastSample)
         EXPECT_GE(last, recording.frames() - 800) << length;
         EXPECT_NE(recording.Left(last), 0.0f) << length;
         Object::Destroy(source->gameObject());
+    }
+}
+
+// Whatever may change whether some source plays moves the play generation on;
+// what cannot leaves it. sounding() follows what is left to mix.
+TEST_F(AudioSourceTest, ThePlayGenerationMovesOnWheneverPlayingMayChange) {
+    auto source = NewSource();
+    auto other = NewSource("Other");
+    const auto clip = Ramp(1000);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+        bool sounding; // afterwards
+    };
+    const Case cases[] = {
+        {"set a clip", [&] { source->SetClip(clip); }, false, false},
+        {"play", [&] { source->Play(); }, true, true},
+        {"volume and loop",
+         [&] {
+             source->SetVolume(0.5f);
+             source->SetLoop(false);
+         },
+         false, true},
+        {"a new clip ends the main clip", [&] { source->SetClip(Ramp(10)); }, true, false},
+        {"a one-shot", [&] { source->PlayOneShot(clip); }, true, true},
+        {"a frame mixes part of it", [&] { Step(); }, false, true},
+        {"the frame whose mix ends it", [&] { Step(); }, true, false},
+        {"a frame with nothing to end", [&] { Step(); }, false, false},
+        {"play delayed", [&] { source->PlayDelayed(1.0f); }, true, true},
+        {"stop", [&] { source->Stop(); }, true, false},
+        {"another source deleted", [&] { Object::DestroyImmediate(other); }, true, false},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t before = AudioSource::PlayGeneration();
+        c.act();
+        EXPECT_EQ(AudioSource::PlayGeneration() != before, c.moves) << c.what;
+        EXPECT_EQ(source->sounding(), c.sounding) << c.what;
+        EXPECT_EQ(source->isPlaying(), c.sounding) << c.what; // a frame-paced sink hears at once
     }
 }
 
