@@ -11,6 +11,7 @@
 #include "src/Data/AssetBundle/AssetBundleLoad.h"
 #include "src/Data/AssetBundle/AssetManager.h"
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
@@ -72,7 +73,14 @@ void BuildTitle() {
     const auto picture = Parts::Child("TitlePicture", root, {0, 60}, {760, 380});
     const auto pictureImage = picture->gameObject()->AddComponent<Engine::Image>();
     pictureImage->SetRaycastTarget(false);
-    if (auto sprite = AssetManager::GetSpriteFromBundle(TitleScene::TitlePictureBundle, "title", "title")) {
+    // Read from the stored bundle each time, not from the bundles kept open:
+    // a reload after a new picture arrived shows the new one.
+    std::shared_ptr<Engine::Sprite> sprite;
+    if (const auto sprites = AssetManager::GetAssetAllFromBundleAndPackingFileNoCache(TitleScene::TitlePictureBundle);
+        sprites && !sprites->empty()) {
+        sprite = sprites->front();
+    }
+    if (sprite) {
         pictureImage->SetSprite(std::move(sprite));
         pictureImage->SetPreserveAspect(true);
     } else {

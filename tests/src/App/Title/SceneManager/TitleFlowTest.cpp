@@ -6,11 +6,17 @@
 #include "src/App/GlobalData/GlobalData.h"
 #include "src/App/Title/SceneManager/TitleSceneManager.h"
 #include "src/App/Title/Startup/TermsOfService.h"
+#include "src/Common/Modal/ModalErrorMessage.h"
+#include "src/Common/Modal/ModalErrorYesNo.h"
 #include "src/Common/Modal/ModalShutDown.h"
+#include "src/Common/UI/Loading/NowLoading.h"
 #include "tests/support/LogCapture.h"
 
+#include "engine/assets/Sprite.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/services/Application.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -145,16 +151,26 @@ wait-for ModalTermsOfService(Clone)/Window/RejectButton
     EXPECT_EQ(TermsOfService().LatestAgreedTermsVersion(), 0);
 }
 
+// The download prompt's title and message as shown.
+std::pair<std::string, std::string> PromptTexts() {
+    const auto prompt = Engine::Object::FindObjectOfType<Quarn::Common::Modal::ModalErrorYesNo>();
+    if (!prompt || !prompt->_title || !prompt->_message) return {};
+    return {prompt->_title->text(), prompt->_message->text()};
+}
+
 TEST_F(TitleFlowTest, ADeclinedDownloadReloadsTheTitle) {
     const auto player = Play(std::string(kToStartButton) + R"(tap TitleCanvas/StartButton
 wait-for ModalErrorYesNo(Clone)/Window/NoButton
 wait 0.5
-tap ModalErrorYesNo(Clone)/Window/NoButton
-wait 2
-wait-for TitleCanvas/StartButton
 )");
     ASSERT_EQ(player.status(), PlayScript::Status::Finished) << player.failure();
-    EXPECT_EQ(player.ScenePathText(), "Title \xE2\x86\x92 Title");
+    const auto [title, message] = PromptTexts();
+    EXPECT_EQ(title, "データダウンロード") << "the first download's texts";
+    EXPECT_NE(message.find("MB）"), std::string::npos) << message;
+    const auto declined =
+        Play("tap ModalErrorYesNo(Clone)/Window/NoButton\nwait 2\nwait-for TitleCanvas/StartButton\n");
+    ASSERT_EQ(declined.status(), PlayScript::Status::Finished) << declined.failure();
+    EXPECT_EQ(declined.ScenePathText(), "Title \xE2\x86\x92 Title");
     EXPECT_EQ(GlobalData::Get().localUserData.first_download, 0);
     EXPECT_EQ(Count(Requests(), "GET /assetbundle/000001/EncryptedAndroid/scenes"), 0) << "nothing was downloaded";
 }
@@ -207,6 +223,68 @@ TEST_F(TitleFlowTest, AManifestHeldPastTenSecondsReturnsToTheStartButtonAndTheNe
     EXPECT_EQ(Count(requests, "GET /v1/User"), 1) << "the account loaded in this scene is not asked for again";
     EXPECT_EQ(Count(requests, "GET /v1/AppVersion"), 3);
     EXPECT_GT(Count(requests, "GET /assetbundle/000001/EncryptedAndroid/Android"), manifestsBefore);
+}
+
+// A folder with a title picture of one colour, for the server to pack as a new
+// title bundle.
+std::string NewTitlePicture(const std::filesystem::path& folder, Engine::Color colour) {
+    std::filesystem::create_directories(folder);
+    Engine::Framebuffer picture(64, 32);
+    picture.Clear(colour);
+    Engine::ScreenCapture::WritePng(picture, (folder / "title.png").string());
+    return folder.string();
+}
+
+TEST_F(TitleFlowTest, ABundleListChangedDuringTheDownloadGetsTheShutDownDialog) {
+    const auto prompt = Play(std::string(kToStartButton) + R"(tap TitleCanvas/StartButton
+wait-for ModalErrorYesNo(Clone)/Window/YesButton
+wait 0.5
+tap ModalErrorYesNo(Clone)/Window/YesButton
+)");
+    ASSERT_EQ(prompt.status(), PlayScript::Status::Finished) << prompt.failure();
+    // A bundle added to the list while the download runs.
+    server->ReplaceBundle("sprites/02_update/00_title/extra", NewTitlePicture(folder / "red", {1, 0, 0, 1}));
+    const auto shown = Play("wait-for ModalErrorMessage(Clone)/Window/CloseButton\nwait 0.5\n");
+    ASSERT_EQ(shown.status(), PlayScript::Status::Finished) << shown.failure();
+    const auto dialog = Engine::Object::FindObjectOfType<Quarn::Common::Modal::ModalErrorMessage>();
+    ASSERT_TRUE(dialog && dialog->_message);
+    EXPECT_EQ(dialog->_message->text(), "更新を確認しました。\nアプリを閉じてから再度起動しなおしてください。");
+    const auto closed = Play("tap ModalErrorMessage(Clone)/Window/CloseButton\nwait 0.5\n");
+    ASSERT_EQ(closed.status(), PlayScript::Status::Finished) << closed.failure();
+    EXPECT_TRUE(Engine::Application::QuitRequested());
+    EXPECT_FALSE(Engine::GameObject::Find("WaitingBoard/Window/StartButton")) << "the game is not entered";
+}
+
+TEST_F(TitleFlowTest, AChangedTitlePictureIsDownloadedWithTheUpdateTextsAndTheTitleShowsIt) {
+    ASSERT_EQ(Play(ShippedScript()).status(), PlayScript::Status::Finished);
+    server->ReplaceBundle("sprites/02_update/00_title/title", NewTitlePicture(folder / "green", {0, 1, 0, 1}));
+    Restart();
+    const auto prompt = Play(R"(wait-for TitleCanvas/StartButton
+wait 0.5
+tap TitleCanvas/StartButton
+wait-for ModalErrorYesNo(Clone)/Window/YesButton
+wait 0.5
+)");
+    ASSERT_EQ(prompt.status(), PlayScript::Status::Finished) << prompt.failure();
+    EXPECT_EQ(PromptTexts().first, "追加データダウンロード") << "a later download's texts";
+    const auto reloaded = Play(R"(tap ModalErrorYesNo(Clone)/Window/YesButton
+wait-for WaitingBoard/Window/StartButton
+wait 0.5
+tap WaitingBoard/Window/StartButton
+wait 3
+wait-for TitleCanvas/StartButton
+expect-scene Title
+)");
+    ASSERT_EQ(reloaded.status(), PlayScript::Status::Finished) << reloaded.failure();
+    EXPECT_EQ(reloaded.ScenePathText(), "Title \xE2\x86\x92 Title");
+    const auto picture = Engine::GameObject::Find("TitleCanvas/TitlePicture");
+    ASSERT_TRUE(picture);
+    const auto& sprite = picture->GetComponent<Engine::Image>()->sprite();
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->rect().width, 64) << "the new picture";
+    EXPECT_FALSE(Engine::Object::FindObjectOfType<Quarn::Common::UI::Loading::NowLoading>() &&
+                 Engine::Object::FindObjectOfType<Quarn::Common::UI::Loading::NowLoading>()->IsShowing())
+        << "no loading screen is left over the reloaded title";
 }
 
 } // namespace
