@@ -8,6 +8,7 @@
 #include "src/App/SceneManager/SceneName.h"
 #include "src/App/SceneManager/SceneTransition.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/ServiceLocator/TryResolve.h"
 #include "src/App/Sound/SoundManager.h"
 #include "src/App/Telemetry/FaultlogLogsSender.h"
 #include "src/App/Text/GameStrings.h"
@@ -35,13 +36,7 @@ namespace {
 void LeftOut(const char* step) { Engine::Log::Warning(std::string("AppNeighbours: ") + step + " is left out"); }
 
 std::shared_ptr<Quarn::Common::Modal::IModalSystem> ModalSystem() {
-    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
-    if (!locator) return nullptr;
-    try {
-        return locator->Resolve<Quarn::Common::Modal::IModalSystem>();
-    } catch (const Engine::KeyNotFoundException&) {
-        return nullptr;
-    }
+    return ServiceLocator::TryResolve<App::Locator, Quarn::Common::Modal::IModalSystem>();
 }
 
 // The live instance of a singleton made from its template, or null.
@@ -151,10 +146,8 @@ void AppNeighbours::Quit() { Engine::Application::Quit(); }
 std::string AppNeighbours::NextSceneName() { return SceneTransition::Instance()->GetSceneName(); }
 
 bool AppNeighbours::IsComebackUser() {
-    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<App::Locator>();
-    try {
-        if (locator) return locator->Resolve<Quarn::Application::IComebackChecker>()->IsComebackUser();
-    } catch (const Engine::KeyNotFoundException&) {
+    if (const auto checker = ServiceLocator::TryResolve<App::Locator, Quarn::Application::IComebackChecker>()) {
+        return checker->IsComebackUser();
     }
     Engine::Log::Error("AppNeighbours: no returning-user check is registered; the login counts as no return");
     return false;

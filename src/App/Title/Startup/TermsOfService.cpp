@@ -1,8 +1,10 @@
 #include "src/App/Title/Startup/TermsOfService.h"
 
+#include "src/App/Locator/Locator.h"
 #include "src/App/SaveData/LocalUserDataSaveKey.h"
 #include "src/App/SaveData/PlayerPrefsUtil.h"
-#include "src/App/Title/Startup/AppModalSystem.h"
+#include "src/App/ServiceLocator/TryResolve.h"
+#include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/WebView/Modal/ModalTermsOfService.h"
 
 #include "engine/base/Log.h"
@@ -18,7 +20,7 @@ using Quarn::Presentation::WebView::Modal::ModalTermsOfService;
 
 // Opens the dialog; when it closes without a choice it opens again with the same action.
 void OpenUntilChosen(std::shared_ptr<std::function<void(bool)>> onClose) {
-    const auto modalSystem = TitleStartup::AppModalSystem();
+    const auto modalSystem = ServiceLocator::TryResolve<App::Locator, Quarn::Common::Modal::IModalSystem>();
     if (!modalSystem) {
         Engine::Log::Error("TermsOfService: no modal system to show the terms with");
         return;

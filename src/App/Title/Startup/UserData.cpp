@@ -5,8 +5,10 @@
 #include "src/Api/Connector/APIConnector.h"
 #include "src/Api/Connector/ErrorCode.h"
 #include "src/App/GlobalData/GlobalData.h"
+#include "src/App/Locator/Locator.h"
+#include "src/App/ServiceLocator/TryResolve.h"
 #include "src/App/Text/GameStrings.h"
-#include "src/App/Title/Startup/AppModalSystem.h"
+#include "src/Common/Modal/IModalSystem.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Data/LocalUserData/EncryptedText.h"
 
@@ -149,7 +151,7 @@ Engine::Routine UserData::CheckUserData(CheckResultCallback callback) {
 }
 
 void UserData::OpenShutDownModal(const std::string& iTitle, const std::string& iMessage) {
-    const auto modalSystem = TitleStartup::AppModalSystem();
+    const auto modalSystem = ServiceLocator::TryResolve<App::Locator, Quarn::Common::Modal::IModalSystem>();
     if (!modalSystem) {
         Engine::Log::Error("UserData: no modal system for the shut-down dialog; the application ends at once");
         Engine::Application::Quit();
