@@ -17,6 +17,7 @@
 #include "src/App/Title/Locator/Locator.h"
 #include "src/App/Title/Modal/ModalAppTrackingConfirm.h"
 #include "src/App/Title/Modal/ModalMenu.h"
+#include "src/App/Title/Modal/ModalPushConfirm.h"
 #include "src/App/Title/Modal/TitleModals.h"
 #include "src/App/Title/SceneManager/IapManager.h"
 #include "src/App/Title/Startup/AppVersionValidator.h"
@@ -174,6 +175,17 @@ void TitleSceneManager::ConfirmationOfNotificationParmittion() {
     } else {
         OpenPushDetailModal_NotiOS();
     }
+}
+
+void TitleSceneManager::OpenPushDetailModal() { OpenPushDetailModal_NotiOS(); }
+
+void TitleSceneManager::OpenPushDetailModal_iOS() {
+    const Engine::Handle<TitleSceneManager> self(this);
+    Presentation::Title::Modal::OpenTitleModal(
+        std::make_shared<Presentation::Title::Modal::ModalPushConfirm::Parameters>([self] {
+            NotificationSystem::Instance()->InitializeAfterConfirm();
+            if (self) self->ShowDetails();
+        }));
 }
 
 void TitleSceneManager::OpenPushDetailModal_NotiOS() {

@@ -80,7 +80,13 @@ public:
     // The tracking question, only while the platform has not been asked yet.
     Engine::Routine ConfirmationOfAppTrackingParmittion();
     void ConfirmationOfNotificationParmittion();
+    void OpenPushDetailModal();
+    // Records the notification confirmation and starts push messaging, then
+    // back to the start button.
     void OpenPushDetailModal_NotiOS();
+    // The push confirmation dialog, whose closing records the confirmation
+    // and goes back to the start button.
+    void OpenPushDetailModal_iOS();
 
     // Back to the waiting start button: hides the connecting indicator, makes
     // the buttons touchable and arms exactly one click of the start button.
