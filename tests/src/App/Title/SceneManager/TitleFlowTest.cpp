@@ -225,6 +225,36 @@ TEST_F(TitleFlowTest, AManifestHeldPastTenSecondsReturnsToTheStartButtonAndTheNe
     EXPECT_GT(Count(requests, "GET /assetbundle/000001/EncryptedAndroid/Android"), manifestsBefore);
 }
 
+TEST_F(TitleFlowTest, ATakeOverCutShortBeforeItRanIsSettledAtTheNextStartAndTheDeviceKeepsItsAccount) {
+    ASSERT_EQ(Play(ShippedScript()).status(), PlayScript::Status::Finished);
+    Restart();
+    // The previous run had checked a take-over to another account and ended
+    // before running it: the record names this device's account as the one
+    // before the take-over.
+    auto& global = GlobalData::Get();
+    const std::string userId = global.localUserData.user_id();
+    ASSERT_FALSE(userId.empty());
+    auto& record = global.takeOver;
+    record.takeover_user_id = "987654";
+    record.takeover_uuid = "uuid-of-the-other-device";
+    record.takeover_uuid_check = "hash-of-the-other-device";
+    record.takeover_password = "password";
+    record.takeover_pre_user_id = userId;
+    record.takeover_pre_uuid = global.localUserData.uuid();
+    record.takeover_pre_uuid_check = global.localUserData.uuid_check();
+    record.TakeOverSave();
+    ASSERT_TRUE(record.IsTakeOver());
+
+    const std::size_t before = server->RequestLog().size();
+    const auto player = Play(kReturningRun);
+    ASSERT_EQ(player.status(), PlayScript::Status::Finished) << player.failure();
+    EXPECT_FALSE(GlobalData::Get().takeOver.IsTakeOver()) << "the record is settled";
+    EXPECT_EQ(GlobalData::Get().localUserData.user_id(), userId);
+    const auto all = Requests();
+    EXPECT_EQ(Count({all.begin() + static_cast<std::ptrdiff_t>(before), all.end()}, "GET /v1/User"), 2)
+        << "the identity before the take-over is checked, then the account loaded";
+}
+
 // A folder with a title picture of one colour, for the server to pack as a new
 // title bundle.
 std::string NewTitlePicture(const std::filesystem::path& folder, Engine::Color colour) {
