@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -54,21 +55,14 @@ public:
     void Stop(const ClipName& clipName);
     void StopAll();
 
-    // For an effect, in one pass: GetFreeSource() and which sources have a
-    // clip named clipName. The effect takes its source first, stops the
-    // sources of its name once it has its clip (StopNamed), and gives its
-    // source the clip through SetClip, which keeps the pool's record of the
-    // sources' clips current.
-    struct Scan {
-        Engine::Handle<Engine::AudioSource> free;
-        Engine::AudioSource* source = nullptr; // free, while nothing has deleted it
-        std::size_t index = 0;                 // the free source's entry
-        std::uint64_t named = 0;               // bit i: entry i
-        std::uint64_t generation = 0;          // the clip generation the scan read
-    };
-    Scan GetFreeSource(const ClipName& clipName);
-    void StopNamed(const Scan& scan, const ClipName& clipName);
-    void SetClip(const Scan& scan, const std::shared_ptr<Engine::AudioClip>& clip);
+    // For an effect: stops the sources whose clips are named clipName, gives
+    // the first free source (as GetFreeSource finds it) the clip, its loop set
+    // first, and plays it, looped or once as a one-shot. False, with nothing
+    // done, when no source is free.
+    bool Play(const ClipName& clipName, const std::shared_ptr<Engine::AudioClip>& clip, bool loop);
+    // The same on a source already found free (a clip loaded after finding it).
+    void Start(Engine::AudioSource& source, const ClipName& clipName, const std::shared_ptr<Engine::AudioClip>& clip,
+               bool loop);
     // Stops and destroys every source and empties the pool.
     void Clear();
 
@@ -80,19 +74,36 @@ public:
 
 private:
     // What the walks read of each source, beside its handle: the source
-    // (null once destroyed by someone else: no longer the pool's), its clip
-    // and the clip's name hash, all as of the clip generation m_seen (see
+    // (null once destroyed by someone else: no longer the pool's) and its
+    // clip, with the clip's name hash in m_hashes (side by side, for the walk
+    // by name), all as of the clip generation m_seen (see
     // Engine::AudioSource::ClipGeneration), read again once it moves on.
     struct Entry {
         Engine::AudioSource* source = nullptr;
         const Engine::AudioClip* clip = nullptr;
-        std::uint64_t hash = 0;
     };
     void Refresh() const {
         if (Engine::AudioSource::ClipGeneration() != m_seen) ReadEntries();
     }
     void ReadEntries() const;
-    static bool IsNamed(const Entry& entry, const ClipName& clipName) noexcept;
+    void CountNames() const noexcept;
+    // Up to 64 sources, the pool also keeps whether they play, as of the play
+    // generation m_playSeen (see Engine::AudioSource::PlayGeneration): bit i
+    // of m_busy is set when entry i is sounding, of m_unheard when it has been
+    // mixed to its end and may still be heard (its isPlaying() is asked), of
+    // m_lost when its source is gone. The pool's own plays and stops keep them
+    // current, so that a free source is found without reading every source.
+    bool StatesCurrent() const noexcept {
+        return m_playSeen == Engine::AudioSource::PlayGeneration() && m_seen == Engine::AudioSource::ClipGeneration();
+    }
+    void ReadStates() const;
+    // With the entries and states current: the entries whose clips are named
+    // clipName, as bits; the first entry whose source does not play (the
+    // entry count when none).
+    std::uint64_t NamedEntries(const ClipName& clipName) const noexcept;
+    std::size_t FirstIdle() const;
+    void ForgetStates() const noexcept { m_playSeen = ~Engine::AudioSource::PlayGeneration(); }
+    bool IsNamed(std::size_t i, const ClipName& clipName) const noexcept;
     // Forgets the sources destroyed by someone else.
     void DropLost();
     // Adds a source when the pool is not full; null when it is.
@@ -101,7 +112,16 @@ private:
     Engine::Handle<Engine::GameObject> Host;
     std::vector<Engine::Handle<Engine::AudioSource>> pool;
     mutable std::vector<Entry> m_entries;
+    mutable std::vector<std::uint64_t> m_hashes;
+    // How many entries have a name hash of each remainder modulo 64, so that
+    // a name on no entry is told at one look. A count can wrap only beyond 255
+    // entries, and the counts are made afresh whenever the pool shrinks.
+    mutable std::array<std::uint8_t, 64> m_nameCounts{};
     mutable std::uint64_t m_seen = ~std::uint64_t{0};
+    mutable std::uint64_t m_busy = 0;
+    mutable std::uint64_t m_unheard = 0;
+    mutable std::uint64_t m_lost = 0;
+    mutable std::uint64_t m_playSeen = ~std::uint64_t{0};
     int m_maxPoolCount;
     float m_volume = 0.0f;
 };

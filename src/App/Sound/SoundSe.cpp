@@ -43,29 +43,22 @@ void SoundSe::PlaySe(SE se, bool isLoop) {
         audioSourcePool.Get(); // the pool grows as for any effect
         return;
     }
-    const AudioSourcePool::Scan scan = audioSourcePool.GetFreeSource(kClipNames[index]);
-    Engine::AudioSource* source = scan.source;
-    if (source == nullptr) return;
-    const std::string_view path = kPaths[index];
     auto& clip = audioClipDictionary[index];
+    if (clip) {
+        audioSourcePool.Play(kClipNames[index], clip, isLoop);
+        return;
+    }
+    // The first time: the clip is loaded once a source is free for it.
+    const auto free = audioSourcePool.GetFreeSource();
+    if (!free) return;
+    const std::string_view path = kPaths[index];
+    clip = SoundManager::LoadAudioClip(path);
     if (!clip) {
-        clip = SoundManager::LoadAudioClip(path);
-        if (!clip) {
-            Engine::Log::WarningFormat(MissingFileWarning, path);
-            return;
-        }
-        clip->SetName(std::string(path));
-        source = scan.free.Get(); // read again after the load
-        if (source == nullptr) return;
+        Engine::Log::WarningFormat(MissingFileWarning, path);
+        return;
     }
-    audioSourcePool.StopNamed(scan, kClipNames[index]);
-    source->SetLoop(isLoop);
-    audioSourcePool.SetClip(scan, clip);
-    if (isLoop) {
-        source->Play();
-    } else {
-        source->PlayOneShot(clip);
-    }
+    clip->SetName(std::string(path));
+    if (Engine::AudioSource* source = free.Get()) audioSourcePool.Start(*source, kClipNames[index], clip, isLoop);
 }
 
 void SoundSe::StopSe(SE se) {

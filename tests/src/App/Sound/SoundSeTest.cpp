@@ -255,4 +255,66 @@ TEST_F(SoundSeTest, ThePoolFollowsWhatOthersDoToItsSourcesAndClips) {
     EXPECT_FALSE(pool.Get()); // full and busy
 }
 
+// The pool keeps which of its sources play between its own plays; plays and
+// stops made by others, sounds ending in the mix and a disabled source reach
+// its choice of a free source all the same.
+TEST_F(SoundSeTest, ThePoolFollowsPlaysAndStopsMadeOutsideIt) {
+    Sound::AudioSourcePool pool(manager->gameObject(), 3);
+    pool.SetVolume(1.0f);
+    Sound::SoundSe player(pool);
+    const auto clipOf = [&](std::size_t i) { return pool.Sources().at(i)->clip()->name(); };
+    // Every effect below loaded first, so that the plays below are the pool's
+    // own plays on its three sources.
+    for (const SE effect : {SE::Tap, SE::YesOk, SE::OpenModal}) player.PlaySe(effect, false);
+    pool.StopAll();
+    for (const SE effect : {SE::BattleMove1, SE::BattleMove2}) player.PlaySe(effect, false);
+    pool.StopAll();
+    ASSERT_EQ(pool.Sources().size(), 3u);
+    player.PlaySe(SE::Tap, false);
+    player.PlaySe(SE::YesOk, false);
+
+    // Stopped from outside: the first source is free again.
+    pool.Sources()[0]->Stop();
+    player.PlaySe(SE::OpenModal, false);
+    Frames(1);
+    EXPECT_EQ(clipOf(0), "Sounds/SE/SE_4");
+    EXPECT_TRUE(LastFramesAt(2 * kOtherSeLevel));
+
+    // Started from outside while all are free: the next source takes the effect.
+    pool.StopAll();
+    pool.Sources()[0]->Play();
+    player.PlaySe(SE::Tap, false);
+    Frames(1);
+    EXPECT_EQ(clipOf(0), "Sounds/SE/SE_4");
+    EXPECT_EQ(clipOf(1), "Sounds/SE/SE_2");
+    EXPECT_TRUE(LastFramesAt(kOtherSeLevel + kTapLevel));
+
+    // Ended in the mix: all are free once heard, and the first is taken.
+    Frames(20);
+    EXPECT_TRUE(LastFramesAt(0.0f));
+    player.PlaySe(SE::YesOk, false);
+    Frames(1);
+    EXPECT_EQ(clipOf(0), "Sounds/SE/SE_3");
+    EXPECT_TRUE(LastFramesAt(kOtherSeLevel));
+
+    // A disabled source is not playing: the effect goes to it, with the
+    // source's warning, and is not heard; enabled again (without playing its
+    // clip on waking) it plays as before.
+    pool.Sources()[1]->SetPlayOnAwake(false);
+    pool.Sources()[1]->SetEnabled(false);
+    log.Clear();
+    player.PlaySe(SE::Tap, false);
+    Frames(1);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Warning, "cannot play a disabled audio source"));
+    EXPECT_EQ(clipOf(1), "Sounds/SE/SE_2");
+    EXPECT_TRUE(LastFramesAt(kOtherSeLevel));
+    pool.Sources()[1]->SetEnabled(true);
+    player.PlaySe(SE::Tap, false);
+    player.PlaySe(SE::BattleMove1, false);
+    player.PlaySe(SE::BattleMove2, false); // all three busy: not heard
+    Frames(1);
+    EXPECT_EQ(pool.Sources().size(), 3u);
+    EXPECT_TRUE(LastFramesAt(2 * kOtherSeLevel + kTapLevel));
+}
+
 } // namespace
