@@ -1,6 +1,8 @@
 #include "src/App/Title/Locator/Locator.h"
 
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/App/Title/Repository/ITitleCallVoices.h"
+#include "src/App/Title/UseCase/ITitleCall.h"
 
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
@@ -80,11 +82,16 @@ TEST_F(TitleLocatorTest, TwoInstallsInTheTitleSceneLeaveOneLocator) {
     ASSERT_EQ(Installed().size(), 1u);
     const auto first = Installed().front().lock();
     ASSERT_TRUE(first);
+    const auto voices = first->Resolve<Quarn::Domain::Title::Repository::ITitleCallVoices>();
+    const auto call = first->Resolve<Quarn::Domain::Title::UseCase::ITitleCall>();
+    ASSERT_TRUE(voices && call);
 
     Locator::Installer::Install();
     Locator::Installer::Install("{\"ignored\":true}");
     EXPECT_EQ(ServiceLocatorProvider::Resolve<Locator>(), first);
     EXPECT_EQ(LiveTitleLocators(), 1);
+    EXPECT_EQ(first->Resolve<Quarn::Domain::Title::Repository::ITitleCallVoices>(), voices) << "one of each service";
+    EXPECT_EQ(first->Resolve<Quarn::Domain::Title::UseCase::ITitleCall>(), call);
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
 }
 

@@ -1,5 +1,5 @@
 // A take-over cut short by a kill, and the start that follows it. Each run of
-// the client is a process of its own: a forked child takes the account over and
+// the client is a process of its own: a child process takes the account over and
 // is killed at a chosen point; the test process then starts the client on what
 // the child left in the preference store, as the next launch would. The game
 // server is a loopback server of the test process that remembers whether the
@@ -38,13 +38,16 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -130,6 +133,9 @@ public:
 
 enum class KillPoint { AfterTheCheckSave, AfterTheRunAnswer, AfterTheIdentitySave };
 
+// The environment entry that makes this program the child of a test.
+constexpr const char* kChildJob = "QUARN_TAKEOVER_CHILD_JOB";
+
 class InterruptedTakeOverTest : public ::testing::TestWithParam<KillPoint> {
 protected:
     InterruptedTakeOverTest() : server(certificate) {
@@ -171,46 +177,30 @@ protected:
     static std::string Salt() { return TestSupport::BuildSettingsWith({}).GetString(App::SettingNames::CheckSalt); }
 
     // The first launch, in a child: an account of its own, then a take-over of
-    // 5005, killed at `point`. Returns the child's wait status.
+    // 5005, killed at `point`. The child is this test program started afresh
+    // (fork, then exec) with only the child's test to run, so it inherits no
+    // thread and no lock of this process. Returns the child's wait status.
     int TakeOverAndDie(KillPoint point) {
-        // Read before the fork: the child touches nothing of the server's.
-        const std::string apiBase = server.Url("");
-        const std::string caFile = certificate.CaFile();
+        const std::string job = std::to_string(static_cast<int>(point)) + "\n" + server.Url("") + "\n" +
+                                certificate.CaFile() + "\n" + folder.string();
+        // Everything the child needs is made before the fork: after it, the child
+        // only execs.
+        std::vector<std::string> environment{std::string(kChildJob) + "=" + job};
+        for (char** entry = environ; *entry; ++entry) {
+            if (std::string_view(*entry).rfind(kChildJob, 0) != 0) environment.emplace_back(*entry);
+        }
+        std::vector<char*> envp;
+        for (auto& entry : environment) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=InterruptedTakeOverChild.*";
+        std::string brief = "--gtest_brief=1";
+        char* argv[] = {program.data(), filter.data(), brief.data(), nullptr};
         std::fflush(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
-            int code = 3;
-            try {
-                Engine::Log::SetSink([](Engine::LogType, std::string_view) {});
-                ClientRun run(folder, apiBase, caFile);
-                LocalUserDataController& local = GlobalData::Get().localUserData;
-                local.set_user_id(kDeviceUserId);
-                local.set_uuid(kDeviceUuid);
-                UserData::createUUID();
-                local.Save();
-                TakeOverController& record = GlobalData::Get().takeOver;
-                Quarn::Domain::TakeOver::TakeOver().RequestCheck(
-                    kTakenOverUserId, "pass-1234",
-                    [point] {
-                        if (point == KillPoint::AfterTheRunAnswer) std::raise(SIGKILL);
-                    },
-                    [] { std::_Exit(4); });
-                run.PumpUntil([&] {
-                    switch (point) {
-                    case KillPoint::AfterTheCheckSave:
-                        return record.IsTakeOver();
-                    case KillPoint::AfterTheIdentitySave:
-                        return run.modal->Count() > 0; // the finish message, after the save
-                    case KillPoint::AfterTheRunAnswer:
-                        return false;
-                    }
-                    return false;
-                });
-                std::raise(SIGKILL);
-            } catch (...) {
-                code = 5;
-            }
-            std::_Exit(code);
+            ::execve(program.c_str(), argv, envp.data());
+            ::_exit(6);
         }
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -268,6 +258,54 @@ TEST_P(InterruptedTakeOverTest, TheNextStartSettlesOnOneLiveAccount) {
         EXPECT_EQ(entry.message.find("pass-1234"), std::string::npos) << entry.message;
         EXPECT_EQ(entry.message.find(kDeviceUuid), std::string::npos) << entry.message;
     }
+}
+
+// The child of InterruptedTakeOverTest; skipped in every other run.
+TEST(InterruptedTakeOverChild, TakesTheAccountOverUntilKilled) {
+    const char* job = std::getenv(kChildJob);
+    if (!job) GTEST_SKIP() << "runs only as the child process of InterruptedTakeOverTest";
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* c = job;; ++c) {
+        if (*c == '\n' || *c == '\0') {
+            parts.push_back(part);
+            part.clear();
+            if (*c == '\0') break;
+        } else {
+            part.push_back(*c);
+        }
+    }
+    ASSERT_EQ(parts.size(), 4u);
+    const auto point = static_cast<KillPoint>(std::stoi(parts[0]));
+
+    Engine::Log::SetSink([](Engine::LogType, std::string_view) {});
+    ClientRun run(parts[3], parts[1], parts[2]);
+    LocalUserDataController& local = GlobalData::Get().localUserData;
+    local.set_user_id(kDeviceUserId);
+    local.set_uuid(kDeviceUuid);
+    UserData::createUUID();
+    local.Save();
+    TakeOverController& record = GlobalData::Get().takeOver;
+    Quarn::Domain::TakeOver::TakeOver().RequestCheck(
+        kTakenOverUserId, "pass-1234",
+        [point] {
+            if (point == KillPoint::AfterTheRunAnswer) std::raise(SIGKILL);
+        },
+        [] { std::_Exit(4); });
+    const bool reached = run.PumpUntil([&] {
+        switch (point) {
+        case KillPoint::AfterTheCheckSave:
+            return record.IsTakeOver();
+        case KillPoint::AfterTheIdentitySave:
+            return run.modal->Count() > 0; // the finish message, after the save
+        case KillPoint::AfterTheRunAnswer:
+            return false;
+        }
+        return false;
+    });
+    // A kill point never reached ends the child otherwise, which fails the test.
+    if (!reached) std::_Exit(7);
+    std::raise(SIGKILL);
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, InterruptedTakeOverTest,
