@@ -146,6 +146,17 @@ TEST_F(WireTest, TheWebPagesAreOursAndNeedNoIdentity) {
         const Engine::WebRequest answer = Fetch(Engine::WebRequest::Get(Api("Webview/" + page)));
         EXPECT_EQ(answer.ResponseCode(), 200);
         EXPECT_NE(answer.Text().find("local development server"), std::string::npos);
+        // The page's support link posts through the web view's bridge a message
+        // of the form the client opens.
+        const std::string text = answer.Text();
+        const std::string call = "QuarnBridge.postMessage('";
+        const auto start = text.find(call);
+        ASSERT_NE(start, std::string::npos);
+        const auto end = text.find("')", start);
+        ASSERT_NE(end, std::string::npos);
+        const auto message = nlohmann::json::parse(text.substr(start + call.size(), end - start - call.size()));
+        EXPECT_EQ(message["action"], "link");
+        EXPECT_EQ(message["data"], "https://support.quarn.example/");
     }
 }
 

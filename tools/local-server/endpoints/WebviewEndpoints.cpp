@@ -27,11 +27,18 @@ constexpr std::array<Page, 10> kPages = {{
     {"PlayStore", "quarn", "The application's store page stands here on the game's servers."},
 }};
 
+// Every page links to the support site the way the game's pages do: through
+// the bridge the client's web view gives its pages, with a "link" message the
+// client opens in the browser.
+constexpr const char* kSupportLink = "<script>function openSupport() { QuarnBridge.postMessage("
+                                     "'{\"action\":\"link\",\"data\":\"https://support.quarn.example/\"}'); }</script>"
+                                     "<p><a href=\"#\" onclick=\"openSupport(); return false;\">サポート</a></p>";
+
 std::string Html(const Page& page) {
     return std::string("<!DOCTYPE html>\n<html lang=\"ja\"><head><meta charset=\"utf-8\">"
                        "<meta name=\"viewport\" content=\"width=device-width\"><title>") +
-           page.title + "</title></head>\n<body><h1>" + page.title + "</h1><p>" + page.text +
-           "</p><p>quarn local development server</p></body></html>\n";
+           page.title + "</title></head>\n<body><h1>" + page.title + "</h1><p>" + page.text + "</p>" + kSupportLink +
+           "<p>quarn local development server</p></body></html>\n";
 }
 
 } // namespace
