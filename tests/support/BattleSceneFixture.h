@@ -110,14 +110,43 @@ public:
     }
     void HideLoadingWhenIdle() override { m_log.Add("loading.Hide"); }
     void OpenResult() override { m_log.Add("result"); }
+    void OpenBattleResult(BattleResultPtr result, int bastionHp) override {
+        EndDialog("dialog.Result", std::move(result), bastionHp);
+    }
+    void OpenEventBossBattleResult(BattleResultPtr result, int bastionHp) override {
+        EndDialog("dialog.EventBossResult", std::move(result), bastionHp);
+    }
+    void RequestSurvivalResult(BattleResultPtr result, int bastionHp) override {
+        EndDialog("survival.Result", std::move(result), bastionHp);
+    }
+    void OpenBattleLose(std::shared_ptr<Quarn::Domain::QuestSelect::Model::IQuestModel> quest,
+                        std::shared_ptr<Quarn::Domain::QuestSelect::Model::IEventStageModel> eventStage,
+                        std::shared_ptr<Quarn::Domain::Team::Model::ITeamDeckModel> deck) override {
+        m_log.Add("dialog.Lose");
+        loseQuest = std::move(quest);
+        loseEventStage = std::move(eventStage);
+        loseDeck = std::move(deck);
+    }
 
     bool hudPlaying = false;
     bool pauseMenuOpen = false;
     Engine::Handle<Engine::RectTransform> scrollTarget;
     std::vector<std::pair<Engine::Handle<Engine::RectTransform>, AuraSize>> auras;
     std::shared_ptr<RecordingAnimation> start, win, lose;
+    // The last end dialog's result (null: none) and Bastion hit points.
+    BattleResultPtr endResult;
+    int endBastionHp = -1;
+    std::shared_ptr<Quarn::Domain::QuestSelect::Model::IQuestModel> loseQuest;
+    std::shared_ptr<Quarn::Domain::QuestSelect::Model::IEventStageModel> loseEventStage;
+    std::shared_ptr<Quarn::Domain::Team::Model::ITeamDeckModel> loseDeck;
 
 private:
+    void EndDialog(std::string name, BattleResultPtr result, int bastionHp) {
+        m_log.Add(std::move(name) + " " + std::to_string(bastionHp) + (result ? "" : " without result"));
+        endResult = std::move(result);
+        endBastionHp = bastionHp;
+    }
+
     BattleCallLog& m_log;
 };
 

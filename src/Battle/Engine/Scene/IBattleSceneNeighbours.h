@@ -12,6 +12,17 @@
 
 #include <memory>
 
+namespace Quarn::Domain::Battle::Model {
+class IBattleResult;
+} // namespace Quarn::Domain::Battle::Model
+namespace Quarn::Domain::QuestSelect::Model {
+class IQuestModel;
+class IEventStageModel;
+} // namespace Quarn::Domain::QuestSelect::Model
+namespace Quarn::Domain::Team::Model {
+class ITeamDeckModel;
+} // namespace Quarn::Domain::Team::Model
+
 namespace AppBattle {
 
 class IBattleSceneNeighbours {
@@ -53,6 +64,22 @@ public:
     // The end of the battle: posts the result where one is due and opens the
     // end dialog.
     virtual void OpenResult() = 0;
+
+    // The end dialogs, each opened with its open sound. The result is what the
+    // server's answer became; null when nothing was posted (a battle without a
+    // quest). The Bastion's hit points are 0 after a loss.
+    using BattleResultPtr = std::shared_ptr<Quarn::Domain::Battle::Model::IBattleResult>;
+    // The result dialog of story, event and special battles.
+    virtual void OpenBattleResult(BattleResultPtr result, int bastionHp) = 0;
+    // The event boss result dialog.
+    virtual void OpenEventBossBattleResult(BattleResultPtr result, int bastionHp) = 0;
+    // Hands a survival battle's result to the survival result presenter.
+    virtual void RequestSurvivalResult(BattleResultPtr result, int bastionHp) = 0;
+    // The lose dialog of a lost story, event or special battle, with the
+    // hand-off's quest, event stage (null but for event quests) and deck.
+    virtual void OpenBattleLose(std::shared_ptr<Quarn::Domain::QuestSelect::Model::IQuestModel> quest,
+                                std::shared_ptr<Quarn::Domain::QuestSelect::Model::IEventStageModel> eventStage,
+                                std::shared_ptr<Quarn::Domain::Team::Model::ITeamDeckModel> deck) = 0;
 };
 
 } // namespace AppBattle
