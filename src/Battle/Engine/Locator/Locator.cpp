@@ -3,6 +3,7 @@
 #include "src/Battle/Engine/DamageAnimation/DamageAnimationPlayer.h"
 #include "src/Battle/Engine/Event/EventBus.h"
 #include "src/Battle/Engine/Frontline/Frontline.h"
+#include "src/Battle/Engine/ItemDrop/ItemDropJudge.h"
 #include "src/Battle/Engine/Judge/BattleJudge.h"
 #include "src/Battle/Engine/Phase/AssaultSituation.h"
 #include "src/Battle/Engine/Phase/PhaseProgress.h"
@@ -21,6 +22,8 @@
 #include "src/Battle/Engine/Time/Updater.h"
 #include "src/Battle/Engine/UnitData/UnitDataProvider.h"
 #include "src/Battle/Engine/Units/SpawnPoints.h"
+#include "src/Battle/Engine/Watcher/BossHpWatcher.h"
+#include "src/Battle/Engine/Watcher/UnitDeadWatcher.h"
 #include "src/Battle/Presentation/Translator/BattleResultTranslator.h"
 
 #include <memory>
@@ -117,14 +120,17 @@ void Locator::Installer::Install() {
     // 33  BattleSystemInformationPresenter, by its own class
     locator->Register<Quarn::Presentation::Battle::Presenter::BattleSystemInformationPresenter>(
         std::make_shared<Quarn::Presentation::Battle::Presenter::BattleSystemInformationPresenter>());
-    // 34  IItemDropJudge: ItemDrop::ItemDropJudge                        - item drops
+    // 34  IItemDropJudge: the chest plan of the hand-off's stage and drop count
+    locator->Register<ItemDrop::IItemDropJudge>(std::make_shared<ItemDrop::ItemDropJudge>());
     // 35  IBattleResultTranslator
     locator->Register<Quarn::Domain::Battle::Translator::IBattleResultTranslator>(
         std::make_shared<Quarn::Domain::Battle::Translator::BattleResultTranslator>());
     // 36  ICanBattleSkipUseCase: QuestSelect::UseCase::CanBattleSkipUseCase - quest flow
     // 37  ICanBattleUseCase: QuestSelect::UseCase::CanBattleUseCase       - quest flow
-    // 38  IBossHpWatcher: BossHpWatcher                                  - death and boss HP watchers
-    // 39  IUnitDeadWatcher: UnitDeadWatcher (empty dead-unit list)       - death and boss HP watchers
+    // 38  IBossHpWatcher and 39 IUnitDeadWatcher (with an empty dead-unit list); the
+    // scene manager initialises both
+    locator->Register<IBossHpWatcher>(std::make_shared<BossHpWatcher>());
+    locator->Register<IUnitDeadWatcher>(std::make_shared<UnitDeadWatcher>());
     // 40  ISurvivalResultUseCase: SurvivalResultUseCase                  - survival result flow
     // 41  ISurvivalResultPresenter: SurvivalResultPresenter              - survival result flow
 }

@@ -15,10 +15,14 @@
 #include "src/Battle/Engine/SystemInformation/IBattleSystemInformationUseCase.h"
 #include "src/Battle/Engine/Time/IBattleSlowMotion.h"
 #include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
+#include "src/Battle/Engine/Watcher/IBossHpWatcher.h"
+#include "src/Battle/Engine/Watcher/IUnitDeadWatcher.h"
 #include "src/Battle/Presentation/Translator/IBattleResultTranslator.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Data/Master/Loader/MasterData.h"
 #include "src/Data/User/Account/UserAttribute.h"
+#include "src/Data/User/EventBoss/EventBossTables.h"
+#include "src/Data/User/Survival/SurvivalTables.h"
 #include "src/Domain/QuestSelect/Data/QuestParameter.h"
 #include "src/Domain/QuestSelect/Model/IEventStageModel.h"
 
@@ -79,6 +83,8 @@ void BattleSceneManager::OnAwake() {
     battleSlowMotion = locator->Resolve<IBattleSlowMotion>();
     battleResultTranslator = locator->Resolve<Quarn::Domain::Battle::Translator::IBattleResultTranslator>();
     unitDataProvider = locator->Resolve<IUnitDataProvider>();
+    bossHpWatcher = locator->Resolve<IBossHpWatcher>();
+    unitDeadWatcher = locator->Resolve<IUnitDeadWatcher>();
     // The announcement banners start listening.
     locator->Resolve<Quarn::Domain::Battle::UseCase::IBattleSystemInformationUseCase>()->RegisterEvent();
 
@@ -128,6 +134,8 @@ Engine::Routine BattleSceneManager::Initialize() {
     _completeInitializeSubject.OnCompleted();
     isPausing = false;
 
+    SetUpWatchers();
+
     m_Neighbours->PlayWave(1);
     m_State = OpeningState::TutorialBattle1;
     _waitGameTime.startTime(1.0f);
@@ -141,6 +149,22 @@ Engine::Routine BattleSceneManager::Initialize() {
     m_IsInitialized = true;
     m_Neighbours->HideLoadingWhenIdle();
     co_return;
+}
+
+void BattleSceneManager::SetUpWatchers() {
+    unitDeadWatcher->Initialize();
+    const auto& handOff = BattleDataController::Instance();
+    const auto& quest = handOff.QuestModel();
+    if (!quest) return;
+    if (quest->QuestType() == QuestType::Survival) {
+        bossHpWatcher->Initialize(Quarn::Domain::User::SurvivalStageBattle::Instance());
+    } else if (quest->QuestType() == QuestType::EventBoss) {
+        // Without the event stage, or without a record of it, the bosses carry nothing.
+        const auto& eventStage = handOff.EventStageModel();
+        bossHpWatcher->Initialize(eventStage ? Quarn::Domain::User::EventBossStageBattleList::Instance()->GetStage(
+                                                   eventStage->EventId(), eventStage->StageId())
+                                             : nullptr);
+    }
 }
 
 void BattleSceneManager::Update() {

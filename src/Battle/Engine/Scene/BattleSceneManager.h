@@ -40,12 +40,14 @@ class IBattleResultTranslator;
 namespace AppBattle {
 
 class IBattleJudge;
+class IBossHpWatcher;
 class IBattleSlowMotion;
 class IEventBus;
 class IEventObserver;
 class IPhaseProgress;
 class IStatistics;
 class IUnitDataProvider;
+class IUnitDeadWatcher;
 
 class BattleSceneManager final : public CommonSceneManager::AbstractSceneManager, public ISceneInitializer {
 public:
@@ -118,6 +120,9 @@ private:
     void OnPause();
     void OnRetire();
     void PublishSpeeds();
+    // The dead-unit watcher always; the boss watcher over the player's record in
+    // survival and event boss battles.
+    void SetUpWatchers();
 
     Rx::Subject<Rx::Unit> _completeInitializeSubject;
     std::shared_ptr<IBattleSceneNeighbours> m_Neighbours;
@@ -138,6 +143,8 @@ private:
     std::shared_ptr<Quarn::Application::Tutorial::ITutorialSystem> tutorialSystem;
     std::shared_ptr<Quarn::Domain::Battle::Translator::IBattleResultTranslator> battleResultTranslator;
     std::shared_ptr<IUnitDataProvider> unitDataProvider;
+    std::shared_ptr<IBossHpWatcher> bossHpWatcher;
+    std::shared_ptr<IUnitDeadWatcher> unitDeadWatcher;
     bool isPausing = false;
     bool m_Ready = false;
     bool m_SpeedsPublished = false;

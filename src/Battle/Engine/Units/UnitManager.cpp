@@ -15,6 +15,7 @@
 #include "src/Battle/Engine/UnitData/IBattleUnitData.h"
 #include "src/Battle/Engine/Units/AllySpawner.h"
 #include "src/Battle/Engine/Units/BastionInstanceProvider.h"
+#include "src/Battle/Engine/Units/EnemySpawner.h"
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/LanePhysics.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
@@ -138,6 +139,9 @@ void UnitManager::Start() {
     instanceProvider = std::make_shared<UnitInstanceProvider>();
     m_Placer = std::make_shared<UnitInstancePlacer>(std::vector<Engine::Handle<Engine::RectTransform>>(unitParents));
     allySpawner = std::make_shared<Units::AllySpawner>(allies, instanceProvider);
+    // Built before this manager listens to the wave start, so that the march
+    // has ended for the spawner when it takes the wave's rows.
+    if (!enemySpawner) enemySpawner = std::make_shared<Units::EnemySpawner>(enemies, instanceProvider);
 
     eventObserver = FindBattleService<IEventObserver>();
     const auto eventBus = FindBattleService<IEventBus>();
@@ -236,8 +240,7 @@ void UnitManager::OnUnitSpawned(const Engine::Handle<UnitBase>& unit) {
 }
 
 void UnitManager::OnWaveStart(std::int32_t wave) {
-    // The enemy spawner takes the wave's enemies here once enemy spawning is on
-    // the lane.
+    if (const auto waves = WaveSpawner()) waves->UpdateSpawner(wave);
     TryCreateEnemyDefenseLine(wave);
 }
 
@@ -294,11 +297,18 @@ std::int32_t UnitManager::GetInCombatEnemiesCount(bool iIsBossOnly) const {
 }
 
 std::int32_t UnitManager::GetSurvivingEnemiesCount(bool iIsBossOnly) const {
-    // Plus the enemies the enemy spawner has yet to spawn, once it is on the lane.
-    return GetInCombatEnemiesCount(iIsBossOnly);
+    const auto waves = WaveSpawner();
+    return GetInCombatEnemiesCount(iIsBossOnly) + (waves ? waves->GetUnspawnedCount(iIsBossOnly) : 0);
 }
 
-bool UnitManager::ExistUnlimitEnemies(bool) const { return false; }
+bool UnitManager::ExistUnlimitEnemies(bool iIsBossOnly) const {
+    const auto waves = WaveSpawner();
+    return waves && waves->ExistUnlimitEnemies(iIsBossOnly);
+}
+
+std::shared_ptr<Units::EnemySpawner> UnitManager::WaveSpawner() const {
+    return std::dynamic_pointer_cast<Units::EnemySpawner>(enemySpawner);
+}
 
 Engine::Handle<UnitBase> UnitManager::GetFrontAlly() const { return FirstLiving(allies); }
 Engine::Handle<UnitBase> UnitManager::GetFrontEnemy() const { return FirstLiving(enemies); }

@@ -46,6 +46,7 @@ class IStatistics;
 namespace AppBattle::Units {
 
 class AllySpawner;
+class EnemySpawner;
 class LanePhysics;
 class UnitBase;
 class UnitInstancePlacer;
@@ -80,8 +81,9 @@ public:
     const UnitList& Enemies() const { return enemies; }
     std::shared_ptr<ISpawner> AllySpawner() const;
     std::shared_ptr<ISpawner> EnemySpawner() const { return enemySpawner; }
-    // Puts the enemy waves' spawner on the lane: the units it reports are
-    // registered from then on.
+    // Replaces the enemy waves' spawner (built when the manager starts): the
+    // units it reports are registered from then on. Only the manager's own kind
+    // takes the waves' rows and answers for the enemies still to come.
     void SetEnemySpawner(std::shared_ptr<ISpawner> spawner);
     Rx::Observable<Engine::Handle<UnitBase>> OnSpawned() const { return spawnedSubject; }
     bool IsInitialized() const { return m_IsInitialized; }
@@ -132,6 +134,8 @@ private:
     void OnUnitSpawned(const Engine::Handle<UnitBase>& unit);
     void OnWaveStart(std::int32_t wave);
     void ResetSpawnedUnits();
+    // The enemy spawner when it is the waves' own, else null.
+    std::shared_ptr<Units::EnemySpawner> WaveSpawner() const;
     float BastionX() const;
 
     Engine::Handle<Quarn::View::Chara::Bastion> m_AllyBastion;
@@ -139,7 +143,7 @@ private:
     UnitList allies;
     UnitList enemies;
     std::shared_ptr<Units::AllySpawner> allySpawner;
-    // The enemy waves' spawner; none until enemy spawning puts one on the lane.
+    // The enemy waves' spawner.
     std::shared_ptr<ISpawner> enemySpawner;
     Rx::Disposable m_EnemySpawned;
     Rx::Subject<Engine::Handle<UnitBase>> spawnedSubject;
