@@ -2,8 +2,9 @@
 // cipher, beside OpenSSL's AES-256-CBC (128-bit block, its own AES code) on the same
 // buffers. Both sides set the key up on every call, as the client does; the
 // ratios to compare are ours / OpenSSL's bytes per second. Each benchmark's label
-// names the path that ran: "VAES" (256-bit AES instructions with AVX-512 byte
-// permutes), "AES instructions" (128-bit) or "portable".
+// names the path that ran: "VAES" (256-bit AES instructions, with AVX-512 byte
+// permutes or, without AVX-512, AVX2 shuffles), "AES instructions" (128-bit) or
+// "portable".
 
 #include "engine/crypto/Rijndael.h"
 
