@@ -30,6 +30,7 @@
 
 #include "engine/rx/Disposable.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,5 +83,17 @@ protected:
 private:
     SceneBinding m_sceneBinding;
 };
+
+// The first step of a scene locator's installer: a new locator of class L,
+// entered into the provider, unless one is live already. Null when one was
+// live, and when the new one refused the active scene (it has disposed itself):
+// in both cases the installer registers nothing.
+template <class L>
+std::shared_ptr<L> CreateUnlessLive() {
+    if (ServiceLocatorProvider::Resolve<L>()) return nullptr;
+    auto locator = Create<L>();
+    if (!ServiceLocatorProvider::Resolve<L>()) return nullptr;
+    return locator;
+}
 
 } // namespace ServiceLocator

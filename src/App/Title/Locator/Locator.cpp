@@ -12,14 +12,9 @@ namespace Quarn::Application::Title::Locator {
 Locator::Locator() : SceneBoundLocator({"Title"}) {}
 
 void Locator::Installer::Install() {
-    if (ServiceLocator::ServiceLocatorProvider::Resolve<Locator>()) {
-        return;
-    }
-    const auto locator = ServiceLocator::Create<Locator>();
-    if (!ServiceLocator::ServiceLocatorProvider::Resolve<Locator>()) {
-        // Outside a title scene the locator has already disposed itself.
-        return;
-    }
+    // None while a title locator is live, and none outside a title scene.
+    const auto locator = ServiceLocator::CreateUnlessLive<Locator>();
+    if (!locator) return;
     // In this order: the title call looks the voices up when it is made.
     locator->Register<Quarn::Domain::Title::Repository::ITitleCallVoices>(
         std::make_shared<Quarn::Domain::Title::Repository::TitleCallVoices>());
