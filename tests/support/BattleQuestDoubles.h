@@ -44,8 +44,22 @@ private:
     Quarn::Domain::MasterModel::EventStagesData m_eventStage;
 };
 
+// A deck cell of that unit; an empty cell without one.
+class FakeUnitCell final : public Quarn::Model::Chara::IUnitCellModel {
+public:
+    explicit FakeUnitCell(std::shared_ptr<const Quarn::Domain::Chara::IUnitData> unit) : m_unit(std::move(unit)) {}
+    std::int32_t UnitId() const override { return m_unit ? m_unit->UnitId() : 0; }
+    std::shared_ptr<const Quarn::Domain::Chara::IUnitData> UnitData() const override { return m_unit; }
+
+private:
+    std::shared_ptr<const Quarn::Domain::Chara::IUnitData> m_unit;
+};
+
 class FakeTeamDeck final : public Quarn::Domain::Team::Model::ITeamDeckModel {
 public:
+    FakeTeamDeck() = default;
+    explicit FakeTeamDeck(std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>> cells)
+        : m_cells(std::move(cells)) {}
     const std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>>& TeamCellModels() const override {
         return m_cells;
     }

@@ -11,6 +11,7 @@
 #include "src/Data/MasterModel/Battle/BattleBaseTables.h"
 #include "src/Data/User/BattleBase/BattleBaseTables.h"
 #include "tests/src/Battle/Engine/Units/LaneFixture.h"
+#include "tests/support/BattleQuestDoubles.h"
 #include "tests/support/LogCapture.h"
 
 #include "engine/core/Clock.h"
@@ -196,6 +197,7 @@ protected:
         Load("BattleBaseMaxPointRates", R"([{"Level":0,"MaxPointRate":10000}])");
     }
     ~BattlePoolTest() override {
+        BattleDataController::Instance().SetTeam(nullptr);
         for (const char* table : {"BattleBases", "BattleBaseChargePointRates", "BattleBaseMaxPointRates"}) {
             App::MasterTableRegistry::Find(table)->DeleteData();
         }
@@ -255,6 +257,30 @@ TEST_F(BattlePoolTest, EnemyDeathsRefillThePlayersPoolUpToTheLimit) {
     tutorial.ForceSetCost(10, false);
     observer->DeadUnitSubject().OnNext(AllySheet(1001));
     EXPECT_EQ(pool->Points().costPoint(), 10);
+}
+
+TEST_F(BattlePoolTest, ReinforcingAndHealingATeamUnitCostTheirPoints) {
+    BattleDataController::Instance().SetTeam(std::make_shared<TestSupport::FakeTeamDeck>(
+        std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>>{
+            std::make_shared<TestSupport::FakeUnitCell>(
+                Quarn::Domain::Chara::UnitDataFactory::GetUnit(1001, 1, 5, 1, false))}));
+    StartLane(Quarn::Domain::MasterModel::VictoryCondition::TimeOver, 1, false);
+    const auto pool = Pool(Affiliation::Ally);
+    const auto sheet = BattleLocator()->Resolve<AppBattle::IUnitDataProvider>()->GetAlly(1001);
+    ASSERT_TRUE(sheet);
+    int expected = pool->Points().costPoint();
+    ASSERT_EQ(expected, 100);
+    while (!sheet->ReinforceLevel().IsMaxLevel()) {
+        const int step = sheet->ReinforceLevel().LevelUpCost();
+        ASSERT_TRUE(sheet->TryReinforce());
+        expected -= step;
+        EXPECT_EQ(pool->Points().costPoint(), expected);
+    }
+    EXPECT_FALSE(sheet->TryReinforce()); // at the top: nothing is paid
+    EXPECT_EQ(pool->Points().costPoint(), expected);
+    EXPECT_GT(sheet->HealCost(), 0);
+    sheet->TryHeal();
+    EXPECT_EQ(pool->Points().costPoint(), expected - sheet->HealCost());
 }
 
 } // namespace

@@ -8,14 +8,24 @@
 #include "src/Battle/Engine/Statistics/IStatistics.h"
 #include "src/Battle/Engine/SystemInformation/BattleSystemInformationModel.h"
 #include "src/Battle/Engine/SystemInformation/BattleSystemInformationPlayer.h"
+#include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "tests/src/Battle/Engine/Units/LaneFixture.h"
+#include "tests/support/BattleQuestDoubles.h"
+
+#include "tests/engine/ui/TextFixture.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Framebuffer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/rx/FrameClock.h"
+#include "engine/ui/Screen.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +66,7 @@ class BannerTest : public LaneTest::LaneFixture {
 protected:
     ~BannerTest() override {
         recorder.Dispose();
+        BattleDataController::Instance().SetTeam(nullptr);
         App::MasterTableRegistry::Find("BattleBases")->DeleteData();
     }
 
@@ -225,6 +236,10 @@ TEST_F(BannerTest, BattleEventsQueueTheirTextsWithoutAView) {
                             {"Level":2,"ChargePoint":10,"MaxPoint":100,"CostPoint":0},
                             {"Level":3,"ChargePoint":10,"MaxPoint":100,"CostPoint":0},
                             {"Level":4,"ChargePoint":10,"MaxPoint":100,"CostPoint":0}])");
+    BattleDataController::Instance().SetTeam(std::make_shared<TestSupport::FakeTeamDeck>(
+        std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>>{
+            std::make_shared<TestSupport::FakeUnitCell>(
+                Quarn::Domain::Chara::UnitDataFactory::GetUnit(1001, 1, 5, 1, false))}));
     Start(VictoryCondition::BossAssault,
           {{50001, 1, false, false}, {50002, 2, false, true}, {50001, 3, true, false}, {50002, 3, false, true}});
     RemoveView();
@@ -269,6 +284,13 @@ TEST_F(BannerTest, BattleEventsQueueTheirTextsWithoutAView) {
         {"sortie-point levels 2 to 4 of 4",
          [&] { pool->LevelUp(), pool->LevelUp(), pool->LevelUp(); },
          {"自軍の士気向上！", "自軍の士気最大！"}},
+        {"a team unit reinforced step by step to the top",
+         [&] {
+             const auto sheet = BattleLocator()->Resolve<AppBattle::IUnitDataProvider>()->GetAlly(1001);
+             while (sheet->TryReinforce()) {
+             }
+         },
+         {"A1001軍の士気が最大まで上昇！"}},
         {"an item drop", [&] { observer->ItemDropSubject().OnNext(Engine::Vector3{}); }, {"戦利品獲得！"}},
     };
     for (const Case& c : cases) {
@@ -290,6 +312,42 @@ TEST_F(BannerTest, EveryTenthDefeatedEnemyAddsTheCountAfterItsOwnBanner) {
         for (auto& banner : Played()) banners.push_back(std::to_string(death) + ":" + banner);
     }
     EXPECT_EQ(banners, (std::vector<std::string>{"10:E50001討伐！", "10:10人撃破！", "20:20人撃破！"}));
+}
+
+// The pixels of the banner's text colour in the upper or lower half of the screen.
+int TextInk(const Engine::Framebuffer& frame, bool upper) {
+    int count = 0;
+    const int from = upper ? 0 : frame.height() / 2;
+    const int to = upper ? frame.height() / 2 : frame.height();
+    for (int y = from; y < to; ++y) {
+        const std::uint8_t* row = frame.Row(y);
+        for (int x = 0; x < frame.width(); ++x) {
+            const std::uint8_t* p = row + x * 4;
+            if (p[0] > 200 && p[1] > 190 && p[2] > 130 && p[2] < 220) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(BannerTest, OnTheScreenTheTextShowsInTheUpperBandAndFadesAway) {
+    Engine::Screen::SetResolution(667, 375, false);
+    Engine::Font::SetDefault(QuarnTest::TestFont());
+    Start(VictoryCondition::TimeOver, {{50001, 1, false, false}});
+    ASSERT_TRUE(Played().empty());
+    player->Reserve("E50001討伐！");
+    Step(60); // faded in and held
+    ASSERT_TRUE(view->IsPlaying());
+    const Engine::Framebuffer& shown = Engine::Renderer::RenderFrame();
+    if (const char* folder = std::getenv("QUARN_SHOTS")) {
+        Engine::ScreenCapture::WritePng(shown, std::string(folder) + "/battle-banner.png");
+    }
+    EXPECT_GT(TextInk(shown, true), 30);
+    EXPECT_EQ(TextInk(shown, false), 0);
+
+    EXPECT_EQ(Played(), (std::vector<std::string>{"E50001討伐！"}));
+    Step();
+    EXPECT_FALSE(view->IsPlaying());
+    EXPECT_EQ(TextInk(Engine::Renderer::RenderFrame(), true), 0);
 }
 
 } // namespace
