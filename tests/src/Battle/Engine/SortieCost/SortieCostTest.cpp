@@ -257,6 +257,21 @@ TEST_F(BattlePoolTest, EnemyDeathsRefillThePlayersPoolUpToTheLimit) {
     tutorial.ForceSetCost(10, false);
     observer->DeadUnitSubject().OnNext(AllySheet(1001));
     EXPECT_EQ(pool->Points().costPoint(), 10);
+    // Points the tutorial set above the limit are not cut back by a drop.
+    tutorial.ForceSetCost(300, false);
+    observer->DeadUnitSubject().OnNext(dropping(25));
+    EXPECT_EQ(pool->Points().costPoint(), 300);
+
+    // The enemy pool collects the drops of the units its own spawner made.
+    const auto enemyPool = std::dynamic_pointer_cast<SortieCost>(Pool(Affiliation::Enemy));
+    ASSERT_TRUE(enemyPool);
+    enemyPool->ForceSetCost(10, false);
+    UnitHandle enemy;
+    ASSERT_TRUE(enemySpawner->TrySpawn(dropping(25), enemy));
+    const int afterSpawn = enemyPool->Points().costPoint();
+    enemy->ChangeUnitState(UnitState::STATE_DEAD);
+    EXPECT_EQ(enemyPool->Points().costPoint(), afterSpawn + 25);
+    EXPECT_EQ(pool->Points().costPoint(), 300);
 }
 
 TEST_F(BattlePoolTest, ReinforcingAndHealingATeamUnitCostTheirPoints) {
