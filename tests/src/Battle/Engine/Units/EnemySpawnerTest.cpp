@@ -162,4 +162,28 @@ TEST_F(EnemySpawnerTest, ARowWhoseEnemyCannotBeBuiltCountsAsSpawned) {
     EXPECT_EQ(Lane()->GetSurvivingEnemiesCount(false), 0);
 }
 
+TEST(UnitSpawnConditionTest, CountsAgainstTheLimitAndComparesByItsValues) {
+    using AppBattle::SpawnConditions::UnitSpawnCondition;
+    const auto limited = UnitSpawnCondition::DefaultCondition(5, 2, 3);
+    const auto unlimited = UnitSpawnCondition::DefaultCondition(5, 0, 3);
+    EXPECT_EQ(limited->CountOfNotBeenSpawn(), 2);
+    limited->AddSpawnedCount();
+    limited->AddSpawnedCount();
+    unlimited->AddSpawnedCount();
+    EXPECT_TRUE(limited->IsReachedSpawnLimit());
+    EXPECT_EQ(limited->CountOfNotBeenSpawn(), 0);
+    EXPECT_TRUE(unlimited->IsUnlimit());
+    EXPECT_FALSE(unlimited->IsReachedSpawnLimit());
+    EXPECT_EQ(unlimited->CountOfNotBeenSpawn(), 0);
+
+    // Equal values are equal conditions; another value or kind is not.
+    EXPECT_TRUE(UnitSpawnCondition::DefaultCondition(5, 2, 3)->Equals(*UnitSpawnCondition::DefaultCondition(5, 2, 3)));
+    EXPECT_FALSE(UnitSpawnCondition::DefaultCondition(5, 2, 3)->Equals(*UnitSpawnCondition::DefaultCondition(5, 2, 4)));
+    EXPECT_FALSE(limited->Equals(*UnitSpawnCondition::DefaultCondition(5, 2, 3)));
+    EXPECT_FALSE(UnitSpawnCondition::EnemyDangerCondition(5, 2, 3, 50)
+                     ->Equals(*UnitSpawnCondition::EnemyDangerCondition(5, 2, 4, 50)));
+    EXPECT_FALSE(
+        UnitSpawnCondition::EnemyDangerCondition(5, 2, 3, 3)->Equals(*UnitSpawnCondition::DefaultCondition(5, 2, 3)));
+}
+
 } // namespace

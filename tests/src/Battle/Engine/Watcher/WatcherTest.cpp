@@ -2,6 +2,7 @@
 #include "src/Battle/Engine/Watcher/IBossHpWatcher.h"
 #include "src/Battle/Engine/Watcher/IUnitDeadWatcher.h"
 #include "src/Data/User/EventBoss/EventBossTables.h"
+#include "src/Data/User/Survival/SurvivalTables.h"
 #include "src/Data/UserUpdate/UserWireRows.h"
 #include "tests/src/Battle/Engine/Units/SpawnLaneFixture.h"
 
@@ -18,7 +19,10 @@ using QuestType = TestSupport::QuestDouble::Type;
 
 class WatcherTest : public SpawnLaneFixture {
 protected:
-    ~WatcherTest() override { Quarn::Domain::User::EventBossStageBattleList::Instance()->Clear(); }
+    ~WatcherTest() override {
+        Quarn::Domain::User::EventBossStageBattleList::Instance()->Clear();
+        Quarn::Domain::User::SurvivalStageBattle::Instance()->Clear();
+    }
 
     static std::shared_ptr<Enemy> Boss(int id, int enemyId, int priority) {
         auto row = Row(id, enemyId, Condition::Default, 0, 1, 1);
@@ -115,6 +119,32 @@ TEST_F(WatcherTest, ABossDeathOrAWonBattleFinishesTheBoss) {
     spawns[1].unit->Individual()->ReceiveDamage(10);
     observer->GameWinSubject().OnNext();
     EXPECT_EQ(second->Damaged(), spawns[1].unit->Individual()->MaxHp());
+}
+
+TEST_F(WatcherTest, ASurvivalBattleTakesTheSurvivalRecordAndAnEventBossWithoutOneStartsFresh) {
+    Quarn::Api::Response::User::SurvivalStageBattle record;
+    record.BossValue1 = 400;
+    Quarn::Domain::User::SurvivalStageBattle::Instance()->Update(std::any(record));
+    quest->type = QuestType::Survival;
+    StartRows({Boss(1, 50001, 1)}, VictoryCondition::BossAssault);
+    ASSERT_EQ(Bosses()->Watchers().size(), 1u);
+    EXPECT_EQ(Bosses()->Watchers()[0]->BeforeDamage(), 400);
+}
+
+TEST_F(WatcherTest, AnEventBossStageWithoutARecordCarriesNothing) {
+    // The record stored is another stage's.
+    Quarn::Api::Response::User::EventBossStageBattle other;
+    other.EventId = 7;
+    other.StageId = 4;
+    other.BossValue1 = 900;
+    Quarn::Domain::User::EventBossStageBattleList::Instance()->Update(
+        std::any(std::vector<Quarn::Api::Response::User::EventBossStageBattle>{other}));
+    quest->type = QuestType::EventBoss;
+    quest->eventId = 7;
+    quest->stage = 3;
+    StartRows({Boss(1, 50001, 1)}, VictoryCondition::BossAssault, 1, true, quest);
+    ASSERT_EQ(Bosses()->Watchers().size(), 1u);
+    EXPECT_EQ(Bosses()->Watchers()[0]->BeforeDamage(), 0);
 }
 
 } // namespace
