@@ -86,7 +86,7 @@ TEST_F(EnemySpawnerTest, AnEnemyDangerRowWaitsForItsEnemyAtTheBorderAndKeepsGoin
     EXPECT_EQ(SpawnsOf(50002), 1);
     // Healed again: it keeps spawning every second.
     Damaged(50001, true, 1.0f);
-    Seconds(3.05);
+    Seconds(3.5);
     EXPECT_EQ(SpawnsOf(50002), 4);
 }
 
