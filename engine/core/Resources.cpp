@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/detail/World.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,33 @@ std::shared_ptr<TextAsset> Resources::LoadBytes(std::string_view path, std::span
         }
     }
     return nullptr;
+}
+
+std::vector<std::string> Resources::ListFolder(std::string_view folder, std::span<const std::string_view> extensions) {
+    auto& world = Detail::World::Require("Resources::ListFolder");
+    std::vector<std::string> names;
+    if (!IsResourcePath(folder) || world.options.resourcesRoot.empty()) {
+        return names;
+    }
+    std::error_code error;
+    std::filesystem::directory_iterator it(std::filesystem::path(world.options.resourcesRoot) / std::string(folder),
+                                           error);
+    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+        const std::string leaf = it->path().filename().string();
+        std::error_code kind;
+        if (leaf.empty() || leaf.front() == '.' || !it->is_regular_file(kind)) {
+            continue;
+        }
+        for (const std::string_view extension : extensions) {
+            if (leaf.size() > extension.size() && leaf.ends_with(extension)) {
+                names.push_back(leaf.substr(0, leaf.size() - extension.size()));
+                break;
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 std::shared_ptr<AsyncOperation> Resources::UnloadUnusedAssets() {

@@ -19,8 +19,10 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace Engine {
 
@@ -48,6 +50,13 @@ public:
     // that modules above this one decode (sounds): they probe and log what
     // they find wrong themselves.
     static std::shared_ptr<TextAsset> LoadBytes(std::string_view path, std::span<const std::string_view> extensions);
+
+    // The names of the files directly in the resources folder `folder` whose
+    // extension is one of `extensions`, without it, sorted and each once:
+    // what LoadBytes takes inside that folder. Hidden files (a name beginning
+    // with ".") are left out. Empty, without a log entry, when there is no
+    // such folder or `folder` is no path inside the resources folder.
+    static std::vector<std::string> ListFolder(std::string_view folder, std::span<const std::string_view> extensions);
 
     // Loaded resources are reference counted and go when their last user
     // drops them, so there is nothing to collect; the operation completes in

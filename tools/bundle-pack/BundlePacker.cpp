@@ -4,18 +4,16 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetBundleWriter.h"
 #include "engine/assets/BundleFormat.h"
+#include "engine/assets/SpriteSheet.h"
 #include "engine/base/Exceptions.h"
 #include "engine/crypto/Md5.h"
 #include "engine/skeletal/SkeletonData.h"
 #include "engine/storage/Files.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <system_error>
 #include <unordered_map>
 #include <unordered_set>
@@ -115,18 +113,6 @@ std::string RegisteredName(const SourceFile& file, const char* what) {
     return name;
 }
 
-bool ParseInt(const std::string& text, int& out) {
-    const char* last = text.data() + text.size();
-    auto [end, error] = std::from_chars(text.data(), last, out);
-    return error == std::errc() && end == last && out >= 0;
-}
-
-bool ParseFloat(const std::string& text, float& out) {
-    const char* last = text.data() + text.size();
-    auto [end, error] = std::from_chars(text.data(), last, out);
-    return error == std::errc() && end == last && std::isfinite(out);
-}
-
 // A skeleton's text, packed as it is once the client's reader takes it.
 std::vector<std::uint8_t> CheckedSkeleton(const SourceFile& file, const std::string& name) {
     std::vector<std::uint8_t> bytes = ReadFile(file.path);
@@ -140,49 +126,12 @@ std::vector<std::uint8_t> CheckedSkeleton(const SourceFile& file, const std::str
 
 std::vector<Engine::AssetBundleWriter::SpriteDefinition> ReadSprites(const SourceFile& file) {
     const auto bytes = ReadFile(file.path);
-    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
-    std::vector<Engine::AssetBundleWriter::SpriteDefinition> sprites;
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        std::istringstream words(line);
-        std::vector<std::string> parts;
-        for (std::string word; words >> word;) {
-            parts.push_back(word);
-        }
-        if (parts.empty() || parts.front().front() == '#') {
-            continue;
-        }
-        Engine::AssetBundleWriter::SpriteDefinition sprite;
-        const auto where = [&] { return Quoted(file.path) + " line " + std::to_string(number); };
-        if ((parts.size() != 5 && parts.size() != 7 && parts.size() != 11) || !ParseInt(parts[1], sprite.rect.x) ||
-            !ParseInt(parts[2], sprite.rect.y) || !ParseInt(parts[3], sprite.rect.width) ||
-            !ParseInt(parts[4], sprite.rect.height)) {
-            throw PackError(where() +
-                            ": expected \"name x y width height\" with whole numbers, then optionally \"pivotX "
-                            "pivotY\" and after them \"left bottom right top\"");
-        }
-        if (parts.size() >= 7) {
-            Engine::Vector2 pivot;
-            if (!ParseFloat(parts[5], pivot.x) || !ParseFloat(parts[6], pivot.y)) {
-                throw PackError(where() + ": the pivot must be two numbers (pixels from the lower-left corner)");
-            }
-            sprite.pivot = pivot;
-        }
-        if (parts.size() == 11) {
-            Engine::SpriteBorder& b = sprite.border;
-            if (!ParseFloat(parts[7], b.left) || !ParseFloat(parts[8], b.bottom) || !ParseFloat(parts[9], b.right) ||
-                !ParseFloat(parts[10], b.top) || b.left < 0.0f || b.bottom < 0.0f || b.right < 0.0f || b.top < 0.0f) {
-                throw PackError(where() + ": the border must be four numbers, none negative");
-            }
-            if (b.left + b.right > static_cast<float>(sprite.rect.width) ||
-                b.bottom + b.top > static_cast<float>(sprite.rect.height)) {
-                throw PackError(where() + ": the border is wider or taller than the sprite");
-            }
-        }
-        sprite.name = parts[0];
-        sprites.push_back(std::move(sprite));
+    try {
+        return Engine::SpriteSheet::ParseTable(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const Engine::ArgumentException& error) {
+        throw PackError(Quoted(file.path) + " " + error.what());
     }
-    return sprites;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "src/Common/UI/LoadingIconCreator.h"
 #include "src/Data/AssetBundle/AssetManager.h"
 #include "src/Data/AssetBundle/IAssetBundleNeighbours.h"
+#include "src/Data/Sprite/SpriteLoader.h"
 
 #include "engine/assets/Sprite.h"
 #include "engine/base/Format.h"
@@ -52,6 +53,12 @@ void SpriteAssetBundleDownloader::LoadSpriteFromServer() {
         }
         self->OnComplete();
     };
+    // A folder atlas names no bundle: its sheets are built in or nowhere, and the
+    // lookup before this one found none of them.
+    if (SpriteLoader::IsFolder(path)) {
+        finished(false);
+        return;
+    }
     if (!manager) {
         Engine::Log::Warning("SpriteAssetBundleDownloader: no asset manager to download \"" + path + "\" with");
         finished(false);

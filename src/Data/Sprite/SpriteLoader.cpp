@@ -5,12 +5,14 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Sprite.h"
+#include "engine/assets/SpriteSheet.h"
+#include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/base/ProcessState.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/storage/Files.h"
 
+#include <array>
 #include <unordered_map>
 
 namespace {
@@ -49,6 +51,37 @@ std::string LastPart(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+constexpr std::array<std::string_view, 1> kPackedExtension = {".bytes"};
+constexpr std::array<std::string_view, 1> kPictureExtension = {".png"};
+constexpr std::array<std::string_view, 1> kTableExtension = {".sprites"};
+constexpr std::array<std::string_view, 2> kSheetExtensions = {".bytes", ".png"};
+
+// The sprites of the built-in sheet at `path`, packed or in source form; none
+// when there is no such sheet. A sheet that does not read is logged.
+std::vector<std::shared_ptr<Engine::Sprite>> LoadBuiltInSheet(std::string_view path) {
+    const std::string name = LastPart(path);
+    if (const auto packed = Engine::Resources::LoadBytes(path, kPackedExtension)) {
+        const auto bundle = Engine::AssetBundle::LoadFromMemory(std::span<const std::uint8_t>(packed->bytes()));
+        if (!bundle) return {};
+        auto sprites = bundle->LoadAssetWithSubAssets<Engine::Sprite>(name);
+        bundle->Unload(false);
+        return sprites;
+    }
+    const auto picture = Engine::Resources::LoadBytes(path, kPictureExtension);
+    if (!picture) return {};
+    try {
+        std::vector<Engine::AssetBundleWriter::SpriteDefinition> table;
+        if (const auto cuts = Engine::Resources::LoadBytes(path, kTableExtension)) {
+            table = Engine::SpriteSheet::ParseTable(cuts->text());
+        }
+        return Engine::SpriteSheet::Load(name, picture->bytes(), table);
+    } catch (const Engine::ArgumentException& error) {
+        Engine::Log::Error("SpriteLoader: the built-in sprite sheet \"" + std::string(path) +
+                           "\" does not read: " + error.what());
+        return {};
+    }
+}
+
 } // namespace
 
 std::string SpriteLoader::GetKey(std::string_view atlasPath, std::string_view spriteName) {
@@ -63,6 +96,7 @@ std::string SpriteLoader::GetKey(std::string_view atlasPath, std::string_view sp
 }
 
 void SpriteLoader::LoadSpriteFromAssetBundle(std::string_view atlasPath) {
+    if (IsFolder(atlasPath)) return;
     if (auto sprites = AssetManager::GetAssetAllFromBundleAndPackingFile(atlasPath, true))
         CacheAll(atlasPath, *sprites, true);
 }
@@ -78,18 +112,19 @@ std::shared_ptr<Engine::Sprite> SpriteLoader::GetSpriteFromAssetBundle(std::stri
 }
 
 void SpriteLoader::LoadSpriteFromResources(std::string_view atlasPath) {
-    const Engine::Runtime* runtime = Engine::Runtime::TryCurrent();
-    if (!runtime || atlasPath.empty() || !BundleNames::IsSafe(atlasPath)) return;
-    const std::string& root = runtime->Options().resourcesRoot;
-    // Probe first: most atlases are not built in, and a missing resource is not worth
-    // the engine's warning here.
-    if (root.empty() || !Engine::Files::Exists(root + "/" + std::string(atlasPath) + ".bytes")) return;
-    const auto resource = Engine::Resources::LoadText(atlasPath);
-    if (!resource) return;
-    const auto bundle = Engine::AssetBundle::LoadFromMemory(std::span<const std::uint8_t>(resource->bytes()));
-    if (!bundle) return;
-    CacheAll(atlasPath, bundle->LoadAssetWithSubAssets<Engine::Sprite>(LastPart(atlasPath)), false);
-    bundle->Unload(false);
+    if (!Engine::Runtime::TryCurrent() || atlasPath.empty()) return;
+    if (!IsFolder(atlasPath)) {
+        if (BundleNames::IsSafe(atlasPath)) CacheAll(atlasPath, LoadBuiltInSheet(atlasPath), false);
+        return;
+    }
+    // A folder: every built-in sheet directly in it. Most atlases are not built
+    // in, so a folder that does not exist is no error.
+    const std::string_view folder = atlasPath.substr(0, atlasPath.size() - 1);
+    if (!BundleNames::IsSafe(folder)) return;
+    for (const std::string& name : Engine::Resources::ListFolder(folder, kSheetExtensions)) {
+        const std::string sheet = std::string(atlasPath) + name;
+        if (BundleNames::IsSafe(sheet)) CacheAll(atlasPath, LoadBuiltInSheet(sheet), false);
+    }
 }
 
 std::shared_ptr<Engine::Sprite> SpriteLoader::GetSpriteFromResources(std::string_view atlasPath,
@@ -101,6 +136,7 @@ std::shared_ptr<Engine::Sprite> SpriteLoader::GetSpriteFromResources(std::string
 
 std::shared_ptr<Engine::Sprite> SpriteLoader::GetSpriteFromAssetBundleNoCache(std::string_view atlasPath,
                                                                               std::string_view spriteName) {
+    if (IsFolder(atlasPath)) return nullptr;
     const auto sprites = AssetManager::GetAssetAllFromBundleAndPackingFile(atlasPath, true);
     if (!sprites) return nullptr;
     for (const auto& sprite : *sprites) {

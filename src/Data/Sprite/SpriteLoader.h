@@ -8,9 +8,14 @@
 // whose bundle was unloaded with its assets reads as destroyed and is loaded again.
 // The scene transition empties the cache at every scene change.
 //
-// Built-in sprites: the resource at the atlas path (its ".bytes" file among the
-// built-in resources) is a bundle container, as the packing tool writes one and not
-// scrambled, whose packed texture bears the path's last segment as its name.
+// Built-in sprites: the sheet at the atlas path among the built-in resources,
+// either packed ("<path>.bytes", a bundle container as the packing tool writes
+// one, not scrambled, whose packed texture bears the path's last segment as its
+// name) or in source form ("<path>.png" with its sprite table "<path>.sprites"
+// beside it, see engine/assets/SpriteSheet.h; without a table the whole picture is one sprite).
+// A path ending in "/" is a folder: every built-in sheet directly in it goes into
+// the cache under that path ("<folder>/" + sprite name). Such a path names no
+// bundle, so the bundle filler leaves it alone.
 //
 // Main thread only.
 
@@ -43,6 +48,10 @@ public:
     // ends with one. A sprite name that is empty or only blanks is logged and the
     // key is the path alone.
     static std::string GetKey(std::string_view atlasPath, std::string_view spriteName);
+
+    // Whether the atlas path ends in "/": a folder of built-in sheets, which no
+    // bundle is named after.
+    static bool IsFolder(std::string_view atlasPath) { return !atlasPath.empty() && atlasPath.back() == '/'; }
 
     static void ClearSprite();
     static std::size_t CachedSpriteCount();

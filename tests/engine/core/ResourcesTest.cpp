@@ -80,6 +80,21 @@ TEST_F(TextResources, MissingOrOutsideFilesGiveNullAndAWarning) {
     EXPECT_TRUE(Resources::Load<TextAsset>("secret")); // inside the folder it is found
 }
 
+TEST_F(TextResources, ListFolderNamesTheFilesDirectlyInAFolderByExtension) {
+    folder.Write("Sheets/b.png", "");
+    folder.Write("Sheets/b.bytes", "");
+    folder.Write("Sheets/a.bytes", "");
+    folder.Write("Sheets/notes.txt", "");
+    folder.Write("Sheets/.hidden.png", "");
+    folder.Write("Sheets/deeper/c.png", "");
+    folder.Write("secret.png", "");
+    constexpr std::string_view kinds[] = {".bytes", ".png"};
+    EXPECT_THAT(Resources::ListFolder("Sheets", kinds), ElementsAre("a", "b"));
+    for (const char* path : {"Missing", "Sheets/a.bytes", "", "Sheets/..", "../", "/etc", "Sheets/"}) {
+        EXPECT_TRUE(Resources::ListFolder(path, kinds).empty()) << path;
+    }
+}
+
 TEST(BuiltInResources, TheGameStringsTableIsAText) {
     ManualClock clock;
     Runtime runtime(clock, RuntimeOptions{QUARN_RESOURCES_DIR});

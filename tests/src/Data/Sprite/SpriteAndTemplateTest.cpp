@@ -50,6 +50,16 @@ protected:
         Engine::Files::WriteAllBytes(file.string(), bytes);
     }
 
+    // A built-in sheet in source form (picture and sprite table) in the resource folder.
+    void BuiltInSource(const std::string& folder, const std::vector<PackedFile>& files) {
+        for (const PackedFile& file : files) {
+            const auto path = Resources() / folder / file.path;
+            std::filesystem::create_directories(path.parent_path());
+            Engine::Files::WriteAllBytes(path.string(),
+                                         std::vector<std::uint8_t>(file.bytes.begin(), file.bytes.end()));
+        }
+    }
+
     Engine::Handle<Engine::Image> MakeImage() {
         return Engine::GameObject::Create("Image")->AddComponent<Engine::Image>();
     }
@@ -187,6 +197,72 @@ TEST_F(SpriteTest, NamesFromMasterDataNeverLeaveTheStore) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "is not a bundle name the client stores"));
     Frame();
     EXPECT_TRUE(content.BundleRequestLog().empty());
+}
+
+TEST_F(SpriteTest, AFolderAtlasWithoutSuffixTakesEverySheetBuiltIntoTheFolder) {
+    const std::string folder = "sprites/01_permanent/title/attention/";
+    BuiltInSource(folder, SpriteSheet("attention", {"title_attention_img_1", "title_attention_img_2"}, 2));
+    BuiltIn(folder + "packed", {"title_attention_img_9"});
+    BuiltInSource(folder + "deeper", SpriteSheet("deep", {"title_attention_img_7"}));
+    BuiltInSource(folder, {{"broken.png", "no picture"}});
+    (void)ReadyAssetManager();
+
+    auto image = MakeImage();
+    std::optional<std::shared_ptr<Engine::Sprite>> heard;
+    AsyncSpriteLoadHelper::AsyncGetTitleAttentionSprite(2, image, [&](auto sprite) { heard = sprite; });
+    ASSERT_TRUE(heard.has_value()) << "built in: no download to wait for";
+    ASSERT_TRUE(*heard);
+    EXPECT_EQ((*heard)->name(), "title_attention_img_2");
+    EXPECT_EQ((*heard)->rect().x, 2);
+    EXPECT_EQ(image->sprite(), *heard);
+    EXPECT_TRUE(image->enabled());
+    // Cached under the folder path and the sprite name, beside the packed sheet's sprite.
+    EXPECT_EQ(SpriteLoader::GetSpriteFromResources(folder, "title_attention_img_2"), *heard);
+    EXPECT_TRUE(SpriteManager::GetSprite(Atlas::TitleAttention, "title_attention_img_9"));
+    // The unreadable sheet is told about and spoils none of the others.
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "built-in sprite sheet \"" + folder + "broken\""));
+    EXPECT_FALSE(SpriteManager::GetSprite(Atlas::TitleAttention, "title_attention_img_7", "", false, true))
+        << "only sheets directly in the folder";
+    Frame();
+    EXPECT_TRUE(content.BundleRequestLog().empty());
+}
+
+TEST_F(SpriteTest, AFolderAtlasThatIsNotBuiltInFailsOnceWithoutAskingTheServer) {
+    (void)ReadyAssetManager();
+    log.Clear();
+    auto image = MakeImage();
+    std::optional<std::shared_ptr<Engine::Sprite>> heard;
+    AsyncSpriteLoadHelper::AsyncGetLoadingCountrySprite("country_1", image, [&](auto sprite) { heard = sprite; });
+    ASSERT_TRUE(heard.has_value());
+    EXPECT_FALSE(*heard);
+    EXPECT_FALSE(image->enabled());
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u) << "no refused bundle names";
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error,
+                             "画像取れなかった\npath: `Sprites/01_permanent/common/loading/loading/`\n"
+                             "name: `loading_country_country_1`"));
+    // A folder path that steps outside the resources finds nothing either.
+    EXPECT_FALSE(SpriteManager::GetSprite(Atlas::None, "attention", "../resources/", false, true));
+    Frame();
+    EXPECT_TRUE(content.BundleRequestLog().empty());
+}
+
+TEST_F(SpriteTest, TheSplashAndLoadingPicturesAreBuiltIn) {
+    for (const char* folder : {"sprites/01_permanent/title/attention", "Sprites/01_permanent/common/loading/loading"}) {
+        std::filesystem::create_directories(Resources() / folder);
+        std::filesystem::copy(std::filesystem::path(QUARN_RESOURCES_DIR) / folder, Resources() / folder);
+    }
+    for (int number = 1; number <= 5; ++number) {
+        std::shared_ptr<Engine::Sprite> heard;
+        AsyncSpriteLoadHelper::AsyncGetTitleAttentionSprite(number, {}, [&](auto sprite) { heard = sprite; });
+        ASSERT_TRUE(heard) << number;
+        EXPECT_EQ(heard->name(), "title_attention_img_" + std::to_string(number));
+    }
+    std::shared_ptr<Engine::Sprite> country;
+    AsyncSpriteLoadHelper::AsyncGetLoadingCountrySprite("country_2", {}, [&](auto sprite) { country = sprite; });
+    ASSERT_TRUE(country);
+    EXPECT_EQ(country->name(), "loading_country_country_2");
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
 }
 
 TEST_F(SpriteTest, HomeBannersLieThirtyToABundle) {

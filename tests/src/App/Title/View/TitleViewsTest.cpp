@@ -10,6 +10,7 @@
 #include "tests/src/Common/UI/WidgetFixture.h"
 
 #include "engine/anim/PlayableDirector.h"
+#include "engine/assets/Sprite.h"
 #include "engine/base/Random.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -71,10 +73,17 @@ protected:
 TEST_F(TitleViewsTest, ATapSkipsTheLogoAndASecondOneThePrecautionScreenWhichStillShowsForAFrame) {
     Splash::RegisterTemplate();
     const auto splash = Place<Splash>(Splash::TemplatePath);
+    // The attention pictures are built into the app.
+    const char* attention = "sprites/01_permanent/title/attention";
+    std::filesystem::create_directories(Resources() / attention);
+    std::filesystem::copy(std::filesystem::path(QUARN_RESOURCES_DIR) / attention, Resources() / attention);
     random->next = 3;
     const auto run = splash->StartCoroutine(splash->PlayAsync());
     EXPECT_EQ(random->lastLow, 1);
     EXPECT_EQ(random->lastHigh, 6) << "one of the five pictures";
+    ASSERT_TRUE(splash->attention->sprite());
+    EXPECT_EQ(splash->attention->sprite()->name(), "title_attention_img_3");
+    EXPECT_TRUE(splash->attention->enabled());
     EXPECT_TRUE(splash->logo->ActiveSelf());
     EXPECT_FALSE(splash->precaution->ActiveSelf());
 
