@@ -8,7 +8,7 @@
 # make tidy  - configure the dev preset and run clang-tidy (.clang-tidy) over every source of engine/, src/, tools/
 
 JOBS ?= $(shell nproc)
-RUN_ARGS ?= --seconds 3
+RUN_ARGS ?= --data-dir $$(mktemp -d /tmp/quarn-run.XXXXXX)
 RUNS ?= 10
 FUZZ_SECONDS ?= 0
 

@@ -1,7 +1,10 @@
-// quarn: boots the engine runtime on the real clock, loads the title scene and runs
-// frames until a frame or time limit is reached, a signal asks it to stop or (with
-// --window) its window is closed; with --screenshot it writes the screen as it
-// stands at the end as a PNG file, with --audio-out what it played as a WAV file.
+// quarn: boots the engine runtime on the real clock, loads the title scene and
+// plays a script of taps through the client (the shipped one, from the boot to
+// the home scene, unless --script names another or --no-script plays none),
+// writing a screenshot of each of its steps; it runs until the script ends, a
+// frame or time limit is reached, a signal asks it to stop or (with --window)
+// its window is closed. With --screenshot it writes the screen as it stands at
+// the end as a PNG file, with --audio-out what it played as a WAV file.
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSink.h"
@@ -12,10 +15,11 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/host/SdlAudioSink.h"
 #include "engine/host/WindowHost.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSource.h"
 #include "engine/net/WebRequest.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenCapture.h"
@@ -26,35 +30,18 @@
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
 #include "src/App/Device/ConfigApp.h"
-#include "src/App/Fade/FadeCamera.h"
-#include "src/App/Fade/FadeManager.h"
-#include "src/App/Fade/FrontCamera.h"
 #include "src/App/Locator/Startup.h"
+#include "src/App/Locator/StartupScenes.h"
 #include "src/App/Neighbours/AppNeighbours.h"
 #include "src/App/Notification/NotificationSystem.h"
-#include "src/App/SceneManager/SceneTransition.h"
 #include "src/App/Settings/DefaultFont.h"
 #include "src/App/Settings/Settings.h"
-#include "src/App/Sound/SoundManager.h"
 #include "src/App/Telemetry/AttributionInitializer.h"
 #include "src/App/Telemetry/VantorAppInitializer.h"
 #include "src/App/Telemetry/VantorExceptionReporter.h"
-#include "src/Common/Ae2Velde/CompositionTemplates.h"
-#include "src/Common/Effect/TapEffectManager.h"
-#include "src/Common/Effect/TapLoopEffectManager.h"
-#include "src/Common/GlobalHeader/View/GlobalHeaderTemplate.h"
-#include "src/Common/GlobalMenu/View/GlobalMenu.h"
-#include "src/Common/Modal/SystemDialogTemplates.h"
-#include "src/Common/Modal/TipsDialogTemplates.h"
-#include "src/Common/ModalCanvas/ModalCanvasLayer.h"
-#include "src/Common/Settings/Modal/ModalSettings.h"
-#include "src/Common/TelopManager.h"
-#include "src/Common/UI/Loading/NowLoading.h"
-#include "src/Common/View/LineInfomation.h"
-#include "src/Common/View/PagerTemplates.h"
-#include "src/Common/WebView/Modal/WebViewDialogTemplates.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
+#include "src/Debug/Script/PlayScript.h"
 #include "tools/local-server/LocalServer.h"
 
 #include <algorithm>
@@ -77,6 +64,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: quarn [--data-dir DIR] [--resources DIR] [--frames N] [--seconds S] [--fps N] [--screenshot FILE]\n"
     "             [--audio-out FILE] [--window] [--server URL] [--content URL] [--ca FILE]\n"
+    "             [--script FILE | --no-script] [--shots DIR]\n"
     "  --data-dir DIR   persistent data folder (default: $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
     "  --resources DIR  built-in resources folder (default: the source tree's resources/)\n"
     "  --frames N       stop after N frames\n"
@@ -91,6 +79,10 @@ constexpr const char* kUsage =
     "  --server URL     the game API server (https://host[:port]) instead of the local server\n"
     "  --content URL    the content server (https://host[:port]) instead of the local server\n"
     "  --ca FILE        also trust the certificates of this PEM file (a server's own CA)\n"
+    "  --script FILE    play this script of taps (default: the resources' scripts/title-to-home.txt);\n"
+    "                   the run ends with it: 0 when it played through, 1 naming the line that failed\n"
+    "  --no-script      play no script (the run ends by --frames, --seconds, a signal or the window)\n"
+    "  --shots DIR      the folder of the script's screenshots (default: the data folder's shots/)\n"
     "Without --server, --content and --ca, and unless the settings file's LocalServer is \"off\",\n"
     "the local development server (sample data) starts in-process on a free loopback port,\n"
     "its data in the data folder's local-server/; otherwise an address not given comes from\n"
@@ -109,6 +101,11 @@ struct Options {
     std::optional<std::string> server;
     std::optional<std::string> content;
     std::optional<std::string> ca;
+    // The script to play (the resources' own unless --script or --no-script
+    // says otherwise); none with --no-script.
+    std::optional<std::string> script;
+    bool scriptGiven = false;
+    std::optional<std::string> shots;
 };
 
 std::atomic<bool> g_stopRequested{false};
@@ -153,9 +150,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
             options.window = true;
             continue;
         }
+        if (arg == "--no-script") {
+            options.script.reset();
+            options.scriptGiven = true;
+            continue;
+        }
         const bool takesValue = arg == "--data-dir" || arg == "--resources" || arg == "--frames" ||
                                 arg == "--seconds" || arg == "--fps" || arg == "--screenshot" || arg == "--audio-out" ||
-                                arg == "--server" || arg == "--content" || arg == "--ca";
+                                arg == "--server" || arg == "--content" || arg == "--ca" || arg == "--script" ||
+                                arg == "--shots";
         if (!takesValue) {
             std::fprintf(stderr, "quarn: unknown option '%s'\n%s", argv[i], kUsage);
             return std::nullopt;
@@ -183,6 +186,20 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
                                   : options.ca) = std::string(value);
             continue;
         }
+        if (arg == "--script" || arg == "--shots") {
+            if (value.empty()) {
+                std::fprintf(stderr, "quarn: option '%s' needs a %s\n", argv[i - 1],
+                             arg == "--script" ? "file" : "folder");
+                return std::nullopt;
+            }
+            if (arg == "--script") {
+                options.script = std::string(value);
+                options.scriptGiven = true;
+            } else {
+                options.shots = std::string(value);
+            }
+            continue;
+        }
         if (arg == "--screenshot" || arg == "--audio-out") {
             if (value.empty()) {
                 std::fprintf(stderr, "quarn: option '%s' needs a file\n", argv[i - 1]);
@@ -205,6 +222,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& helpOnly) {
         } else {
             options.fps = *number;
         }
+    }
+    if (!options.scriptGiven) {
+        options.script = options.resourcesDir + "/scripts/title-to-home.txt";
     }
     return options;
 }
@@ -327,46 +347,14 @@ int Run(const Options& options) {
 
     // What runs before the first scene: the log switch and the app-wide services.
     App::Startup::RunBeforeFirstScene();
-    // The sound manager, configured by its template, before anything asks for
-    // it; it lives across the scenes.
-    Sound::SoundManager::RegisterTemplate();
-    // The compiled animations' templates (loading, title and battle compositions).
-    Ae2Velde::CompositionTemplates::Register();
-    // The screen-wide pieces kept across the scenes: the front camera first (the
-    // other canvases draw through it), the fade camera and manager, the loading
-    // screen and the ticker.
-    FrontCamera::RegisterTemplate();
-    FadeCamera::RegisterTemplate();
-    FadeManager::RegisterTemplate();
-    Quarn::Common::UI::Loading::NowLoading::RegisterTemplate();
-    Quarn::Common::TelopManager::RegisterTemplate();
-    // The dialogs' canvases, the system dialogs and the download tips panel, the
-    // pagers, the one-line notice, and the tap feedback the scenes place.
-    Quarn::Common::ModalCanvas::ModalCanvasLayer::RegisterTemplates();
-    Quarn::Common::Modal::RegisterSystemDialogTemplates();
-    Quarn::Common::Modal::RegisterTipsDialogTemplates();
-    Quarn::Presentation::Common::View::RegisterPagerTemplates();
-    Quarn::Presentation::Common::View::LineInfomation::RegisterTemplate();
-    Quarn::Common::Effect::TapEffectManager::RegisterTemplate();
-    Quarn::Common::Effect::TapLoopEffectManager::RegisterTemplate();
-    // The page dialogs, the global header and menu, and the settings dialog.
-    Quarn::Presentation::WebView::Modal::RegisterWebViewDialogTemplates();
-    Quarn::Presentation::GlobalHeader::View::GlobalHeaderTemplate::Register();
-    Quarn::Presentation::GlobalMenu::View::GlobalMenu::RegisterTemplate();
-    Quarn::Presentation::Settings::Modal::ModalSettings::RegisterTemplate();
-    for (const std::string_view path :
-         {FrontCamera::TemplatePath, FadeCamera::TemplatePath, FadeManager::TemplatePath,
-          Quarn::Common::UI::Loading::NowLoading::TemplatePath, Quarn::Common::TelopManager::TemplatePath}) {
-        Engine::Instantiate(Engine::Templates::Find(path));
-    }
-    Engine::Instantiate(Engine::Templates::Find(Sound::SoundManager::TemplatePath));
+    // The object templates the scenes build from, the screen-wide pieces kept
+    // across the scenes (cameras, fades, the loading screen, the ticker, the
+    // sound manager, the scene transition) and the scenes themselves.
+    App::Startup::RegisterTemplates();
+    App::Startup::MakeScreenWidePieces();
+    App::Startup::RegisterScenes();
 
-    // The scene transition before the first change, so that the title's change is
-    // reported like every later one.
-    SceneTransition::Instance();
-
-    // The client's flow begins in the title scene; its screens come with the title flow.
-    Engine::SceneManager::RegisterScene("Title", [](const Engine::Scene&) {});
+    // The client's flow begins in the title scene.
     Engine::SceneManager::LoadSceneAsync("Title", Engine::LoadSceneMode::Single);
     Engine::Log::Info("quarn: loading the title scene");
 
@@ -384,6 +372,27 @@ int Run(const Options& options) {
         }
         window = std::move(opened.host);
     }
+    // The script's taps go through the input the client reads: the window's
+    // when there is one, else a source of their own.
+    std::unique_ptr<Quarn::Debug::PlayScript> script;
+    std::string shotFolder;
+    if (options.script) {
+        std::shared_ptr<Engine::InputSource> input =
+            window ? window->inputSource() : std::make_shared<Engine::InputSource>();
+        if (!window) Engine::Input::SetSource(input);
+        shotFolder = options.shots.value_or(options.dataDir + "/shots");
+        auto loaded = Quarn::Debug::PlayScript::Load(*options.script, {.shotFolder = shotFolder}, input);
+        if (!loaded.player) {
+            std::fprintf(stderr, "quarn: %s\n", loaded.error.c_str());
+            window.reset();
+            runtime.reset();
+            Engine::PlayerPrefs::Bind(nullptr);
+            return 2;
+        }
+        script = std::move(loaded.player);
+        Engine::Log::InfoFormat("quarn: playing {0}, its screenshots in {1}", *options.script, shotFolder);
+    }
+
     // The sound, mixed in the runtime's frames and gone before it: into a WAV
     // file, the window's audio device, or nowhere.
     auto mixer = std::make_unique<Engine::AudioMixer>(MakeAudioSink(options));
@@ -401,6 +410,7 @@ int Run(const Options& options) {
             AttributionInitializer::Instance();
             NotificationSystem::Instance();
         }
+        if (script && script->Step() != Quarn::Debug::PlayScript::Status::Running) return true;
         return g_stopRequested.load() || Engine::Application::QuitRequested() ||
                (options.frames && Engine::Time::FrameCount() >= *options.frames) ||
                (options.seconds && clock.Now() - startedAt >= *options.seconds);
@@ -426,6 +436,20 @@ int Run(const Options& options) {
 
     Engine::Log::InfoFormat("quarn: stopping after {0} frames and {1:F1} s{2}", Engine::Time::FrameCount(),
                             clock.Now() - startedAt, g_stopRequested.load() ? " (signal)" : "");
+    // What the script played: its screenshots' folder and the scenes it went
+    // through; a failed command names its line, and so does the exit code.
+    bool scriptFailed = false;
+    if (script) {
+        std::printf("quarn: screenshots in %s\n", shotFolder.c_str());
+        std::printf("quarn: scenes %s\n", script->ScenePathText().c_str());
+        if (script->status() == Quarn::Debug::PlayScript::Status::Failed) {
+            std::fprintf(stderr, "quarn: %s: %s\n", options.script->c_str(), script->failure().c_str());
+            scriptFailed = true;
+        } else if (script->status() == Quarn::Debug::PlayScript::Status::Finished) {
+            std::printf("quarn: %s played through\n", options.script->c_str());
+        }
+        std::fflush(stdout);
+    }
     // The screen as the last frame left it, drawn while its scenes still live.
     bool screenshotWritten = true;
     if (options.screenshot) {
@@ -454,7 +478,7 @@ int Run(const Options& options) {
         return 1;
     }
     Engine::PlayerPrefs::Bind(nullptr);
-    return runResult != 0 ? runResult : (screenshotWritten ? 0 : 1);
+    return runResult != 0 ? runResult : (screenshotWritten && !scriptFailed ? 0 : 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "src/App/Title/SceneManager/TitleScene.h"
 
+#include "src/App/Fade/FrontCamera.h"
 #include "src/App/Title/SceneManager/TitleSceneManager.h"
 #include "src/App/Title/View/OpeningAnimation.h"
 #include "src/App/Title/View/Splash.h"
@@ -39,7 +40,14 @@ constexpr const char* kNotice = "© quarn project. All rights reserved.";
 Engine::Handle<Engine::GameObject> MakeCanvas(const char* name) {
     Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
     const auto canvas = Engine::GameObject::Create<Engine::RectTransform>(name);
-    canvas->AddComponent<Engine::Canvas>();
+    const auto canvasComponent = canvas->AddComponent<Engine::Canvas>();
+    // Drawn through the front camera, as the dialogs' canvases are, so the
+    // dialogs (sorted above it) cover the scene; straight on the screen when
+    // there is no front camera.
+    if (const auto front = Engine::Object::FindObjectOfType<FrontCamera>(); front && front->Camera()) {
+        canvasComponent->SetRenderMode(Engine::Canvas::RenderMode::ScreenSpaceCamera);
+        canvasComponent->SetWorldCamera(front->Camera());
+    }
     const auto scaler = canvas->AddComponent<Engine::CanvasScaler>();
     scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetReferenceResolution({kWidth, kHeight});
@@ -91,6 +99,13 @@ void BuildTitle() {
     // Filled in below, before the manager starts.
     const auto manager = managerObject->AddComponent<TitleSceneManager>();
 
+    // The opening, whose fixed title stays behind the buttons and dialogs
+    // once it has played.
+    if (const auto opening = Place(Quarn::Presentation::Title::View::OpeningAnimation::TemplatePath, root)) {
+        Place(std::string(Ae2Velde::CompositionTemplates::kPathPrefix) + "TitleFix", opening->transform());
+        manager->opening = opening->GetComponent<Quarn::Presentation::Title::View::OpeningAnimation>();
+    }
+
     manager->startButton = Parts::MakeButton("StartButton", root, {0, -250}, "START", Parts::kButton, {360, 96});
     manager->menuButton = Parts::MakeButton("MenuButton", root, {kWidth / 2 - 110, kHeight / 2 - 60}, "MENU",
                                             Parts::kNoButton, {180, 72});
@@ -119,10 +134,6 @@ void BuildTitle() {
         board->SetActive(false);
     }
 
-    if (const auto opening = Place(Quarn::Presentation::Title::View::OpeningAnimation::TemplatePath, root)) {
-        Place(std::string(Ae2Velde::CompositionTemplates::kPathPrefix) + "TitleFix", opening->transform());
-        manager->opening = opening->GetComponent<Quarn::Presentation::Title::View::OpeningAnimation>();
-    }
     if (const auto splash = Place(Quarn::Presentation::Title::View::Splash::TemplatePath, root)) {
         manager->splash = splash->GetComponent<Quarn::Presentation::Title::View::Splash>();
     }

@@ -9,7 +9,6 @@
 #include "engine/anim/TimelineAsset.h"
 #include "engine/base/Log.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -46,18 +45,11 @@ void OpeningAnimation::RegisterTemplate() {
         bandImage->SetColor({1.0f, 0.93f, 0.75f, 0.22f});
         bandImage->SetRaycastTarget(false);
 
-        // The title logo, fading in while it grows to its size.
-        const auto logo = Child("Logo", root->transform(), {0.0f, 40.0f}, {1000.0f, 300.0f});
-        logo->gameObject()->AddComponent<Engine::CanvasGroup>();
-        const auto mark = Label("Mark", logo, {0.0f, 30.0f}, {1000.0f, 220.0f}, 140, "QUARN");
-        mark->SetColor({1.0f, 0.85f, 0.45f, 1.0f});
-        Label("Subtitle", logo, {0.0f, -110.0f}, {1000.0f, 60.0f}, 34, "— lane of banners —");
+        // The title logo itself is the title composition the scene places in
+        // the opening; the band sweeps over it.
 
         auto clip = std::make_shared<Engine::AnimationClip>("Opening", static_cast<float>(TimelineSeconds), false);
         clip->AddCurve("Band", Engine::AnimatedProperty::AnchoredPositionX, {{0.0f, -900.0f}, {1.4f, 900.0f}});
-        clip->AddCurve("Logo", Engine::AnimatedProperty::CanvasGroupAlpha, {{0.0f, 0.0f}, {0.6f, 0.0f}, {1.6f, 1.0f}});
-        clip->AddCurve("Logo", Engine::AnimatedProperty::LocalScaleX, {{0.6f, 0.6f}, {1.6f, 1.0f}});
-        clip->AddCurve("Logo", Engine::AnimatedProperty::LocalScaleY, {{0.6f, 0.6f}, {1.6f, 1.0f}});
 
         auto timeline = std::make_shared<Engine::TimelineAsset>();
         timeline->AddAnimationTrack(root).AddClip(0.0, TimelineSeconds, clip);
