@@ -1,4 +1,4 @@
-# make run   - install what is missing, build the release preset, run the client for a few seconds
+# make run   - install what is missing, build the release preset, play the shipped script from the boot to home on a fresh data folder
 # make test  - install what is missing, build the dev preset (sanitizers), run every test
 # make bench - build the release preset and run the benchmarks (JSON in build/release/bench-results/)
 # make fuzz  - build the fuzz targets with clang and libFuzzer; with FUZZ_SECONDS=N also run each
