@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the sample pictures of the local server's bundles (content/).
+"""Draws the sample pictures of the local server's bundles (content/) and the
+built-in sheets of the splash and loading screens (resources/sprites/...).
 
 The pictures are our own: flat colours, gradients and simple shapes, one hue
 per sample unit, so that a screen shows something recognisable without any of
 the game's art. Run it again after changing a picture's size or the unit list;
 it rewrites every .png and .sprites file it makes and leaves other files alone.
 
-    tools/local-server/make-sample-pictures.py [CONTENT_FOLDER]
+    tools/local-server/make-sample-pictures.py [CONTENT_FOLDER [RESOURCES_FOLDER]]
 """
 import colorsys
 import math
@@ -100,8 +101,32 @@ def disc(colour, size, index):
     return draw
 
 
+def attention_cell(index, x, y):
+    """A notice card: an amber frame, a warning sign on the left and lines of
+    "text" on the right, one line more for each later card."""
+    amber, dark = (250, 200, 60), (40, 30 + 20 * index, 30)
+    if x < 3 or y < 3 or x >= 197 or y >= 57:
+        return amber + (255,)
+    # The sign: a triangle standing on its base, 40 pixels wide, with a "!" in it.
+    cx, top, base = 32, 10, 50
+    if top <= y <= base and abs(x - cx) <= (y - top) * 0.5:
+        mark = abs(x - cx) <= 2 and (16 <= y <= 38 or 42 <= y <= 46)
+        return ((30, 24, 20) if mark else amber) + (255,)
+    lines = 2 + index % 3
+    for line in range(lines):
+        row = 12 + line * (36 // lines)
+        if row <= y < row + 5 and 64 <= x < 184 - 24 * ((line + index) % 2):
+            return (230, 225, 210, 255)
+    return dark + (230,)
+
+
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "content")
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "content")
+    # What shows before any download is built into the app, not served.
+    resources = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "..", "resources")
+    attention_folder = os.path.join(resources, "sprites", "01_permanent", "title", "attention")
+    loading_folder = os.path.join(resources, "Sprites", "01_permanent", "common", "loading", "loading")
     write(os.path.join(root, "title"), "title.png", title())
 
     tips = [f"tips_{n}" for n in (1, 2, 3)]
@@ -120,15 +145,13 @@ def main():
         write(os.path.join(root, "tips_pages", name), name + ".sprites", sprites_table([name], 450, 200))
 
     attention = [f"title_attention_img_{n}" for n in range(1, 6)]
-    write(os.path.join(root, "attention"), "attention.png",
-          sheet(200, 60, len(attention), lambda i, x, y: framed_cell((250, 200, 60), 200, 60, 3)(x, y)
-                if (x < 3 or y < 3 or x >= 197 or y >= 57) else (40, 30 + 20 * i, 30, 230)))
-    write(os.path.join(root, "attention"), "attention.sprites", sprites_table(attention, 200, 60))
+    write(attention_folder, "attention.png", sheet(200, 60, len(attention), attention_cell))
+    write(attention_folder, "attention.sprites", sprites_table(attention, 200, 60))
 
     countries = [f"loading_country_country_{n}" for n in (1, 2)]
-    write(os.path.join(root, "loading"), "loading.png",
+    write(loading_folder, "loading.png",
           sheet(48, 48, len(countries), lambda i, x, y: disc(hue(i, 2, 0.8, 0.7), 48, i)(x, y)))
-    write(os.path.join(root, "loading"), "loading.sprites", sprites_table(countries, 48, 48))
+    write(loading_folder, "loading.sprites", sprites_table(countries, 48, 48))
 
     ranks = [f"rank_frame_{n:02d}" for n in range(1, 6)]
     write(os.path.join(root, "chara_icon_parts"), "chara_icon_parts.png",
