@@ -103,6 +103,8 @@ AccountStore::AccountStore(const std::string& path) {
         Execute("CREATE TABLE IF NOT EXISTS take_overs(user_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), "
                 "salt BLOB NOT NULL, hash BLOB NOT NULL, misses INTEGER NOT NULL, used INTEGER NOT NULL)");
         Execute("CREATE TABLE IF NOT EXISTS moved_uuids(uuid TEXT PRIMARY KEY, user_id INTEGER NOT NULL)");
+        Execute("CREATE TABLE IF NOT EXISTS open_battles(user_id INTEGER PRIMARY KEY REFERENCES accounts(user_id), "
+                "battle TEXT NOT NULL)");
         Statement seed(m_db, "INSERT INTO sqlite_sequence(name, seq) SELECT 'accounts', ?1 WHERE NOT EXISTS "
                              "(SELECT 1 FROM sqlite_sequence WHERE name = 'accounts')");
         seed.Bind(1, kFirstUserId - 1).Step();
@@ -160,6 +162,32 @@ TableRows AccountStore::Rows(std::int64_t userId) {
     TableRows found;
     while (rows.Step()) found.emplace_back(rows.Text(0), rows.Text(1));
     return found;
+}
+
+std::optional<std::string> AccountStore::OpenBattle(std::int64_t userId) {
+    Statement find(m_db, "SELECT battle FROM open_battles WHERE user_id = ?1");
+    find.Bind(1, userId);
+    if (!find.Step()) return std::nullopt;
+    return find.Text(0);
+}
+
+void AccountStore::SaveBattle(std::int64_t userId, const TableRows& rows,
+                              const std::optional<std::string>& openBattle) {
+    Transaction transaction(m_db);
+    for (const auto& [table, json] : rows) {
+        Statement row(m_db, "INSERT INTO user_rows(user_id, table_name, rows) VALUES(?1, ?2, ?3) "
+                            "ON CONFLICT(user_id, table_name) DO UPDATE SET rows = excluded.rows");
+        row.Bind(1, userId).Bind(2, table).Bind(3, json).Step();
+    }
+    if (openBattle) {
+        Statement set(m_db, "INSERT INTO open_battles(user_id, battle) VALUES(?1, ?2) "
+                            "ON CONFLICT(user_id) DO UPDATE SET battle = excluded.battle");
+        set.Bind(1, userId).Bind(2, *openBattle).Step();
+    } else {
+        Statement end(m_db, "DELETE FROM open_battles WHERE user_id = ?1");
+        end.Bind(1, userId).Step();
+    }
+    transaction.Commit();
 }
 
 void AccountStore::SetTakeOver(std::int64_t userId, const TakeOverRecord& record) {

@@ -2,8 +2,10 @@
 // The accounts of the local server in SQLite ("accounts.db" in its data
 // folder): each account's user id, device uuid and creation date, its user
 // table rows (one JSON text per table, as the delta sends them), its take-over
-// password as a salted hash with the count of wrong tries, and the uuids moved
-// away from by a take-over. Every statement is prepared with bound values.
+// password as a salted hash with the count of wrong tries, the uuids moved
+// away from by a take-over, and the battle each account has started and not
+// yet ended (a JSON text of the battle endpoints). Every statement is prepared
+// with bound values.
 // Not thread-safe: the server calls it under its own lock.
 
 #include <cstdint>
@@ -48,6 +50,12 @@ public:
     // A new account for the uuid with its first rows, in one transaction.
     Account Create(const std::string& uuid, const std::string& createdAt, const TableRows& rows);
     TableRows Rows(std::int64_t userId);
+
+    // The battle the account started and has not ended, or none.
+    std::optional<std::string> OpenBattle(std::int64_t userId);
+    // Replaces the given tables of the account and sets its open battle (none
+    // ends it), in one transaction.
+    void SaveBattle(std::int64_t userId, const TableRows& rows, const std::optional<std::string>& openBattle);
 
     void SetTakeOver(std::int64_t userId, const TakeOverRecord& record);
     std::optional<TakeOverRecord> FindTakeOver(std::int64_t userId);

@@ -146,6 +146,7 @@ Server::Server(Options options) : m_impl(std::make_unique<Impl>()) {
     AddUserEndpoints(impl.routes);
     AddTakeOverEndpoints(impl.routes);
     AddWebviewEndpoints(impl.routes);
+    AddBattleEndpoints(impl.routes);
 
     impl.http =
         std::make_unique<httplib::SSLServer>(impl.certificates->ServerCertificate(), impl.certificates->ServerKey());

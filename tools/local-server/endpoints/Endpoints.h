@@ -13,6 +13,9 @@ void AddMasterdataEndpoints(RouteTable& routes); // "Masterdata/VersionList", "M
 void AddUserEndpoints(RouteTable& routes);       // "User", "Login", "Home"
 void AddTakeOverEndpoints(RouteTable& routes);   // "TakeOver", "TakeOver/Check", "TakeOver/Run"
 void AddWebviewEndpoints(RouteTable& routes);    // "Webview/..."
+// The battle starts and results of the five quest kinds ("Stage/.../BattleStart",
+// "Stage/.../BattleResult").
+void AddBattleEndpoints(RouteTable& routes);
 
 // The content server: `file` is what follows the version folder's
 // "EncryptedAndroid/" ("Android", "assetbundles.csv" or a bundle name).
