@@ -7,9 +7,10 @@
 // Local user data: the volumes go to the sound manager (when there is one; a
 // manager reads them itself when it wakes), the user id to the
 // crash reporter, the user tables are emptied through the user-data registry,
-// and the new-user message is a message dialog of the modal system. The
-// battle play-mode switches, the picture tutorials and the scene change are
-// not part of the client yet: those steps are logged as left out.
+// the new-user message is a message dialog of the modal system, the battle
+// play-mode switches are read anew through the play-mode settings and the
+// title scene is loaded through the scene transition. The picture tutorials
+// are not part of the client yet: that step is logged as left out.
 //
 // Request connector: the loading screen and the ticker are the instances made
 // from their templates (never made here, where they would lack their parts;
