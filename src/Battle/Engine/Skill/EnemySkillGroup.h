@@ -16,6 +16,9 @@ public:
     // order. An enemy without a UnitEnemies row has no skills (the table logs it);
     // a slot whose skill master data lacks is logged and left out.
     EnemySkillGroup(std::int32_t unitId, std::int32_t level1, std::int32_t level2, std::int32_t level3);
+    // No skills, without asking the tables: an enemy whose row is already known
+    // to be missing.
+    EnemySkillGroup() = default;
 
     const std::vector<Skill>& Skills() const override { return m_Skills; }
 

@@ -23,9 +23,13 @@ public:
         friend bool operator==(const EnemyParameter&, const EnemyParameter&) = default;
     };
 
-    // Logs an error naming the unit when its enemy row is missing; its movement
-    // and shot values are 0 then.
+    // Looks the enemy row up by the unit data's UnitId and logs an error naming
+    // the unit when it is missing; its movement and shot values are 0 then.
     BattleEnemyData(std::shared_ptr<const Quarn::Domain::Chara::IUnitData> unitData, const EnemyParameter& param);
+    // Over an enemy row its caller has already looked up (and reported, when it is
+    // missing): logs nothing; a null row leaves the movement and shot values at 0.
+    BattleEnemyData(std::shared_ptr<const Quarn::Domain::Chara::IUnitData> unitData, const EnemyParameter& param,
+                    std::shared_ptr<const Quarn::Domain::MasterModel::UnitEnemiesData> enemyRow);
 
     std::shared_ptr<const Quarn::Domain::Skill::IGroup> SkillGroup() const override { return m_SkillGroup; }
     float WalkSpeed() const override { return Row().WalkSpeed; }
@@ -61,6 +65,8 @@ public:
     std::size_t Hash() const { return SheetHash(*this); }
 
 private:
+    // The alignment bonus, the maximum HP base and the stage's skill group.
+    void Build();
     const Quarn::Domain::MasterModel::UnitEnemiesData& Row() const;
 
     std::shared_ptr<const Quarn::Domain::Skill::IGroup> m_SkillGroup;

@@ -10,6 +10,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
+#include "engine/base/Log.h"
 
 #if QUARN_DEVELOPMENT_BUILD
 #include "src/Data/MasterModel/Skill/SkillTables.h"
@@ -18,8 +19,6 @@
 #include "src/Data/User/Unit/UnitList.h"
 #include "src/Data/User/Unit/UserUnitSkills.h"
 #include "src/Debug/BattleDebug/BattleData.h"
-
-#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <any>
@@ -81,12 +80,21 @@ void UnitDataProvider::ApplyAlignmentBonuses(const Quarn::Domain::AlignmentUp::U
 void UnitDataProvider::LoadEnemies() {
     for (const auto& stageEnemy : BattleDataController::Instance().StageEnemies()) {
         if (!stageEnemy) continue;
-        const auto row = Quarn::Domain::MasterModel::UnitEnemies::Get(stageEnemy->EnemyId());
         const BattleEnemyData::EnemyParameter param{
             stageEnemy->IsBoss(),      stageEnemy->BossPriority(), stageEnemy->IsNamed(),    stageEnemy->DropCost(),
             stageEnemy->SkillLevel1(), stageEnemy->SkillLevel2(),  stageEnemy->SkillLevel3()};
-        auto unitData = Quarn::Domain::Chara::UnitDataFactory::GetEnemyUnit(row, stageEnemy->EnemyLevel());
-        AddOnce(enemies, stageEnemy->Id(), std::make_shared<BattleEnemyData>(std::move(unitData), param));
+        // Asked quietly: a missing row is reported here once, naming the enemy and
+        // its stage row, and its sheet stands empty (every value 0).
+        auto row = Quarn::Domain::MasterModel::UnitEnemies::GetInstance().GetData(stageEnemy->EnemyId());
+        std::shared_ptr<const Quarn::Domain::Chara::IUnitData> unitData;
+        if (row) {
+            unitData = Quarn::Domain::Chara::UnitDataFactory::GetEnemyUnit(row, stageEnemy->EnemyLevel());
+        } else {
+            Engine::Log::Error(Engine::Format("戦闘ユニットの敵データがありません EnemyId:{0} StageEnemyId:{1}",
+                                              stageEnemy->EnemyId(), stageEnemy->Id()));
+        }
+        AddOnce(enemies, stageEnemy->Id(),
+                std::make_shared<BattleEnemyData>(std::move(unitData), param, std::move(row)));
     }
 }
 

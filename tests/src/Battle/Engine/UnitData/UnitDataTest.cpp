@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +59,25 @@ public:
 private:
     std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>> m_cells;
 };
+
+// Hands the stage rows over, each given as (stage-enemy id, enemy id); all of
+// them are bosses of wave 1, which the stage's victory condition asks for.
+void SetStageEnemies(const std::vector<std::pair<int, int>>& rows) {
+    std::vector<std::shared_ptr<const Quarn::Domain::Battle::Model::IBattleStageEnemy>> enemies;
+    for (const auto& [id, enemyId] : rows) {
+        auto enemy = std::make_shared<Quarn::Domain::Battle::Model::BattleEnemy>();
+        enemy->SetId(id);
+        enemy->SetEnemyId(enemyId);
+        enemy->SetEnemyLevel(1);
+        enemy->SetSpawnWave(1);
+        enemy->SetSpawnLimit(1);
+        enemy->SetIsBoss(true);
+        enemies.push_back(std::move(enemy));
+    }
+    BattleDataController::Instance().SetStage(
+        TestSupport::MakeStage(1, Quarn::Domain::MasterModel::VictoryCondition::BossAssault), std::move(enemies),
+        nullptr, nullptr);
+}
 
 // Units 1003 (cost 3, cavalry, alignment 7), 1005 (cost 5, alignment 7), 1000
 // (cost 0) and 1009 (no rarity row); enemy 50010.
@@ -264,6 +284,47 @@ TEST_F(UnitDataTest, DuplicateDeckUnitCannotBeSetUp) {
             std::make_shared<Cell>(UnitDataFactory::GetUnit(1003, 1, 1, 1, false)),
             std::make_shared<Cell>(UnitDataFactory::GetUnit(1003, 1, 1, 1, false))}));
     EXPECT_THROW(AppBattle::UnitDataProvider(), Engine::DuplicateKeyException);
+}
+
+TEST_F(UnitDataTest, DuplicateStageEnemyCannotBeSetUp) {
+    SetStageEnemies({{4, 50010}, {4, 50010}});
+    EXPECT_THROW(AppBattle::UnitDataProvider(), Engine::DuplicateKeyException);
+}
+
+TEST_F(UnitDataTest, MissingEnemyRowIsReportedOnceNamingTheEnemy) {
+    SetStageEnemies({{1, 50010}, {2, 50099}});
+    log.Clear();
+    AppBattle::UnitDataProvider provider;
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 0u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "EnemyId:50099 StageEnemyId:2"));
+    const auto sheet = provider.GetEnemy(2);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsEnemy());
+    EXPECT_FLOAT_EQ(sheet->MoveSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(sheet->AttackWaitTime(), 0.0f);
+    EXPECT_EQ(sheet->KnockBackDistance(), 0);
+    EXPECT_EQ(sheet->ShotImageName(), "");
+    // The enemy with a row is untouched by its neighbour's gap.
+    EXPECT_FLOAT_EQ(provider.GetEnemy(1)->MoveSpeed(), 1.25f);
+}
+
+TEST_F(UnitDataTest, DeckUnitWithoutRarityRowIsReportedOnceAtSetUp) {
+    // The unit data reports its own gap when the deck is built; setting the battle
+    // up adds one error of its own, naming the unit.
+    const auto unit = UnitDataFactory::GetUnit(1009, 1, 1, 1, false);
+    BattleDataController::Instance().SetTeam(
+        std::make_shared<Deck>(std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>>{
+            std::make_shared<Cell>(unit), std::make_shared<Cell>(UnitDataFactory::GetUnit(1003, 1, 1, 1, false))}));
+    log.Clear();
+    AppBattle::UnitDataProvider provider;
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 1u);
+    EXPECT_EQ(log.Count(Engine::LogType::Warning), 0u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Error, "UnitId:1009"));
+    ASSERT_NE(provider.GetAlly(1009), nullptr);
+    EXPECT_FLOAT_EQ(provider.GetAlly(1009)->MoveSpeed(), 0.0f);
+    EXPECT_EQ(provider.GetAlly(1009)->ShotCount(), 0);
+    EXPECT_FLOAT_EQ(provider.GetAlly(1003)->MoveSpeed(), 1.5f);
 }
 
 #if QUARN_DEVELOPMENT_BUILD

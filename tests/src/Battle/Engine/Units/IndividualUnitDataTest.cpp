@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,20 +86,38 @@ private:
     float m_attack;
 };
 
-// Unit 1: max HP 1,000, attack 500, resistance 10, melee; unit 2: 10 HP, ranged.
+// The enemy's side of a melee exchange: an enemy of the given maximum HP.
+class EnemySide final : public Quarn::Domain::Usecase::IPreDamageAttacker {
+public:
+    explicit EnemySide(std::int32_t maxHp) : m_maxHp(maxHp) {}
+    float Attack() const override { return 51.0f; }
+    std::int32_t MaxHp() const override { return m_maxHp; }
+    bool IsEnemy() const override { return true; }
+    bool IsOneShotDeadly() const override { return m_damage >= static_cast<float>(m_maxHp); }
+    void SetDamage(float damage) override { m_damage = damage; }
+
+private:
+    std::int32_t m_maxHp;
+    float m_damage = 0.0f;
+};
+
+// Unit 1: max HP 1,000, attack 500, resistance 10, melee; unit 2: 10 HP, ranged;
+// unit 3: max HP 0.
 class IndividualUnitDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const auto& entry : App::MasterTableRegistry::Entries()) entry.Instance().DeleteData();
         LoadRows("Units", R"([
             {"Id": 1, "UnitId": 1, "Name": "A", "InitialRarity": 1, "UnitGroupId": 1, "ImageName": "1", "IsShow": 1},
-            {"Id": 2, "UnitId": 2, "Name": "B", "InitialRarity": 1, "UnitGroupId": 2, "ImageName": "2", "IsShow": 1}
+            {"Id": 2, "UnitId": 2, "Name": "B", "InitialRarity": 1, "UnitGroupId": 2, "ImageName": "2", "IsShow": 1},
+            {"Id": 3, "UnitId": 3, "Name": "C", "InitialRarity": 1, "UnitGroupId": 3, "ImageName": "3", "IsShow": 1}
         ])");
         LoadRows("UnitRarityStatuses", R"([
             {"Id": 1, "UnitId": 1, "Rarity": 1, "Cost": 3, "MaxHp": 1000, "Attack": 500, "KnockBackResist": 10,
              "AttackRangeType": 1},
             {"Id": 2, "UnitId": 2, "Rarity": 1, "Cost": 3, "MaxHp": 10, "Attack": 5, "KnockBackResist": 10,
-             "AttackRangeType": 2}
+             "AttackRangeType": 2},
+            {"Id": 3, "UnitId": 3, "Rarity": 1, "Cost": 3, "MaxHp": 0, "Attack": 5, "AttackRangeType": 1}
         ])");
     }
     void TearDown() override {
@@ -234,6 +253,59 @@ TEST_F(IndividualUnitDataTest, LethalHitPublishesDeathBeforeDamage) {
     EXPECT_EQ(unit->Hp(), 0);
     EXPECT_EQ(order, (std::vector<std::string>{"STATE_DEAD", "dead", "damage"}));
     EXPECT_FLOAT_EQ(unit->HpRate(), 0.0f);
+}
+
+TEST_F(IndividualUnitDataTest, HpRateIsZeroWithoutAPositiveMaximum) {
+    struct Case {
+        const char* name;
+        int unitId;
+        std::int32_t maxHpUp; // a MaxHpUp effect's value, 0 for none
+        std::int32_t hp;
+        std::int32_t maxHp;
+        float rate;
+    };
+    const std::vector<Case> cases{
+        {"quarter", 1, 0, 250, 1000, 0.25f},
+        {"maximum 0, HP 0", 3, 0, 0, 0, 0.0f},
+        {"maximum 0, HP left", 3, 0, 5, 0, 0.0f},
+        {"maximum driven below 0", 1, -20000, 1000, -1000, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto unit = std::make_shared<IndividualUnitData>(Sheet(c.unitId));
+        if (c.maxHpUp != 0) unit->AddEffect(std::make_shared<Effect>(EffectType::MaxHpUp, c.maxHpUp));
+        unit->SetHp(c.hp);
+        ASSERT_EQ(unit->MaxHp(), c.maxHp);
+        EXPECT_FLOAT_EQ(unit->HpRate(), c.rate);
+    }
+}
+
+TEST_F(IndividualUnitDataTest, ParriedHitPublishesParryWhileTheReceiverLives) {
+    struct Case {
+        const char* name;
+        std::int32_t enemyMaxHp; // the receiver's attack is 500
+        std::int32_t hp;
+        int parries;
+        int damage;
+    };
+    const std::vector<Case> cases{
+        {"parried", 300, 1000, 1, 25},
+        {"enemy outlasts the receiver's attack", 600, 1000, 0, 51},
+        {"parried but lethal", 300, 20, 0, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+        unit->SetHp(c.hp);
+        int parries = 0;
+        auto p = unit->OnParry().Subscribe([&](const Rx::Unit&) { ++parries; });
+        const Quarn::Domain::Usecase::PreDamageResult exchange(std::make_shared<EnemySide>(c.enemyMaxHp),
+                                                               std::make_shared<AppBattle::PreDamageReceiver>(unit));
+        Engine::Random::ScopedShared seeded(7);
+        unit->Damage(AppBattle::Units::DamageCalculator(std::make_shared<Hitter>(51.0f), exchange));
+        EXPECT_EQ(parries, c.parries);
+        EXPECT_EQ(unit->Hp(), std::max(0, c.hp - c.damage));
+    }
 }
 
 TEST_F(IndividualUnitDataTest, KnockBackResistance) {
