@@ -14,6 +14,7 @@
 #include "src/Battle/Engine/Skill/Affiliation.h"
 #include "src/Battle/Engine/SortieCost/SortieCost.h"
 #include "src/Battle/Engine/Statistics/Statistics.h"
+#include "src/Battle/Engine/Strategy/Strategy.h"
 #include "src/Battle/Engine/SystemInformation/BattleSystemInformationPlayer.h"
 #include "src/Battle/Engine/SystemInformation/BattleSystemInformationPresenter.h"
 #include "src/Battle/Engine/Time/BattleSlowMotion.h"
@@ -111,8 +112,11 @@ void Locator::Installer::Install() {
     // 27  IAutoScrollTarget: AutoScrollTarget                            - battlefield and scrolling
     // 28  IBattleSlowMotion (listens to the event bus)
     locator->Register<IBattleSlowMotion>(std::make_shared<BattleSlowMotion>(*eventBus));
-    // 29  IStrategy: Strategy                                            - strategy attack
-    // 30  ITutorialStrategy: the same strategy                           - strategy attack
+    // 29  IStrategy: Strategy on updater 8's frame times and the bus
+    const auto strategy = std::make_shared<Strategy>(battleUpdater->OnUpdate(), *eventBus, *eventBus);
+    locator->Register<IStrategy>(strategy);
+    // 30  ITutorialStrategy: the strategy of row 29
+    locator->Register<ITutorialStrategy>(strategy);
     // 31  IAutoStrategy: AutoMode::AutoStrategy                          - auto mode
     // 32  IBattleSystemInformationUseCase: the announcement banners
     locator->Register<Quarn::Domain::Battle::UseCase::IBattleSystemInformationUseCase>(
