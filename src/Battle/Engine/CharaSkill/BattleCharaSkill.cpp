@@ -1,0 +1,137 @@
+#include "src/Battle/Engine/CharaSkill/BattleCharaSkill.h"
+
+#include "src/Application/Tutorial/ITutorialSystem.h"
+#include "src/Battle/Engine/Event/IEventObserver.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/Judge/IBattleJudge.h"
+#include "src/Battle/Engine/Locator/BattleServices.h"
+#include "src/Battle/Engine/Scene/BattleRunConditions.h"
+#include "src/Battle/Engine/Scene/BattleSceneManager.h"
+#include "src/Battle/Engine/Skill/Condition/Condition.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/SideSpawns.h"
+#include "src/Battle/Engine/Units/UnitBase.h"
+#include "src/Battle/Engine/Units/UnitManager.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "engine/rx/Observable.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace AppBattle {
+
+namespace {
+
+using Quarn::Domain::Units::Affiliation;
+
+bool Alive(const Engine::Handle<Units::UnitBase>& unit) { return unit && !unit->IsDead(); }
+
+} // namespace
+
+BattleCharaSkill::BattleCharaSkill(std::shared_ptr<Quarn::Domain::Battle::Skill::ISkill> skill)
+    : m_Skill(std::move(skill)) {
+    chargeTime = m_Skill->CoolTime().Seconds;
+    timer = m_Skill->IsFirstCoolTime() ? 0.0f : chargeTime;
+
+    judge = FindBattleService<IBattleJudge>();
+    if (judge) {
+        m_Subscriptions.Add(judge->OnContinue().Subscribe([this](const Rx::Unit&) { Continue(); }));
+    }
+    tutorialSystem = BattleRunConditions::FindTutorialSystem();
+
+    UpdateObserver = Engine::GameObject::Create("BattleCharaSkill");
+
+    // The spawns are watched from the first frame the unit manager is set up on.
+    if (const auto* manager = Units::UnitManager::Instance(); manager != nullptr && manager->IsInitialized()) {
+        WatchSpawns(*manager);
+    } else {
+        auto watched = std::make_shared<bool>(false);
+        m_Subscriptions.Add(Rx::Observable<>::EveryUpdate()
+                                .TakeWhile([watched](const long&) { return !*watched; })
+                                .Subscribe([this, watched](const long&) {
+                                    const auto* current = Units::UnitManager::Instance();
+                                    if (current == nullptr || !current->IsInitialized()) return;
+                                    *watched = true;
+                                    WatchSpawns(*current);
+                                }));
+    }
+
+    if (const auto observer = FindBattleService<IEventObserver>()) {
+        std::weak_ptr<IEventObserver> weakBus = observer;
+        m_Subscriptions.Add(
+            m_Skill->OnExecute().Subscribe([weakBus](const Quarn::Domain::Battle::Skill::ExecuteResultPtr& result) {
+                if (const auto live = weakBus.lock()) live->ExecuteSkillSubject().OnNext(result);
+            }));
+    }
+}
+
+BattleCharaSkill::~BattleCharaSkill() {
+    m_Subscriptions.Dispose();
+    if (UpdateObserver) Engine::Object::Destroy(UpdateObserver);
+}
+
+void BattleCharaSkill::WatchSpawns(const Units::UnitManager& manager) {
+    const auto owner = m_Skill->Owner();
+    if (!owner) return;
+    const std::int32_t unitId = owner->UnitId();
+    const Affiliation side = owner->IsAlly() ? Affiliation::Ally : Affiliation::Enemy;
+    m_Subscriptions.Add(
+        Units::SideSpawns(manager, side).Subscribe([this, unitId](const Engine::Handle<Units::UnitBase>& unit) {
+            if (!unit || !unit->unitData() || unit->unitData()->UnitId() != unitId) return;
+            if (m_Skill->IsPassive()) {
+                const auto condition = m_Skill->Condition();
+                if (condition && condition->Ready()) ExecuteSkill();
+            } else {
+                RunUpdate(unit);
+            }
+        }));
+    if (m_Skill->IsPassive()) {
+        m_Subscriptions.Add(manager.OnSpawned().Subscribe([this](const Engine::Handle<Units::UnitBase>& unit) {
+            const auto owner = m_Skill->Owner();
+            if (owner && IsSortiedUnit(*owner)) m_Skill->Execute(unit);
+        }));
+    }
+}
+
+bool BattleCharaSkill::CanExecuteForSkill() const {
+    const auto condition = m_Skill->Condition();
+    return condition && condition->Ready() && chargeTime <= timer;
+}
+
+void BattleCharaSkill::ExecuteSkill() {
+    m_Skill->Execute();
+    timer = 0.0f;
+}
+
+bool BattleCharaSkill::IsSortiedUnit(const IBattleUnitData& sheet) {
+    const auto* manager = Units::UnitManager::Instance();
+    if (manager == nullptr) return false;
+    const auto& units = sheet.IsAlly() ? manager->Allies() : manager->Enemies();
+    return std::any_of(units.begin(), units.end(), [&sheet](const Engine::Handle<Units::UnitBase>& unit) {
+        return unit && unit->unitData().get() == &sheet;
+    });
+}
+
+void BattleCharaSkill::RunUpdate(const Engine::Handle<Units::UnitBase>& unit) {
+    // Ends with the unit's death; a later deployment adds its own.
+    m_Subscriptions.Add(Rx::Observable<>::EveryUpdate()
+                            .TakeWhile([unit](const long&) { return Alive(unit); })
+                            .Subscribe([this](const long&) {
+                                if (UpdateObserver) UpdateSkillCharge();
+                            }));
+}
+
+void BattleCharaSkill::UpdateSkillCharge() {
+    const auto* scene = BattleSceneManager::Instance();
+    if (scene == nullptr || scene->State() != BattleSceneManager::OpeningState::End || scene->BattlePause() ||
+        (judge && judge->IsJudged())) {
+        return;
+    }
+    if (CanExecuteForSkill()) ExecuteSkill();
+    if (tutorialSystem && tutorialSystem->IsPlaying()) return;
+    timer += Engine::Time::DeltaTime() * BattleDataController::Instance().PlayingGameSpeed();
+}
+
+} // namespace AppBattle

@@ -1,0 +1,81 @@
+#pragma once
+// Runs one battle skill of one unit: decides when the skill fires. The runner
+// charges the skill's cool time on every frame for each living deployment of
+// its unit (units are matched by UnitId on the owner's side), in game time
+// (the frame's time × the playing game speed), and fires the skill on the
+// first frame on which the charge is full and its ready condition holds; the
+// charge then restarts from 0. Nothing charges or fires without a battle scene
+// manager, before its opening has ended, while paused or once the judge has
+// decided; the charge also stands still (the firing does not) during a
+// tutorial step. A skill whose first use waits starts empty, any other full.
+// The charge outlives the unit: a redeployed unit finds it where it was. The
+// judge's continue fills it.
+//
+// A passive skill fires at each deployment of its unit when ready, and while
+// its unit is on the field for every unit that spawns, of either side.
+//
+// Every execution goes out on the battle event bus. Main thread only; lives as
+// long as the battle scene.
+
+#include "src/Battle/Engine/BattleSkill/ISkill.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/rx/CompositeDisposable.h"
+
+#include <memory>
+
+namespace Quarn::Application::Tutorial {
+class ITutorialSystem;
+} // namespace Quarn::Application::Tutorial
+
+namespace AppBattle {
+
+class IBattleJudge;
+class IBattleUnitData;
+
+namespace Units {
+class UnitBase;
+class UnitManager;
+} // namespace Units
+
+class BattleCharaSkill final {
+public:
+    explicit BattleCharaSkill(std::shared_ptr<Quarn::Domain::Battle::Skill::ISkill> skill);
+    ~BattleCharaSkill();
+    BattleCharaSkill(const BattleCharaSkill&) = delete;
+    BattleCharaSkill& operator=(const BattleCharaSkill&) = delete;
+
+    const std::shared_ptr<Quarn::Domain::Battle::Skill::ISkill>& Skill() const { return m_Skill; }
+
+    // The skill's condition holds and the charge is full.
+    bool CanExecuteForSkill() const;
+    // Executes the skill and empties the charge.
+    void ExecuteSkill();
+    // Fills the charge.
+    void Continue() { timer = chargeTime; }
+    // Some living unit of the sheet's side holds this very sheet.
+    static bool IsSortiedUnit(const IBattleUnitData& sheet);
+    // Charges on every frame while `unit` lives.
+    void RunUpdate(const Engine::Handle<Units::UnitBase>& unit);
+    // One charge step.
+    void UpdateSkillCharge();
+
+    // Seconds charged so far and of a full charge.
+    float Timer() const { return timer; }
+    float ChargeTime() const { return chargeTime; }
+
+private:
+    void WatchSpawns(const Units::UnitManager& manager);
+
+    // The scene object whose frames drive the charge.
+    Engine::Handle<Engine::GameObject> UpdateObserver;
+    std::shared_ptr<Quarn::Domain::Battle::Skill::ISkill> m_Skill;
+    float chargeTime = 0.0f;
+    float timer = 0.0f;
+    std::shared_ptr<IBattleJudge> judge;
+    std::shared_ptr<Quarn::Application::Tutorial::ITutorialSystem> tutorialSystem;
+    Rx::CompositeDisposable m_Subscriptions;
+};
+
+} // namespace AppBattle

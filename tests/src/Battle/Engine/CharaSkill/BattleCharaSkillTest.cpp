@@ -1,0 +1,250 @@
+// Skill runners on the lane: when an active skill charges and fires (first
+// cool time, game speed, pause, tutorial, the judge's continue), the charge
+// kept over the owner's death, runners matched by unit id, the passive
+// executions at deployment and for later spawns, and the executions sent on
+// the battle event bus.
+
+#include "src/Battle/Engine/CharaSkill/BattleCharaSkill.h"
+#include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/Judge/IBattleJudge.h"
+#include "src/Battle/Engine/Skill/Condition/Condition.h"
+#include "tests/src/Battle/Engine/Units/LaneFixture.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/rx/Subject.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using AppBattle::BattleCharaSkill;
+using Quarn::Domain::Battle::Skill::ExecuteResult;
+using Quarn::Domain::Battle::Skill::ExecuteResultPtr;
+
+class SwitchCondition final : public Quarn::Domain::Battle::Skill::Condition::ICondition {
+public:
+    bool Ready() const override { return ready; }
+    bool ready = true;
+};
+
+// A battle skill that records its executions and announces each one.
+class RecordingSkill final : public Quarn::Domain::Battle::Skill::ISkill,
+                             public std::enable_shared_from_this<RecordingSkill> {
+public:
+    RecordingSkill(std::shared_ptr<AppBattle::IBattleUnitData> owner, float coolTimeSeconds, bool isFirstCoolTime)
+        : m_owner(std::move(owner)), m_coolTime(::TimeUnit::Unit::Seconds, coolTimeSeconds),
+          m_isFirstCoolTime(isFirstCoolTime) {}
+
+    std::shared_ptr<AppBattle::IBattleUnitData> Owner() const override { return m_owner; }
+    const std::string& Name() const override { return m_name; }
+    std::shared_ptr<Quarn::Domain::Battle::Skill::Condition::ICondition> Condition() const override {
+        return condition;
+    }
+    const ::TimeUnit& CoolTime() const override { return m_coolTime; }
+    bool IsFirstCoolTime() const override { return m_isFirstCoolTime; }
+    bool IsPassive() const override { return m_coolTime.Milliseconds == 0; }
+    const Quarn::Domain::Battle::Skill::EffectSourceMap& EffectSources() const override { return m_sources; }
+    Rx::Observable<ExecuteResultPtr> OnExecute() const override { return m_execute; }
+    void Execute() override {
+        ++executions;
+        m_execute.OnNext(std::make_shared<ExecuteResult>(
+            shared_from_this(), std::vector<std::shared_ptr<Quarn::Domain::Battle::Skill::Effect::IEffect>>{}));
+    }
+    void Execute(const Engine::Handle<AppBattle::Units::UnitBase>& unitBase) override {
+        if (!IsPassive()) throw Engine::NotImplementedException("an active skill executes on its own targets");
+        spawnedTargets.push_back(unitBase);
+    }
+
+    std::shared_ptr<SwitchCondition> condition = std::make_shared<SwitchCondition>();
+    int executions = 0;
+    std::vector<Engine::Handle<AppBattle::Units::UnitBase>> spawnedTargets;
+
+private:
+    std::shared_ptr<AppBattle::IBattleUnitData> m_owner;
+    std::string m_name = "skill";
+    ::TimeUnit m_coolTime;
+    bool m_isFirstCoolTime;
+    Quarn::Domain::Battle::Skill::EffectSourceMap m_sources;
+    Rx::Subject<ExecuteResultPtr> m_execute;
+};
+
+class CharaSkillTest : public LaneTest::LaneFixture {
+protected:
+    ~CharaSkillTest() override {
+        runners.clear();
+        BattleDataController::Instance().SetGameSpeed(1.0f);
+    }
+
+    std::shared_ptr<RecordingSkill> Run(std::shared_ptr<AppBattle::IBattleUnitData> owner, float coolTime,
+                                        bool isFirstCoolTime) {
+        auto skill = std::make_shared<RecordingSkill>(std::move(owner), coolTime, isFirstCoolTime);
+        runners.push_back(std::make_unique<BattleCharaSkill>(skill));
+        return skill;
+    }
+    UnitHandle Deploy(const std::shared_ptr<AppBattle::IBattleUnitData>& sheet) {
+        UnitHandle unit;
+        EXPECT_TRUE(Lane()->AllySpawner()->TrySpawn(sheet, unit));
+        if (unit) Hold(unit);
+        return unit;
+    }
+    // Frames until the skill has executed once more; -1 when it does not within `limit`.
+    int FramesToFire(const RecordingSkill& skill, int limit) {
+        const int before = skill.executions;
+        for (int frame = 1; frame <= limit; ++frame) {
+            Step();
+            if (skill.executions > before) return frame;
+        }
+        return -1;
+    }
+
+    std::vector<std::unique_ptr<BattleCharaSkill>> runners;
+};
+
+TEST_F(CharaSkillTest, ReadySkillFiresOnTheFirstTickAfterDeploymentAndGoesOnTheBus) {
+    StartLane();
+    int published = 0;
+    bus->OnExecuteSkillSubject()
+        .Subscribe([&](const ExecuteResultPtr& result) { published += result ? 1 : 0; })
+        .AddTo(*Lane());
+    const auto skill = Run(AllySheet(1001), 5.0f, false);
+    Step(30);
+    EXPECT_EQ(skill->executions, 0) << "no unit of the skill's owner on the field";
+
+    Deploy(AllySheet(1001));
+    EXPECT_EQ(skill->executions, 0);
+    // The per-frame ticks start with the frame after the deployment's.
+    const int frames = FramesToFire(*skill, 3);
+    EXPECT_GE(frames, 1);
+    EXPECT_LE(frames, 2);
+    EXPECT_EQ(published, 1);
+    // The charge restarts from 0 and the firing frame counts.
+    EXPECT_NEAR(runners[0]->Timer(), Frame, 1e-5);
+
+    // A condition that does not hold lets the charge grow past full; it fires once it holds.
+    skill->condition->ready = false;
+    Step(6 * 60);
+    EXPECT_EQ(skill->executions, 1);
+    EXPECT_GT(runners[0]->Timer(), 5.5f);
+    skill->condition->ready = true;
+    Step();
+    EXPECT_EQ(skill->executions, 2);
+    EXPECT_EQ(published, 2);
+}
+
+// A skill that waits 20 s fires after 20 game seconds on the field.
+TEST_F(CharaSkillTest, FirstCoolTimeOf20SecondsAtSpeed1) {
+    StartLane();
+    const auto skill = Run(AllySheet(1001), 20.0f, true);
+    Deploy(AllySheet(1001));
+    const int frames = FramesToFire(*skill, 20 * 60 + 10);
+    EXPECT_GE(frames, 20 * 60);
+    EXPECT_LE(frames, 20 * 60 + 3);
+}
+
+TEST_F(CharaSkillTest, FirstCoolTimeOf20SecondsIs10RealSecondsAtSpeed2) {
+    StartLane();
+    BattleDataController::Instance().SetGameSpeed(2.0f);
+    const auto skill = Run(AllySheet(1001), 20.0f, true);
+    Deploy(AllySheet(1001));
+    const int frames = FramesToFire(*skill, 10 * 60 + 10);
+    EXPECT_GE(frames, 10 * 60);
+    EXPECT_LE(frames, 10 * 60 + 3);
+}
+
+TEST_F(CharaSkillTest, NothingChargesOrFiresWhilePaused) {
+    StartLane();
+    const auto skill = Run(AllySheet(1001), 1.0f, true);
+    Deploy(AllySheet(1001));
+    Step(30);
+    observer->PauseSubject().OnNext(Rx::Unit{});
+    const float charged = runners[0]->Timer();
+    EXPECT_GT(charged, 0.4f);
+    Step(120);
+    EXPECT_EQ(skill->executions, 0);
+    EXPECT_FLOAT_EQ(runners[0]->Timer(), charged);
+    observer->ResumeSubject().OnNext(Rx::Unit{});
+    EXPECT_GT(FramesToFire(*skill, 60), 0);
+}
+
+TEST_F(CharaSkillTest, TutorialStepsFireButDoNotCharge) {
+    StartLane();
+    const auto skill = Run(AllySheet(1001), 1.0f, false);
+    Deploy(AllySheet(1001));
+    tutorial->playing = true;
+    Step(120);
+    EXPECT_EQ(skill->executions, 1);
+    EXPECT_FLOAT_EQ(runners[0]->Timer(), 0.0f);
+}
+
+TEST_F(CharaSkillTest, ChargeOutlivesTheOwnersDeathAndTheJudgesContinueFillsIt) {
+    StartLane();
+    const auto skill = Run(AllySheet(1001), 20.0f, true);
+    const auto sheet = AllySheet(1001);
+    const auto first = Deploy(sheet);
+    Step(10 * 60);
+    first->Individual()->ChangeUnitState(UnitState::STATE_DEAD);
+    const float charged = runners[0]->Timer();
+    EXPECT_NEAR(charged, 10.0f, 0.05f);
+    Step(10 * 60);
+    EXPECT_FLOAT_EQ(runners[0]->Timer(), charged);
+    EXPECT_EQ(skill->executions, 0);
+
+    Deploy(sheet);
+    const int frames = FramesToFire(*skill, 11 * 60);
+    EXPECT_GE(frames, 10 * 60 - 3);
+    EXPECT_LE(frames, 10 * 60 + 4);
+
+    EXPECT_NEAR(runners[0]->Timer(), Frame, 1e-5);
+    BattleLocator()->Resolve<AppBattle::IBattleJudge>()->Continue();
+    EXPECT_FLOAT_EQ(runners[0]->Timer(), 20.0f);
+}
+
+TEST_F(CharaSkillTest, RunnersOfOneUnitIdReactToEachOthersUnits) {
+    StartLane();
+    const auto mine = Run(EnemySheet(50001), 1.0f, true);
+    const auto other = Run(EnemySheet(50001), 1.0f, true);
+    const auto unrelated = Run(EnemySheet(50002), 1.0f, true);
+    SpawnEnemy(50001);
+    Step(90);
+    EXPECT_EQ(mine->executions, 1);
+    EXPECT_EQ(other->executions, 1);
+    EXPECT_EQ(unrelated->executions, 0);
+}
+
+TEST_F(CharaSkillTest, PassiveSkillRunsAtDeploymentAndForEveryLaterSpawnWhileItsOwnerLives) {
+    StartLane();
+    const auto sheet = AllySheet(1001);
+    const auto skill = Run(sheet, 0.0f, false);
+    ASSERT_TRUE(skill->IsPassive());
+    ASSERT_TRUE(SpawnEnemy(50001));
+    EXPECT_TRUE(skill->spawnedTargets.empty()) << "the owner is not on the field";
+
+    const auto owner = Deploy(sheet);
+    EXPECT_EQ(skill->executions, 1);
+    ASSERT_EQ(skill->spawnedTargets.size(), 1u);
+    EXPECT_EQ(skill->spawnedTargets[0], owner);
+
+    const auto enemy = SpawnEnemy(50002);
+    const auto ally = SpawnAlly(1002);
+    ASSERT_EQ(skill->spawnedTargets.size(), 3u);
+    EXPECT_EQ(skill->spawnedTargets[1], enemy);
+    EXPECT_EQ(skill->spawnedTargets[2], ally);
+    Step(120);
+    EXPECT_EQ(skill->executions, 1) << "a passive skill does not charge";
+
+    owner->Individual()->ChangeUnitState(UnitState::STATE_DEAD);
+    Step();
+    SpawnEnemy(50001);
+    EXPECT_EQ(skill->spawnedTargets.size(), 3u);
+
+    // A passive skill whose condition does not hold skips the deployment's execution.
+    skill->condition->ready = false;
+    Deploy(sheet);
+    EXPECT_EQ(skill->executions, 1);
+}
+
+} // namespace
