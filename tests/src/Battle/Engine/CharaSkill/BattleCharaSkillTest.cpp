@@ -170,6 +170,17 @@ TEST_F(CharaSkillTest, NothingChargesOrFiresWhilePaused) {
     EXPECT_GT(FramesToFire(*skill, 60), 0);
 }
 
+TEST_F(CharaSkillTest, NothingChargesOrFiresBeforeTheOpeningEnds) {
+    StartLane(Quarn::Domain::MasterModel::VictoryCondition::TimeOver, 1, false);
+    const auto skill = Run(AllySheet(1001), 1.0f, true);
+    Deploy(AllySheet(1001));
+    Step(90);
+    EXPECT_EQ(skill->executions, 0);
+    EXPECT_FLOAT_EQ(runners[0]->Timer(), 0.0f);
+    ToBattleProper();
+    EXPECT_GT(FramesToFire(*skill, 90), 0);
+}
+
 TEST_F(CharaSkillTest, TutorialStepsFireButDoNotCharge) {
     StartLane();
     const auto skill = Run(AllySheet(1001), 1.0f, false);
