@@ -1,0 +1,85 @@
+#include "src/Battle/Engine/BattleSkill/PassiveSkill.h"
+
+#include "src/Battle/Engine/Skill/IEffect.h"
+#include "src/Battle/Engine/Skill/Skill.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/UnitBase.h"
+
+namespace Quarn::Domain::Battle::Skill {
+
+using Quarn::Domain::Skill::TargetUnit;
+using Quarn::Domain::Units::Affiliation;
+
+SkillBase::UnitList PassiveSkill::Targets() const {
+    if (!source) return {};
+    switch (source->TargetUnit()) {
+    case TargetUnit::Self: {
+        const UnitHandle owner = OwnerUnit();
+        return owner ? UnitList{owner} : UnitList{};
+    }
+    case TargetUnit::All:
+        return SideList();
+    case TargetUnit::SpecifiedUnit:
+    case TargetUnit::SpecifiedAlignment:
+    case TargetUnit::SpecifiedUnitGroup:
+        return Specified(SideList());
+    case TargetUnit::AnyAtRandom:
+    case TargetUnit::AnyFromFront:
+        break;
+    }
+    return {};
+}
+
+bool PassiveSkill::IsTarget(const UnitHandle& unit) const {
+    if (!source || !unit || !unit->unitData()) return false;
+    const auto sideTest = [&] {
+        const bool isEnemy = unit->unitData()->IsEnemy();
+        return source->TargetAffiliation() == Affiliation::Ally ? !isEnemy : isEnemy;
+    };
+    switch (source->TargetUnit()) {
+    case TargetUnit::Self:
+        return unit->unitData() == m_Owner;
+    case TargetUnit::All:
+        return sideTest();
+    case TargetUnit::SpecifiedUnit:
+    case TargetUnit::SpecifiedAlignment:
+    case TargetUnit::SpecifiedUnitGroup:
+        return MatchesSpecified(unit) && sideTest();
+    case TargetUnit::AnyAtRandom:
+    case TargetUnit::AnyFromFront:
+        break;
+    }
+    return false;
+}
+
+void PassiveSkill::EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect) const {
+    if (!ownerUnit) return;
+    // Held weakly: an effect that has stopped and gone needs no ending. The
+    // subscription ends with the owner's unit.
+    ownerUnit->OnDead()
+        .Subscribe([weak = std::weak_ptr<Effect::IEffect>(effect)](Rx::Unit) {
+            if (const auto alive = weak.lock()) alive->Terminate();
+        })
+        .AddTo(*ownerUnit);
+}
+
+void PassiveSkill::Execute() {
+    EffectList effects;
+    const UnitHandle ownerUnit = OwnerUnit();
+    for (const UnitHandle& target : Targets()) {
+        CreateEffects(target, effects,
+                      [&](const std::shared_ptr<Effect::IEffect>& effect) { EndAtOwnersDeath(ownerUnit, effect); });
+    }
+    Publish(std::move(effects));
+}
+
+void PassiveSkill::Execute(const Engine::Handle<AppBattle::Units::UnitBase>& unitBase) {
+    if (!IsTarget(unitBase)) return;
+    EffectList effects;
+    const UnitHandle ownerUnit = OwnerUnit();
+    CreateEffects(unitBase, effects,
+                  [&](const std::shared_ptr<Effect::IEffect>& effect) { EndAtOwnersDeath(ownerUnit, effect); });
+    if (!effects.empty()) Publish(std::move(effects));
+}
+
+} // namespace Quarn::Domain::Battle::Skill

@@ -1,0 +1,34 @@
+#pragma once
+// A passive battle skill: an aura its owner holds while it is on the field. Its
+// skill runner executes it on every current target when the owner is deployed
+// and on each unit spawned later; every effect it creates ends when the owner
+// dies. Random and front-first targets make no sense for an aura: they affect
+// nobody.
+
+#include "src/Battle/Engine/BattleSkill/SkillBase.h"
+
+namespace Quarn::Domain::Battle::Skill {
+
+class PassiveSkill final : public SkillBase {
+public:
+    PassiveSkill(std::shared_ptr<AppBattle::IBattleUnitData> owner,
+                 std::shared_ptr<const Quarn::Domain::Skill::Skill> source)
+        : SkillBase(std::move(owner), std::move(source)) {}
+
+    bool IsPassive() const override { return true; }
+    // Every current target; publishes also when there is none.
+    void Execute() override;
+    // The one unit, when it is a target; publishes only when it made an effect.
+    void Execute(const Engine::Handle<AppBattle::Units::UnitBase>& unitBase) override;
+
+    // The targets of Execute().
+    UnitList Targets() const;
+    // Whether a unit just spawned is a target of Execute(unitBase).
+    bool IsTarget(const UnitHandle& unit) const;
+
+private:
+    // Ties the effect to the owner's death (nothing without the owner's unit).
+    void EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect) const;
+};
+
+} // namespace Quarn::Domain::Battle::Skill

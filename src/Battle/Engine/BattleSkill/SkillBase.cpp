@@ -1,0 +1,117 @@
+#include "src/Battle/Engine/BattleSkill/SkillBase.h"
+
+#include "src/Battle/Engine/Skill/Condition/Condition.h"
+#include "src/Battle/Engine/Skill/Effect/EffectKinds.h"
+#include "src/Battle/Engine/Skill/Skill.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/UnitBase.h"
+#include "src/Battle/Engine/Units/UnitManager.h"
+#include "src/Data/MasterModel/Unit/AlignmentTables.h"
+
+#include <algorithm>
+
+namespace Quarn::Domain::Battle::Skill {
+
+using Quarn::Domain::Skill::TargetUnit;
+using Quarn::Domain::Units::Affiliation;
+
+namespace {
+
+// The registry's living units of one side, without units already destroyed.
+SkillBase::UnitList Living(bool allies) {
+    SkillBase::UnitList units;
+    const auto* registry = AppBattle::Units::UnitManager::Instance();
+    if (!registry) return units;
+    const auto& list = allies ? registry->Allies() : registry->Enemies();
+    units.reserve(list.size());
+    for (const auto& unit : list) {
+        if (unit) units.push_back(unit);
+    }
+    return units;
+}
+
+} // namespace
+
+SkillBase::SkillBase(std::shared_ptr<AppBattle::IBattleUnitData> owner,
+                     std::shared_ptr<const Quarn::Domain::Skill::Skill> iSource)
+    : m_Owner(std::move(owner)), source(std::move(iSource)) {
+    if (source) {
+        effectSources.reserve(source->Effects().size());
+        for (const auto& definition : source->Effects()) effectSources.push_back({&definition, Engine::NewGuid()});
+    }
+    m_Condition = Condition::ConditionProvider::Get(source);
+}
+
+const std::string& SkillBase::Name() const {
+    static const std::string empty;
+    return source ? source->Name() : empty;
+}
+
+const ::TimeUnit& SkillBase::CoolTime() const {
+    static const ::TimeUnit none{::TimeUnit::Unit::Milliseconds, 0.0f};
+    return source ? source->CoolTime() : none;
+}
+
+bool SkillBase::IsFirstCoolTime() const { return source && source->IsFirstCoolTime(); }
+
+SkillBase::UnitList SkillBase::SideList() const {
+    return Living(source && source->TargetAffiliation() == Affiliation::Ally);
+}
+
+SkillBase::UnitHandle SkillBase::OwnerUnit() const {
+    if (!m_Owner) return {};
+    for (const auto& unit : Living(!m_Owner->IsEnemy())) {
+        if (unit->unitData() == m_Owner) return unit;
+    }
+    return {};
+}
+
+bool SkillBase::MatchesSpecified(const UnitHandle& unit) const {
+    if (!unit || !unit->unitData() || !source) return false;
+    const auto& sheet = *unit->unitData();
+    const std::int32_t value = source->TargetValue();
+    switch (source->TargetUnit()) {
+    case TargetUnit::SpecifiedUnit:
+        return sheet.UnitId() == value;
+    case TargetUnit::SpecifiedAlignment: {
+        const auto& alignments = sheet.Alignments();
+        return std::any_of(alignments.begin(), alignments.end(),
+                           [&](const auto& alignment) { return alignment && alignment->AlignmentId == value; });
+    }
+    case TargetUnit::SpecifiedUnitGroup:
+        return sheet.GroupId() == value;
+    default:
+        return false;
+    }
+}
+
+SkillBase::UnitList SkillBase::Specified(const UnitList& units) const {
+    UnitList matched;
+    std::copy_if(units.begin(), units.end(), std::back_inserter(matched),
+                 [this](const UnitHandle& unit) { return MatchesSpecified(unit); });
+    return matched;
+}
+
+std::shared_ptr<Effect::IEffect>
+SkillBase::CreateEffect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
+                        const EffectSource& effectSource) const {
+    if (!individual || !effectSource.Definition) return nullptr;
+    return Effect::EffectProvider::Get(m_Owner, individual, *effectSource.Definition, effectSource.Guid);
+}
+
+void SkillBase::CreateEffects(const UnitHandle& target, EffectList& effects,
+                              const std::function<void(const std::shared_ptr<Effect::IEffect>&)>& made) const {
+    if (!target) return;
+    for (const EffectSource& effectSource : effectSources) {
+        auto effect = CreateEffect(target->Individual(), effectSource);
+        if (!effect) continue;
+        if (made) made(effect);
+        effects.push_back(std::move(effect));
+    }
+}
+
+void SkillBase::Publish(EffectList effects) {
+    executeSubject.OnNext(std::make_shared<const ExecuteResult>(shared_from_this(), std::move(effects)));
+}
+
+} // namespace Quarn::Domain::Battle::Skill
