@@ -219,8 +219,10 @@ TEST_F(CharaSkillTest, RunnersOfOneUnitIdReactToEachOthersUnits) {
     const auto mine = Run(EnemySheet(50001), 1.0f, true);
     const auto other = Run(EnemySheet(50001), 1.0f, true);
     const auto unrelated = Run(EnemySheet(50002), 1.0f, true);
-    SpawnEnemy(50001);
-    Step(90);
+    // Two living units of the id: each runner charges once for each of them.
+    Hold(SpawnEnemy(50001));
+    Hold(SpawnEnemy(50001));
+    Step(45);
     EXPECT_EQ(mine->executions, 1);
     EXPECT_EQ(other->executions, 1);
     EXPECT_EQ(unrelated->executions, 0);
