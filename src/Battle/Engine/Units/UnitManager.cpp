@@ -8,6 +8,7 @@
 #include "src/Battle/Engine/Judge/DefenseLine.h"
 #include "src/Battle/Engine/Judge/IBattleJudge.h"
 #include "src/Battle/Engine/Locator/BattleServices.h"
+#include "src/Battle/Engine/Projectile/ProjectileWeaponManager.h"
 #include "src/Battle/Engine/Scene/BattleSceneManager.h"
 #include "src/Battle/Engine/Statistics/IStatistics.h"
 #include "src/Battle/Engine/Time/IUpdater.h"
@@ -142,6 +143,8 @@ void UnitManager::Start() {
     // Built before this manager listens to the wave start, so that the march
     // has ended for the spawner when it takes the wave's rows.
     if (!enemySpawner) enemySpawner = std::make_shared<Units::EnemySpawner>(enemies, instanceProvider);
+    projectileWeaponManager = std::make_unique<Quarn::Presentation::Battle::View::ProjectileWeaponManager>(
+        Engine::Handle<Engine::RectTransform>(projectileParent));
 
     eventObserver = FindBattleService<IEventObserver>();
     const auto eventBus = FindBattleService<IEventBus>();

@@ -38,6 +38,10 @@ namespace Quarn::View::Chara {
 class Bastion;
 } // namespace Quarn::View::Chara
 
+namespace Quarn::Presentation::Battle::View {
+class ProjectileWeaponManager;
+} // namespace Quarn::Presentation::Battle::View
+
 namespace AppBattle {
 class IEventObserver;
 class IStatistics;
@@ -88,6 +92,10 @@ public:
     Rx::Observable<Engine::Handle<UnitBase>> OnSpawned() const { return spawnedSubject; }
     bool IsInitialized() const { return m_IsInitialized; }
     const std::shared_ptr<UnitInstancePlacer>& Placer() const { return m_Placer; }
+    // The battle's projectile driver over projectileParent; null before the start.
+    const Quarn::Presentation::Battle::View::ProjectileWeaponManager* ProjectileWeapons() const {
+        return projectileWeaponManager.get();
+    }
 
     // The ally spawner for Ally, the enemy spawner for everything else.
     std::shared_ptr<ISpawner> GetSpawner(Quarn::Domain::Units::Affiliation affiliation) const;
@@ -151,6 +159,7 @@ private:
     std::shared_ptr<UnitInstanceProvider> instanceProvider;
     bool m_IsInitialized = false;
     std::shared_ptr<UnitInstancePlacer> m_Placer;
+    std::unique_ptr<Quarn::Presentation::Battle::View::ProjectileWeaponManager> projectileWeaponManager;
     std::shared_ptr<IEventObserver> eventObserver;
     std::shared_ptr<IStatistics> statistics;
     std::unique_ptr<LanePhysics> lanePhysics;
