@@ -22,6 +22,7 @@
 #include "src/Battle/Engine/Time/UpdateType.h"
 #include "src/Battle/Engine/Time/Updater.h"
 #include "src/Battle/Engine/UnitData/UnitDataProvider.h"
+#include "src/Battle/Engine/Units/EnemySkills.h"
 #include "src/Battle/Engine/Units/SpawnPoints.h"
 #include "src/Battle/Engine/Watcher/BossHpWatcher.h"
 #include "src/Battle/Engine/Watcher/UnitDeadWatcher.h"
@@ -98,7 +99,8 @@ void Locator::Installer::Install() {
     // 18  ISePlayer: SePlayer                                            - battle sound
     // 19  ITeam (Ally): Units::Team over the unit data provider          - team slots and deploy
     // 20  IAutoSortie: AutoMode::AutoSortie                              - auto mode
-    // 21  IEnemySkills: Units::EnemySkills over the unit data provider   - enemy spawning
+    // 21  IEnemySkills: the enemies' skill runners over the unit data provider
+    locator->Register<Units::IEnemySkills>(std::make_shared<Units::EnemySkills>(*unitDataProvider));
     // 22  IPhaseProgress on updater 8, the bus, the wave and the assault situation
     locator->Register<IPhaseProgress>(
         std::make_shared<PhaseProgress>(*battleUpdater, *eventBus, *eventBus, wave, assaultSituation));
