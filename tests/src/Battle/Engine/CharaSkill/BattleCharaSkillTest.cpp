@@ -181,6 +181,24 @@ TEST_F(CharaSkillTest, NothingChargesOrFiresBeforeTheOpeningEnds) {
     EXPECT_GT(FramesToFire(*skill, 90), 0);
 }
 
+TEST_F(CharaSkillTest, NothingChargesOrFiresOnceJudged) {
+    StartLane();
+    const auto skill = Run(AllySheet(1001), 1.0f, true);
+    skill->condition->ready = false;
+    Deploy(AllySheet(1001));
+    Step(90);
+    observer->DeadBastionSubject().OnNext(nullptr);
+    Step();
+    ASSERT_TRUE(BattleLocator()->Resolve<AppBattle::IBattleJudge>()->IsJudged());
+    const float charged = runners[0]->Timer();
+    EXPECT_GT(charged, 1.0f);
+    // Charged and now ready, but the battle is decided.
+    skill->condition->ready = true;
+    Step(120);
+    EXPECT_EQ(skill->executions, 0);
+    EXPECT_FLOAT_EQ(runners[0]->Timer(), charged);
+}
+
 TEST_F(CharaSkillTest, TutorialStepsFireButDoNotCharge) {
     StartLane();
     const auto skill = Run(AllySheet(1001), 1.0f, false);
