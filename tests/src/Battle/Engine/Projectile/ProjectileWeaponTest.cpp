@@ -296,6 +296,21 @@ TEST_F(ProjectileTest, AfterTheVerdictShotsInFlightHitNothing) {
     EXPECT_EQ(damages, 0);
 }
 
+TEST_F(ProjectileTest, RangedAllyOnTheLaneShootsAndHitsAnEnemy) {
+    SetShot({.type = 2, .speed = 10, .distance = 600});
+    StartLane();
+    const auto ranged = SpawnAlly(1002);
+    const auto target = SpawnEnemy(50001);
+    Hold(target);
+    const float bastionX = Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x;
+    PlaceAt(ranged, bastionX + 150.0f);
+    PlaceAt(target, bastionX + 450.0f);
+    const int hp = target->Individual()->Hp();
+    // The attack motion's end fires from the model's fire point.
+    EXPECT_TRUE(StepUntil([&] { return target->Individual()->Hp() < hp; }, 600));
+    EXPECT_GE(Creator().StraightPool().Count(), 1u);
+}
+
 TEST_F(ProjectileTest, UnknownFlightKindIsLoggedAndNothingIsShot) {
     SetShot({.type = 3});
     StartLane();
