@@ -486,8 +486,11 @@ MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProg
 void MasterData::JoinCutShortRun() {
     const std::shared_ptr<LoadRun> previous = PreviousRun().lock();
     if (!previous) return;
+    // The run's own pool: the one set now may be another, whose items would not
+    // wake this wait. A pool with busy items of the run is still alive (a pool
+    // runs every item before it goes).
     while (!previous->localLoadCount.IsDone()) {
-        Pool().WaitForProgress(0.05);
+        previous->pool->WaitForProgress(0.05);
     }
 }
 

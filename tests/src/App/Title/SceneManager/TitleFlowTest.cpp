@@ -4,12 +4,14 @@
 #include "tests/src/App/Title/SceneManager/TitleFlowFixture.h"
 
 #include "src/App/GlobalData/GlobalData.h"
+#include "src/App/LocalFileSystem/LocalFileSystem.h"
 #include "src/App/Title/SceneManager/TitleSceneManager.h"
 #include "src/App/Title/Startup/TermsOfService.h"
 #include "src/Common/Modal/ModalErrorMessage.h"
 #include "src/Common/Modal/ModalErrorYesNo.h"
 #include "src/Common/Modal/ModalShutDown.h"
 #include "src/Common/UI/Loading/NowLoading.h"
+#include "src/Data/Master/Loader/MasterData.h"
 #include "tests/support/LogCapture.h"
 
 #include "engine/assets/Sprite.h"
@@ -18,11 +20,13 @@
 #include "engine/render/Framebuffer.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/services/Application.h"
+#include "engine/threading/ThreadPool.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <future>
 
 namespace TitleFlowTests {
 namespace {
@@ -315,6 +319,52 @@ expect-scene Title
     EXPECT_FALSE(Engine::Object::FindObjectOfType<Quarn::Common::UI::Loading::NowLoading>() &&
                  Engine::Object::FindObjectOfType<Quarn::Common::UI::Loading::NowLoading>()->IsShowing())
         << "no loading screen is left over the reloaded title";
+}
+
+TEST_F(TitleFlowTest, LeavingTheTitleWhileTheLocalTablesAreParsedJoinsTheirWorkersFirst) {
+    ASSERT_EQ(Play(ShippedScript()).status(), PlayScript::Status::Finished);
+    Restart();
+    // The second start parses the local copies on a pool of the test's, whose
+    // one worker waits at a gate.
+    Engine::ThreadPool gated(Engine::ThreadPoolOptions{.processorCount = 1});
+    App::MasterData::SetThreadPool(&gated);
+    std::promise<void> gate;
+    std::shared_future<void> opened = gate.get_future().share();
+    gated.QueueUserWorkItem([opened] { opened.wait(); });
+    std::vector<App::IMasterTable*> cached;
+    for (App::IMasterTable* table : App::MasterData::GetMasterTableList()) {
+        if (Engine::Files::Exists(App::LocalFileSystem::GetLocalMasterDataFileFullPath(table->GetTableName())))
+            cached.push_back(table);
+    }
+    ASSERT_FALSE(cached.empty());
+    const auto tap = Play("wait-for TitleCanvas/StartButton\nwait 0.5\ntap TitleCanvas/StartButton\n");
+    ASSERT_EQ(tap.status(), PlayScript::Status::Finished) << tap.failure();
+    const auto manager = Manager();
+    ASSERT_TRUE(
+        TestSupport::PumpUntil([&] { Frame(); }, [&] { return gated.PendingCount() == cached.size(); }, 100'000))
+        << gated.PendingCount() << " of " << cached.size() << " tables queued";
+    ASSERT_TRUE(manager && manager->masterDataRunning());
+
+    // The title is left with every table still to be parsed.
+    Engine::SceneManager::LoadSceneAsync("Title");
+    gate.set_value();
+    ASSERT_TRUE(TestSupport::PumpUntil([&] { Frame(); }, [&] { return !manager; }, 1'000));
+    EXPECT_EQ(gated.PendingCount(), 0u);
+    std::vector<std::string> filled;
+    for (App::IMasterTable* table : cached) {
+        const std::string name = table->GetTableName();
+        filled.push_back(table->GetListJson());
+        EXPECT_EQ(TestSupport::JsonSize(filled.back()),
+                  TestSupport::JsonSize(App::LocalFileSystem::LoadLocalMasterData(name)))
+            << name << " is whole once the title is gone";
+    }
+    EXPECT_FALSE(App::MasterData::IsMastarDataNull());
+    while (gated.WaitForProgress(1.0)) {
+    }
+    for (std::size_t i = 0; i < cached.size(); ++i) {
+        EXPECT_EQ(cached[i]->GetListJson(), filled[i]) << cached[i]->GetTableName() << " changed after the join";
+    }
+    App::MasterData::SetThreadPool(nullptr);
 }
 
 } // namespace

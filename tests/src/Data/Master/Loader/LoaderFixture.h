@@ -18,6 +18,7 @@
 #include "tests/support/TestSettings.h"
 
 #include <fstream>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -45,6 +46,31 @@ inline std::string SampleTable(const std::string& name) {
 
 // The component the loader's routine runs on, as the title scene's would.
 class Host final : public Engine::Component {};
+
+// A pool of one worker, held at a gate until Open(): what is queued on it
+// waits unread, so a test sees a run whose workers are still busy.
+class GatedPool {
+public:
+    GatedPool() {
+        pool.QueueUserWorkItem([opened = m_opened] { opened.wait(); });
+    }
+    ~GatedPool() { Open(); }
+    GatedPool(const GatedPool&) = delete;
+    GatedPool& operator=(const GatedPool&) = delete;
+
+    void Open() {
+        if (m_open) return;
+        m_open = true;
+        m_gate.set_value();
+    }
+
+    Engine::ThreadPool pool{Engine::ThreadPoolOptions{.processorCount = 1}};
+
+private:
+    std::promise<void> m_gate;
+    std::shared_future<void> m_opened = m_gate.get_future().share();
+    bool m_open = false;
+};
 
 // One run's outcome as the title flow sees it.
 struct RunOutcome {

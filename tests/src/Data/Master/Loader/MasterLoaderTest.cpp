@@ -10,7 +10,6 @@
 #include "engine/storage/Files.h"
 
 #include <filesystem>
-#include <future>
 #include <set>
 
 namespace LoaderTests {
@@ -62,11 +61,9 @@ TEST_F(LoaderTest, ASecondRunWithTheSameVersionsParsesTheLocalCopiesOnThePoolAnd
     SeedLocalCopies();
 
     // One worker, held at a gate, so that the run is seen waiting for its parses.
-    Engine::ThreadPool single(Engine::ThreadPoolOptions{.processorCount = 1});
+    GatedPool gated;
+    Engine::ThreadPool& single = gated.pool;
     MasterData::SetThreadPool(&single);
-    std::promise<void> gate;
-    std::shared_future<void> opened = gate.get_future().share();
-    single.QueueUserWorkItem([opened] { opened.wait(); });
 
     const RunOutcome& run = Start(Versions());
     const int N = static_cast<int>(names.size());
@@ -77,7 +74,7 @@ TEST_F(LoaderTest, ASecondRunWithTheSameVersionsParsesTheLocalCopiesOnThePoolAnd
     EXPECT_FLOAT_EQ(run.progress.back().GaugeValue, 0.0f) << "(N - tables still parsing) / N";
     EXPECT_EQ(run.progress.back().LoadMax, N);
 
-    gate.set_value();
+    gated.Open();
     Finish();
     MasterData::SetThreadPool(&pool);
     EXPECT_EQ(run.finished, std::vector<bool>{true});
@@ -258,6 +255,10 @@ TEST_F(LoaderTest, ARunCutShortLeavesTheNextOneFreshFlags) {
     PumpUntil([&] { return server.HeldCount() >= 1; }, "the held download");
     Engine::Object::Destroy(host);
     Frame();
+    // Joining it waits for workers, not for the server: none is busy, so it
+    // returns while the download is still held.
+    MasterData::JoinCutShortRun();
+    EXPECT_EQ(server.HeldCount(), 1u);
     server.Release();
     PumpUntilIdle();
     EXPECT_EQ(pool.MaxThreads(), 4) << "a run cut short restores the pool too";
@@ -268,6 +269,42 @@ TEST_F(LoaderTest, ARunCutShortLeavesTheNextOneFreshFlags) {
     const RunOutcome& run = Run(versions);
     EXPECT_EQ(run.finished, std::vector<bool>{true});
     EXPECT_EQ(KeptVersions().count("TableOfALaterClient"), 1u);
+}
+
+TEST_F(LoaderTest, JoiningARunCutShortWhileItsWorkersAreBusyLeavesEveryQueuedTableFilledAndStable) {
+    SeedLocalCopies();
+    MasterData::JoinCutShortRun(); // no run yet: returns at once
+
+    // One worker, held at a gate: every table is queued and none is read yet.
+    GatedPool gated;
+    Engine::ThreadPool& single = gated.pool;
+    MasterData::SetThreadPool(&single);
+    const RunOutcome& run = Start(Versions());
+    PumpUntil([&] { return single.PendingCount() == names.size(); }, "every table queued for a worker");
+
+    // The scene goes with the run's routine; the next scene may name another pool.
+    Engine::Object::Destroy(host);
+    Frame();
+    ASSERT_FALSE(host);
+    MasterData::SetThreadPool(&pool);
+    gated.Open();
+    MasterData::JoinCutShortRun();
+
+    EXPECT_EQ(single.PendingCount(), 0u) << "no table is left for a worker";
+    std::map<std::string, std::string> filled;
+    for (const std::string& name : names) {
+        EXPECT_EQ(RowCount(name), SampleRowCount(name)) << name;
+        filled[name] = App::MasterTableRegistry::Find(name)->GetListJson();
+    }
+    // What the workers still hold goes; no table changes after the join.
+    while (single.WaitForProgress(1.0)) {
+    }
+    for (const std::string& name : names) {
+        EXPECT_EQ(App::MasterTableRegistry::Find(name)->GetListJson(), filled[name]) << name;
+    }
+    EXPECT_TRUE(run.finished.empty()) << "a run cut short reports nothing";
+    EXPECT_EQ(single.MaxThreads(), 1) << "its pool's maximum is restored";
+    MasterData::JoinCutShortRun(); // its workers are done: returns at once
 }
 
 TEST_F(LoaderTest, AVersionListNamingATableTwiceKeepsItsFirstVersion) {
