@@ -71,8 +71,8 @@ struct Lane {
     }
 
     Usecase::PreDamageResult Exchange() const {
-        return Usecase::PreDamageResult(std::make_shared<AppBattle::PreDamageAttacker>(enemy),
-                                        std::make_shared<AppBattle::PreDamageReceiver>(ally));
+        return Usecase::PreDamageResult(AppBattle::MakePreDamageAttacker(enemy),
+                                        AppBattle::MakePreDamageReceiver(ally));
     }
 
     void Hit(const Usecase::PreDamageResult& exchange) {

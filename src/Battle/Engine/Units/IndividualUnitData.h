@@ -163,4 +163,11 @@ private:
     float _damage = 0.0f;
 };
 
+// The two sides of a contact, made from memory that earlier sides gave back, so
+// that a hit allocates nothing once the lane has warmed up. A side's memory goes
+// back only when its last holder lets it go: a calculator that keeps its
+// exchange keeps its sides as they were. Main thread only.
+std::shared_ptr<PreDamageAttacker> MakePreDamageAttacker(std::shared_ptr<const IndividualUnitData> individual);
+std::shared_ptr<PreDamageReceiver> MakePreDamageReceiver(std::shared_ptr<const IndividualUnitData> individual);
+
 } // namespace AppBattle

@@ -15,7 +15,7 @@ void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     const auto receiver = target->GetComponent<Domain::Usecase::IAttackReceiveable>();
     std::optional<Domain::Usecase::PreDamageResult> preDamage;
     if (receiver) {
-        preDamage = receiver->ReceivePreDamage(std::make_shared<AppBattle::PreDamageAttacker>(_individual));
+        preDamage = receiver->ReceivePreDamage(AppBattle::MakePreDamageAttacker(_individual));
         Attacker()->PublishPreAttack();
         receiver->ReceiveDamage(AppBattle::Units::DamageCalculator(Attacker(), preDamage));
     }

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,39 @@ TEST_F(IndividualUnitDataTest, ParriedHitPublishesParryWhileTheReceiverLives) {
         EXPECT_EQ(parries, c.parries);
         EXPECT_EQ(unit->Hp(), std::max(0, c.hp - c.damage));
     }
+}
+
+// The sides of a contact come from recycled memory: a side still held is never
+// handed out again and keeps its values, and a side let go is, so that once warm
+// a contact takes no new memory.
+TEST_F(IndividualUnitDataTest, PreDamageSidesAreReusedOnlyOnceLetGo) {
+    using Quarn::Domain::Usecase::PreDamageResult;
+    const auto strong = std::make_shared<IndividualUnitData>(Sheet(1));
+    const auto weak = std::make_shared<IndividualUnitData>(Sheet(2));
+    // A calculator keeps this exchange.
+    const PreDamageResult kept(AppBattle::MakePreDamageAttacker(weak), AppBattle::MakePreDamageReceiver(strong));
+    std::optional<PreDamageResult> next;
+    next.emplace(AppBattle::MakePreDamageAttacker(strong), AppBattle::MakePreDamageReceiver(weak));
+    EXPECT_NE(next->Attacker().get(), kept.Attacker().get());
+    EXPECT_NE(next->Receiver().get(), kept.Receiver().get());
+    EXPECT_FALSE(next->Attacker()->IsOneShotDeadly());
+    EXPECT_TRUE(next->Receiver()->IsOneShotDeadly());
+    EXPECT_EQ(kept.Attacker()->MaxHp(), 10);
+    EXPECT_TRUE(kept.Attacker()->IsOneShotDeadly());
+    EXPECT_EQ(kept.Receiver()->MaxHp(), 1000);
+    EXPECT_FALSE(kept.Receiver()->IsOneShotDeadly());
+
+    const void* attackerBlock = next->Attacker().get();
+    const void* receiverBlock = next->Receiver().get();
+    next.reset();
+    for (int i = 0; i < 3; ++i) {
+        const PreDamageResult again(AppBattle::MakePreDamageAttacker(weak), AppBattle::MakePreDamageReceiver(nullptr));
+        EXPECT_EQ(again.Attacker().get(), attackerBlock);
+        EXPECT_EQ(again.Receiver().get(), receiverBlock);
+        EXPECT_EQ(again.Receiver()->MaxHp(), 0);
+        EXPECT_FALSE(again.Attacker()->IsOneShotDeadly());
+    }
+    EXPECT_TRUE(kept.Attacker()->IsOneShotDeadly());
 }
 
 TEST_F(IndividualUnitDataTest, KnockBackResistance) {
