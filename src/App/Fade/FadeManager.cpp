@@ -31,12 +31,7 @@ void FadeManager::RegisterTemplate() {
 void FadeManager::Awake() {
     if (!KeepOnlyInstance()) return;
     const auto canvas = GetCanvas();
-    if (canvas && !canvas->worldCamera()) {
-        // Looked up, never made: a front camera comes from its own template.
-        if (const auto front = Engine::Object::FindObjectOfType<FrontCamera>(); front && front->Camera()) {
-            canvas->SetWorldCamera(front->Camera());
-        }
-    }
+    if (canvas && !canvas->worldCamera()) FrontCamera::DrawThrough(canvas);
 }
 
 void FadeManager::ZoomIn() {

@@ -20,3 +20,10 @@ void FrontCamera::RegisterTemplate() {
 }
 
 void FrontCamera::Awake() { KeepOnlyInstance(); }
+
+bool FrontCamera::DrawThrough(const Engine::Handle<Engine::Canvas>& canvas) {
+    const auto front = Engine::Object::FindObjectOfType<FrontCamera>();
+    if (!canvas || !front || !front->Camera()) return false;
+    canvas->SetWorldCamera(front->Camera());
+    return true;
+}

@@ -11,6 +11,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
 
 #include <string_view>
 
@@ -22,6 +23,11 @@ public:
     static constexpr float CameraDepth = 10.0f;
 
     static void RegisterTemplate();
+
+    // Points `canvas` at the live front camera's camera, so it draws through
+    // it; true when there is one. Looked up, never made: the front camera
+    // comes from its own template.
+    static bool DrawThrough(const Engine::Handle<Engine::Canvas>& canvas);
 
     const Engine::Handle<Engine::Camera>& Camera() const noexcept { return camera; }
     void SetCamera(Engine::Handle<Engine::Camera> value) { camera = std::move(value); }

@@ -83,12 +83,7 @@ Engine::Handle<Engine::GameObject> ModalCanvasLayer::GetCanvasPanel(Layer layer)
         throw Engine::InvalidOperationException("ModalCanvasLayer: the canvas template \"" + path->second +
                                                 "\" has no direct child \"Panel\"");
     }
-    if (const auto canvas = canvasObject->GetComponent<Engine::Canvas>()) {
-        // Looked up, never made: the front camera comes from its own template.
-        if (const auto front = Engine::Object::FindObjectOfType<FrontCamera>(); front && front->Camera()) {
-            canvas->SetWorldCamera(front->Camera());
-        }
-    }
+    FrontCamera::DrawThrough(canvasObject->GetComponent<Engine::Canvas>());
     Engine::Object::DontDestroyOnLoad(canvasObject);
     cache[layer] = panel;
     return panel;

@@ -44,9 +44,8 @@ Engine::Handle<Engine::GameObject> MakeCanvas(const char* name) {
     // Drawn through the front camera, as the dialogs' canvases are, so the
     // dialogs (sorted above it) cover the scene; straight on the screen when
     // there is no front camera.
-    if (const auto front = Engine::Object::FindObjectOfType<FrontCamera>(); front && front->Camera()) {
+    if (FrontCamera::DrawThrough(canvasComponent)) {
         canvasComponent->SetRenderMode(Engine::Canvas::RenderMode::ScreenSpaceCamera);
-        canvasComponent->SetWorldCamera(front->Camera());
     }
     const auto scaler = canvas->AddComponent<Engine::CanvasScaler>();
     scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);

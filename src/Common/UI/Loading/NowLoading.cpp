@@ -83,9 +83,7 @@ void NowLoading::RegisterTemplate() {
 void NowLoading::Awake() {
     if (!KeepOnlyInstance()) return;
     if (const auto canvas = GetComponent<Engine::Canvas>(); canvas && !canvas->worldCamera()) {
-        if (const auto front = Engine::Object::FindObjectOfType<FrontCamera>(); front && front->Camera()) {
-            canvas->SetWorldCamera(front->Camera());
-        }
+        FrontCamera::DrawThrough(canvas);
     }
     _isFirstShowing = false;
     HideStep();
