@@ -103,6 +103,7 @@ public:
     }
     void PlayWave(int wave) override { m_log.Add("bgm.Wave " + std::to_string(wave)); }
     void PlayEnd(bool isWin) override { m_log.Add(isWin ? "bgm.End win" : "bgm.End lose"); }
+    void PlayReinforce() override { m_log.Add("se.Reinforce"); }
     bool IsPauseMenuOpen() override { return pauseMenuOpen; }
     void OpenPauseMenu() override {
         m_log.Add("pause.Open");

@@ -1,8 +1,8 @@
 #pragma once
 // What the battle scene manager asks of the battle's presentation: the HUD's
 // entry animation, the start, win and lose animations, the battlefield, the
-// music, the pause menu, the loading screen, the result, the camera's target
-// and the units' rarity auras. One instance is
+// music, the pause menu, the loading screen, the result, the camera's target,
+// the units' rarity auras and the reinforce sound. One instance is
 // installed with the battle scene; the presentation replaces it call by call.
 
 #include "src/Common/App/IAnimation.h"
@@ -52,6 +52,8 @@ public:
     // The battle music: the music of a wave (from 1), the end jingle.
     virtual void PlayWave(int wave) = 0;
     virtual void PlayEnd(bool isWin) = 0;
+    // The sound of a unit's reinforce step or heal.
+    virtual void PlayReinforce() = 0;
 
     // The pause menu dialog.
     virtual bool IsPauseMenuOpen() = 0;

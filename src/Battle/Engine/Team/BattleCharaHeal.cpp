@@ -1,0 +1,36 @@
+#include "src/Battle/Engine/Team/BattleCharaHeal.h"
+
+#include "src/Battle/Engine/Team/HandlerServices.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+
+#include <utility>
+
+namespace AppBattle {
+
+BattleCharaHeal::BattleCharaHeal(Quarn::Domain::Units::Affiliation affiliation,
+                                 std::shared_ptr<IBattleUnitData> unitData)
+    : unitData(std::move(unitData)) {
+    WatchPool(affiliation, m_Subscriptions, [this](std::int32_t points) { UpdateReadyCost(points); });
+    if (this->unitData) {
+        m_Subscriptions.Add(this->unitData->OnHealed().Subscribe([this](const Rx::Unit&) {
+            succeedHealSubject.OnNext(Rx::Unit());
+            PlayReinforceSound();
+        }));
+    }
+}
+
+BattleCharaHeal::~BattleCharaHeal() { m_Subscriptions.Dispose(); }
+
+void BattleCharaHeal::UpdateReadyCost(std::int32_t points) {
+    const bool ready = unitData && points >= unitData->HealCost();
+    m_IsReadyCost = ready;
+    if (ready != prevIsReady) changeStateCanHealSubject.OnNext(ready);
+    prevIsReady = ready;
+}
+
+bool BattleCharaHeal::TryHeal() {
+    if (!m_IsReadyCost) return false;
+    return unitData->TryHeal();
+}
+
+} // namespace AppBattle

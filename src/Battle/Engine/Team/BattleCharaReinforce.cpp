@@ -1,0 +1,38 @@
+#include "src/Battle/Engine/Team/BattleCharaReinforce.h"
+
+#include "src/Battle/Engine/Team/HandlerServices.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+
+#include <utility>
+
+namespace AppBattle {
+
+BattleCharaReinforce::BattleCharaReinforce(Quarn::Domain::Units::Affiliation affiliation,
+                                           std::shared_ptr<IBattleUnitData> unitData)
+    : affiliation(affiliation), unitData(std::move(unitData)) {
+    WatchPool(affiliation, m_Subscriptions, [this](std::int32_t points) { UpdateReadyCost(points); });
+    m_Subscriptions.Add(succeedReinforceSubject.Subscribe([](const Rx::Unit&) { PlayReinforceSound(); }));
+    if (this->unitData) {
+        m_Subscriptions.Add(
+            this->unitData->OnReinforced().Subscribe([this](const Quarn::Domain::Battle::ReinforceLevel::Result&) {
+                succeedReinforceSubject.OnNext(Rx::Unit());
+            }));
+    }
+}
+
+BattleCharaReinforce::~BattleCharaReinforce() { m_Subscriptions.Dispose(); }
+
+void BattleCharaReinforce::UpdateReadyCost(std::int32_t points) {
+    // At the top level the cost reads -1: ready, and the slot heals instead.
+    const bool ready = unitData && points >= unitData->ReinforceLevel().LevelUpCost();
+    m_IsReadyCost = ready;
+    if (ready != prevIsReady) changeStateCanReinforceSubject.OnNext(ready);
+    prevIsReady = ready;
+}
+
+bool BattleCharaReinforce::TryReinforce() {
+    if (!m_IsReadyCost) return false;
+    return unitData->TryReinforce();
+}
+
+} // namespace AppBattle

@@ -1,0 +1,29 @@
+#pragma once
+// What the slots and their handlers share: the points of their side's pool,
+// waiting for the battle to reach a state, and the reinforce sound.
+
+#include "src/Battle/Engine/Skill/Affiliation.h"
+
+#include "engine/rx/CompositeDisposable.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace AppBattle {
+
+// Calls `onPoints` with the pool's points on every value of the side's pool
+// (its updates and level-ups); nothing without a pool in the battle locator.
+void WatchPool(Quarn::Domain::Units::Affiliation affiliation, Rx::CompositeDisposable& subscriptions,
+               std::function<void(std::int32_t)> onPoints);
+
+// The unit manager lives and has been initialised.
+bool UnitManagerReady();
+
+// Checks `condition` on every frame from the next one on and runs `action` on
+// the first frame it holds, then stops checking.
+void RunOnceWhen(Rx::CompositeDisposable& subscriptions, std::function<bool()> condition, std::function<void()> action);
+
+// The reinforce sound of the battle's presentation; nothing outside a battle.
+void PlayReinforceSound();
+
+} // namespace AppBattle

@@ -1,0 +1,119 @@
+#include "src/Battle/Engine/Team/TeamUnit.h"
+
+#include "src/Battle/Engine/CharaSkill/BattleCharaSkill.h"
+#include "src/Battle/Engine/Scene/BattleSceneManager.h"
+#include "src/Battle/Engine/Skill/IGroup.h"
+#include "src/Battle/Engine/Team/HandlerServices.h"
+#include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/EnemySkills.h"
+#include "src/Battle/Engine/Units/SideSpawns.h"
+#include "src/Battle/Engine/Units/UnitBase.h"
+#include "src/Battle/Engine/Units/UnitManager.h"
+
+#include <utility>
+
+namespace AppBattle::Units {
+
+namespace {
+
+bool OpeningEnded() {
+    const auto* scene = BattleSceneManager::Instance();
+    return scene != nullptr && scene->State() == BattleSceneManager::OpeningState::End;
+}
+
+} // namespace
+
+TeamUnit::TeamUnit(Quarn::Domain::Units::Affiliation affiliation, std::shared_ptr<IBattleUnitData> unitData,
+                   std::int32_t index)
+    : m_Sortie(std::make_unique<BattleCharaSortie>(affiliation, unitData, index)), m_Index(index),
+      m_UnitData(std::move(unitData)), m_Affiliation(affiliation) {
+    if (m_UnitData) {
+        if (const auto group = m_UnitData->SkillGroup()) {
+            for (const auto& definition : group->Skills()) {
+                if (!definition.IsReleased()) continue;
+                // The definition lives in its group, which the alias keeps alive.
+                std::shared_ptr<const Quarn::Domain::Skill::Skill> source(group, &definition);
+                skills.push_back(
+                    std::make_shared<BattleCharaSkill>(EnemySkills::CreateSkill(m_UnitData, std::move(source))));
+            }
+        }
+    }
+    m_Reinforce = std::make_unique<BattleCharaReinforce>(affiliation, m_UnitData);
+    m_Heal = std::make_unique<BattleCharaHeal>(affiliation, m_UnitData);
+    ResistEvent();
+}
+
+TeamUnit::~TeamUnit() { m_Subscriptions.Dispose(); }
+
+void TeamUnit::ResistEvent() {
+    RunOnceWhen(m_Subscriptions, UnitManagerReady, [this] { WatchSpawns(); });
+    RunOnceWhen(m_Subscriptions, OpeningEnded, [this] { UpdateSortieState(true); });
+
+    const auto readiness = [this](const bool&) { UpdateSortieState(false); };
+    m_Subscriptions.Add(m_Sortie->OnChangeStateCanSortie().Subscribe(readiness));
+    m_Subscriptions.Add(m_Reinforce->OnChangeStateCanReinforce().Subscribe(readiness));
+    m_Subscriptions.Add(m_Heal->OnChangeStateCanHeal().Subscribe(readiness));
+
+    const auto succeeded = [this](const Rx::Unit&) { succeedSortieOrReinforceSubject.OnNext(Rx::Unit()); };
+    m_Subscriptions.Add(m_Sortie->OnSucceedSortie().Subscribe(succeeded));
+    m_Subscriptions.Add(m_Reinforce->OnSucceedReinforce().Subscribe(succeeded));
+    m_Subscriptions.Add(m_Heal->OnSucceedHeal().Subscribe(succeeded));
+}
+
+void TeamUnit::WatchSpawns() {
+    const auto* manager = UnitManager::Instance();
+    if (manager == nullptr || !m_UnitData) return;
+    const std::int32_t unitId = m_UnitData->UnitId();
+    m_Subscriptions.Add(
+        SideSpawns(*manager, m_Affiliation).Subscribe([this, unitId](const Engine::Handle<UnitBase>& unit) {
+            if (!unit || unit->unitData()->UnitId() != unitId) return;
+            ChangeSortiedFlag(true);
+            UpdateSortieState(false);
+            const std::weak_ptr<bool> alive = m_Alive;
+            unit->OnDead()
+                .Take(1)
+                .Subscribe([this, alive](const Rx::Unit&) {
+                    if (alive.expired()) return;
+                    ChangeSortiedFlag(false);
+                    UpdateCanSortieOrReinforce(false);
+                    changeSortieStateSubject.OnNext(SortieState::Dead);
+                })
+                .AddTo(*unit);
+        }));
+}
+
+bool TeamUnit::TrySortieOrReinforce() {
+    if (!m_IsSortied) return m_Sortie->SortieUnit();
+    if (!m_UnitData) return false;
+    if (!m_UnitData->ReinforceLevel().IsMaxLevel()) return m_Reinforce->TryReinforce();
+    return m_Heal->TryHeal();
+}
+
+bool TeamUnit::IsNowReadyCost() const {
+    if (!m_IsSortied) return m_Sortie->CanSortie();
+    if (!m_UnitData) return false;
+    if (!m_UnitData->ReinforceLevel().IsMaxLevel()) return m_Reinforce->CanReinforce();
+    return m_Heal->CanHeal();
+}
+
+void TeamUnit::UpdateCanSortieOrReinforce(bool isForced) {
+    const bool ready = IsNowReadyCost();
+    if (isForced || ready != m_IsReadyCost) changeStateCanSortieOrReinforceSubject.OnNext(ready);
+    m_IsReadyCost = ready;
+}
+
+void TeamUnit::UpdateSortieState(bool isForced) {
+    UpdateCanSortieOrReinforce(isForced);
+    if (m_IsSortied) {
+        changeSortieStateSubject.OnNext(m_IsReadyCost ? SortieState::CanReinforce : SortieState::DontReinforce);
+    } else {
+        changeSortieStateSubject.OnNext(m_IsReadyCost ? SortieState::CanSortie : SortieState::DontSortie);
+    }
+}
+
+void TeamUnit::ChangeSortiedFlag(bool isSortied) {
+    m_IsSortied = isSortied;
+    changeSortiedFlagSubject.OnNext(isSortied);
+}
+
+} // namespace AppBattle::Units

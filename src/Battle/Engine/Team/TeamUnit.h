@@ -1,0 +1,106 @@
+#pragma once
+// One deploy slot of the player's team: the slot's stat sheet (none for an
+// empty cell), its deploy, reinforce and heal handlers, and one skill runner
+// per released skill of the unit.
+//
+// One tap does the one action that fits the slot:
+//
+//   on the field   top reinforce level   the tap          ready when
+//   no             any                   deploy           Sortie().CanSortie()
+//   yes            no                    reinforce        Reinforce().CanReinforce()
+//   yes            yes                   heal             Heal().CanHeal()
+//
+// The slot follows its unit: a spawn of the sheet's unit id puts it on the
+// field, that unit's first death takes it off (publishing Dead). Its state is
+// published for the icon: forced once when the opening ends, then on every
+// readiness value of the three handlers. Main thread only.
+
+#include "src/Battle/Engine/Skill/Affiliation.h"
+#include "src/Battle/Engine/Team/BattleCharaHeal.h"
+#include "src/Battle/Engine/Team/BattleCharaReinforce.h"
+#include "src/Battle/Engine/Team/BattleCharaSortie.h"
+
+#include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Observable.h"
+#include "engine/rx/Subject.h"
+#include "engine/rx/Unit.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace AppBattle {
+class BattleCharaSkill;
+class IBattleUnitData;
+} // namespace AppBattle
+
+namespace AppBattle::Units {
+
+class TeamUnit final {
+public:
+    enum class SortieState { DontSortie = 0, CanSortie = 1, DontReinforce = 2, CanReinforce = 3, Dead = 4 };
+
+    using SkillList = std::vector<std::shared_ptr<BattleCharaSkill>>;
+
+    // `index`: the slot number, 1 to 6.
+    TeamUnit(Quarn::Domain::Units::Affiliation affiliation, std::shared_ptr<IBattleUnitData> unitData,
+             std::int32_t index);
+    ~TeamUnit();
+    TeamUnit(const TeamUnit&) = delete;
+    TeamUnit& operator=(const TeamUnit&) = delete;
+
+    BattleCharaSortie& Sortie() { return *m_Sortie; }
+    const BattleCharaSortie& Sortie() const { return *m_Sortie; }
+    // The runners of the unit's released skills in its skill group's order.
+    const SkillList& Skills() const { return skills; }
+    BattleCharaReinforce& Reinforce() { return *m_Reinforce; }
+    const BattleCharaReinforce& Reinforce() const { return *m_Reinforce; }
+    BattleCharaHeal& Heal() { return *m_Heal; }
+    const BattleCharaHeal& Heal() const { return *m_Heal; }
+    std::int32_t Index() const { return m_Index; }
+    // The readiness last published on OnChangeStateCanSortieOrReinforce.
+    bool IsReadyCost() const { return m_IsReadyCost; }
+    const std::shared_ptr<IBattleUnitData>& UnitData() const { return m_UnitData; }
+    bool IsSortied() const { return m_IsSortied; }
+    Quarn::Domain::Units::Affiliation Affiliation() const { return m_Affiliation; }
+
+    // The tap: the action of the table above; false when it did not happen.
+    bool TrySortieOrReinforce();
+    // Whether the action of the table above is possible now.
+    bool IsNowReadyCost() const;
+
+    // Publishes the readiness when forced or changed, then stores it.
+    void UpdateCanSortieOrReinforce(bool isForced);
+    // UpdateCanSortieOrReinforce, then publishes the state (always).
+    void UpdateSortieState(bool isForced);
+    void ChangeSortiedFlag(bool isSortied);
+
+    Rx::Observable<bool> OnChangeSortiedFlag() const { return changeSortiedFlagSubject; }
+    Rx::Observable<SortieState> OnChangeSortieState() const { return changeSortieStateSubject; }
+    Rx::Observable<bool> OnChangeStateCanSortieOrReinforce() const { return changeStateCanSortieOrReinforceSubject; }
+    // One value per successful deploy, reinforce step or heal.
+    Rx::Observable<Rx::Unit> OnSucceedSortieOrReinforce() const { return succeedSortieOrReinforceSubject; }
+
+private:
+    void ResistEvent();
+    void WatchSpawns();
+
+    std::unique_ptr<BattleCharaSortie> m_Sortie;
+    SkillList skills;
+    std::unique_ptr<BattleCharaReinforce> m_Reinforce;
+    std::unique_ptr<BattleCharaHeal> m_Heal;
+    std::int32_t m_Index = 0;
+    bool m_IsReadyCost = false;
+    std::shared_ptr<IBattleUnitData> m_UnitData;
+    bool m_IsSortied = false;
+    Quarn::Domain::Units::Affiliation m_Affiliation;
+    Rx::Subject<bool> changeSortiedFlagSubject;
+    Rx::Subject<SortieState> changeSortieStateSubject;
+    Rx::Subject<bool> changeStateCanSortieOrReinforceSubject;
+    Rx::Subject<Rx::Unit> succeedSortieOrReinforceSubject;
+    // Expires with the slot: a death reported after it does nothing.
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+    Rx::CompositeDisposable m_Subscriptions;
+};
+
+} // namespace AppBattle::Units
