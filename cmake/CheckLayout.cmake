@@ -3,7 +3,8 @@
 #
 # - A file's top folder under src/ is its subsystem's: App/ (foundation),
 #   Common/ (UI framework), Api/ (server interface), Data/ (content and game
-#   data), Battle/Engine/, Battle/Presentation/, Debug/ (developer tools), and
+#   data), Battle/Engine/, Battle/Presentation/, Battle/Headless/ (the battle
+#   without a screen, `quarn battle`), Debug/ (developer tools), and
 #   Domain/, Presentation/, Application/ for the feature layers, one folder per
 #   feature below each layer.
 # - The feature layers hold features only: their first folder is one of
@@ -22,7 +23,7 @@ endif()
 # The features of the feature layers; a feature's folder is added here when it lands.
 set(kFeatures Chara Mission Purchasing QuestSelect Team Tutorial)
 set(kLayers Domain Presentation Application)
-set(kTopFolders App Common Api Data Battle/Engine Battle/Presentation Debug ${kLayers})
+set(kTopFolders App Common Api Data Battle/Engine Battle/Presentation Battle/Headless Debug ${kLayers})
 # Namespaces of the foundation and the game data, with where they belong; none
 # of them may sit in a feature layer.
 set(kNotFeatureNamespaces

@@ -87,13 +87,7 @@ void BattleResultSubmission::OpenResultModal() {
     const QuestType type = hasQuest ? quest->QuestType() : QuestType::None;
 
     if (m_Services.judge->IsWin()) {
-        const BastionPtr bastion = m_Services.bastion ? m_Services.bastion() : nullptr;
-        int bastionHp = 1;
-        if (bastion) {
-            bastionHp = bastion->NowHp();
-        } else {
-            Engine::Log::Error("旗持ちデータが無い");
-        }
+        const int bastionHp = WinBastionHp();
         Completion open;
         if (hasQuest && type == QuestType::EventBoss) {
             open = [neighbours, bastionHp](BattleResultPtr result) {
@@ -124,6 +118,21 @@ void BattleResultSubmission::OpenResultModal() {
     SendAnalyticsBattleLose();
 }
 
+std::int32_t BattleResultSubmission::WinBastionHp() const {
+    const BastionPtr bastion = m_Services.bastion ? m_Services.bastion() : nullptr;
+    if (bastion) return bastion->NowHp();
+    Engine::Log::Error("旗持ちデータが無い");
+    return 1;
+}
+
+std::optional<BattleResultSubmission::ResultPost> BattleResultSubmission::OutcomePost() const {
+    if (m_Services.judge->IsWin()) return MakePost(WinBastionHp());
+    const auto& quest = BattleDataController::Instance().QuestModel();
+    const QuestType type = quest ? quest->QuestType() : QuestType::None;
+    if (type == QuestType::EventBoss || type == QuestType::Survival) return MakePost(0);
+    return std::nullopt;
+}
+
 bool BattleResultSubmission::EveryBossDown() const {
     if (!m_Services.bossHpWatcher) return true;
     const auto watchers = m_Services.bossHpWatcher->Watchers();
@@ -139,26 +148,21 @@ bool BattleResultSubmission::EveryBossDown() const {
         });
 }
 
-void BattleResultSubmission::ConnectResult(std::int32_t clearRank, Completion completion) {
+std::optional<BattleResultSubmission::ResultPost> BattleResultSubmission::MakePost(std::int32_t clearRank) const {
     const auto& handOff = BattleDataController::Instance();
-    const auto quest = handOff.QuestModel();
-    const auto eventStage = handOff.EventStageModel();
-    const auto deck = handOff.TeamDeck();
-    const auto supporter = deck ? deck->Supporter() : nullptr;
-    const std::string supporterFriendId = supporter ? supporter->SupporterFriendId() : std::string();
-    const std::int32_t supporterSlot = supporter ? supporter->SupporterSlotNo() : 0;
-
-    if (!quest) {
-        if (completion) completion(nullptr);
-        return;
-    }
+    const auto& quest = handOff.QuestModel();
+    if (!quest) return std::nullopt;
     const QuestType type = quest->QuestType();
     if (!IsKnownKind(type)) {
         Engine::Log::Error("BattleResultSubmission: quest kind " + std::to_string(static_cast<std::int32_t>(type)) +
                            " has no battle result; nothing is posted");
-        if (completion) completion(nullptr);
-        return;
+        return std::nullopt;
     }
+    const auto& eventStage = handOff.EventStageModel();
+    const auto& deck = handOff.TeamDeck();
+    const auto supporter = deck ? deck->Supporter() : nullptr;
+    const std::string supporterFriendId = supporter ? supporter->SupporterFriendId() : std::string();
+    const std::int32_t supporterSlot = supporter ? supporter->SupporterSlotNo() : 0;
     if (m_Services.judge->IsWin()) clearRank = std::max(1, clearRank);
 
     std::vector<std::int32_t> bossValues;
@@ -171,44 +175,12 @@ void BattleResultSubmission::ConnectResult(std::int32_t clearRank, Completion co
         if (EveryBossDown()) clearRank = std::max(1, clearRank);
     }
 
-    const std::weak_ptr<bool> alive = m_Alive;
-    Quarn::Api::Connector::BattleApi::SuccessAction onAnswer =
-        [alive, translator = m_Services.translator, quest, eventStage, deck,
-         completion = std::move(completion)](std::shared_ptr<const Quarn::Api::Response::BattleApiResponse> answer) {
-            if (alive.expired()) return;
-            using Data = Quarn::Domain::Battle::Translator::IBattleResultTranslator::ResponseData;
-            std::shared_ptr<const Data> data;
-            if (answer && answer->Result) {
-                data = std::make_shared<const Data>(*answer->Result);
-            } else {
-                // The server granted what its delta says; the dialog shows no rewards.
-                Engine::Log::Error("BattleResultSubmission: the battle result answer holds no result");
-                data = std::make_shared<const Data>();
-            }
-            BattleResultPtr result = translator->Translate(data, quest, eventStage, deck);
-            if (completion) completion(std::move(result));
-        };
-
-    Quarn::Api::Connector::BattleApi api(quest);
     switch (type) {
-    case QuestType::Story:
-        api.ConnectBattleResult(Post::BattleResultPost(clearRank, supporterFriendId, supporterSlot),
-                                std::move(onAnswer));
-        break;
-    case QuestType::Event:
-        api.ConnectEventBattleResult(Post::BattleResultPost(clearRank, supporterFriendId, supporterSlot),
-                                     std::move(onAnswer));
-        break;
-    case QuestType::Special:
-        api.ConnectSpecialBattleResult(Post::BattleResultPost(clearRank, supporterFriendId, supporterSlot),
-                                       std::move(onAnswer));
-        break;
     case QuestType::EventBoss: {
         const std::int32_t eventId = eventStage ? eventStage->EventId() : quest->EventId();
         const std::int32_t stageId = eventStage ? eventStage->StageId() : quest->StageId();
-        api.ConnectEventBossBattleResult(Post::EventBossBattleResultPost(clearRank, eventId, stageId, bossValues),
-                                         std::move(onAnswer));
-        break;
+        return ResultPost{type, std::make_shared<Post::EventBossBattleResultPost>(clearRank, eventId, stageId,
+                                                                                  std::move(bossValues))};
     }
     case QuestType::Survival: {
         std::vector<std::int32_t> lostUnits;
@@ -232,12 +204,63 @@ void BattleResultSubmission::ConnectResult(std::int32_t clearRank, Completion co
                 }
             }
         }
-        api.ConnectSurvivalBattleResult(Post::SurvivalBattleResultPost(clearRank, bossValues, lostUnits,
-                                                                       supporterFriendId, supporterSlot,
-                                                                       supporterLost ? 1 : 0),
-                                        std::move(onAnswer));
-        break;
+        return ResultPost{type, std::make_shared<Post::SurvivalBattleResultPost>(
+                                    clearRank, std::move(bossValues), std::move(lostUnits), supporterFriendId,
+                                    supporterSlot, supporterLost ? 1 : 0)};
     }
+    default:
+        return ResultPost{type, std::make_shared<Post::BattleResultPost>(clearRank, supporterFriendId, supporterSlot)};
+    }
+}
+
+void BattleResultSubmission::ConnectResult(std::int32_t clearRank, Completion completion) {
+    const auto made = MakePost(clearRank);
+    if (!made) {
+        if (completion) completion(nullptr);
+        return;
+    }
+    const auto& handOff = BattleDataController::Instance();
+    const auto quest = handOff.QuestModel();
+    const auto eventStage = handOff.EventStageModel();
+    const auto deck = handOff.TeamDeck();
+
+    const std::weak_ptr<bool> alive = m_Alive;
+    Quarn::Api::Connector::BattleApi::SuccessAction onAnswer =
+        [alive, translator = m_Services.translator, quest, eventStage, deck,
+         completion = std::move(completion)](std::shared_ptr<const Quarn::Api::Response::BattleApiResponse> answer) {
+            if (alive.expired()) return;
+            using Data = Quarn::Domain::Battle::Translator::IBattleResultTranslator::ResponseData;
+            std::shared_ptr<const Data> data;
+            if (answer && answer->Result) {
+                data = std::make_shared<const Data>(*answer->Result);
+            } else {
+                // The server granted what its delta says; the dialog shows no rewards.
+                Engine::Log::Error("BattleResultSubmission: the battle result answer holds no result");
+                data = std::make_shared<const Data>();
+            }
+            BattleResultPtr result = translator->Translate(data, quest, eventStage, deck);
+            if (completion) completion(std::move(result));
+        };
+
+    Quarn::Api::Connector::BattleApi api(quest);
+    const auto& body = *made->body;
+    switch (made->kind) {
+    case QuestType::Story:
+        api.ConnectBattleResult(body, std::move(onAnswer));
+        break;
+    case QuestType::Event:
+        api.ConnectEventBattleResult(body, std::move(onAnswer));
+        break;
+    case QuestType::Special:
+        api.ConnectSpecialBattleResult(body, std::move(onAnswer));
+        break;
+    case QuestType::EventBoss:
+        api.ConnectEventBossBattleResult(static_cast<const Post::EventBossBattleResultPost&>(body),
+                                         std::move(onAnswer));
+        break;
+    case QuestType::Survival:
+        api.ConnectSurvivalBattleResult(static_cast<const Post::SurvivalBattleResultPost&>(body), std::move(onAnswer));
+        break;
     default:
         break;
     }

@@ -24,12 +24,15 @@
 // Main thread only. An answer arriving after the submission is gone (the
 // battle scene left) opens nothing.
 
+#include "src/Api/Client/BattleResult/BattleResultPost.h"
+#include "src/Api/Client/Common/QuestGroupType.h"
 #include "src/Battle/Engine/Event/EventPayloads.h"
 #include "src/Battle/Engine/Scene/IBattleSceneNeighbours.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Quarn::Domain::Battle::Translator {
 class IBattleResultTranslator;
@@ -69,6 +72,21 @@ public:
     void OpenResultModal();
     void ConnectResult(std::int32_t clearRank, Completion completion);
 
+    // A result body as ConnectResult sends it: the quest's kind (story to
+    // survival), which names the result address, and the body itself (a
+    // BattleResultPost, an EventBossBattleResultPost or a
+    // SurvivalBattleResultPost by kind).
+    struct ResultPost {
+        Quarn::Domain::QuestSelect::Data::QuestGroupType::eQuestGroupType kind;
+        std::shared_ptr<const Quarn::Api::Post::IBattleResultPost> body;
+    };
+    // The body ConnectResult posts for this clear rank; none without a quest or
+    // for a quest kind outside story to survival (logged as ConnectResult does).
+    std::optional<ResultPost> MakePost(std::int32_t clearRank) const;
+    // The body OpenResultModal posts for the judged outcome; none for an
+    // outcome that posts nothing (a lost story, event or special battle).
+    std::optional<ResultPost> OutcomePost() const;
+
     // "LoseStage" and "RetireStage" with the hand-off's quest as analytics
     // name it: its kind, mode (an event boss's stage id), chapter (an event's
     // id for event and event boss quests), stage (an event stage's id) and the
@@ -78,6 +96,8 @@ public:
 
 private:
     bool EveryBossDown() const;
+    // A win's clear rank: the Bastion's hit points, 1 without a Bastion (logged).
+    std::int32_t WinBastionHp() const;
 
     Services m_Services;
     // Expires with the submission: a late answer opens nothing.
