@@ -29,6 +29,7 @@
 #include "src/Battle/Presentation/Translator/BattleStageTranslator.h"
 #include "src/Battle/Presentation/Translator/IBattleResultTranslator.h"
 #include "src/Data/LocalUserData/EncryptedText.h"
+#include "src/Data/Master/Base/RecordJson.h"
 #include "src/Data/Master/Loader/MasterData.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/MasterModel/Skill/SkillTables.h"
@@ -341,6 +342,8 @@ BattleRun::~BattleRun() {
     }
     m_Runtime.reset();
     for (const auto& entry : App::MasterTableRegistry::Entries()) entry.Instance().DeleteData();
+    Master::EventStages::GetInstance().DeleteData();
+    Master::EventBossStages::GetInstance().DeleteData();
     Quarn::Domain::Usecase::UserUpdateReflection().AllClear();
     Engine::PlayerPrefs::Bind(nullptr);
     m_Preferences.reset();
@@ -349,6 +352,19 @@ BattleRun::~BattleRun() {
         Engine::WebRequest::SetExtraCaFile(std::string());
     }
     if (!m_PreviousPersistentPath.empty()) Engine::DataPaths::SetPersistentDataPath(m_PreviousPersistentPath);
+}
+
+template <class TABLE>
+void ImportLineup(TABLE& table, const std::filesystem::path& folder) {
+    const auto file = folder / (table.GetTableName() + ".json");
+    if (!std::filesystem::exists(file)) return;
+    typename TABLE::Rows rows;
+    App::RecordJson::ReadReport report;
+    if (!App::RecordJson::ReadText(ReadText(file), rows, report)) {
+        throw RunFailure("the event table " + table.GetTableName() + " in " + file.string() +
+                         " could not be read: " + report.error);
+    }
+    table.Import(std::move(rows));
 }
 
 void BattleRun::LoadMasterData() {
@@ -362,6 +378,10 @@ void BattleRun::LoadMasterData() {
                              " could not be read");
         }
     }
+    // The event stages come with the event lineup's answer in the client; here
+    // from the resources' rows.
+    ImportLineup(Master::EventStages::GetInstance(), folder);
+    ImportLineup(Master::EventBossStages::GetInstance(), folder);
     if (App::MasterData::IsMastarDataNull()) {
         throw RunFailure("no master data in " + folder.string() + " (the first story stage is missing)");
     }
@@ -543,9 +563,6 @@ int BattleRun::Fight() {
             // The manager posts where one is due and opens the end dialog.
             Step();
             ++frames;
-            if (post && !PumpNetwork([&] { return m_Neighbours->IsEndDialogOpen() || ConnectorIdle(); })) {
-                throw RunFailure("the server did not answer the battle result");
-            }
             PumpNetwork([&] { return m_Neighbours->IsEndDialogOpen() || ConnectorIdle(); });
             if (!m_Neighbours->IsEndDialogOpen()) {
                 m_Err << "quarn battle: the battle result was not accepted (see the log)\n";
