@@ -83,7 +83,7 @@ TEST_F(SkillGroupTest, ASkillCopiesItsRowAndBuildsItsEffectsAtItsLevel) {
     EXPECT_EQ(skill.TargetValue(), 0);
     EXPECT_EQ(skill.ConditionAffiliation(), ConditionTargetAffiliation::Ally);
     EXPECT_EQ(skill.ConditionType(), ConditionType::SpecifiedUnit);
-    EXPECT_EQ(skill.ConditionValue(), 5000);
+    EXPECT_EQ(skill.ConditionValue(), 1001); // ready while the unit itself is in the deck
     EXPECT_EQ(skill.ImageName(), "skill_1");
     ASSERT_EQ(skill.Effects().size(), 1u);
     const Fx::Effect& effect = skill.Effects()[0];

@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(UnitDataTest, TheMinimumStatusIsLevelOneAtTheInitialRarity) {
-    // 1002: InitialRarity 2; rarity 2 row: MaxHp 530, Attack 107, Cost 6, WalkSpeed 1.5,
+    // 1002: InitialRarity 2; rarity 2 row: MaxHp 530, Attack 107, Cost 6, WalkSpeed 90,
     // Critical 700, long range, knock-back 120 and 110, shot position 20.
     const auto unit = UnitDataFactory::GetUnitMinStatus(1002);
     EXPECT_EQ(unit->Level(), 1);
@@ -52,7 +52,7 @@ TEST_F(UnitDataTest, TheMinimumStatusIsLevelOneAtTheInitialRarity) {
     EXPECT_EQ(unit->SkeletonImageId(), 1002);
     EXPECT_EQ(unit->EquipmentRankId(), 2);
     EXPECT_EQ(unit->Cost(), 6);
-    EXPECT_EQ(unit->WalkSpeed(), 1.5f);
+    EXPECT_EQ(unit->WalkSpeed(), 90.0f);
     EXPECT_EQ(unit->KnockBackAttack(), 120);
     EXPECT_EQ(unit->KnockBackResist(), 110);
     EXPECT_EQ(unit->Critical(), PartRate(PartRate::Part::TenThousand, 700.0f));
@@ -62,10 +62,10 @@ TEST_F(UnitDataTest, TheMinimumStatusIsLevelOneAtTheInitialRarity) {
     EXPECT_FALSE(unit->IsSupporter());
     EXPECT_FALSE(unit->IsEquippedDict());
     EXPECT_TRUE(unit->SkillGroup());
-    EXPECT_EQ(unit->Strength().Value(), 652.0f); // (107 + 530) + 1.5 × 10
+    EXPECT_EQ(unit->Strength().Value(), 1537.0f); // (107 + 530) + 90 × 10
     const auto& data = dynamic_cast<const UnitData&>(*unit);
     EXPECT_EQ(data.RelativePosition(), 20.0f);
-    EXPECT_EQ(data.MoveSpeed(), 1.5f);
+    EXPECT_EQ(data.MoveSpeed(), 90.0f);
     EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
 }
 
@@ -256,8 +256,8 @@ TEST_F(UnitDataTest, EqualityNeedsTheSameValuesAndTheSameSkillGroup) {
 
     // Strength is a new value on each read, equal every time.
     EXPECT_EQ(x.Strength(), x.Strength());
-    // HP 460 + 22 × 9 = 658, attack 92 + 5 × 9 = 137, walk speed 1: (137 + 658) + 10.
-    EXPECT_EQ(x.Strength().Value(), 805.0f);
+    // HP 460 + 22 × 9 = 658, attack 92 + 5 × 9 = 137, walk speed 60: (137 + 658) + 600.
+    EXPECT_EQ(x.Strength().Value(), 1395.0f);
 }
 
 } // namespace

@@ -214,7 +214,7 @@ TEST_F(OtherStages, SurvivalStagesCostNothingAndOfferNoChapterOrName) {
     EXPECT_EQ(stage->GetUniqueKeyName(), "stage_2");
     EXPECT_FALSE(SurvivalStages::Get(4, 1));
 
-    EXPECT_EQ(SurvivalStageEnemies::GetDataList(3, 1).size(), 2u);
+    EXPECT_EQ(SurvivalStageEnemies::GetDataList(3, 1).size(), 3u); // the boss's escort among them
     EXPECT_EQ(SurvivalLineups::Get(3)->Name, "ベリーハード");
     EXPECT_FALSE(SurvivalLineups::Get(4));
 }
