@@ -41,6 +41,7 @@
 #include "src/Data/Supporter/SupporterData.h"
 #include "src/Data/Unit/UnitDataFactory.h"
 #include "src/Data/Unit/UnitDefine.h"
+#include "src/Data/User/BattleBase/BattleBaseTables.h"
 #include "src/Data/User/Unit/UnitList.h"
 #include "src/Data/User/Unit/UserUnitSkills.h"
 #include "src/Data/UserUpdate/UserUpdateReflection.h"
@@ -219,18 +220,17 @@ struct DeckHandOff {
     std::vector<Quarn::Api::Response::User::UnitSkill> skillRows;
 };
 
-std::shared_ptr<const Master::UnitsData> UnitRow(const DeckUnitSpec& unit, const std::string& what) {
+std::shared_ptr<const Master::UnitsData> UnitRow(const DeckUnitSpec& unit) {
     auto row = Master::Units::Get(unit.unitId);
-    if (!row) throw SpecError(what + ": unit " + std::to_string(unit.unitId) + " has no row in the master data");
+    if (!row) throw SpecError(unit.source + ": unit " + std::to_string(unit.unitId) + " has no row in the master data");
     return row;
 }
 
 DeckHandOff MakeDeck(const BattleSpec& spec) {
     DeckHandOff made;
     std::vector<std::shared_ptr<const Quarn::Domain::Chara::IUnitData>> units;
-    for (std::size_t cell = 0; cell < spec.deck.size(); ++cell) {
-        const DeckUnitSpec& unit = spec.deck[cell];
-        const auto master = UnitRow(unit, "deck unit " + std::to_string(cell + 1));
+    for (const DeckUnitSpec& unit : spec.deck) {
+        const auto master = UnitRow(unit);
         const std::int32_t rarity = unit.rarity > 0 ? unit.rarity : master->InitialRarity;
         units.push_back(Quarn::Domain::Chara::UnitDataFactory::GetUnitByMaster(
             master, unit.level, Quarn::Domain::Chara::UnitDefine::MAX_LEVEL, rarity, unit.rank, false));
@@ -253,7 +253,7 @@ DeckHandOff MakeDeck(const BattleSpec& spec) {
     std::shared_ptr<const Quarn::Domain::Chara::ISupporterData> supporter;
     if (spec.supporter) {
         const DeckUnitSpec& unit = spec.supporter->unit;
-        const auto master = UnitRow(unit, "the supporter");
+        const auto master = UnitRow(unit);
         auto data = std::make_shared<Quarn::Domain::Chara::SupporterData>(
             master, unit.level, unit.rarity > 0 ? unit.rarity : master->InitialRarity, unit.rank, nullptr,
             Quarn::Domain::Chara::EquippedMap{}, spec.supporter->friendId, std::string(), spec.supporter->slot, false,
@@ -477,6 +477,13 @@ void BattleRun::FillHandOff(StageHandOff stage, DeckHandOff deck) {
     // would have found them.
     Quarn::Domain::User::UnitList::Instance()->Update(std::any(std::move(deck.unitRows)));
     Quarn::Domain::User::UserUnitSkills::Instance()->Update(std::any(std::move(deck.skillRows)));
+    if (!m_Spec.online) {
+        // Offline the player is a new one: the Bastion's training at its first
+        // level (online the server's records stand).
+        Quarn::Domain::User::BattleBase::Instance()->Update(std::any(Quarn::Api::Response::User::BattleBase{1, 1}));
+        Quarn::Domain::User::BattleStrategyAttack::Instance()->Update(
+            std::any(Quarn::Api::Response::User::BattleStrategyAttack{1, 1}));
+    }
 
     auto& handOff = BattleDataController::Instance();
     const bool carriesEventStage = m_Spec.questType == QuestType::Event || m_Spec.questType == QuestType::EventBoss;

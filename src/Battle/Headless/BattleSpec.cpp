@@ -86,6 +86,7 @@ DeckUnitSpec ParseUnit(std::string_view text, std::size_t parts, const std::stri
         throw SpecError(what + " takes at most " + std::to_string(parts) + " numbers separated by ':'");
     }
     DeckUnitSpec unit;
+    unit.source = what;
     unit.unitId = ParseInt(pieces[0], 1, IntMax, what + ": the unit id");
     if (pieces.size() > 1)
         unit.level = ParseInt(pieces[1], 1, Quarn::Domain::Chara::UnitDefine::MAX_LEVEL, what + ": the level");
@@ -148,6 +149,7 @@ public:
             Members(value, field, {"unitId", "level", "rarity", "rank", "skillLevels"});
         }
         DeckUnitSpec unit;
+        unit.source = m_Origin + ": field '" + Join(field, "unitId") + "'";
         if (!value.contains("unitId")) Fail(Join(field, "unitId"), "is missing");
         unit.unitId = static_cast<std::int32_t>(Whole(value["unitId"], Join(field, "unitId"), 1, IntMax));
         if (value.contains("level"))
@@ -187,6 +189,7 @@ std::vector<DeckUnitSpec> DefaultDeck() {
         DeckUnitSpec unit;
         unit.unitId = unitId;
         unit.level = 10;
+        unit.source = "the default deck";
         deck.push_back(unit);
     }
     return deck;

@@ -41,6 +41,8 @@ struct DeckUnitSpec {
     std::int32_t rarity = 0;
     std::int32_t rank = 1;
     std::int32_t skillLevels[3] = {1, 1, 1};
+    // Where it was named, for messages: the option or the file's field.
+    std::string source;
 };
 
 struct SupporterSpec {

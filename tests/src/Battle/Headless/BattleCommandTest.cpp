@@ -71,6 +71,7 @@ TEST_F(BattleCommandTest, BadOptionsAndFieldsExitTwoNamingThem) {
     const std::string badLevel = Write("bad-level.json", R"({"deck": [{"unitId": 1001, "level": "ten"}]})");
     const std::string unknown = Write("unknown.json", R"({"quest": {"chapter": 1}})");
     const std::string badKind = Write("bad-kind.json", R"({"quest": {"kind": "raid"}})");
+    const std::string noUnit = Write("no-unit.json", R"({"deck": [{"unitId": 1001}, {"unitId": 4244}]})");
     const std::string badSupporter = Write("bad-supporter.json", R"({"supporter": {"level": 3}})");
     const std::vector<Case> cases = {
         {{"--frobnicate"}, "unknown option '--frobnicate'"},
@@ -95,8 +96,9 @@ TEST_F(BattleCommandTest, BadOptionsAndFieldsExitTwoNamingThem) {
         {{"--hand-off", badKind}, "field 'quest.kind'"},
         {{"--hand-off", badSupporter}, "field 'supporter.unitId' is missing"},
         // Found out against the master data.
-        {{"--unit", "4242"}, "deck unit 1: unit 4242 has no row"},
-        {{"--unit", "1001", "--supporter", "4243"}, "the supporter: unit 4243 has no row"},
+        {{"--unit", "4242"}, "option '--unit 4242': unit 4242 has no row"},
+        {{"--unit", "1001", "--supporter", "4243"}, "option '--supporter 4243': unit 4243 has no row"},
+        {{"--hand-off", noUnit}, "field 'deck[1].unitId': unit 4244 has no row"},
         {{"--stage", "99"}, "stage 99 (--stage)"},
         {{"--quest", "special", "--stage", "77"}, "special stage stage 77 (--stage)"},
     };
