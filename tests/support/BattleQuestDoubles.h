@@ -69,4 +69,11 @@ private:
     std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>> m_cells;
 };
 
+// A deck of six cells: `cells` in slot order, the rest empty.
+inline std::shared_ptr<FakeTeamDeck>
+SixCellDeck(std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>> cells) {
+    while (cells.size() < 6) cells.push_back(std::make_shared<FakeUnitCell>(nullptr));
+    return std::make_shared<FakeTeamDeck>(std::move(cells));
+}
+
 } // namespace TestSupport

@@ -17,6 +17,7 @@
 #include "src/Battle/Engine/Strategy/Strategy.h"
 #include "src/Battle/Engine/SystemInformation/BattleSystemInformationPlayer.h"
 #include "src/Battle/Engine/SystemInformation/BattleSystemInformationPresenter.h"
+#include "src/Battle/Engine/Team/Team.h"
 #include "src/Battle/Engine/Time/BattleSlowMotion.h"
 #include "src/Battle/Engine/Time/BattleTimer.h"
 #include "src/Battle/Engine/Time/UpdateType.h"
@@ -97,7 +98,9 @@ void Locator::Installer::Install() {
     // 17  ITutorialSortieCost (Ally): the ally pool of row 15
     locator->Register<ITutorialSortieCost>(Quarn::Domain::Units::Affiliation::Ally, allySortieCost);
     // 18  ISePlayer: SePlayer                                            - battle sound
-    // 19  ITeam (Ally): Units::Team over the unit data provider          - team slots and deploy
+    // 19  ITeam (Ally): the deploy slots over the unit data provider, paid from the ally pool of row 15
+    locator->Register<Units::ITeam>(Quarn::Domain::Units::Affiliation::Ally,
+                                    std::make_shared<Units::Team>(*unitDataProvider));
     // 20  IAutoSortie: AutoMode::AutoSortie                              - auto mode
     // 21  IEnemySkills: the enemies' skill runners over the unit data provider
     locator->Register<Units::IEnemySkills>(std::make_shared<Units::EnemySkills>(*unitDataProvider));

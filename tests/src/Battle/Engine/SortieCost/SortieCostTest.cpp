@@ -275,7 +275,7 @@ TEST_F(BattlePoolTest, EnemyDeathsRefillThePlayersPoolUpToTheLimit) {
 }
 
 TEST_F(BattlePoolTest, ReinforcingAndHealingATeamUnitCostTheirPoints) {
-    BattleDataController::Instance().SetTeam(std::make_shared<TestSupport::FakeTeamDeck>(
+    BattleDataController::Instance().SetTeam(TestSupport::SixCellDeck(
         std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>>{
             std::make_shared<TestSupport::FakeUnitCell>(
                 Quarn::Domain::Chara::UnitDataFactory::GetUnit(1001, 1, 5, 1, false))}));

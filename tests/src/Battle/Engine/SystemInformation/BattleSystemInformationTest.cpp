@@ -236,7 +236,7 @@ TEST_F(BannerTest, BattleEventsQueueTheirTextsWithoutAView) {
                             {"Level":2,"ChargePoint":10,"MaxPoint":100,"CostPoint":0},
                             {"Level":3,"ChargePoint":10,"MaxPoint":100,"CostPoint":0},
                             {"Level":4,"ChargePoint":10,"MaxPoint":100,"CostPoint":0}])");
-    BattleDataController::Instance().SetTeam(std::make_shared<TestSupport::FakeTeamDeck>(
+    BattleDataController::Instance().SetTeam(TestSupport::SixCellDeck(
         std::vector<std::shared_ptr<const Quarn::Model::Chara::IUnitCellModel>>{
             std::make_shared<TestSupport::FakeUnitCell>(
                 Quarn::Domain::Chara::UnitDataFactory::GetUnit(1001, 1, 5, 1, false))}));
