@@ -23,9 +23,7 @@ BattleCharaHeal::~BattleCharaHeal() { m_Subscriptions.Dispose(); }
 
 void BattleCharaHeal::UpdateReadyCost(std::int32_t points) {
     const bool ready = unitData && points >= unitData->HealCost();
-    m_IsReadyCost = ready;
-    if (ready != prevIsReady) changeStateCanHealSubject.OnNext(ready);
-    prevIsReady = ready;
+    StoreReadiness(ready, m_IsReadyCost, prevIsReady, changeStateCanHealSubject);
 }
 
 bool BattleCharaHeal::TryHeal() {

@@ -25,9 +25,7 @@ BattleCharaReinforce::~BattleCharaReinforce() { m_Subscriptions.Dispose(); }
 void BattleCharaReinforce::UpdateReadyCost(std::int32_t points) {
     // At the top level the cost reads -1: ready, and the slot heals instead.
     const bool ready = unitData && points >= unitData->ReinforceLevel().LevelUpCost();
-    m_IsReadyCost = ready;
-    if (ready != prevIsReady) changeStateCanReinforceSubject.OnNext(ready);
-    prevIsReady = ready;
+    StoreReadiness(ready, m_IsReadyCost, prevIsReady, changeStateCanReinforceSubject);
 }
 
 bool BattleCharaReinforce::TryReinforce() {

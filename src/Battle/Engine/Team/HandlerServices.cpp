@@ -23,6 +23,12 @@ void WatchPool(Quarn::Domain::Units::Affiliation affiliation, Rx::CompositeDispo
     subscriptions.Add(pool->OnLevelUp().Subscribe(update));
 }
 
+void StoreReadiness(bool ready, bool& isReady, bool& prevIsReady, Rx::Subject<bool>& changed) {
+    isReady = ready;
+    if (ready != prevIsReady) changed.OnNext(ready);
+    prevIsReady = ready;
+}
+
 bool UnitManagerReady() {
     const auto* manager = Units::UnitManager::Instance();
     return manager != nullptr && manager->IsInitialized();

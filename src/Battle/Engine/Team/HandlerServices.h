@@ -5,6 +5,7 @@
 #include "src/Battle/Engine/Skill/Affiliation.h"
 
 #include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Subject.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,10 @@ namespace AppBattle {
 // (its updates and level-ups); nothing without a pool in the battle locator.
 void WatchPool(Quarn::Domain::Units::Affiliation affiliation, Rx::CompositeDisposable& subscriptions,
                std::function<void(std::int32_t)> onPoints);
+
+// Stores `ready` in `isReady` and publishes it on `changed` when it differs
+// from `prevIsReady`, which then takes it.
+void StoreReadiness(bool ready, bool& isReady, bool& prevIsReady, Rx::Subject<bool>& changed);
 
 // The unit manager lives and has been initialised.
 bool UnitManagerReady();

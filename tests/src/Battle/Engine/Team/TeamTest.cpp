@@ -14,7 +14,12 @@
 #include "tests/src/Battle/Engine/Units/LaneFixture.h"
 #include "tests/support/BattleQuestDoubles.h"
 
+#include "src/App/Sound/SoundManager.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Exceptions.h"
+#include "engine/core/Templates.h"
 
 #include <gtest/gtest.h>
 
@@ -169,9 +174,21 @@ TEST_F(TeamTest, DeployNeedsAtLeastTheSortieCost) {
     EXPECT_FALSE(slot.TrySortieOrReinforce());
     EXPECT_FALSE(UnitOf(1));
 
+    // The sound manager as the game places it, to hear the deploy's sound.
+    Sound::SoundManager::RegisterTemplate();
+    const auto sound = Engine::Instantiate(Engine::Templates::Find(Sound::SoundManager::TemplatePath));
     SetPoints(cost);
     EXPECT_TRUE(slot.Sortie().CanSortie());
     EXPECT_TRUE(slot.TrySortieOrReinforce());
+    // YesOk's clip on a source, or, where the run has no sound files, the
+    // warning that names it.
+    const auto sources = sound->GetComponents<Engine::AudioSource>();
+    EXPECT_TRUE(std::any_of(sources.begin(), sources.end(),
+                            [](const Engine::Handle<Engine::AudioSource>& source) {
+                                return source->clip() && source->clip()->name() == "SE_3";
+                            }) ||
+                m_log.Contains(Engine::LogType::Warning, "FileName:Sounds/SE/SE_3"))
+        << "YesOk was not played";
     ASSERT_TRUE(UnitOf(1));
     EXPECT_EQ(Points(), 0);
     EXPECT_TRUE(slot.IsSortied());
