@@ -8,5 +8,7 @@ namespace BenchSupport {
 
 // Allocations made by operator new since the program started; any thread.
 long Allocations() noexcept;
+// Blocks made by operator new and not yet given back to operator delete.
+long LiveBlocks() noexcept;
 
 } // namespace BenchSupport
