@@ -39,6 +39,7 @@
 #include "src/App/Telemetry/AttributionInitializer.h"
 #include "src/App/Telemetry/VantorAppInitializer.h"
 #include "src/App/Telemetry/VantorExceptionReporter.h"
+#include "src/Battle/Headless/BattleCommand.h"
 #include "src/Data/Master/Registry/MasterTableRegistry.h"
 #include "src/Data/UserUpdate/UserTableRegistry.h"
 #include "src/Debug/Script/PlayScript.h"
@@ -62,7 +63,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quarn [--data-dir DIR] [--resources DIR] [--frames N] [--seconds S] [--fps N] [--screenshot FILE]\n"
+    "usage: quarn battle [OPTIONS]  (a whole battle without a screen: quarn battle --help)\n"
+    "       quarn [--data-dir DIR] [--resources DIR] [--frames N] [--seconds S] [--fps N] [--screenshot FILE]\n"
     "             [--audio-out FILE] [--window] [--server URL] [--content URL] [--ca FILE]\n"
     "             [--script FILE | --no-script] [--shots DIR]\n"
     "  --data-dir DIR   persistent data folder (default: $XDG_DATA_HOME/quarn or ~/.local/share/quarn)\n"
@@ -484,6 +486,9 @@ int Run(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "battle") {
+        return Quarn::Headless::RunBattleCommand(argc - 2, argv + 2);
+    }
     bool helpOnly = false;
     const auto options = ParseOptions(argc, argv, helpOnly);
     if (helpOnly) {
