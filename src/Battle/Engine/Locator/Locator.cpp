@@ -1,5 +1,7 @@
 #include "src/Battle/Engine/Locator/Locator.h"
 
+#include "src/Battle/Engine/AutoMode/AutoSortie.h"
+#include "src/Battle/Engine/AutoMode/AutoStrategy.h"
 #include "src/Battle/Engine/DamageAnimation/DamageAnimationPlayer.h"
 #include "src/Battle/Engine/Event/EventBus.h"
 #include "src/Battle/Engine/Frontline/Frontline.h"
@@ -101,7 +103,10 @@ void Locator::Installer::Install() {
     // 19  ITeam (Ally): the deploy slots over the unit data provider, paid from the ally pool of row 15
     locator->Register<Units::ITeam>(Quarn::Domain::Units::Affiliation::Ally,
                                     std::make_shared<Units::Team>(*unitDataProvider));
-    // 20  IAutoSortie: AutoMode::AutoSortie                              - auto mode
+    // 20  IAutoSortie on updater 8's frame times, the play mode, the slots of row 19 and the ally pool
+    locator->Register<AutoMode::IAutoSortie>(std::make_shared<AutoMode::AutoSortie>(
+        battleUpdater->OnUpdate(), locator->Resolve<PlayMode::IPlayMode>(),
+        locator->Resolve<Units::ITeam>(Quarn::Domain::Units::Affiliation::Ally), allySortieCost));
     // 21  IEnemySkills: the enemies' skill runners over the unit data provider
     locator->Register<Units::IEnemySkills>(std::make_shared<Units::EnemySkills>(*unitDataProvider));
     // 22  IPhaseProgress on updater 8, the bus, the wave and the assault situation
@@ -122,7 +127,9 @@ void Locator::Installer::Install() {
     locator->Register<IStrategy>(strategy);
     // 30  ITutorialStrategy: the strategy of row 29
     locator->Register<ITutorialStrategy>(strategy);
-    // 31  IAutoStrategy: AutoMode::AutoStrategy                          - auto mode
+    // 31  IAutoStrategy on the bus's strategy progress, the phase progress and the play mode
+    locator->Register<AutoMode::IAutoStrategy>(std::make_shared<AutoMode::AutoStrategy>(
+        *eventBus, eventBus, locator->Resolve<IPhaseProgress>(), locator->Resolve<PlayMode::IPlayMode>()));
     // 32  IBattleSystemInformationUseCase: the announcement banners
     locator->Register<Quarn::Domain::Battle::UseCase::IBattleSystemInformationUseCase>(
         std::make_shared<Quarn::Domain::Battle::UseCase::BattleSystemInformationPlayer>());

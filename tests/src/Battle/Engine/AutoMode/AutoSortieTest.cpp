@@ -255,4 +255,38 @@ INSTANTIATE_TEST_SUITE_P(
                   .points = 59}),
     [](const ::testing::TestParamInfo<Situation>& info) { return info.param.name; });
 
+// The installer's auto deploy and auto strategy, on the battle's own frames.
+using InstalledAutoModeTest = AutoSortieTest;
+
+TEST_F(InstalledAutoModeTest, TheInstallersAutoPlayersDeployAndStrikeOnceSwitchedOn) {
+    StartLane();
+    const auto locator = BattleLocator();
+    EXPECT_NE(locator->Resolve<AppBattle::AutoMode::IAutoSortie>(), nullptr);
+    EXPECT_NE(locator->Resolve<AppBattle::AutoMode::IAutoStrategy>(), nullptr);
+    const auto playMode = locator->Resolve<AppBattle::PlayMode::IPlayMode>();
+    std::vector<UnitHandle> spawned;
+    Lane()->OnSpawned().Subscribe([&](const UnitHandle& unit) { spawned.push_back(unit); }).AddTo(owner);
+    int strikes = 0;
+    bus->OnActivateStrategy().Subscribe([&](Rx::Unit) { ++strikes; }).AddTo(owner);
+    locator->Resolve<AppBattle::ITutorialStrategy>()->ForceFullCharge();
+
+    Step(3);
+    EXPECT_TRUE(spawned.empty());
+    EXPECT_EQ(strikes, 0);
+
+    // The full pool deploys the cheapest first, on equal costs the lower slot.
+    playMode->AutoSortie().Switch(true);
+    playMode->AutoStrategy().Switch(true);
+    Step();
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0]->unitData(), Sheet(1002));
+    EXPECT_EQ(strikes, 1);
+    Step();
+    ASSERT_EQ(spawned.size(), 2u);
+    EXPECT_EQ(spawned[1]->unitData(), Sheet(1003));
+    Step();
+    ASSERT_EQ(spawned.size(), 3u);
+    EXPECT_EQ(spawned[2]->unitData(), Sheet(1001));
+}
+
 } // namespace
