@@ -4,6 +4,9 @@
 // cleared before StartBattle: then the scene's unit manager answers), the hand-off filled with a test
 // stage and quest, the app-wide locator with a modal double, the tutorial locator
 // with a tutorial double, and a recording analytics sender. Frames of 1/60 s.
+// The end dialogs are recorded as "dialog.Result <HP>", "dialog.EventBossResult
+// <HP>", "survival.Result <HP>" (with " without result" when nothing was
+// posted) and "dialog.Lose".
 
 #include "src/Api/Client/Common/AnalyticsLogsSender.h"
 #include "src/App/Locator/Locator.h"
@@ -15,23 +18,28 @@
 #include "src/Battle/Engine/Scene/BattleScene.h"
 #include "src/Battle/Engine/Scene/BattleSceneManager.h"
 #include "src/Battle/Engine/Units/IUnitRegistry.h"
+#include "src/Battle/Presentation/Initializer/BattlePreloadLoader.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Data/MasterModel/Stage/StoryStageTables.h"
+#include "src/Data/Supporter/SupporterData.h"
 #include "src/Domain/QuestSelect/Data/QuestParameter.h"
 #include "src/Domain/QuestSelect/Model/IEventStageModel.h"
 #include "tests/support/BattlePreferences.h"
 #include "tests/support/BattleStageFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ServicesTestSupport.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/storage/DataPaths.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,7 +118,6 @@ public:
         pauseMenuOpen = true;
     }
     void HideLoadingWhenIdle() override { m_log.Add("loading.Hide"); }
-    void OpenResult() override { m_log.Add("result"); }
     void OpenBattleResult(BattleResultPtr result, int bastionHp) override {
         EndDialog("dialog.Result", std::move(result), bastionHp);
     }
@@ -214,6 +221,19 @@ private:
     Quarn::Domain::MasterModel::EventStagesData m_eventStage;
 };
 
+// A supporter: the unit 1003 at level 10, rank 1 and the given rarity, lent by
+// the friend "124000777" from their slot 2.
+inline std::shared_ptr<Quarn::Domain::Chara::SupporterData> MakeSupporter(int rarity) {
+    Quarn::Domain::Chara::SupporterData::Supporter lender;
+    lender.FriendId = "124000777";
+    lender.Slot = 2;
+    lender.UnitDetail.UnitId = 1003;
+    lender.UnitDetail.UnitLevel = 10;
+    lender.UnitDetail.Rarity = rarity;
+    lender.UnitDetail.Rank = 1;
+    return std::make_shared<Quarn::Domain::Chara::SupporterData>(lender);
+}
+
 class RecordingAnalytics final : public IAnalyticsLogsSender {
 public:
     void HealStamina(std::int32_t) override {}
@@ -226,7 +246,10 @@ public:
     void FavoriteUnit(std::int32_t) override {}
     void FirstClear(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { ++posted; }
     void ClearStage(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { ++posted; }
-    void LoseStage(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { ++posted; }
+    void LoseStage(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+        ++posted;
+        ++loses;
+    }
     void RetireStage(std::int32_t questType, std::int32_t mode, std::int32_t chapter, std::int32_t stage,
                      std::int32_t playerLv) override {
         retires.push_back({questType, mode, chapter, stage, playerLv});
@@ -240,7 +263,9 @@ public:
     void Purchase(std::string_view, double) override {}
 
     std::vector<std::vector<std::int32_t>> retires;
+    // Stage reports of every kind, and the lose reports among them.
     int posted = 0;
+    int loses = 0;
 };
 
 class BattleSceneFixture : public ::testing::Test {
@@ -260,6 +285,8 @@ protected:
         tutorialLocator->Register<Quarn::Application::Tutorial::ITutorialSystem>(tutorial);
         AnalyticsLogsSender::SetSender(analytics);
         quest->type = QuestDouble::Type::None;
+        // The preloading's models and pictures are looked for among the stored bundles too.
+        Engine::DataPaths::SetPersistentDataPath(m_dataFolder.Path());
     }
 
     ~BattleSceneFixture() override {
@@ -271,6 +298,7 @@ protected:
         auto& handOff = BattleDataController::Instance();
         handOff.SetGameSpeed(1.0f);
         handOff.slowMode = false;
+        Engine::DataPaths::Reset();
     }
 
     void Step(int frames = 1) {
@@ -294,6 +322,16 @@ protected:
     void StartBattle(std::shared_ptr<Quarn::Domain::Battle::Model::BattleStage> stage,
                      std::shared_ptr<QuestDouble> eventStage = nullptr) {
         FillHandOff(stage, eventStage);
+        LoadBattleScene();
+        if (HasFatalFailure()) return;
+        // The preloading may take frames when its loads do.
+        ASSERT_TRUE(StepUntil([&] { return manager->IsInitialized() || manager->IsSetUpFailed(); }));
+        ASSERT_FALSE(manager->IsSetUpFailed()) << manager->SetUpFailure();
+    }
+
+    // Loads the battle scene and starts its initialiser (through preloadLoader
+    // when set) without waiting for it.
+    void LoadBattleScene() {
         Engine::SceneManager::LoadScene("Battle");
         Step();
         // The scene's own unit manager takes over the registry; tests of the
@@ -301,15 +339,19 @@ protected:
         if (useRegistryDouble) AppBattle::Units::IUnitRegistry::SetInstance(&registry);
         manager = Engine::Object::FindObjectOfType<AppBattle::BattleSceneManager>();
         ASSERT_TRUE(manager);
+        if (preloadLoader) manager->SetPreloadLoader(preloadLoader);
         manager->StartCoroutine(manager->Initialize());
-        ASSERT_TRUE(manager->IsInitialized());
     }
 
-    // The hand-off with `stage`, one enemy row a wave (a boss in the last on a boss stage), and
-    // the quest unless its type is None.
+    // The hand-off with `stage`, stageEnemies when set or else one enemy row a wave (a boss in
+    // the last on a boss stage), and the quest unless its type is None.
     void FillHandOff(std::shared_ptr<Quarn::Domain::Battle::Model::BattleStage> stage,
                      std::shared_ptr<QuestDouble> eventStage = nullptr) {
         std::shared_ptr<QuestDouble> questModel = quest->type == QuestDouble::Type::None ? nullptr : quest;
+        if (stageEnemies) {
+            BattleDataController::Instance().SetStage(stage, *stageEnemies, questModel, eventStage);
+            return;
+        }
         std::vector<EnemyRow> rows;
         for (int wave = 1; wave <= stage->MaxWave(); ++wave)
             rows.push_back({wave, 1,
@@ -331,6 +373,7 @@ protected:
     }
 
     TestSupport::LogCapture m_log;
+    TestSupport::ServicesTempFolder m_dataFolder;
     TestSupport::BattlePreferences m_preferences;
     Engine::ManualClock m_clock;
     std::unique_ptr<Engine::Runtime> m_runtime;
@@ -342,6 +385,11 @@ protected:
     std::shared_ptr<QuestDouble> quest = std::make_shared<QuestDouble>();
     UnitRegistryDouble registry;
     bool useRegistryDouble = true;
+    // What the preloading loads through when set before StartBattle; the real
+    // loaders otherwise.
+    std::shared_ptr<AppBattle::IBattlePreloadLoader> preloadLoader;
+    // The hand-off's enemy rows when set before StartBattle.
+    std::optional<BattleDataController::StageEnemyList> stageEnemies;
     Engine::Handle<AppBattle::BattleSceneManager> manager;
 };
 

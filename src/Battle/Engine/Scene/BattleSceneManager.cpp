@@ -1,6 +1,5 @@
 #include "src/Battle/Engine/Scene/BattleSceneManager.h"
 
-#include "src/Api/Client/Common/AnalyticsLogsSender.h"
 #include "src/App/SceneManager/SceneTransition.h"
 #include "src/Application/Tutorial/ITutorialSystem.h"
 #include "src/Battle/Engine/Configs/PlayModeConfig.h"
@@ -10,6 +9,7 @@
 #include "src/Battle/Engine/Judge/IBattleJudge.h"
 #include "src/Battle/Engine/Locator/Locator.h"
 #include "src/Battle/Engine/Phase/IPhaseProgress.h"
+#include "src/Battle/Engine/Scene/BattleResultSubmission.h"
 #include "src/Battle/Engine/Scene/BattleRunConditions.h"
 #include "src/Battle/Engine/Statistics/IStatistics.h"
 #include "src/Battle/Engine/SystemInformation/IBattleSystemInformationUseCase.h"
@@ -17,10 +17,10 @@
 #include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
 #include "src/Battle/Engine/Watcher/IBossHpWatcher.h"
 #include "src/Battle/Engine/Watcher/IUnitDeadWatcher.h"
+#include "src/Battle/Presentation/Initializer/BattleSceneInitializer.h"
 #include "src/Battle/Presentation/Translator/IBattleResultTranslator.h"
 #include "src/Common/Modal/IModalSystem.h"
 #include "src/Data/Master/Loader/MasterData.h"
-#include "src/Data/User/Account/UserAttribute.h"
 #include "src/Data/User/EventBoss/EventBossTables.h"
 #include "src/Data/User/Survival/SurvivalTables.h"
 #include "src/Domain/QuestSelect/Data/QuestParameter.h"
@@ -32,8 +32,14 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
 
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace AppBattle {
@@ -43,6 +49,20 @@ namespace {
 BattleSceneManager* s_instance = nullptr;
 
 using QuestType = Quarn::Domain::QuestSelect::Data::QuestGroupType::eQuestGroupType;
+
+constexpr const char* UnknownFailure = "an unknown error";
+
+// What a set-up step threw, or none when it went through.
+std::optional<std::string> FailureOf(const std::function<void()>& step) {
+    try {
+        step();
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    } catch (...) {
+        return std::string(UnknownFailure);
+    }
+}
 
 } // namespace
 
@@ -69,7 +89,10 @@ void BattleSceneManager::OnAwake() {
         Engine::SceneManager::LoadScene("Title", Engine::LoadSceneMode::Single);
         return;
     }
+    if (const auto failure = FailureOf([this] { SetUp(); })) FailSetUp(*failure);
+}
 
+void BattleSceneManager::SetUp() {
     Locator::Installer::Install();
     const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<Locator>();
     if (!locator) {
@@ -96,7 +119,49 @@ void BattleSceneManager::OnAwake() {
 
     modalSystem = BattleRunConditions::FindModalSystem();
     tutorialSystem = BattleRunConditions::FindTutorialSystem();
+
+    m_ResultSubmission = std::make_unique<BattleResultSubmission>(
+        BattleResultSubmission::Services{judge, m_Neighbours, battleResultTranslator, unitDataProvider, bossHpWatcher,
+                                         unitDeadWatcher, [this] { return bastion; }});
     m_Ready = true;
+}
+
+void BattleSceneManager::FailSetUp(const std::string& reason) {
+    Engine::Log::Error("BattleSceneManager: the battle could not be set up: " + reason +
+                       "; leaving for the quest selection");
+    m_SetUpFailed = true;
+    m_SetUpFailure = reason;
+    m_Ready = false;
+    isPausing = true;
+    m_LeavePending = true;
+    m_Subscriptions.Dispose();
+    m_ResultSubmission.reset();
+    // Nothing of a half-built battle stays: its services go with the locator,
+    // and the scene's other objects (the lane, the banner) do not wake.
+    if (const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<Locator>()) locator->Dispose();
+    statistics.reset();
+    judge.reset();
+    phaseProgress.reset();
+    eventBus.reset();
+    eventObserver.reset();
+    battleSlowMotion.reset();
+    battleResultTranslator.reset();
+    unitDataProvider.reset();
+    bossHpWatcher.reset();
+    unitDeadWatcher.reset();
+    bastion.reset();
+    if (const auto self = transform()) {
+        for (std::size_t i = 0; i < self->childCount(); ++i) {
+            if (const auto child = self->GetChild(i)) child->gameObject()->SetActive(false);
+        }
+    }
+}
+
+void BattleSceneManager::LeaveAfterFailedSetUp() {
+    const auto transition = SceneTransition::Instance();
+    if (!transition || !transition->CanLoadScene()) return;
+    m_LeavePending = false;
+    transition->LoadLevel(SceneTransition::eSceneName::QuestSelect);
 }
 
 void BattleSceneManager::Start() {
@@ -129,11 +194,35 @@ void BattleSceneManager::PublishSpeeds() {
 }
 
 Engine::Routine BattleSceneManager::Initialize() {
+    if (!m_Ready) co_return;
     isPausing = true;
+    const auto object = Engine::GameObject::Create(std::string(BattleSceneInitializer::ObjectName));
+    const auto initializer = object->AddComponent<BattleSceneInitializer>();
+    initializer->SetLoader(m_PreloadLoader);
+    bool failed = false;
+    std::string failure;
+    try {
+        co_await initializer->StartInitialize();
+    } catch (const std::exception& error) {
+        failed = true;
+        failure = error.what();
+    } catch (...) {
+        failed = true;
+        failure = UnknownFailure;
+    }
+    if (failed) {
+        Engine::Object::Destroy(object);
+        FailSetUp(failure);
+        co_return;
+    }
     _completeInitializeSubject.OnNext(Rx::Unit{});
     _completeInitializeSubject.OnCompleted();
+    Engine::Object::Destroy(object);
     isPausing = false;
+    if (const auto failure = FailureOf([this] { SetUpOpening(); })) FailSetUp(*failure);
+}
 
+void BattleSceneManager::SetUpOpening() {
     SetUpWatchers();
 
     m_Neighbours->PlayWave(1);
@@ -148,7 +237,6 @@ Engine::Routine BattleSceneManager::Initialize() {
     m_Neighbours->MoveBattlefieldToStartPosition();
     m_IsInitialized = true;
     m_Neighbours->HideLoadingWhenIdle();
-    co_return;
 }
 
 void BattleSceneManager::SetUpWatchers() {
@@ -168,6 +256,7 @@ void BattleSceneManager::SetUpWatchers() {
 }
 
 void BattleSceneManager::Update() {
+    if (m_LeavePending) LeaveAfterFailedSetUp();
     if (!m_Ready) return;
     PublishSpeeds();
     if (isPausing || (tutorialSystem && tutorialSystem->IsPlaying())) return;
@@ -252,7 +341,13 @@ void BattleSceneManager::StepGameEnd() {
     }
 }
 
-void BattleSceneManager::OpenResultModal() { m_Neighbours->OpenResult(); }
+void BattleSceneManager::OpenResultModal() {
+    if (!m_ResultSubmission) {
+        Engine::Log::Error("BattleSceneManager: no result to open in a battle that was not set up");
+        return;
+    }
+    m_ResultSubmission->OpenResultModal();
+}
 
 void BattleSceneManager::OnPause() {
     if (tutorialSystem && !tutorialSystem->IsEnded()) return;
@@ -262,6 +357,7 @@ void BattleSceneManager::OnPause() {
 }
 
 void BattleSceneManager::OnRetire() {
+    BattleResultSubmission::SendAnalyticsBattleRetire();
     const auto& handOff = BattleDataController::Instance();
     const auto& quest = handOff.QuestModel();
     const auto& eventStage = handOff.EventStageModel();
@@ -269,15 +365,6 @@ void BattleSceneManager::OnRetire() {
         const QuestType type = quest->QuestType();
         const std::int32_t questStage =
             (type == QuestType::Event && eventStage) ? eventStage->StageId() : quest->StageId();
-        const std::int32_t chapter = ((type == QuestType::Event || type == QuestType::EventBoss) && eventStage)
-                                         ? eventStage->EventId()
-                                         : quest->ChapterId();
-        const std::int32_t mode = (type == QuestType::EventBoss && eventStage)
-                                      ? eventStage->StageId()
-                                      : static_cast<std::int32_t>(quest->StageMode());
-        const std::int32_t playerLevel = Quarn::Domain::User::UserAttribute::Instance()->Level().Value();
-        AnalyticsLogsSender::RetireStage(static_cast<std::int32_t>(type), mode, chapter, questStage, playerLevel);
-
         auto& preselection = Quarn::Domain::QuestSelect::Data::QuestParameter::Instance();
         if (eventStage) {
             preselection.SetData(quest->ChapterId(), questStage, eventStage->QuestType(),

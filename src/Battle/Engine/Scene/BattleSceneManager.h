@@ -1,17 +1,28 @@
 #pragma once
 // The battle scene's manager: from the creation of the scene to the opening of
 // the result. Created, it installs the battle locator and takes its services;
-// the scene transition then runs Initialize, after which the opening plays on
-// battle time (1 s, 1 s, the HUD's entry animation, 0.5 s, the battle-start
-// animation), BattleStart is published and wave 1 begins. Once the judge has
-// decided it plays a slow motion (1 s of real time), waits 1.0 s (win) or 0.2 s
-// (loss) of battle time, plays the win or lose animation and opens the result.
+// the scene transition then runs Initialize, which holds the battle paused
+// while BattleSceneInitializer preloads the stage (on an object of that name,
+// destroyed afterwards), after which the opening plays on battle time (1 s,
+// 1 s, the HUD's entry animation, 0.5 s, the battle-start animation),
+// BattleStart is published and wave 1 begins. Once the judge has decided it
+// plays a slow motion (1 s of real time), waits 1.0 s (win) or 0.2 s (loss) of
+// battle time, plays the win or lose animation and hands over to the result
+// submission, which posts the result where one is due and opens the end dialog.
 //
 // Both machines stand still while the battle is paused or a tutorial step
 // plays; an open dialog stops only the updaters. Pausing is taken only after
 // the tutorial has ended and while the pause menu is not open; retiring sends
 // the retire analytics, preselects the stage for the quest screen and returns to
 // the quest selection without posting anything.
+//
+// Set-up is one unit: installing the battle locator, taking its services and
+// Initialize's preloading and wiring either all succeed or the battle is not
+// played. A failure (a duplicate deck unit, a stage that fails its checks) is
+// logged, the battle locator is disposed, the rest of the scene is left asleep
+// and, as soon as no scene change runs, the battle leaves for the quest
+// selection; IsSetUpFailed() then holds and Initialize ends at once without
+// setting IsInitialized.
 //
 // One lives at a time (Instance()); main thread only.
 
@@ -26,6 +37,8 @@
 #include "engine/rx/Unit.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace Quarn::Application::Tutorial {
 class ITutorialSystem;
@@ -39,7 +52,9 @@ class IBattleResultTranslator;
 
 namespace AppBattle {
 
+class BattleResultSubmission;
 class IBattleJudge;
+class IBattlePreloadLoader;
 class IBossHpWatcher;
 class IBattleSlowMotion;
 class IEventBus;
@@ -84,6 +99,9 @@ public:
     // Signals once, and completes, when Initialize has finished.
     Rx::Observable<Rx::Unit> InitializedAsync() const { return _completeInitializeSubject; }
     bool IsInitialized() const { return m_IsInitialized; }
+    // Whether the battle could not be set up (see above), and why.
+    bool IsSetUpFailed() const { return m_SetUpFailed; }
+    const std::string& SetUpFailure() const { return m_SetUpFailure; }
     OpeningState State() const { return m_State; }
     eGameEndState GameEndState() const { return m_GameEndState; }
     WaitGameTimeObject& SettlementProductionTime() { return *m_SettlementProductionTime; }
@@ -97,6 +115,8 @@ public:
 
     // The scene initialiser's routine, run by the scene transition.
     Engine::Routine Initialize() override;
+    // What Initialize's preloading loads through; the real loaders unless set.
+    void SetPreloadLoader(std::shared_ptr<IBattlePreloadLoader> loader) { m_PreloadLoader = std::move(loader); }
 
     // The end of the game-end sequence: posts the result and opens the dialog.
     void OpenResultModal();
@@ -115,6 +135,15 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Installs the battle locator and takes its services; throws what they throw.
+    void SetUp();
+    // Initialize's work after the preloading.
+    void SetUpOpening();
+    // The set-up failure: logged, nothing of the battle left running, the leave
+    // for the quest selection due.
+    void FailSetUp(const std::string& reason);
+    // Leaves for the quest selection once no scene change runs.
+    void LeaveAfterFailedSetUp();
     void StepOpening();
     void StepGameEnd();
     void OnPause();
@@ -145,8 +174,13 @@ private:
     std::shared_ptr<IUnitDataProvider> unitDataProvider;
     std::shared_ptr<IBossHpWatcher> bossHpWatcher;
     std::shared_ptr<IUnitDeadWatcher> unitDeadWatcher;
+    std::unique_ptr<BattleResultSubmission> m_ResultSubmission;
+    std::shared_ptr<IBattlePreloadLoader> m_PreloadLoader;
     bool isPausing = false;
     bool m_Ready = false;
+    bool m_SetUpFailed = false;
+    bool m_LeavePending = false;
+    std::string m_SetUpFailure;
     bool m_SpeedsPublished = false;
     float m_PublishedGameSpeed = 0.0f;
     float m_PublishedPlayingGameSpeed = 0.0f;

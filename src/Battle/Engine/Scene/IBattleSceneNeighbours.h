@@ -63,10 +63,6 @@ public:
     // Hides the loading screen unless a server request is in flight.
     virtual void HideLoadingWhenIdle() = 0;
 
-    // The end of the battle: posts the result where one is due and opens the
-    // end dialog.
-    virtual void OpenResult() = 0;
-
     // The end dialogs, each opened with its open sound. The result is what the
     // server's answer became; null when nothing was posted (a battle without a
     // quest). The Bastion's hit points are 0 after a loss.

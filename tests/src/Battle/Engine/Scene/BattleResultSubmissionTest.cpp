@@ -198,16 +198,7 @@ protected:
                          TestSupport::MakeEnemies(rows), quest, isEvent ? quest : nullptr);
 
         std::shared_ptr<const Quarn::Domain::Chara::ISupporterData> supporter;
-        if (withSupporter) {
-            Quarn::Domain::Chara::SupporterData::Supporter lender;
-            lender.FriendId = "124000777";
-            lender.Slot = 2;
-            lender.UnitDetail.UnitId = 1003;
-            lender.UnitDetail.UnitLevel = 10;
-            lender.UnitDetail.Rarity = 4;
-            lender.UnitDetail.Rank = 1;
-            supporter = std::make_shared<Quarn::Domain::Chara::SupporterData>(lender);
-        }
+        if (withSupporter) supporter = TestSupport::MakeSupporter(4);
         const auto own = std::make_shared<Quarn::Domain::Chara::UnitData>();
         Deck::Cells cells{std::make_shared<Cell>(1001, own), std::make_shared<Cell>(0, nullptr),
                           std::make_shared<Cell>(1004, own)};

@@ -77,9 +77,11 @@ TEST_F(BattleSceneManagerTest, AHoldOutStageOpensFightsAndSettlesAWinOnItsOwnClo
     const auto all = calls.Names();
     ASSERT_GE(all.size(), 4u);
     const std::vector<std::string> ending(all.end() - 4, all.end());
-    EXPECT_EQ(ending, (std::vector<std::string>{"win.Initialize", "win.Play", "bgm.End win", "result"}));
+    // A battle without a quest posts nothing and opens the result dialog at once.
+    EXPECT_EQ(ending, (std::vector<std::string>{"win.Initialize", "win.Play", "bgm.End win",
+                                                "dialog.Result 1 without result"}));
     // Ended at the next frame, a frame of nothing, then the result.
-    EXPECT_NEAR(At("result") - At("win.Play"), 3 * Frame, 0.5 * Frame);
+    EXPECT_NEAR(At("dialog.Result 1 without result") - At("win.Play"), 3 * Frame, 0.5 * Frame);
 }
 
 TEST_F(BattleSceneManagerTest, FastModeHalvesTheBattleTimeWaitsAndALossSettlesInAFifthOfASecond) {
@@ -237,7 +239,9 @@ TEST_F(BattleSceneManagerTest, RetiringPreselectsTheStageReportsItAndReturnsToTh
         EXPECT_EQ(data.EventId, c.preselected.EventId);
         EXPECT_EQ(loads, std::vector<SceneTransition::eSceneName>{SceneTransition::eSceneName::QuestSelect});
         EXPECT_EQ(analytics->posted, 0);
-        EXPECT_EQ(calls.Find("result"), nullptr);
+        for (const auto& name : calls.Names()) {
+            EXPECT_NE(name.rfind("dialog.", 0), 0u) << "no end dialog: " << name;
+        }
         Engine::Object::Destroy(SceneTransition::Instance()->gameObject());
         Step();
     }
