@@ -20,6 +20,8 @@
 #include "src/Battle/Engine/Time/IUpdater.h"
 #include "src/Battle/Engine/Time/UpdateType.h"
 #include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
+#include "src/Battle/Engine/Units/BastionInstanceProvider.h"
+#include "src/Battle/Engine/Units/UnitInstanceCreator.h"
 #include "src/Battle/Engine/Watcher/IBossHpWatcher.h"
 #include "src/Battle/Engine/Watcher/IUnitDeadWatcher.h"
 #include "src/Battle/Headless/BattleSpec.h"
@@ -47,26 +49,34 @@
 #include "src/Data/UserUpdate/UserUpdateReflection.h"
 #include "tools/local-server/LocalServer.h"
 
+#include "engine/assets/SpriteSheet.h"
 #include "engine/base/Exceptions.h"
+#include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
 #include "engine/net/WebRequest.h"
 #include "engine/rx/CompositeDisposable.h"
+#include "engine/skeletal/SkeletonDataAsset.h"
+#include "engine/skeletal/SkeletonTemplates.h"
 #include "engine/storage/DataPaths.h"
 #include "engine/storage/PlayerPrefs.h"
 #include "engine/storage/PreferenceStore.h"
 
 #include <any>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -278,6 +288,36 @@ Quarn::Api::Post::TeamDeckMembers Members(const Quarn::Domain::Team::Model::ITea
             Quarn::Api::Post::TeamDeckSupporter{supporter->SupporterFriendId(), supporter->SupporterSlotNo()};
     }
     return members;
+}
+
+// The sheet of parts the built-in sample models draw from.
+constexpr std::string_view kModelPartsSheet = "Templates/CharaMotion/chara_parts";
+
+// The models of the battle's units and of the Bastion, from the built-in
+// resources: in the client they come with the content's bundles, which a
+// battle without a screen does not download. A model already registered stays;
+// one the resources lack is left to the battle, which reports it.
+void RegisterBuiltInModels(const std::set<std::int32_t>& skeletonImageIds) {
+    const std::array<std::string_view, 1> png{".png"};
+    const std::array<std::string_view, 1> table{".sprites"};
+    const auto image = Engine::Resources::LoadBytes(kModelPartsSheet, png);
+    const auto cuts = Engine::Resources::LoadBytes(kModelPartsSheet, table);
+    std::vector<std::shared_ptr<Engine::Sprite>> sprites;
+    if (image && cuts) {
+        const auto& bytes = cuts->bytes();
+        sprites = Engine::SpriteSheet::Load("chara_parts", image->bytes(),
+                                            Engine::SpriteSheet::ParseTable(std::string(bytes.begin(), bytes.end())));
+    }
+    std::vector<std::string> paths{AppBattle::Units::BastionInstanceCreator::TemplatePath};
+    for (const std::int32_t id : skeletonImageIds) {
+        paths.push_back(Engine::Format(AppBattle::Units::UnitInstanceCreator::TemplatePathFormat, id));
+    }
+    for (const std::string& path : paths) {
+        if (Engine::Templates::Find(path)) continue;
+        if (auto asset = Engine::SkeletonDataAsset::LoadFromResources(path, sprites)) {
+            Engine::SkeletonTemplates::Register(path, std::move(asset));
+        }
+    }
 }
 
 class BattleRun {
@@ -626,6 +666,14 @@ int BattleRun::Run() {
     m_Out << "quest: " << QuestTypeName(m_Spec.questType) << ", chapter " << m_Spec.chapterId << ", stage "
           << m_Spec.stageId << ", mode " << m_Spec.stageMode << ", event " << m_Spec.eventId << ", seed " << m_Spec.seed
           << '\n';
+    std::set<std::int32_t> models;
+    for (const auto& cell : deck.deck->TeamCellModels()) {
+        if (const auto unit = cell->UnitData()) models.insert(unit->SkeletonImageId());
+    }
+    for (const auto& enemy : stage.enemies) {
+        if (const auto row = Master::UnitEnemies::Get(enemy->EnemyId())) models.insert(row->SkeletonImageId);
+    }
+    RegisterBuiltInModels(models);
     FillHandOff(std::move(stage), std::move(deck));
     // The battle's draws, from the seed: one hand-off and seed fight one battle.
     Engine::Random::ScopedShared random(m_Spec.seed);

@@ -142,9 +142,14 @@ TEST_F(BattleCommandTest, OneHandOffAndSeedFightOneBattleFrameByFrame) {
     EXPECT_GT(std::count(log.begin(), log.end(), '\n'), 50);
     EXPECT_EQ(log, Read(second));
     EXPECT_EQ(a.out, b.out);
+
+    // The seed reaches the battle's draws (critical hits among them).
+    const std::string other = (folder / "other.log").string();
+    ASSERT_EQ(Run({"--auto", "--seed", "6", "--event-log", other}).code, 0);
+    EXPECT_NE(log, Read(other));
 }
 
-TEST_F(BattleCommandTest, DISABLED_TheSampleStoryStageIsWonWithTheAutoModesAndItsBodyPrinted) {
+TEST_F(BattleCommandTest, TheSampleStoryStageIsWonWithTheAutoModesAndItsBodyPrinted) {
     const Outcome outcome = Run({"--auto", "--quest", "story", "--chapter", "1", "--stage", "1"});
     ASSERT_EQ(outcome.code, 0) << outcome.out << outcome.err;
     const std::string& out = outcome.out;
@@ -158,7 +163,7 @@ TEST_F(BattleCommandTest, DISABLED_TheSampleStoryStageIsWonWithTheAutoModesAndIt
     EXPECT_NE(out.find("result: not posted"), std::string::npos) << out;
 }
 
-TEST_F(BattleCommandTest, DISABLED_OnlineTheBattleStartsOnTheLocalServerAndItsResultIsPostedThere) {
+TEST_F(BattleCommandTest, OnlineTheBattleStartsOnTheLocalServerAndItsResultIsPostedThere) {
     const Outcome outcome = Run({"--auto", "--online"});
     ASSERT_EQ(outcome.code, 0) << outcome.out << outcome.err;
     const std::string& out = outcome.out;
