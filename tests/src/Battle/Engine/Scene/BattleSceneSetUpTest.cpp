@@ -207,11 +207,14 @@ TEST_F(BattleScenePreloadTest, TheBattleStaysPausedWhileItWaitsForEachLoadAndThe
     EXPECT_EQ(loader->started.back(), "release");
 }
 
-TEST_F(BattleScenePreloadTest, TheRealLoadersLeaveTheTeamsAndEnemiesModelsInTheTemplateCache) {
+TEST_F(BattleScenePreloadTest,
+       TheRealLoadersLeaveTheModelsInTheTemplateCacheAndRefuseABackgroundNameThatLeavesTheStore) {
     preloadLoader = nullptr;
     const auto templates = SceneObjectManager::Instance();
     ASSERT_TRUE(templates);
-    StartBattle(Stage(7, "forest"));
+    // A background name from the master data that would step out of the bundle store.
+    StartBattle(Stage(7, "../../outside"));
+    EXPECT_TRUE(m_log.Contains(Engine::LogType::Error, "is not a bundle name the client stores; refused."));
     // chara_1001, chara_1003, chara_5001 and chara_5002; the Bastion comes later.
     EXPECT_EQ(templates->CachedCount(), 4u);
     Step();
