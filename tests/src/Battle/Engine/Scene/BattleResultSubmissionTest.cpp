@@ -2,7 +2,7 @@
 // the real battle result client (to a loopback API server), which dialog opens
 // with what, and the lose analytics.
 
-#include "tests/src/Api/Client/ClientsFixture.h"
+#include "tests/src/Battle/Engine/Scene/ResultPostExpectations.h"
 
 #include "src/Battle/Engine/Bastion/Bastion.h"
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
@@ -424,15 +424,7 @@ TEST_F(BattleResultSubmissionTest, EachQuestKindAndOutcomePostsItsBodyAndOpensIt
         submission->OpenResultModal();
         PumpUntilIdle();
 
-        auto requests = ApiRequests();
-        requests.erase(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(before));
-        if (c.path.empty()) {
-            EXPECT_TRUE(requests.empty());
-        } else {
-            ASSERT_EQ(requests.size(), 1u);
-            EXPECT_EQ(requests[0].path, "/v1/" + c.path);
-            EXPECT_EQ(FieldsOf(requests[0]), c.fields);
-        }
+        ExpectPosted(ApiRequests(), before, c.path, c.fields);
         EXPECT_EQ(calls.Names(), std::vector<std::string>{c.dialog});
         if (!c.path.empty()) {
             ASSERT_TRUE(recording->endResult);

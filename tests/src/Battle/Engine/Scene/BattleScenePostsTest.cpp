@@ -2,7 +2,7 @@
 // judge, Bastion, watchers and hand-off to the result submission, which posts
 // through the real battle result client to a loopback API server.
 
-#include "tests/src/Api/Client/ClientsFixture.h"
+#include "tests/src/Battle/Engine/Scene/ResultPostExpectations.h"
 
 #include "src/Api/Connector/APIConnector.h"
 #include "src/App/GlobalData/GlobalData.h"
@@ -25,7 +25,6 @@
 namespace {
 
 using ClientsATests::FieldList;
-using ClientsATests::FieldsOf;
 using Kind = TestSupport::QuestDouble::Type;
 using Quarn::Domain::MasterModel::VictoryCondition;
 
@@ -147,14 +146,8 @@ TEST_F(BattleScenePostsTest, TheScenesOutcomeBastionAndDeckReachTheServerAndTheE
         ToBattleProper();
         ASSERT_TRUE(StepToEndDialog());
 
-        auto requests = m_Api.Requests();
-        requests.erase(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(before));
-        if (c.path.empty()) {
-            EXPECT_TRUE(requests.empty());
-        } else {
-            ASSERT_EQ(requests.size(), 1u);
-            EXPECT_EQ(requests[0].path, "/v1/" + c.path);
-            EXPECT_EQ(FieldsOf(requests[0]), c.fields);
+        ClientsATests::ExpectPosted(m_Api.Requests(), before, c.path, c.fields);
+        if (!c.path.empty()) {
             ASSERT_TRUE(neighbours->endResult);
             EXPECT_EQ(neighbours->endResult->Coin(), 1800) << "the answer's result, translated";
         }
