@@ -548,8 +548,14 @@ int BattleRun::Fight() {
     Engine::SceneManager::LoadScene(std::string(AppBattle::BattleScene::SceneName));
     Step();
     const auto manager = Engine::Object::FindObjectOfType<AppBattle::BattleSceneManager>();
+    const auto setUpFailure = [&] {
+        const bool told = manager && !manager->SetUpFailure().empty();
+        return RunFailure("the battle could not be set up" +
+                          (told ? ": " + manager->SetUpFailure() : std::string(" (see the log)")));
+    };
+    if (!manager || manager->IsSetUpFailed()) throw setUpFailure();
     const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
-    if (!manager || !locator) throw RunFailure("the battle could not be set up (see the log)");
+    if (!locator) throw setUpFailure();
 
     const auto bus = locator->Resolve<AppBattle::IEventBus>();
     const auto judge = locator->Resolve<AppBattle::IBattleJudge>();
@@ -566,8 +572,9 @@ int BattleRun::Fight() {
 
     // As the scene transition does once the scene has loaded.
     manager->StartCoroutine(manager->Initialize());
-    if (!manager->IsInitialized() || Engine::SceneManager::GetActiveScene().name() != "Battle") {
-        throw RunFailure("the battle could not be set up (see the log)");
+    if (manager->IsSetUpFailed() || !manager->IsInitialized() ||
+        Engine::SceneManager::GetActiveScene().name() != AppBattle::BattleScene::SceneName) {
+        throw setUpFailure();
     }
 
     // The frames the battle may take: its game-time limit at the slowest

@@ -126,7 +126,8 @@ TEST_F(BattleCommandTest, TheHandOffFileIsReadAndTheOptionsWinOverIt) {
 TEST_F(BattleCommandTest, ADeckNamingAUnitTwiceFailsItsSetUpWithOne) {
     const Outcome outcome = Run({"--unit", "1001", "--unit", "1001"});
     EXPECT_EQ(outcome.code, 1) << outcome.out << outcome.err;
-    EXPECT_NE(outcome.err.find("could not be set up"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("could not be set up: "), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("1001"), std::string::npos) << "the failure names the unit: " << outcome.err;
     EXPECT_EQ(outcome.out.find("outcome:"), std::string::npos);
 }
 
@@ -173,6 +174,12 @@ TEST_F(BattleCommandTest, OnlineTheBattleStartsOnTheLocalServerAndItsResultIsPos
     EXPECT_NE(out.find("end dialog: result"), std::string::npos) << out;
     EXPECT_NE(out.find("answer first clear: yes\n"), std::string::npos) << out;
     EXPECT_NE(out.find("answer drop reward: item type 2, item 0, amount 100\n"), std::string::npos) << out;
+
+    // A deck the server refuses (a unit its new account does not own) starts no battle.
+    const Outcome refused = Run({"--auto", "--online", "--unit", "1012"});
+    EXPECT_EQ(refused.code, 1) << refused.out << refused.err;
+    EXPECT_NE(refused.err.find("the server did not start the battle"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out.find("outcome:"), std::string::npos) << refused.out;
 }
 
 } // namespace
