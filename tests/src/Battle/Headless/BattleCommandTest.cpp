@@ -114,13 +114,22 @@ TEST_F(BattleCommandTest, BadOptionsAndFieldsExitTwoNamingThem) {
 
 TEST_F(BattleCommandTest, TheHandOffFileIsReadAndTheOptionsWinOverIt) {
     const std::string handOff = Write("hand-off.json", R"({"quest": {"kind": "story", "chapterId": 1, "stageId": 1},
-        "deck": [{"unitId": 4242}], "seed": 3, "timeLimit": 1})");
+        "deck": [{"unitId": 4242}], "supporter": {"unitId": 1007, "level": 30, "friendId": "F-77", "slot": 2},
+        "seed": 3, "play": {"autoSortie": true, "autoStrategy": true, "fastMode": true}})");
     // The file's deck names a unit without a row; the options' deck replaces it.
-    const Outcome outcome = Run({"--unit", "1001", "--hand-off", handOff, "--seed", "9"});
-    EXPECT_EQ(outcome.out.find("unit 4242"), std::string::npos) << outcome.err;
-    EXPECT_NE(outcome.out.find("seed 9"), std::string::npos) << outcome.out << outcome.err;
-    EXPECT_NE(outcome.err.find("no verdict within 1 s"), std::string::npos) << outcome.out << outcome.err;
-    EXPECT_EQ(outcome.code, 1);
+    const Outcome outcome = Run({"--unit", "1001:20", "--unit", "1002:20", "--hand-off", handOff, "--seed", "9"});
+    ASSERT_EQ(outcome.code, 0) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("seed 9"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("outcome: win\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("  BattleSupporterFriendId: F-77\n  BattleSupporterSlot: 2\n"), std::string::npos)
+        << outcome.out;
+}
+
+TEST_F(BattleCommandTest, ABattleUndecidedAtItsTimeLimitExitsOne) {
+    const Outcome outcome = Run({"--time-limit", "1"});
+    EXPECT_EQ(outcome.code, 1) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.out.find("outcome: undecided\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.err.find("no verdict within 1 s of game time"), std::string::npos) << outcome.err;
 }
 
 TEST_F(BattleCommandTest, ADeckNamingAUnitTwiceFailsItsSetUpWithOne) {
