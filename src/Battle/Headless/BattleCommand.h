@@ -17,8 +17,13 @@
 // set up, started, finished within its time limit or posted, 2 bad input (the
 // message names the option or the field).
 //
-// Runs on the calling thread, which must be the only one using the client;
-// it leaves the master and user tables empty and the engine's state as found.
+// The models of the battle's units come from the built-in sample models (the
+// client takes them from the content's bundles, which this run does not
+// download) and stay registered after the run, as do the scenes it registers.
+//
+// Runs on the calling thread, which must be the only one using the client. It
+// works in a temporary folder of its own (preferences, persistent data), so a
+// player's data is left as it was, and leaves the master and user tables empty.
 
 #include <iosfwd>
 #include <string>
