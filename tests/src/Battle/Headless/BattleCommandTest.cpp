@@ -51,6 +51,10 @@ protected:
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
     }
+    // Each of `parts` stands in `text`.
+    static void ExpectLines(const std::string& text, std::initializer_list<const char*> parts) {
+        for (const char* part : parts) EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+    }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
@@ -162,27 +166,18 @@ TEST_F(BattleCommandTest, OneHandOffAndSeedFightOneBattleFrameByFrame) {
 TEST_F(BattleCommandTest, TheSampleStoryStageIsWonWithTheAutoModesAndItsBodyPrinted) {
     const Outcome outcome = Run({"--auto", "--quest", "story", "--chapter", "1", "--stage", "1"});
     ASSERT_EQ(outcome.code, 0) << outcome.out << outcome.err;
-    const std::string& out = outcome.out;
-    EXPECT_NE(out.find("outcome: win\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("result body: story\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("  ClearRank: "), std::string::npos) << out;
-    EXPECT_NE(out.find("  BattleSupporterFriendId: \n"), std::string::npos) << out;
-    EXPECT_NE(out.find("  BattleSupporterSlot: 0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("defeated enemies: "), std::string::npos) << out;
-    EXPECT_EQ(out.find("defeated enemies: 0\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("result: not posted"), std::string::npos) << out;
+    ExpectLines(outcome.out,
+                {"outcome: win\n", "result body: story\n", "  ClearRank: ", "  BattleSupporterFriendId: \n",
+                 "  BattleSupporterSlot: 0\n", "defeated enemies: ", "result: not posted"});
+    EXPECT_EQ(outcome.out.find("defeated enemies: 0\n"), std::string::npos) << outcome.out;
 }
 
 TEST_F(BattleCommandTest, OnlineTheBattleStartsOnTheLocalServerAndItsResultIsPostedThere) {
     const Outcome outcome = Run({"--auto", "--online"});
     ASSERT_EQ(outcome.code, 0) << outcome.out << outcome.err;
-    const std::string& out = outcome.out;
-    EXPECT_NE(out.find("server: https://127.0.0.1:"), std::string::npos) << out;
-    EXPECT_NE(out.find("battle start: use cost 5, drop count 1\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("outcome: win\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("end dialog: result"), std::string::npos) << out;
-    EXPECT_NE(out.find("answer first clear: yes\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("answer drop reward: item type 2, item 0, amount 100\n"), std::string::npos) << out;
+    ExpectLines(outcome.out, {"server: https://127.0.0.1:", "battle start: use cost 5, drop count 1\n",
+                              "outcome: win\n", "end dialog: result", "answer first clear: yes\n",
+                              "answer drop reward: item type 2, item 0, amount 100\n"});
 
     // A deck the server refuses (a unit its new account does not own) starts no battle.
     const Outcome refused = Run({"--auto", "--online", "--unit", "1012"});
