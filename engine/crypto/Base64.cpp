@@ -2,6 +2,12 @@
 
 #include <array>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ENGINE_BASE64_AVX2 1
+#define ENGINE_BASE64_AVX2_TARGET __attribute__((target("avx2")))
+#endif
+
 namespace Engine::Crypto {
 
 namespace {
@@ -20,6 +26,69 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
 }
 
 constexpr std::array<std::uint8_t, 256> kDecode = MakeDecodeTable();
+
+#if ENGINE_BASE64_AVX2
+
+// Whether the processor and the system run AVX2 (the compiler's check reads
+// cpuid and whether the system saves the 256-bit registers). Asked once.
+bool HasAvx2() {
+    static const bool s_Has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_Has;
+}
+
+// Decodes 32 digits at a time into 24 bytes, as long as the text has 32 more
+// digits and `out` room for 32 bytes (each step stores a whole register);
+// returns how many digits it took, a multiple of 32, or none when a character
+// outside the alphabet turned up. The digits are classified by their high and
+// low nibbles: a character is of the alphabet when the two nibble classes
+// share no bit, and its value is the character plus an offset chosen by its
+// high nibble ("/" shares its high nibble with "+" and gets one of its own).
+ENGINE_BASE64_AVX2_TARGET
+std::optional<std::size_t> DecodeBlocksAvx2(const char* text, std::size_t digits, std::uint8_t* out, std::size_t room) {
+    const __m256i lowClass = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                                              0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                              0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+    const __m256i highClass = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                                               0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                                               0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+    const __m256i offsets = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4,
+                                             -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i slash = _mm256_set1_epi8('/');
+    const __m256i pairs = _mm256_set1_epi32(0x01400140);
+    const __m256i quads = _mm256_set1_epi32(0x00011000);
+    const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4, 10,
+                                           9, 8, 14, 13, 12, -1, -1, -1, -1);
+    const __m256i pack = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+
+    std::size_t taken = 0;
+    while (digits - taken >= 32 && room >= 32) {
+        const __m256i chars = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + taken));
+        const __m256i high = _mm256_and_si256(_mm256_srli_epi32(chars, 4), nibble);
+        const __m256i low = _mm256_and_si256(chars, nibble);
+        const __m256i classes =
+            _mm256_and_si256(_mm256_shuffle_epi8(lowClass, low), _mm256_shuffle_epi8(highClass, high));
+        if (!_mm256_testz_si256(classes, classes)) {
+            return std::nullopt;
+        }
+        const __m256i isSlash = _mm256_cmpeq_epi8(chars, slash);
+        const __m256i values = _mm256_add_epi8(chars, _mm256_shuffle_epi8(offsets, _mm256_add_epi8(isSlash, high)));
+        // Four 6-bit values to one 24-bit value per 32-bit lane, then its three
+        // bytes in text order, packed to the register's first 24 bytes.
+        const __m256i merged = _mm256_madd_epi16(_mm256_maddubs_epi16(values, pairs), quads);
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(merged, order), pack);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        taken += 32;
+        out += 24;
+        room -= 24;
+    }
+    return taken;
+}
+
+#endif
 
 } // namespace
 
@@ -71,7 +140,18 @@ bool Base64DecodeInto(std::string_view text, std::span<std::uint8_t> out) {
     // is 0xff, so any one of them sets the high bit of the OR of the four.
     const std::size_t groups = text.size() / 4 - 1;
     std::uint8_t* to = out.data();
-    for (std::size_t g = 0; g < groups; ++g) {
+    std::size_t g = 0;
+#if ENGINE_BASE64_AVX2
+    if (HasAvx2()) {
+        const std::optional<std::size_t> taken = DecodeBlocksAvx2(text.data(), groups * 4, to, out.size());
+        if (!taken) {
+            return false;
+        }
+        g = *taken / 4;
+        to += g * 3;
+    }
+#endif
+    for (; g < groups; ++g) {
         const std::size_t i = g * 4;
         const std::uint8_t a = digit(i);
         const std::uint8_t b = digit(i + 1);

@@ -28,7 +28,9 @@ std::optional<std::size_t> Base64DecodedSize(std::string_view text);
 
 // Decodes the text into `out`, which must be exactly Base64DecodedSize(text)
 // bytes long. False when Base64Decode would give none, or `out` has another
-// size; `out` then holds no meaningful bytes.
+// size; `out` then holds no meaningful bytes. `out` may start where the text
+// starts (decoding in place, the bytes written never passing the digits still
+// to be read); any other overlap is not allowed.
 bool Base64DecodeInto(std::string_view text, std::span<std::uint8_t> out);
 
 } // namespace Engine::Crypto

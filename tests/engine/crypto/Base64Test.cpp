@@ -121,4 +121,34 @@ TEST(Base64, DecodesIntoABufferOfExactlyTheDecodedSize) {
     }
 }
 
+// Long texts are decoded many digits at a time where the processor allows:
+// every byte value and every position within a step must come out as the
+// digit-by-digit decoding gives it, and a stray character anywhere, in the
+// middle of a step or just before the last group, must still be refused.
+TEST(Base64, LongTextsDecodeAndRefuseStrayCharactersAnywhere) {
+    std::mt19937 random(11);
+    std::vector<std::uint8_t> data(64 * 1024 + 7);
+    for (auto& b : data) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    const std::string text = Base64Encode(data);
+    const auto decoded = Base64Decode(text);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, data);
+
+    const std::string shorter = text.substr(0, 4 * 130);
+    ASSERT_TRUE(Base64Decode(shorter).has_value());
+    for (const char stray : {'=', '-', '\n', '\0', '\x80', '@', '[', '`', '{', ':', ','}) {
+        for (std::size_t at = 0; at < shorter.size(); ++at) {
+            // A "=" that ends the text is padding, which may be valid there.
+            if (stray == '=' && at + 1 == shorter.size()) {
+                continue;
+            }
+            std::string damaged = shorter;
+            damaged[at] = stray;
+            ASSERT_FALSE(Base64Decode(damaged).has_value()) << "a stray " << int(stray) << " at " << at;
+        }
+    }
+}
+
 } // namespace
