@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -104,18 +105,29 @@ std::optional<std::string> ReadWhole(const std::string& path) {
     if (::fstat(fd.Get(), &info) != 0) Fail("Reading", path, errno);
     if (S_ISDIR(info.st_mode)) Fail("Reading", path, EISDIR);
 
-    std::string content;
-    if (info.st_size > 0) content.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
+    // Read straight into the text, sized by the file; a file that grows
+    // meanwhile is read to its end, one that shrinks to where it stops.
+    std::string content(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : std::size_t{0}, '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+        // Once the text is full, a small read tells whether the file goes on
+        // (it grew, or its size was not known) before the text is made larger.
+        char probe[4096];
+        const bool full = filled == content.size();
+        const std::size_t room = full ? sizeof probe : std::min<std::size_t>(content.size() - filled, 1u << 30);
+        const ssize_t got = ::read(fd.Get(), full ? probe : content.data() + filled, room);
         if (got < 0) {
             if (errno == EINTR) continue;
             Fail("Reading", path, errno);
         }
         if (got == 0) break;
-        content.append(buffer, static_cast<std::size_t>(got));
+        if (full) {
+            content.resize(filled + std::max<std::size_t>(filled / 2, sizeof probe));
+            std::memcpy(content.data() + filled, probe, static_cast<std::size_t>(got));
+        }
+        filled += static_cast<std::size_t>(got);
     }
+    content.resize(filled);
     return content;
 }
 

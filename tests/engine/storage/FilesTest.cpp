@@ -9,8 +9,11 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -79,6 +82,22 @@ TEST_F(FilesTest, WholeFilesRoundTripAndAReplaceLeavesOnlyTheNewContent) {
     Files::WriteAllText(m_target, "");
     EXPECT_EQ(Files::ReadAllText(m_target), "");
     EXPECT_EQ(Entries(), std::vector<std::string>{"table"});
+}
+
+// A file whose size is not known beforehand (a pipe, a file of /proc) is read
+// to its end, past the first guess of its size.
+TEST_F(FilesTest, AFileOfUnknownSizeIsReadToItsEnd) {
+    const std::string pipe = m_folder.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string sent;
+    for (int i = 0; sent.size() < 200'000; ++i) sent += "row " + std::to_string(i) + "\n";
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        out << sent;
+    });
+    const std::optional<std::string> read = Files::ReadAllText(pipe);
+    writer.join();
+    EXPECT_EQ(read, sent);
 }
 
 TEST_F(FilesTest, FailedWriteLeavesThePreviousFileWholeAndNoTemporaryFile) {
