@@ -104,21 +104,43 @@ std::string Encrypt::encryptData(std::span<const std::uint8_t> iData, std::strin
     return Engine::Crypto::Base64Encode(encryptDataToByte(iData, iKey, iIv));
 }
 
-std::optional<std::string> Encrypt::decryptData(std::string_view iStr, std::string_view iKey, std::string_view iIv) {
-    // One buffer from the Base64 text to the plain text: decoded into, decrypted
-    // in place, cut to the plain length and handed back (a master table's text is
-    // megabytes long).
-    const std::optional<std::size_t> size = Engine::Crypto::Base64DecodedSize(iStr);
-    std::string buffer(size.value_or(0), '\0');
-    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size());
-    if (!size || !Engine::Crypto::Base64DecodeInto(iStr, bytes)) {
+namespace {
+
+// The plain text of the Base64 cipher text `text` through `buffer`, which is
+// either the text's own (decoding in place) or a buffer of its own: decoded
+// into, decrypted in place, cut to the plain length and handed back (a master
+// table's text is megabytes long).
+std::optional<std::string> DecryptThrough(std::string& buffer, std::string_view text, std::string_view iKey,
+                                          std::string_view iIv) {
+    const std::optional<std::size_t> size = Engine::Crypto::Base64DecodedSize(text);
+    if (!size) {
+        throw Engine::FormatException("Encrypt.decryptData: the text is not valid Base64");
+    }
+    if (buffer.data() != text.data()) {
+        buffer.assign(*size, '\0');
+    }
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(buffer.data()), *size);
+    if (!Engine::Crypto::Base64DecodeInto(text, bytes)) {
         throw Engine::FormatException("Encrypt.decryptData: the text is not valid Base64");
     }
     const std::optional<std::size_t> plain = DecryptInPlace(bytes, iKey, iIv);
     if (!plain) return std::nullopt;
     buffer.resize(*plain);
-    if (Engine::Utf8::IsValid(buffer)) return buffer;
+    if (Engine::Utf8::IsValid(buffer)) return std::move(buffer);
     return Engine::Utf8::Sanitize(buffer);
+}
+
+} // namespace
+
+std::optional<std::string> Encrypt::decryptData(std::string_view iStr, std::string_view iKey, std::string_view iIv) {
+    std::string buffer;
+    return DecryptThrough(buffer, iStr, iKey, iIv);
+}
+
+std::optional<std::string> Encrypt::decryptDataInPlace(std::string&& iStr, std::string_view iKey,
+                                                       std::string_view iIv) {
+    std::string buffer = std::move(iStr);
+    return DecryptThrough(buffer, buffer, iKey, iIv);
 }
 
 std::optional<std::string> Encrypt::decryptData(std::span<const std::uint8_t> iData, std::string_view iKey,

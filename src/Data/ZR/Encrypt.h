@@ -50,6 +50,10 @@ public:
     // The plain text of a Base64 cipher text; none when decryption fails. Throws
     // Engine::FormatException when iStr is not Base64.
     static std::optional<std::string> decryptData(std::string_view iStr, std::string_view iKey, std::string_view iIv);
+    // decryptData, decoding and decrypting in the text's own buffer, which
+    // becomes the plain text's (a large text then needs no second buffer).
+    static std::optional<std::string> decryptDataInPlace(std::string&& iStr, std::string_view iKey,
+                                                         std::string_view iIv);
     // The plain text (UTF-8; invalid sequences read as U+FFFD) of the cipher bytes;
     // none when decryption fails.
     static std::optional<std::string> decryptData(std::span<const std::uint8_t> iData, std::string_view iKey,

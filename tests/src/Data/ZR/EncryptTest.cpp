@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,51 @@ TEST(Encrypt, TheTextFormDecryptsAsTheByteForm) {
             << log.Entries()[0].message;
         EXPECT_EQ(log.Entries()[0].message.find(c.key), std::string::npos) << log.Entries()[0].message;
     }
+}
+
+// Decrypting in the text's own buffer answers as decrypting into a new one,
+// for every kind of text: a long one (decoded many digits at a time), one that
+// decrypts to bytes that are not UTF-8, ones that do not decrypt, and ones
+// that are not Base64.
+TEST(Encrypt, DecryptingInPlaceAnswersAsDecryptingIntoANewBuffer) {
+    std::string plain;
+    for (int i = 0; i < 20000; ++i) {
+        plain += i % 7 == 0 ? "行" : "row";
+    }
+    const std::string text = Encrypt::encryptData(plain, kKey, kIv);
+    Bytes flippedLast = *Engine::Crypto::Base64Decode(text);
+    flippedLast.back() ^= 0x01;
+    const std::string texts[] = {
+        text,
+        Encrypt::encryptData(Bytes{'a', 0xFF, 'b'}, kKey, kIv),
+        Engine::Crypto::Base64Encode(flippedLast),
+        "",
+        "QUJD",
+        "not base64!",
+        text.substr(0, text.size() - 1),
+        "=" + text.substr(1),
+    };
+    for (const std::string& c : texts) {
+        SCOPED_TRACE(c.substr(0, 16));
+        std::optional<std::string> expected;
+        bool threw = false;
+        {
+            TestSupport::LogCapture log;
+            try {
+                expected = Encrypt::decryptData(std::string_view(c), kKey, kIv);
+            } catch (const Engine::FormatException&) {
+                threw = true;
+            }
+        }
+        TestSupport::LogCapture log;
+        if (threw) {
+            EXPECT_THROW((void)Encrypt::decryptDataInPlace(std::string(c), kKey, kIv), Engine::FormatException);
+            continue;
+        }
+        EXPECT_EQ(Encrypt::decryptDataInPlace(std::string(c), kKey, kIv), expected);
+        EXPECT_EQ(log.Entries().size(), expected ? 0u : 1u);
+    }
+    EXPECT_EQ(Encrypt::decryptDataInPlace(std::string(text), kKey, kIv), plain);
 }
 
 TEST(Encrypt, UnusableKeyGivesEmptyCipherAndLogs) {
