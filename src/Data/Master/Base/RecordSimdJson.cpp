@@ -573,7 +573,12 @@ ThreadReader& LeaseReader(std::unique_ptr<ThreadReader>& own) {
 // Gives the buffers back when the text just read was larger than the kept size.
 class ReaderLease {
 public:
-    explicit ReaderLease(std::size_t length) : m_Reader(LeaseReader(m_Own)), m_Length(length) {
+    // Without a buffer only the parser is leased (for a text that brings its
+    // own padding); `length` is then only the size of the text it reads.
+    explicit ReaderLease(std::size_t length, bool withBuffer = true) : m_Reader(LeaseReader(m_Own)), m_Length(length) {
+        if (!withBuffer) {
+            return;
+        }
         const std::size_t needed = length + simdjson::SIMDJSON_PADDING;
         if (m_Reader.capacity < needed) {
             m_Reader.buffer.reset();
@@ -677,21 +682,21 @@ Outcome ReadDocument(simdjson::ondemand::parser& parser, simdjson::padded_string
 
 namespace App::RecordSimdJson {
 
-std::optional<std::vector<RowRange>> SplitRows(std::string_view text, std::size_t partBytes) {
-    if (partBytes == 0 || text.size() <= partBytes) {
-        return std::nullopt;
-    }
-    // Declared first, so that it outlives the document read in its buffers.
-    const Detail::ReaderLease lease(text.size());
-    std::memcpy(lease.Buffer(), text.data(), text.size());
+namespace {
+
+// SplitRows over a text that has simdjson's padding after it, read with the
+// thread's parser; `buffer` is the text or a copy of it.
+std::optional<std::vector<RowRange>> SplitPadded(std::string_view text, std::size_t partBytes,
+                                                 simdjson::padded_string_view buffer,
+                                                 simdjson::ondemand::parser& parser) {
     simdjson::ondemand::document document;
     simdjson::ondemand::array array;
-    if (lease.Parser().iterate(lease.Text()).get(document) != simdjson::SUCCESS ||
+    if (parser.iterate(buffer).get(document) != simdjson::SUCCESS ||
         document.get_array().get(array) != simdjson::SUCCESS) {
         return std::nullopt;
     }
     // Offsets of the buffer are offsets of the text.
-    const char* const base = lease.Buffer();
+    const char* const base = buffer.data();
     std::vector<RowRange> ranges;
     const char* rangeStart = nullptr;
     const char* rangeEnd = nullptr;
@@ -729,9 +734,35 @@ std::optional<std::vector<RowRange>> SplitRows(std::string_view text, std::size_
     return ranges;
 }
 
-RangedText::RangedText(std::string text, std::size_t rangeBytes) : m_Text(std::move(text)) {
-    if (std::optional<std::vector<RowRange>> ranges = SplitRows(m_Text, rangeBytes)) {
-        m_Ranges = std::move(*ranges);
+} // namespace
+
+std::optional<std::vector<RowRange>> SplitRows(std::string_view text, std::size_t partBytes) {
+    if (partBytes == 0 || text.size() <= partBytes) {
+        return std::nullopt;
+    }
+    // Declared first, so that it outlives the document read in its buffers.
+    const Detail::ReaderLease lease(text.size());
+    std::memcpy(lease.Buffer(), text.data(), text.size());
+    return SplitPadded(text, partBytes, lease.Text(), lease.Parser());
+}
+
+RangedText::RangedText(std::string text, std::size_t rangeBytes) : m_Text(std::move(text)), m_Length(m_Text.size()) {
+    if (rangeBytes != 0 && m_Length > rangeBytes) {
+        // The text itself, with the reader's padding put after it (zeros, within
+        // what its buffer mostly has to spare already), is what the ranges are
+        // found in: a large text is not copied for it.
+        m_Text.resize(m_Length + simdjson::SIMDJSON_PADDING, '\0');
+        std::optional<std::vector<RowRange>> ranges;
+        {
+            // Only the thread's parser is used; the lease's buffer stays as small
+            // as the thread's texts have needed so far.
+            const Detail::ReaderLease lease(m_Length, false);
+            ranges = SplitPadded(Text(), rangeBytes,
+                                 simdjson::padded_string_view(m_Text.data(), m_Length, m_Text.size()), lease.Parser());
+        }
+        if (ranges) {
+            m_Ranges = std::move(*ranges);
+        }
     }
     m_Outcomes.assign(std::max<std::size_t>(m_Ranges.size(), 1), Outcome::Fallback);
 }
@@ -742,7 +773,7 @@ Outcome RangedText::ReadInto(std::size_t index, void* target, Detail::ElementRea
     ReadReport report;
     Outcome& outcome = m_Outcomes.at(index);
     if (m_Ranges.empty()) {
-        outcome = Detail::ReadArrayText(m_Text, false, target, readElement, 0, report);
+        outcome = Detail::ReadArrayText(Text(), false, target, readElement, 0, report);
     } else {
         const RowRange& range = m_Ranges[index];
         outcome = Detail::ReadArrayText(range.rows, true, target, readElement, range.firstIndex, report);

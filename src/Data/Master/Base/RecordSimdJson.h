@@ -305,7 +305,7 @@ public:
     RangedText(const RangedText&) = delete;
     RangedText& operator=(const RangedText&) = delete;
 
-    const std::string& Text() const noexcept { return m_Text; }
+    std::string_view Text() const noexcept { return std::string_view(m_Text).substr(0, m_Length); }
     std::size_t Count() const noexcept { return m_Outcomes.size(); }
 
     // Reads range `index` into the list `out` (as ReadRange does, or ReadList
@@ -326,7 +326,9 @@ public:
 private:
     Outcome ReadInto(std::size_t index, void* target, Detail::ElementReader readElement);
 
+    // The text, followed by the reader's padding once it has been split.
     std::string m_Text;
+    std::size_t m_Length = 0;
     std::vector<RowRange> m_Ranges;
     std::vector<Outcome> m_Outcomes;
 };

@@ -31,6 +31,7 @@
 #include <atomic>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
@@ -133,18 +134,22 @@ std::string ReadLocal(std::string_view name) {
     }
 }
 
-// The stored (still encrypted) text of a table's local file; "" when there is
-// none or it cannot be read. The worker that parses the table decrypts it.
-std::string ReadStored(std::string_view name) {
+// The path of a table's local file when it holds something: a regular file
+// that is not empty. None when there is no local copy (or the file store
+// cannot be reached): the table is then downloaded. Only looked at, not read:
+// the worker that parses the table reads and decrypts it.
+std::optional<std::string> StoredCopy(std::string_view name) {
     try {
-        const std::string path = LocalFileSystem::GetLocalMasterDataFileFullPath(name);
-        if (!Engine::Files::Exists(path)) return {};
-        std::optional<std::string> stored = Engine::Files::ReadAllText(path);
-        return stored ? std::move(*stored) : std::string();
+        std::string path = LocalFileSystem::GetLocalMasterDataFileFullPath(name);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+        const std::uintmax_t size = std::filesystem::file_size(path, error);
+        if (error || size == 0) return std::nullopt;
+        return path;
     } catch (const std::exception& error) {
         Engine::Log::Warning("Master data " + std::string(name) + ": the local copy cannot be read (" + error.what() +
                              "); it counts as missing");
-        return {};
+        return std::nullopt;
     }
 }
 
@@ -218,19 +223,26 @@ void ReadTableRange(const std::shared_ptr<LoadRun>& run, const std::shared_ptr<T
     run->failedParses.Push(FailedParse{load->table, std::move(reason)});
 }
 
-// The worker's body: decrypts the table's stored text and fills the table from
-// it; the rows of a large table are read in ranges on further work items (see
-// MasterData::RangeBytes). A table it could not fill is handed back to the
-// main thread; the count drops whatever happens.
-void ThreadStarter(const std::shared_ptr<LoadRun>& run, IMasterTable* table, const std::string& stored) {
+// The worker's body: reads and decrypts the table's local file and fills the
+// table from it; the rows of a large table are read in ranges on further work
+// items (see MasterData::RangeBytes). A table it could not fill is handed back
+// to the main thread; the count drops whatever happens.
+void ThreadStarter(const std::shared_ptr<LoadRun>& run, IMasterTable* table, const std::string& path) {
     Engine::Countdown::Guard done(run->localLoadCount);
     std::string reason;
     try {
         std::optional<std::string> text;
-        try {
-            text = ZR::Encrypt::decryptData(stored, run->key, run->iv);
-        } catch (const Engine::FormatException&) {
-            reason = "it is not a cipher text";
+        std::optional<std::string> stored = Engine::Files::ReadAllText(path);
+        if (!stored || stored->empty()) {
+            reason = "the file is gone or empty";
+        } else {
+            try {
+                // Decrypted in the file's own buffer.
+                text = ZR::Encrypt::decryptDataInPlace(std::move(*stored), run->key, run->iv);
+            } catch (const Engine::FormatException&) {
+                reason = "it is not a cipher text";
+            }
+            stored.reset();
         }
         if (reason.empty() && !text) reason = "it does not decrypt";
         if (reason.empty()) {
@@ -363,16 +375,17 @@ Engine::Routine WaitThreadLoader(std::shared_ptr<LoadRun> run, MasterData::Downl
         IMasterTable* table = tables[static_cast<std::size_t>(i)];
         const std::string name = table->GetTableName();
         handled->insert(name);
-        // Reading the file stays on the main thread, one file a frame; decrypting
-        // and parsing it is the worker's.
-        std::string text = ReadStored(name);
+        // One table a frame: the main thread only looks whether the local copy
+        // is there; reading, decrypting and parsing it are the worker's, so no
+        // frame waits on a large file.
+        std::optional<std::string> stored = StoredCopy(name);
         const auto old = run->mOldVersions.find(name);
         table->DeleteData();
-        if (!text.empty() && old != run->mOldVersions.end() && old->second == run->mNewVersions.at(name)) {
+        if (stored && old != run->mOldVersions.end() && old->second == run->mNewVersions.at(name)) {
             run->current.insert(name);
             run->localLoadCount.Increment();
             const bool queued =
-                pool.QueueUserWorkItem([run, table, text = std::move(text)] { ThreadStarter(run, table, text); });
+                pool.QueueUserWorkItem([run, table, path = std::move(*stored)] { ThreadStarter(run, table, path); });
             if (!queued) {
                 run->localLoadCount.Decrement();
                 run->current.erase(name);

@@ -4,18 +4,20 @@
 // The title flow asks the server for the master version list and hands the
 // answer to CheckMasterDataVersion, a routine it runs on its scene component.
 // For each table the server lists (in the loader's table order), one per frame:
-// the main thread reads the table's local file; a table whose file is there and
-// whose version equals the one kept from the previous run ("OldVersionList") is
-// decrypted and parsed from that file's text on a thread-pool worker; every
-// other table is downloaded, one request at a time through the connector, and
-// its file rewritten. (Decrypting on the workers keeps a large table's
-// decryption out of the frame that reads it, and lets the workers overlap it.) Progress goes to the title's download
-// panel after every change. At the end the local user data is written, the version list kept as the new reference, and
-// connectCallback(true) called.
+// the main thread looks whether the table's local file is there (a file that
+// is not empty); a table whose file is there and whose version equals the one
+// kept from the previous run ("OldVersionList") is read, decrypted and parsed
+// from that file on a thread-pool worker; every other table is downloaded, one
+// request at a time through the connector, and its file rewritten. (Reading
+// and decrypting on the workers keeps a large table's file out of the frame
+// that comes to it, and lets the workers overlap them.) Progress goes to the
+// title's download panel after every change. At the end the local user data is written, the version list kept as the
+// new reference, and connectCallback(true) called.
 //
 // What may go wrong with a table, and what becomes of it:
-//   - its local file is missing or cannot be read, or (found by the worker) does
-//     not decrypt or holds no readable row list, or the worker fails otherwise:
+//   - its local file is missing or empty, or (found by the worker) cannot be
+//     read, does not decrypt or holds no readable row list, or the worker fails
+//     otherwise:
 //     the table is downloaded instead; the count of running workers drops in
 //     every case, so the loader never waits for ever;
 //   - its download answer holds no readable rows for it: the request is sent
@@ -31,8 +33,9 @@
 // title scene reloaded) keeps the previous version list; the next run first
 // waits for the workers of the cut run, which may still be filling tables.
 //
-// Threads: everything runs on the main thread except the decryption and parse
-// of cached tables: one work item per table decrypts it and reads its rows, a
+// Threads: everything runs on the main thread except the reading, decryption
+// and parse of cached tables: one work item per table reads and decrypts its
+// file and reads its rows, a
 // large table's in row ranges that further work items read at once (joined in
 // order by whichever reads the last range); each touches only its own table,
 // which the main thread emptied before queueing and does not touch again until

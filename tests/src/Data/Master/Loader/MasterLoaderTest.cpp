@@ -9,6 +9,7 @@
 
 #include "engine/storage/Files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -160,6 +161,34 @@ TEST_F(LoaderTest, ADamagedLocalCopyIsDownloadedAgain) {
         EXPECT_EQ(TestSupport::JsonSize(LocalFileSystem::LoadLocalMasterData("Units")), SampleRowCount("Units"));
         EXPECT_EQ(KeptVersions().count("Units"), 1u);
     }
+}
+
+// The main thread only looks whether a local copy is there; the worker reads
+// it. A copy that goes between the two, or turns out empty, is downloaded.
+TEST_F(LoaderTest, ALocalCopyGoneBeforeItsWorkerReadsItIsDownloaded) {
+    SeedLocalCopies();
+    const std::string units = LocalFileSystem::GetLocalMasterDataFileFullPath("Units");
+    const std::string skills = LocalFileSystem::GetLocalMasterDataFileFullPath("Skills");
+    GatedPool gated;
+    Engine::ThreadPool& single = gated.pool;
+    MasterData::SetThreadPool(&single);
+    const std::size_t before = Downloads().size();
+    const RunOutcome& run = Start(Versions());
+    PumpUntil([&] { return single.PendingCount() == names.size(); }, "every table queued for a worker");
+    std::filesystem::remove(units);
+    Engine::Files::WriteAllText(skills, "");
+    gated.Open();
+    Finish();
+    MasterData::SetThreadPool(&pool);
+
+    EXPECT_EQ(run.finished, std::vector<bool>{true});
+    const std::vector<std::string> all = Downloads();
+    std::vector<std::string> downloaded(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    std::sort(downloaded.begin(), downloaded.end());
+    EXPECT_EQ(downloaded, (std::vector<std::string>{"Skills", "Units"}));
+    for (const std::string& name : names) EXPECT_EQ(RowCount(name), SampleRowCount(name)) << name;
+    EXPECT_EQ(TestSupport::JsonSize(LocalFileSystem::LoadLocalMasterData("Units")), SampleRowCount("Units"));
+    EXPECT_EQ(KeptVersions().count("Skills"), 1u);
 }
 
 TEST_F(LoaderTest, AnUnreadableVersionListCountsAsNoneAndEveryTableIsDownloaded) {
