@@ -9,6 +9,7 @@
 #include "src/Data/AssetBundle/AssetBundleLoad.h"
 #include "src/Data/Sprite/SpriteLoader.h"
 #include "src/Data/User/Account/Tutorial.h"
+#include "src/Data/User/BattleBase/BattleBaseTables.h"
 #include "src/Data/User/Unit/UnitList.h"
 #include "src/Data/User/Wallet/Wallet.h"
 
@@ -46,6 +47,14 @@ TEST_F(ServerTest, ANewDeviceGetsAnAccountWithItsStartingRowsAndTheSameOneAfterA
     EXPECT_EQ(Quarn::Domain::User::UnitList::Instance()->Count(), 6);
     EXPECT_EQ(Quarn::Domain::User::Wallet::Instance()->Coin().Value(), 10000u);
     EXPECT_FALSE(Quarn::Domain::User::Tutorial::Instance()->IsTutorial().Value()) << "the demo goes home";
+    // The battle's training tables start at level 1: at 0 the sortie points and
+    // the strategy gauge would find no row.
+    const auto battleBase = Quarn::Domain::User::BattleBase::Instance();
+    EXPECT_EQ(battleBase->ChargePointRateLevel(), 1);
+    EXPECT_EQ(battleBase->MaxPointRateLevel(), 1);
+    const auto strategyAttack = Quarn::Domain::User::BattleStrategyAttack::Instance();
+    EXPECT_EQ(strategyAttack->AttackLevel(), 1);
+    EXPECT_EQ(strategyAttack->ChargeLevel(), 1);
     EXPECT_EQ(GlobalData::Get().localUserData.master_version, 58) << "the sum of the sample tables' versions";
     EXPECT_EQ(GlobalData::Get().localUserData.assetbundle_version, 1);
 

@@ -22,8 +22,9 @@ std::string RandomId() {
 }
 
 // The rows of a new account: a first-level player with full stamina, a
-// wallet, a profile, six units in one team, and the tutorial recorded as
-// finished, so that the client goes home.
+// wallet, a profile, six units in one team, the Bastion's training and the
+// strategy attack at their first level (the master tables start there), and
+// the tutorial recorded as finished, so that the client goes home.
 TableRows StartingRows(const std::string& now) {
     nlohmann::json units = nlohmann::json::array();
     nlohmann::json skills = nlohmann::json::array();
@@ -46,6 +47,8 @@ TableRows StartingRows(const std::string& now) {
         {"Units", text(units)},
         {"UnitSkills", text(skills)},
         {"Teams", text(nlohmann::json::array({team}))},
+        {"BattleBase", text({{"ChargePointRateLevel", 1}, {"MaxPointRateLevel", 1}})},
+        {"BattleStrategyAttack", text({{"AttackLevel", 1}, {"ChargeLevel", 1}})},
         {"Tutorial", text({{"Status", kFinishedTutorial}, {"IsTutorial", 0}})},
         {"DayStaminaRecoveryCount", "0"},
     };
