@@ -6,7 +6,7 @@
 // Update of their own (goal: under 5 us, since the loops never visit them), a
 // tick over 10,000 components with an empty Update, and its anchor, a loop of
 // 10,000 plain virtual calls on as many heap objects (goal: the tick at most
-// 1.5 times the loop).
+// 1.5 times the loop), also measured in pairs so that load changes cancel.
 
 #include "bench/support/CountingAllocator.h"
 
@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -163,8 +164,75 @@ void BM_PlainVirtualCalls(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
-BENCHMARK(BM_TickEmptyUpdates)->ArgNames({"components"})->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainVirtualCalls)->ArgNames({"objects"})->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// The goal's ratio measured in pairs: each iteration runs a block of ticks
+// over 10,000 components with an empty Update and a block of as many loops of
+// 10,000 plain virtual calls, one right after the other, so that a change of
+// the machine's load shows on both sides of the ratio instead of in it. Each
+// side runs a block at a time, so neither evicts the other's memory between
+// two of its runs. The time reported is a block of ticks'; `tick_us` and
+// `plain_us` are one tick's and one loop's, and `ratio` the ticks' time over
+// the loops', summed over the pairs.
+void BM_TickEmptyUpdatesOverPlainCalls(benchmark::State& state) {
+    constexpr int kBlock = 50;
+    const auto count = static_cast<int>(state.range(0));
+    World world(0, 0, 0, count);
+    std::vector<std::unique_ptr<Plain>> objects;
+    for (int i = 0; i < count; ++i) {
+        objects.push_back(std::make_unique<PlainDerived>());
+    }
+    std::chrono::steady_clock::duration ticks{};
+    std::chrono::steady_clock::duration plain{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            world.Tick();
+        }
+        const auto middle = std::chrono::steady_clock::now();
+        for (int i = 0; i < kBlock; ++i) {
+            for (const auto& object : objects) {
+                object->Call();
+            }
+            benchmark::ClobberMemory();
+        }
+        const auto end = std::chrono::steady_clock::now();
+        ticks += middle - start;
+        plain += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(middle - start).count());
+    }
+    const double runs = static_cast<double>(state.iterations()) * kBlock;
+    if (runs > 0 && plain.count() > 0) {
+        state.counters["plain_us"] = std::chrono::duration<double, std::micro>(plain).count() / runs;
+        state.counters["tick_us"] = std::chrono::duration<double, std::micro>(ticks).count() / runs;
+        state.counters["ratio"] =
+            std::chrono::duration<double>(ticks).count() / std::chrono::duration<double>(plain).count();
+    }
+    state.counters["components"] = static_cast<double>(count);
+}
+
+// Ten repetitions each, so the noise of a loaded machine shows beside the ratio.
+BENCHMARK(BM_TickEmptyUpdates)
+    ->ArgNames({"components"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainVirtualCalls)
+    ->ArgNames({"objects"})
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_TickEmptyUpdatesOverPlainCalls)
+    ->ArgNames({"components"})
+    ->Arg(10000)
+    ->UseManualTime()
+    ->MinTime(0.2)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(BM_TickFixedSteps)
     ->ArgNames({"components", "fixed_workers"})

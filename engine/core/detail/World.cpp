@@ -256,14 +256,20 @@ void World::RunStarts() {
 // call lists
 
 std::size_t CallList::Add(Component* component, bool running) {
+    calls.push_back(nullptr);
     components.push_back(component);
     runs.push_back(static_cast<std::uint8_t>(kProbe | (running ? kRuns : 0)));
+    ++probes;
     return components.size() - 1;
 }
 
 void CallList::Remove(std::size_t index) noexcept {
+    if (runs[index] & kProbe) {
+        --probes;
+    }
     components[index] = nullptr;
     runs[index] = 0;
+    calls[index] = nullptr;
     dirty = true;
 }
 
@@ -277,17 +283,39 @@ void CallList::Compact(std::size_t Component::*indexOf) noexcept {
             component->*indexOf = kept;
             components[kept] = component;
             runs[kept] = runs[i];
+            calls[kept] = calls[i];
             ++kept;
         }
     }
     components.resize(kept);
     runs.resize(kept);
+    calls.resize(kept);
     dirty = false;
 }
 
 namespace {
+#if defined(__GNUC__) && !defined(__clang__)
+#define QUARN_BOUND_CALLS 1
+#else
 // How many entries ahead a call list's walk asks for the component it will call.
-constexpr std::size_t kPrefetchAhead = 16;
+constexpr std::size_t kPrefetchAhead = 32;
+#endif
+
+// The code that `callback` runs for `component`'s class (GCC's extraction of
+// a bound member function: the final overrider, or the thunk that adjusts
+// the object pointer for it); null where the compiler has no such extraction.
+template <void (Component::*callback)()>
+CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
+#ifdef QUARN_BOUND_CALLS
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+    return (CallList::BoundCall)(component->*callback);
+#pragma GCC diagnostic pop
+#else
+    return nullptr;
+#endif
+}
 } // namespace
 
 template <void (Component::*callback)()>
@@ -298,11 +326,53 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
     const std::size_t count = list.size();
     Component* const* const components = list.components.data();
     std::uint8_t* const runs = list.runs.data();
+    [[maybe_unused]] CallList::BoundCall const* const calls = list.calls.data();
     Component* const outer = looping;
-    const auto visit = [&](std::size_t i) {
+    if (list.probes == 0) {
+        // Steady state: every entry is known to have the callback of its own,
+        // so a visit is a flag test and a call. With bound calls the walk
+        // reads only the list's dense arrays, and a callback loads what it
+        // needs of its component. Otherwise the walk is bound by loading each
+        // component (its virtual table pointer): the ones ahead are asked for
+        // while this one runs. A null entry ahead is asked for harmlessly.
+        const auto call = [&](std::size_t i) {
+            if (runs[i] & CallList::kRuns) {
+                Component* component = components[i];
+                looping = component;
+                try {
+#ifdef QUARN_BOUND_CALLS
+                    calls[i](component);
+#else
+                    (component->*callback)();
+#endif
+                } catch (...) {
+                    LogCurrentException("a component callback");
+                }
+            }
+        };
+#ifdef QUARN_BOUND_CALLS
+        for (std::size_t i = 0; i < count; ++i) {
+            call(i);
+        }
+#else
+        std::size_t i = 0;
+        for (; i + kPrefetchAhead < count; ++i) {
+            __builtin_prefetch(components[i + kPrefetchAhead]);
+            call(i);
+        }
+        for (; i < count; ++i) {
+            call(i);
+        }
+#endif
+        looping = outer;
+        return;
+    }
+    // Some entries are still to be seen to have the callback: each call is
+    // followed by a look at what the base left behind.
+    for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t flags = runs[i];
         if (!(flags & CallList::kRuns)) {
-            return;
+            continue;
         }
         Component* component = components[i];
         // Marks it as running (see IsRunning) without a write to the component.
@@ -319,20 +389,9 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
                 list.Remove(i);
                 component->*indexOf = CallList::kNone;
             } else {
-                runs[i] = static_cast<std::uint8_t>(runs[i] & ~CallList::kProbe);
+                list.EndProbe(i, Bind<callback>(component));
             }
         }
-    };
-    // The walk is bound by loading each component (its virtual table
-    // pointer): the ones ahead are asked for while this one runs. A null entry
-    // ahead is asked for harmlessly.
-    std::size_t i = 0;
-    for (; i + kPrefetchAhead < count; ++i) {
-        __builtin_prefetch(components[i + kPrefetchAhead]);
-        visit(i);
-    }
-    for (; i < count; ++i) {
-        visit(i);
     }
     looping = outer;
 }

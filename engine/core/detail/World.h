@@ -90,8 +90,19 @@ struct CallList {
     static constexpr std::uint8_t kRuns = 1;
     static constexpr std::uint8_t kProbe = 2;
 
+    // The code of an entry's callback, bound to its component's class.
+    using BoundCall = void (*)(Component*);
+
     std::vector<Component*> components;
     std::vector<std::uint8_t> runs;
+    // Where the compiler can bind a member function to an object's class
+    // (GCC), each entry's callback as found once its probe ended (null
+    // before): a walk calls it without loading the component's virtual table
+    // pointer, so an entry whose callback has little to do costs no visit to
+    // the component's memory.
+    std::vector<BoundCall> calls;
+    // Entries still to be seen to have the callback of their own (kProbe set).
+    std::size_t probes = 0;
     bool dirty = false;
 
     std::size_t size() const noexcept { return components.size(); }
@@ -102,6 +113,12 @@ struct CallList {
         return index < components.size() && components[index] == component;
     }
     void Remove(std::size_t index) noexcept;
+    // The entry's component has the callback of its own, which is `call`.
+    void EndProbe(std::size_t index, BoundCall call) noexcept {
+        runs[index] = static_cast<std::uint8_t>(runs[index] & ~kProbe);
+        calls[index] = call;
+        --probes;
+    }
     void SetRuns(std::size_t index, bool running) noexcept {
         runs[index] = static_cast<std::uint8_t>((runs[index] & kProbe) | (running ? kRuns : 0));
     }

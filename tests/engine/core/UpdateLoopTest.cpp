@@ -135,4 +135,50 @@ TEST_F(UpdateLoop, RunFlagsFollowTheirComponentsAcrossCompaction) {
     EXPECT_EQ(UpdateListSize(), 1u);
 }
 
+// A game class whose first base is not the component.
+struct Counters {
+    virtual ~Counters() = default;
+    long padding[3] = {};
+    int mixedUpdates = 0;
+};
+
+class MixedBases : public Counters, public Component {
+protected:
+    void Update() override { ++mixedUpdates; }
+};
+
+// Overrides an Update that its base class overrides already.
+class OverridesAgain : public UpdateOnly {
+public:
+    int ownUpdates = 0;
+
+protected:
+    void Update() override { ++ownUpdates; }
+};
+
+// Once a component has been seen to have its callback, the loops call that
+// callback for its class in every later frame: the final override, on the
+// component itself wherever the component part sits in it, beside components
+// still in their first frame.
+TEST_F(UpdateLoop, LaterFramesCallEachClassesOwnCallbackOnItsComponent) {
+    auto go = GameObject::Create("Actor");
+    auto mixed = go->AddComponent<MixedBases>();
+    auto again = go->AddComponent<OverridesAgain>();
+    auto plain = go->AddComponent<UpdateOnly>();
+    Steps(3);
+    EXPECT_EQ(mixed->mixedUpdates, 3);
+    EXPECT_EQ(again->ownUpdates, 3);
+    EXPECT_EQ(again->updates, 0);
+    EXPECT_EQ(plain->updates, 3);
+
+    auto late = GameObject::Create("Late")->AddComponent<MixedBases>();
+    go->AddComponent<Idle>();
+    Steps(2);
+    EXPECT_EQ(mixed->mixedUpdates, 5);
+    EXPECT_EQ(late->mixedUpdates, 2);
+    EXPECT_EQ(again->ownUpdates, 5);
+    EXPECT_EQ(plain->updates, 5);
+    EXPECT_EQ(UpdateListSize(), 4u);
+}
+
 } // namespace
