@@ -16,6 +16,9 @@
 // read the same small JSON answer and keep their connection for the next
 // request. The engine's web request alone, driven by the same frame loop, is
 // measured too, so the connector's own share can be told from the transfer's.
+// The goal's ratios are also measured in pairs (BM_ConnectorOverBare...): a
+// bare batch and a connector batch back to back in each iteration, so that on
+// a loaded machine the load changes both sides of a ratio alike.
 // The log is off, as in a production build.
 
 #include "bench/api/BenchPeer.h"
@@ -38,6 +41,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -65,8 +69,9 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* targe
     return size * count;
 }
 
-void BM_BareLibcurl(benchmark::State& state) {
-    ServeAnswers();
+// The identity headers of the bare requests, built once: what the bare side
+// leaves out of its per-request work.
+curl_slist* BareHeaders() {
     curl_slist* headers = nullptr;
     for (const char* header :
          {"User-id: 1001", "User-uuid: 3f1c2d9e-8a7b-4c5d-9e0f-1a2b3c4d5e6f",
@@ -74,6 +79,22 @@ void BM_BareLibcurl(benchmark::State& state) {
           "Master-version-sum: 0", "Assetbundle-version: 0", "Debug-key;", "nonce: fedcba9876543210fedcba9876543210"}) {
         headers = curl_slist_append(headers, header);
     }
+    return headers;
+}
+
+// A bare request's options: the POST of the form with the headers, its body
+// collected into `body`.
+void SetBareRequest(CURL* easy, const std::string& url, curl_slist* headers, std::string& body) {
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "Page=1&Kind=2");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+}
+
+void BM_BareLibcurl(benchmark::State& state) {
+    ServeAnswers();
+    curl_slist* headers = BareHeaders();
     std::size_t received = 0;
     // One handle for the batch, so its connection is kept for the next request.
     CURL* easy = curl_easy_init();
@@ -81,11 +102,7 @@ void BM_BareLibcurl(benchmark::State& state) {
         for (int i = 0; i < kBatch; ++i) {
             std::string body;
             const std::string url = UrlOf(i);
-            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "Page=1&Kind=2");
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+            SetBareRequest(easy, url, headers, body);
             if (curl_easy_perform(easy) != CURLE_OK) state.SkipWithError("a bare request failed");
             received += body.size();
         }
@@ -99,43 +116,40 @@ void BM_BareLibcurl(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
-// The same requests on libcurl's multi interface, driven by a loop that calls it
-// over and over (`sleeps` false), or that sleeps in curl_multi_poll until a
-// socket is ready between two calls (`sleeps` true): the bare baselines of the
-// connector's two loops.
+// One batch of the same requests on libcurl's multi interface, driven by a
+// loop that calls it over and over (`sleeps` false), or that sleeps in
+// curl_multi_poll until a socket is ready between two calls (`sleeps` true):
+// the bare baselines of the connector's two loops. Returns the body bytes
+// received.
+std::size_t BareMultiBatch(CURLM* multi, curl_slist* headers, bool sleeps) {
+    std::size_t received = 0;
+    for (int i = 0; i < kBatch; ++i) {
+        std::string body;
+        CURL* easy = curl_easy_init();
+        const std::string url = UrlOf(i);
+        SetBareRequest(easy, url, headers, body);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_multi_add_handle(multi, easy);
+        int running = 1;
+        for (;;) {
+            curl_multi_perform(multi, &running);
+            if (!running) break;
+            if (sleeps) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        received += body.size();
+    }
+    return received;
+}
+
 void BareLibcurlMulti(benchmark::State& state, bool sleeps) {
     ServeAnswers();
-    curl_slist* headers = nullptr;
-    for (const char* header :
-         {"User-id: 1001", "User-uuid: 3f1c2d9e-8a7b-4c5d-9e0f-1a2b3c4d5e6f",
-          "User-hash: 0123456789abcdef0123456789abcdef", "Device-type: 2", "App-version: 1.0.0",
-          "Master-version-sum: 0", "Assetbundle-version: 0", "Debug-key;", "nonce: fedcba9876543210fedcba9876543210"}) {
-        headers = curl_slist_append(headers, header);
-    }
+    curl_slist* headers = BareHeaders();
     CURLM* multi = curl_multi_init();
     std::size_t received = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) {
-            std::string body;
-            CURL* easy = curl_easy_init();
-            const std::string url = UrlOf(i);
-            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "Page=1&Kind=2");
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_multi_add_handle(multi, easy);
-            int running = 1;
-            for (;;) {
-                curl_multi_perform(multi, &running);
-                if (!running) break;
-                if (sleeps) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-            }
-            curl_multi_remove_handle(multi, easy);
-            curl_easy_cleanup(easy);
-            received += body.size();
-        }
+        received += BareMultiBatch(multi, headers, sleeps);
     }
     curl_multi_cleanup(multi);
     curl_slist_free_all(headers);
@@ -184,11 +198,35 @@ private:
     Engine::Handle<Quarn::Api::APIConnector> m_Connector;
 };
 
-// The frames run back to back (`waits` false), or as a game loop that waits on
-// the network runs them (`waits` true): between two frames the loop waits until
-// a transfer has something to do (at once when none is in flight). A request's
-// frames are counted from the frame after the one that handled the answer
-// before it to the frame that handles its own.
+// One batch through the connector, its frames run back to back (`waits`
+// false), or as a game loop that waits on the network runs them (`waits`
+// true): between two frames the loop waits until a transfer has something to
+// do (at once when none is in flight). A request's frames are counted from
+// the frame after the one that handled the answer before it to the frame that
+// handles its own, into `framesPerRequest`; `frames` counts every frame.
+// False when a request failed.
+bool ConnectorBatch(ConnectorSetup& setup, bool waits, std::size_t& frames, std::vector<int>& framesPerRequest) {
+    int answered = 0;
+    std::size_t lastAnswerFrame = frames;
+    framesPerRequest.clear();
+    for (int i = 0; i < kBatch; ++i) {
+        setup.Connector().WWW(UrlOf(i), Quarn::Api::FormFields{{"Page", "1"}, {"Kind", "2"}},
+                              Quarn::ApiBase::Response::JsonResponseBase::Parse,
+                              [&](const Quarn::Api::ResponsePointer&) {
+                                  ++answered;
+                                  framesPerRequest.push_back(static_cast<int>(frames - lastAnswerFrame));
+                                  lastAnswerFrame = frames;
+                              });
+    }
+    while (answered < kBatch) {
+        if (waits) Engine::WebRequest::WaitForNetwork(1.0);
+        ++frames;
+        setup.Tick();
+        if (setup.Connector().IsPause()) return false;
+    }
+    return true;
+}
+
 void Connector(benchmark::State& state, bool waits) {
     ServeAnswers();
     ConnectorSetup setup;
@@ -196,26 +234,9 @@ void Connector(benchmark::State& state, bool waits) {
     std::vector<int> framesPerRequest;
     framesPerRequest.reserve(kBatch);
     for (auto _ : state) {
-        int answered = 0;
-        std::size_t lastAnswerFrame = frames;
-        framesPerRequest.clear();
-        for (int i = 0; i < kBatch; ++i) {
-            setup.Connector().WWW(UrlOf(i), Quarn::Api::FormFields{{"Page", "1"}, {"Kind", "2"}},
-                                  Quarn::ApiBase::Response::JsonResponseBase::Parse,
-                                  [&](const Quarn::Api::ResponsePointer&) {
-                                      ++answered;
-                                      framesPerRequest.push_back(static_cast<int>(frames - lastAnswerFrame));
-                                      lastAnswerFrame = frames;
-                                  });
-        }
-        while (answered < kBatch) {
-            if (waits) Engine::WebRequest::WaitForNetwork(1.0);
-            ++frames;
-            setup.Tick();
-            if (setup.Connector().IsPause()) {
-                state.SkipWithError("a request through the connector failed");
-                break;
-            }
+        if (!ConnectorBatch(setup, waits, frames, framesPerRequest)) {
+            state.SkipWithError("a request through the connector failed");
+            break;
         }
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
@@ -231,6 +252,56 @@ void Connector(benchmark::State& state, bool waits) {
         state.counters["frames_per_request_max"] = framesPerRequest.back();
     }
 }
+
+// The goal's ratio measured in pairs: each iteration runs a bare batch and a
+// connector batch, one right after the other, each loop waiting as its
+// partner does (`waits`), so a change of the machine's load between two
+// benchmarks shows on both sides of the ratio instead of in it. The time
+// reported is the connector's; `ratio` is the connector's time over the bare
+// side's, summed over the pairs.
+void ConnectorOverBare(benchmark::State& state, bool waits) {
+    ServeAnswers();
+    ConnectorSetup setup;
+    curl_slist* headers = BareHeaders();
+    CURLM* multi = curl_multi_init();
+    std::size_t frames = 0;
+    std::size_t received = 0;
+    std::vector<int> framesPerRequest;
+    framesPerRequest.reserve(kBatch);
+    std::chrono::steady_clock::duration bare{};
+    std::chrono::steady_clock::duration connector{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        received += BareMultiBatch(multi, headers, waits);
+        const auto middle = std::chrono::steady_clock::now();
+        const bool answered = ConnectorBatch(setup, waits, frames, framesPerRequest);
+        const auto end = std::chrono::steady_clock::now();
+        if (!answered) {
+            state.SkipWithError("a request through the connector failed");
+            break;
+        }
+        bare += middle - start;
+        connector += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+    }
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
+    benchmark::DoNotOptimize(received);
+    const double requests = static_cast<double>(state.iterations()) * kBatch;
+    if (requests > 0 && bare.count() > 0) {
+        state.counters["bare_us_per_request"] = std::chrono::duration<double, std::micro>(bare).count() / requests;
+        state.counters["us_per_request"] = std::chrono::duration<double, std::micro>(connector).count() / requests;
+        state.counters["ratio"] =
+            std::chrono::duration<double>(connector).count() / std::chrono::duration<double>(bare).count();
+    }
+    std::sort(framesPerRequest.begin(), framesPerRequest.end());
+    if (!framesPerRequest.empty()) {
+        state.counters["frames_per_request_median"] = framesPerRequest[framesPerRequest.size() / 2];
+    }
+}
+
+void BM_ConnectorOverBareMulti(benchmark::State& state) { ConnectorOverBare(state, false); }
+void BM_ConnectorOverBareMultiSleeping(benchmark::State& state) { ConnectorOverBare(state, true); }
 
 void BM_ConnectorBackToBack(benchmark::State& state) { Connector(state, false); }
 void BM_Connector(benchmark::State& state) { Connector(state, true); }
@@ -290,3 +361,5 @@ BENCHMARK(BM_BareLibcurlMultiSleeping)->Unit(benchmark::kMillisecond)->UseRealTi
 BENCHMARK(BM_WebRequest)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BareLibcurl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_Connector)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ConnectorOverBareMulti)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);
+BENCHMARK(BM_ConnectorOverBareMultiSleeping)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(4.0);

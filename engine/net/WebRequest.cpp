@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/net/detail/Transfer.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -33,13 +34,29 @@ std::optional<std::string> ReadWholeFile(const char* path) {
     return text;
 }
 
-// The characters of an HTTP token (a header name).
-bool IsTokenChar(char c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-        return true;
+// The characters of an HTTP token (a header name), one flag per byte: every
+// request checks a dozen names, so a character costs one load.
+constexpr std::array<bool, 256> kTokenChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 'a'; c <= 'z'; ++c) {
+        table[static_cast<std::size_t>(c)] = true;
     }
-    return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
-}
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        table[static_cast<std::size_t>(c)] = true;
+    }
+    for (int c = '0'; c <= '9'; ++c) {
+        table[static_cast<std::size_t>(c)] = true;
+    }
+    for (const char c : std::string_view("!#$%&'*+-.^_`|~")) {
+        table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+}();
+
+bool IsTokenChar(char c) { return kTokenChars[static_cast<unsigned char>(c)]; }
+
+// Headers a request is given room for by its first one.
+constexpr std::size_t kUsualHeaderCount = 12;
 
 bool IsUnreserved(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -107,10 +124,14 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
         }
     }
     for (auto& [existing, existingValue] : transfer.headers) {
-        if (Ascii::EqualsIgnoreCase(existing, name)) {
+        if (existing.size() == name.size() && Ascii::EqualsIgnoreCase(existing, name)) {
             existingValue.assign(value);
             return;
         }
+    }
+    if (transfer.headers.empty()) {
+        // Room for the dozen headers a request usually has, set aside once.
+        transfer.headers.reserve(kUsualHeaderCount);
     }
     transfer.headers.emplace_back(std::string(name), std::string(value));
 }

@@ -51,7 +51,7 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
         return;
     }
 
-    m_easy = curl_easy_init();
+    m_easy = TransferHub::Instance().TakeHandle();
     if (!m_easy) {
         Fail(WebRequestError::ConnectionFailed, "Cannot create a transfer");
         return;
@@ -121,11 +121,13 @@ CURLcode Transfer::Configure() {
     };
     bool hasContentType = false;
     bool hasExpect = false;
+    // One buffer for every line: libcurl copies each.
+    std::string line;
     for (const auto& [name, value] : headers) {
         hasContentType = hasContentType || Ascii::EqualsIgnoreCase(name, "content-type");
         hasExpect = hasExpect || Ascii::EqualsIgnoreCase(name, "expect");
         // libcurl drops a header written as "Name:"; "Name;" sends it empty.
-        std::string line = name;
+        line.assign(name);
         line += value.empty() ? ";" : ": ";
         line += value;
         if (!append(line)) {
@@ -255,7 +257,7 @@ void Transfer::Complete(CURLcode code) {
         if (responseCode >= 400) {
             errorText = m_statusLine.empty() ? "HTTP " + std::to_string(responseCode) : m_statusLine;
         }
-        Release();
+        Release(true);
         phase = Phase::Done;
         return;
     }
@@ -367,16 +369,20 @@ void Transfer::Detach() noexcept {
     }
 }
 
-void Transfer::Release() noexcept {
+void Transfer::Release(bool finished) noexcept {
     if (m_easy) {
         TransferHub::Instance().Remove(*this, m_easy);
     }
-    FreeHandles();
+    FreeHandles(finished);
 }
 
-void Transfer::FreeHandles() noexcept {
+void Transfer::FreeHandles(bool finished) noexcept {
     if (m_easy) {
-        curl_easy_cleanup(m_easy);
+        if (finished) {
+            TransferHub::Instance().GiveBack(m_easy);
+        } else {
+            curl_easy_cleanup(m_easy);
+        }
         m_easy = nullptr;
     }
     if (m_headerList) {

@@ -73,8 +73,10 @@ private:
     bool MaySendAgain() const noexcept;
     CURLcode Configure();
     // Takes the transfer out of the driver and frees it; the outcome stays.
-    void Release() noexcept;
-    void FreeHandles() noexcept;
+    // `finished`: libcurl has finished the transfer, so its easy handle is
+    // idle and may serve the next one.
+    void Release(bool finished = false) noexcept;
+    void FreeHandles(bool finished = false) noexcept;
     void DropBody() noexcept;
 
     CURL* m_easy = nullptr;
@@ -100,6 +102,9 @@ private:
 // network) and ends those that finished; the poller then ends those that ran
 // out of time.
 //
+// Easy handles of finished transfers are reset and serve the next ones, so
+// a request does not build and tear down a handle of its own.
+//
 // The multi handle keeps its connection cache: the next request to the same
 // server reuses the open connection instead of a new TCP and TLS handshake.
 // It lives as long as its runtime: when the runtime ends, it drops the
@@ -117,6 +122,15 @@ public:
     // false when libcurl refuses the handle.
     bool Add(Transfer& transfer, CURL* easy);
     void Remove(Transfer& transfer, CURL* easy) noexcept;
+    // An easy handle for a new transfer, with every option at its default: a
+    // spare one or a new one; null when libcurl cannot make one.
+    CURL* TakeHandle() noexcept;
+    // The easy handle of a transfer that libcurl finished and that left the
+    // multi handle: reset and kept for the next transfer while the runtime
+    // lives (a few at most), freed otherwise. A handle that may still be busy
+    // (a transfer cancelled in flight, whose host name may still be being
+    // resolved) is freed by its transfer instead.
+    void GiveBack(CURL* easy) noexcept;
     // Waits until a transfer in flight has something to do, at most
     // `maxSeconds`; false at once when none is in flight. Drives nothing.
     bool Wait(double maxSeconds);
@@ -149,6 +163,9 @@ private:
     CURLM* m_multi = nullptr; // none between runtimes
     std::vector<Transfer*> m_active;
     std::vector<Transfer*> m_scratch; // reused each frame, so a steady frame allocates nothing here
+    // Easy handles of finished transfers, reset: a new transfer takes one
+    // instead of building and tearing down a handle of its own.
+    std::vector<CURL*> m_spareHandles;
     Rx::Disposable m_poller;
     Rx::Disposable m_frameStart;
 };

@@ -24,6 +24,10 @@ std::string TimeoutMessage(double seconds) {
 // arrives, and a stream that never pauses cannot hold the frame.
 constexpr int kMaxDriveRounds = 8;
 
+// Spare easy handles kept for the next transfers: one serves a game's
+// one-at-a-time requests, a few more a burst of downloads.
+constexpr std::size_t kMaxSpareHandles = 4;
+
 // Whether the hub is there to be told of a runtime's end: a runtime that
 // outlives it (one ended after the statics) finds it gone. Constant-initialized
 // and trivially destructible, so it can be read at any time during exit.
@@ -43,6 +47,8 @@ TransferHub::TransferHub() {
     // Thread-safe in this libcurl; never undone, the libraries stay loaded
     // until the process ends.
     m_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    // Set aside once, so that taking a handle back never allocates.
+    m_spareHandles.reserve(kMaxSpareHandles);
     g_hubAlive = true;
 }
 
@@ -65,6 +71,10 @@ void TransferHub::EndAll() noexcept {
         transfer->Detach();
     }
     m_active.clear();
+    for (CURL* easy : m_spareHandles) {
+        curl_easy_cleanup(easy);
+    }
+    m_spareHandles.clear();
     if (m_multi) {
         curl_multi_cleanup(m_multi);
         m_multi = nullptr;
@@ -108,6 +118,28 @@ void TransferHub::Remove(Transfer& transfer, CURL* easy) noexcept {
     }
     m_active.erase(found);
     curl_multi_remove_handle(m_multi, easy);
+}
+
+CURL* TransferHub::TakeHandle() noexcept {
+    if (m_spareHandles.empty()) {
+        return curl_easy_init();
+    }
+    CURL* easy = m_spareHandles.back();
+    m_spareHandles.pop_back();
+    return easy;
+}
+
+void TransferHub::GiveBack(CURL* easy) noexcept {
+    // Between runtimes nothing is kept: the next runtime starts afresh.
+    if (!m_multi || m_spareHandles.size() >= kMaxSpareHandles) {
+        curl_easy_cleanup(easy);
+        return;
+    }
+    // Drops every option of the last transfer, among them the pointers into
+    // it (its buffers, its callbacks' data); the connections stay with the
+    // multi handle.
+    curl_easy_reset(easy);
+    m_spareHandles.push_back(easy);
 }
 
 bool TransferHub::Wait(double maxSeconds) {

@@ -61,6 +61,13 @@ void LogNetwork(MakeText&& text) {
     }
 }
 
+// Exact equality of two addresses. Queued addresses mostly differ in their
+// ends (the query, the last path part) and often not in their lengths, so the
+// last characters are compared before the whole text.
+bool SameAddress(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
 void WarnMissing(std::string_view what) { Engine::Log::Warning("APIConnector: " + std::string(what)); }
 
 template <class T>
@@ -137,7 +144,7 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
         const std::string& url = iConnectOne->Url();
         const bool queued =
             std::any_of(m_ConnectList.begin(), m_ConnectList.end(),
-                        [&](const std::shared_ptr<IConnectOne>& record) { return record->Url() == url; });
+                        [&](const std::shared_ptr<IConnectOne>& record) { return SameAddress(record->Url(), url); });
         if (queued) {
             LogNetwork([&] { return "WWW Connect Duplicate : " + url; });
             // Told in the next frame, so a failure function that queues the same

@@ -122,6 +122,32 @@ TEST_F(WebRequestTest, PostSendsTheFormAndEveryHeaderOnce) {
     EXPECT_EQ(CountOf(head, "Expect"), 0u) << head;
 }
 
+// Finished transfers hand their libcurl handle on to the next ones: nothing
+// of an earlier request (method, body, headers, size limit) may reach a
+// later one.
+TEST_F(WebRequestTest, ARequestCarriesNothingOfTheOnesBeforeIt) {
+    server.Handle("POST", "/form", [](const LoopbackRequest&) { return LoopbackReply{200, "ok"}; });
+    server.Handle("GET", "/big", [](const LoopbackRequest&) { return LoopbackReply{200, std::string(4096, 'b')}; });
+    for (int round = 0; round < 3; ++round) {
+        WebRequest post = WebRequest::Post(server.Url("/form"), {{"secret", "1"}});
+        post.SetRequestHeader("X-Only-Once", "yes");
+        post.SetRequestHeader("Content-Type", "text/x-own");
+        post.SetMaxResponseBytes(16);
+        post = Fetch(std::move(post));
+        ASSERT_EQ(post.ResponseCode(), 200) << post.Error();
+
+        WebRequest get = Fetch(WebRequest::Get(server.Url("/big")));
+        ASSERT_FALSE(get.IsNetworkError()) << get.Error();
+        EXPECT_EQ(get.Data().size(), 4096u);
+        const LoopbackRequest seen = server.Requests().back();
+        EXPECT_EQ(seen.method, "GET");
+        EXPECT_EQ(seen.body, "");
+        EXPECT_FALSE(seen.HasHeader("X-Only-Once"));
+        EXPECT_FALSE(seen.HasHeader("Content-Type"));
+        EXPECT_FALSE(seen.HasHeader("Content-Length"));
+    }
+}
+
 TEST_F(WebRequestTest, PostWithoutFieldsSendsAnEmptyForm) {
     server.Handle("POST", "/form", [](const LoopbackRequest&) { return LoopbackReply{200, "ok"}; });
     WebRequest request = Fetch(WebRequest::Post(server.Url("/form"), {}));
