@@ -63,12 +63,8 @@ void Frontline::Update() {
     float ally = 0.0f;
     float smallestEnemy = static_cast<float>(positions.FieldSize);
     if (const auto* registry = Units::IUnitRegistry::Instance()) {
-        for (const auto& unit : registry->Allies()) {
-            ally = std::max(ally, unit.FrontPoint);
-        }
-        for (const auto& unit : registry->Enemies()) {
-            smallestEnemy = std::min(smallestEnemy, unit.FrontPoint);
-        }
+        ally = registry->MaxAllyFrontPoint(ally);
+        smallestEnemy = registry->MinEnemyFrontPoint(smallestEnemy);
     }
     positions.ally = ally;
     positions.enemy = std::max(0.0f, static_cast<float>(positions.FieldSize) - smallestEnemy);

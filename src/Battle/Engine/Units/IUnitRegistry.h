@@ -45,6 +45,12 @@ public:
     virtual std::vector<Placement> Allies() const = 0;
     // The living enemies.
     virtual std::vector<Placement> Enemies() const = 0;
+    // The largest front point of the living allies and the smallest of the
+    // living enemies, each compared with `start` (what stands when there is no
+    // unit); by default read off Allies() and Enemies(). A registry that can
+    // read its units in place answers without building the lists.
+    virtual float MaxAllyFrontPoint(float start) const;
+    virtual float MinEnemyFrontPoint(float start) const;
 };
 
 } // namespace AppBattle::Units

@@ -2,25 +2,33 @@
 
 #include "src/Battle/Engine/Units/UnitBase.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 namespace {
 
-// Keys ascending, NaN last.
-void SortByKey(UnitBaseSort::UnitList& units, float (*key)(const AppBattle::Units::UnitBase&, float), float home) {
-    std::vector<std::pair<float, Engine::Handle<AppBattle::Units::UnitBase>>> keyed;
-    keyed.reserve(units.size());
+// Keys ascending, NaN last. An insertion sort: stable like the standard one,
+// but in place, and the lists come nearly in order from the last frame.
+void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed,
+               float (*key)(const AppBattle::Units::UnitBase&, float), float home) {
+    const auto before = [](float a, float b) {
+        if (std::isnan(a)) return false;
+        return std::isnan(b) || a < b;
+    };
+    keyed.clear();
     for (const auto& unit : units) {
         keyed.emplace_back(unit ? key(*unit, home) : std::numeric_limits<float>::quiet_NaN(), unit);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (std::isnan(a.first)) return false;
-        return std::isnan(b.first) || a.first < b.first;
-    });
-    for (std::size_t i = 0; i < units.size(); ++i) units[i] = keyed[i].second;
+    for (std::size_t i = 1; i < keyed.size(); ++i) {
+        if (!before(keyed[i].first, keyed[i - 1].first)) continue;
+        auto moving = std::move(keyed[i]);
+        std::size_t j = i;
+        for (; j > 0 && before(moving.first, keyed[j - 1].first); --j) keyed[j] = std::move(keyed[j - 1]);
+        keyed[j] = std::move(moving);
+    }
+    for (std::size_t i = 0; i < units.size(); ++i) units[i] = std::move(keyed[i].second);
+    keyed.clear();
 }
 
 float AllyKey(const AppBattle::Units::UnitBase& unit, float home) { return home - unit.GetFrontPoint(); }
@@ -32,6 +40,6 @@ UnitBaseSort::UnitBaseSort(UnitList& allyUnits, UnitList& enemyUnits, float enem
     : allyUnits(allyUnits), enemyUnits(enemyUnits), enemyHomePosition(enemyHomePosition) {}
 
 void UnitBaseSort::SortUnitList() {
-    SortByKey(allyUnits, &AllyKey, enemyHomePosition);
-    SortByKey(enemyUnits, &EnemyKey, enemyHomePosition);
+    SortByKey(allyUnits, keyed, &AllyKey, enemyHomePosition);
+    SortByKey(enemyUnits, keyed, &EnemyKey, enemyHomePosition);
 }

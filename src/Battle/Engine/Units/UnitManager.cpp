@@ -54,6 +54,19 @@ public:
     const DefenseLine* EnemyDefenseLine() const override { return m_manager.EnemyDefenseLine(); }
     std::vector<Placement> Allies() const override { return Placements(m_manager.Allies()); }
     std::vector<Placement> Enemies() const override { return Placements(m_manager.Enemies()); }
+    // The same points as the lists hold, read off the units in place.
+    float MaxAllyFrontPoint(float start) const override {
+        for (const auto& unit : m_manager.Allies()) {
+            if (unit) start = std::max(start, unit->GetFrontPoint());
+        }
+        return start;
+    }
+    float MinEnemyFrontPoint(float start) const override {
+        for (const auto& unit : m_manager.Enemies()) {
+            if (unit) start = std::min(start, unit->GetFrontPoint());
+        }
+        return start;
+    }
 
 private:
     static std::vector<Placement> Placements(const UnitManager::UnitList& units) {

@@ -8,8 +8,10 @@
 #include "src/Battle/Engine/Judge/IBattleJudge.h"
 #include "src/Battle/Engine/Units/UnitBaseSort.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace LaneTest {
 namespace {
@@ -53,6 +55,68 @@ TEST_F(LaneRegistryTest, SortingPutsUnitsWithoutAFrontLast) {
     UnitManager::UnitList enemies = units;
     UnitBaseSort(allies, enemies, 0.0f).SortUnitList();
     EXPECT_EQ(enemies, (UnitManager::UnitList{units[2], units[1], units[0]}));
+}
+
+TEST_F(LaneRegistryTest, SortingKeepsTiesInOrderAndOrdersAnyStartingOrder) {
+    StartLane();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<float> xs;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases{
+        {"ties and a unit without a front", {400.0f, nan, 400.0f, 100.0f, 900.0f}, {3, 0, 2, 4, 1}},
+        {"reversed", {900.0f, 700.0f, 500.0f, 300.0f, 100.0f}, {4, 3, 2, 1, 0}},
+        {"already in order", {100.0f, 200.0f, 300.0f}, {0, 1, 2}},
+        {"one", {250.0f}, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitManager::UnitList units;
+        for (const float x : c.xs) {
+            units.push_back(SpawnEnemy(50001));
+            PlaceAt(units.back(), x);
+        }
+        UnitManager::UnitList allies;
+        UnitManager::UnitList enemies = units;
+        UnitBaseSort sort(allies, enemies, 0.0f);
+        // The second sort of a sorted list changes nothing.
+        for (int pass = 0; pass < 2; ++pass) {
+            sort.SortUnitList();
+            UnitManager::UnitList expected;
+            for (const int i : c.expected) expected.push_back(units[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(enemies, expected);
+        }
+    }
+}
+
+// The front points the front positions read come straight off the units, as
+// the placement lists give them.
+TEST_F(LaneRegistryTest, FrontPointsMatchThePlacementLists) {
+    StartLane();
+    const auto* registry = AppBattle::Units::IUnitRegistry::Instance();
+    ASSERT_NE(registry, nullptr);
+    EXPECT_FLOAT_EQ(registry->MaxAllyFrontPoint(-1.0f), -1.0f);
+    EXPECT_FLOAT_EQ(registry->MinEnemyFrontPoint(5000.0f), 5000.0f);
+    for (const float x : {100.0f, 300.0f}) {
+        const auto unit = SpawnAlly(x < 200.0f ? 1001 : 1003);
+        Hold(unit);
+        PlaceAt(unit, x);
+    }
+    for (const float x : {800.0f, 600.0f}) {
+        const auto unit = SpawnEnemy(50001);
+        Hold(unit);
+        PlaceAt(unit, x);
+    }
+    float ally = 0.0f;
+    for (const auto& placement : registry->Allies()) ally = std::max(ally, placement.FrontPoint);
+    float enemy = 5000.0f;
+    for (const auto& placement : registry->Enemies()) enemy = std::min(enemy, placement.FrontPoint);
+    EXPECT_GT(ally, 300.0f);
+    EXPECT_LT(enemy, 800.0f);
+    EXPECT_FLOAT_EQ(registry->MaxAllyFrontPoint(0.0f), ally);
+    EXPECT_FLOAT_EQ(registry->MinEnemyFrontPoint(5000.0f), enemy);
 }
 
 TEST_F(LaneRegistryTest, AnEmptySideLeavesTheOtherFreeToWalk) {
