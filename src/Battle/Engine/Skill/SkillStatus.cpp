@@ -25,18 +25,25 @@ bool SkillStatus::Add(const EffectPtr& effect) {
 bool SkillStatus::Remove(const EffectPtr& effect) {
     if (!effect) return false;
     const Engine::Guid guid = effect->Guid();
-    std::vector<EffectPtr> removed;
+    // Nearly always one effect goes; a list is made only for a second one.
+    EffectPtr first;
+    std::vector<EffectPtr> more;
     std::erase_if(effects, [&](const EffectPtr& held) {
         if (held->Guid() != guid) return false;
-        removed.push_back(held);
+        if (first) {
+            more.push_back(held);
+        } else {
+            first = held;
+        }
         return true;
     });
     // Revoked after the list is settled, so a revoke that reaches back into the
     // status sees it whole.
-    for (const EffectPtr& held : removed) {
+    if (first && first != effect) first->Revoke();
+    for (const EffectPtr& held : more) {
         if (held != effect) held->Revoke();
     }
-    return !removed.empty();
+    return static_cast<bool>(first);
 }
 
 std::int64_t SkillStatus::Net(EffectType up, EffectType down) const {

@@ -142,7 +142,8 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
                                                       : DamageReceiveType::Ally;
                 player->Play(view->SelfRectTransform(), type, result.Damage());
             }
-            if (observer)
+            // The bus's copy is made only for someone listening.
+            if (observer && observer->DamagedUnitSubject().HasObservers())
                 observer->DamagedUnitSubject().OnNext(
                     std::make_shared<const Quarn::Domain::Usecase::DamageResult>(result));
         })
