@@ -53,7 +53,10 @@ Engine::Handle<Engine::BoxCollider2D> ProjectileWeapon::BoxCollider() const {
     return _boxCollider2D;
 }
 
-void ProjectileWeapon::SetGameEndSubscription(Rx::Disposable subscription) { m_GameEnd = std::move(subscription); }
+void ProjectileWeapon::SetGameEndSubscription(Rx::Disposable subscription) {
+    m_GameEnd = std::move(subscription);
+    m_HasGameEnd = true;
+}
 
 void ProjectileWeapon::Initialize(float speed, float angle, float flyingDistance,
                                   AppBattle::Units::DamageCalculator calculator, std::int32_t knockBackAttack,
@@ -61,11 +64,15 @@ void ProjectileWeapon::Initialize(float speed, float angle, float flyingDistance
     _horizontalRate = knockBackHorizontalRate;
     damageCalculator = std::move(calculator);
     _knockBackAttack = knockBackAttack;
-    if (_image) {
+    // A pooled instance mostly flies again for the same kind of shooter: the
+    // sprite it already shows is looked up again only for another name.
+    if (_image && (!m_HasImageName || m_ImageName != imageName)) {
         // The name comes from master data; the sprite loader refuses a name
         // that is not a plain bundle or resource name.
         _image->SetSprite(SpriteManager::GetSprite(SpriteManager::Atlas::ProjectileWeapon, imageName, imageName));
         if (_image->sprite()) _image->SetNativeSize();
+        m_ImageName.assign(imageName);
+        m_HasImageName = true;
     }
     OnInitialize(speed, angle, flyingDistance, isEnemy);
 }

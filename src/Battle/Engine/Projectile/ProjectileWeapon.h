@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -71,9 +72,11 @@ public:
     // Taken from the object, added when missing.
     Engine::Handle<Engine::BoxCollider2D> BoxCollider() const;
 
-    // The provider's subscription to the game's end; replaced at each hand-out,
-    // ended with the object.
+    // The provider's subscription to the game's end, made at the first hand-out
+    // and kept while the instance goes back and forth to its pool; ended with
+    // the object.
     void SetGameEndSubscription(Rx::Disposable subscription);
+    bool HasGameEndSubscription() const { return m_HasGameEnd; }
 
     void OnTriggerStay2D(Engine::Collider2D& other) override;
 
@@ -102,6 +105,10 @@ protected:
 
 private:
     Rx::Disposable m_GameEnd;
+    bool m_HasGameEnd = false;
+    // The image name the sprite was last looked up for.
+    std::string m_ImageName;
+    bool m_HasImageName = false;
 };
 
 } // namespace Quarn::Presentation::Battle::View

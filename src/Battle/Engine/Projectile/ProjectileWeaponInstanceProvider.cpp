@@ -30,9 +30,9 @@ ProjectileWeaponInstanceProvider::Create(const Domain::Battle::Model::IProjectil
                          knockBackHorizontalRate, isEnemy, moveData.ShotImageName());
     instance->gameObject()->SetLayer(isEnemy ? AppBattle::Units::LanePhysics::EnemyLayer
                                              : AppBattle::Units::LanePhysics::AllyLayer);
-    if (m_EventBus) {
-        // One subscription per instance at a time: a reused instance replaces
-        // the one of its last hand-out.
+    if (m_EventBus && !instance->HasGameEndSubscription()) {
+        // One subscription per instance, made at its first hand-out: the pools
+        // belong to this battle, so it stays right for every later one.
         const auto disable = [instance](Rx::Unit) {
             if (instance) instance->BoxCollider()->SetEnabled(false);
         };

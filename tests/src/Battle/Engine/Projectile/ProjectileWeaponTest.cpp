@@ -296,6 +296,44 @@ TEST_F(ProjectileTest, AfterTheVerdictShotsInFlightHitNothing) {
     EXPECT_EQ(damages, 0);
 }
 
+// Pooled instances keep their game-end subscription and the sprite of their
+// image name: a reused one still goes quiet at the verdict, and a missing
+// sprite is looked up (and warned about) again only for another name.
+TEST_F(ProjectileTest, AReusedInstanceLooksUpOnlyANewImageAndStillGoesOffAtTheVerdict) {
+    SetShot({.type = 2, .speed = 10, .distance = 300, .image = "arrow"});
+    StartLane();
+    const auto ally = Shooter(false);
+    const auto warnings = [&](const std::string& name) {
+        std::size_t count = 0;
+        for (const auto& entry : m_log.Entries()) {
+            if (entry.type == Engine::LogType::Warning && entry.message.find("SpriteName:" + name) != std::string::npos)
+                ++count;
+        }
+        return count;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        Fire(ally, FirePoint(-600.0f, 0.0f));
+        ASSERT_TRUE(StepUntil([&] { return Flying().empty(); }, 120));
+    }
+    EXPECT_EQ(Creator().StraightPool().Count(), 1u);
+    EXPECT_EQ(warnings("arrow"), 1u);
+
+    // Another kind of shooter with another image takes the same instance.
+    Load("UnitEnemies", R"([{"Id": 2, "UnitId": 50002, "UnitGroupId": 502, "Name": "E50002", "WalkSpeed": 60,
+        "MaxHp": 100000, "Attack": 10, "AttackRangeType": 2, "KnockBackResist": 1000000, "KnockBackDistance": 300,
+        "KnockBackHeight": 100, "ImageName": "5002", "ShotAttackWaitTime": 1, "ShotAttackCoolTime": 1,
+        "ShotType": 2, "ShotSpeed": 10, "ShotDistance": 300, "ShotImageName": "bolt"}])");
+    const auto enemy = Shooter(true);
+    Fire(enemy, FirePoint(600.0f, 0.0f));
+    ASSERT_EQ(Flying().size(), 1u);
+    EXPECT_EQ(Creator().StraightPool().Count(), 1u);
+    EXPECT_EQ(warnings("bolt"), 1u);
+    EXPECT_TRUE(Flying()[0]->BoxCollider()->enabled());
+    observer->GameWinSubject().OnNext();
+    EXPECT_FALSE(Flying()[0]->BoxCollider()->enabled());
+}
+
 TEST_F(ProjectileTest, RangedAllyOnTheLaneShootsAndHitsAnEnemy) {
     SetShot({.type = 2, .speed = 10, .distance = 600});
     StartLane();
