@@ -54,13 +54,14 @@ bool PassiveSkill::IsTarget(const UnitHandle& unit) const {
 
 void PassiveSkill::EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect) const {
     if (!ownerUnit) return;
+    std::erase_if(m_DeathTies, [](const DeathTie& tie) { return tie.effect.expired(); });
     // Held weakly: an effect that has stopped and gone needs no ending. The
-    // subscription ends with the owner's unit.
-    ownerUnit->OnDead()
-        .Subscribe([weak = std::weak_ptr<Effect::IEffect>(effect)](Rx::Unit) {
-            if (const auto alive = weak.lock()) alive->Terminate();
-        })
-        .AddTo(*ownerUnit);
+    // subscription goes with the owner's unit, or with the effect when that
+    // goes first.
+    std::weak_ptr<Effect::IEffect> weak = effect;
+    m_DeathTies.push_back({weak, ownerUnit->OnDead().Subscribe([weak](Rx::Unit) {
+                               if (const auto alive = weak.lock()) alive->Terminate();
+                           })});
 }
 
 void PassiveSkill::Execute() {

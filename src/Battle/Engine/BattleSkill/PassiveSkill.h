@@ -7,6 +7,12 @@
 
 #include "src/Battle/Engine/BattleSkill/SkillBase.h"
 
+#include "engine/rx/Disposable.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
 namespace Quarn::Domain::Battle::Skill {
 
 class PassiveSkill final : public SkillBase {
@@ -25,10 +31,21 @@ public:
     UnitList Targets() const;
     // Whether a unit just spawned is a target of Execute(unitBase).
     bool IsTarget(const UnitHandle& unit) const;
+    // The effects tied to their owner's death: the living ones, and those gone
+    // since the last effect was made.
+    std::size_t HeldDeathTies() const { return m_DeathTies.size(); }
 
 private:
     // Ties the effect to the owner's death (nothing without the owner's unit).
+    // The ties of effects already gone are undone first: an owner that stays on
+    // the field through many spawns keeps only those of living effects.
     void EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect) const;
+
+    struct DeathTie {
+        std::weak_ptr<Effect::IEffect> effect;
+        Rx::Disposable subscription;
+    };
+    mutable std::vector<DeathTie> m_DeathTies;
 };
 
 } // namespace Quarn::Domain::Battle::Skill

@@ -69,6 +69,7 @@ BattleCharaSkill::BattleCharaSkill(std::shared_ptr<Quarn::Domain::Battle::Skill:
 
 BattleCharaSkill::~BattleCharaSkill() {
     m_Subscriptions.Dispose();
+    for (Charge& charge : m_Charges) charge.subscription.Dispose();
     if (UpdateObserver) Engine::Object::Destroy(UpdateObserver);
 }
 
@@ -115,12 +116,17 @@ bool BattleCharaSkill::IsSortiedUnit(const IBattleUnitData& sheet) {
 }
 
 void BattleCharaSkill::RunUpdate(const Engine::Handle<Units::UnitBase>& unit) {
+    std::erase_if(m_Charges, [](Charge& charge) {
+        if (Alive(charge.unit)) return false;
+        charge.subscription.Dispose();
+        return true;
+    });
     // Ends with the unit's death; a later deployment adds its own.
-    m_Subscriptions.Add(Rx::Observable<>::EveryUpdate()
-                            .TakeWhile([unit](const long&) { return Alive(unit); })
-                            .Subscribe([this](const long&) {
-                                if (UpdateObserver) UpdateSkillCharge();
-                            }));
+    m_Charges.push_back({unit, Rx::Observable<>::EveryUpdate()
+                                   .TakeWhile([unit](const long&) { return Alive(unit); })
+                                   .Subscribe([this](const long&) {
+                                       if (UpdateObserver) UpdateSkillCharge();
+                                   })});
 }
 
 void BattleCharaSkill::UpdateSkillCharge() {

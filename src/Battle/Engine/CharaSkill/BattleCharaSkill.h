@@ -23,7 +23,9 @@
 #include "engine/core/Handle.h"
 #include "engine/rx/CompositeDisposable.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace Quarn::Application::Tutorial {
 class ITutorialSystem;
@@ -56,7 +58,8 @@ public:
     void Continue() { timer = chargeTime; }
     // Some living unit of the sheet's side holds this very sheet.
     static bool IsSortiedUnit(const IBattleUnitData& sheet);
-    // Charges on every frame while `unit` lives.
+    // Charges on every frame while `unit` lives. The charges of units that have
+    // died since are let go first, so a long battle does not pile them up.
     void RunUpdate(const Engine::Handle<Units::UnitBase>& unit);
     // One charge step.
     void UpdateSkillCharge();
@@ -64,6 +67,9 @@ public:
     // Seconds charged so far and of a full charge.
     float Timer() const { return timer; }
     float ChargeTime() const { return chargeTime; }
+    // The deployments held for charging: the living ones, and those that died
+    // since the last deployment.
+    std::size_t HeldCharges() const { return m_Charges.size(); }
 
 private:
     void WatchSpawns(const Units::UnitManager& manager);
@@ -76,6 +82,12 @@ private:
     std::shared_ptr<IBattleJudge> judge;
     std::shared_ptr<Quarn::Application::Tutorial::ITutorialSystem> tutorialSystem;
     Rx::CompositeDisposable m_Subscriptions;
+    // One per deployment that RunUpdate charges for.
+    struct Charge {
+        Engine::Handle<Units::UnitBase> unit;
+        Rx::Disposable subscription;
+    };
+    std::vector<Charge> m_Charges;
 };
 
 } // namespace AppBattle

@@ -16,6 +16,7 @@
 #include "engine/rx/CompositeDisposable.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace LaneTest {
 namespace {
@@ -296,6 +297,39 @@ TEST_F(BattleSkillTest, AnAuraOnTheEnemiesCoversLaterSpawnsAndEndsAtTheOwnersDea
     for (const auto& effect : results[2]->Effects()) {
         EXPECT_EQ(effect->Guid(), made[0]->Guid());
         EXPECT_FALSE(Terminated(effect));
+    }
+}
+
+// An owner on the field through many spawns: the ties of effects whose targets
+// have fallen and gone are let go, and the owner's death still ends the rest.
+TEST_F(BattleSkillTest, AnAuraLetsGoOfTheEffectsOfFallenTargets) {
+    StartSmallLane();
+    auto skill = std::make_shared<PassiveSkill>(allies[0]->unitData(), Define(Affiliation::Enemy, 2, 0, kOneEffect, 0));
+    auto& results = Record(*skill);
+    skill->Execute();
+    results.clear();
+    const std::size_t held = skill->HeldDeathTies();
+    EXPECT_EQ(held, enemies.size());
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const auto late = SpawnEnemy(50002);
+        skill->Execute(late);
+        ASSERT_EQ(results.size(), 1u);
+        const std::weak_ptr<Quarn::Domain::Battle::Skill::Effect::IEffect> effect = results[0]->Effects().at(0);
+        results.clear();
+        EXPECT_LE(skill->HeldDeathTies(), held + 1);
+        late->Individual()->ReceiveDamage(late->Individual()->Hp());
+        ASSERT_TRUE(StepUntil([&] { return effect.expired(); }, 600));
+    }
+    const auto last = SpawnEnemy(50002);
+    skill->Execute(last);
+    EXPECT_EQ(skill->HeldDeathTies(), held + 1);
+    Step(3);
+    EXPECT_FLOAT_EQ(last->Individual()->SkillStatus().AttackRate().Normalized(), 1.01f);
+    allies[0]->Individual()->ReceiveDamage(allies[0]->Individual()->Hp());
+    EXPECT_FLOAT_EQ(last->Individual()->SkillStatus().AttackRate().Normalized(), 1.0f);
+    for (const auto& enemy : enemies) {
+        EXPECT_FLOAT_EQ(enemy->Individual()->SkillStatus().AttackRate().Normalized(), 1.0f);
     }
 }
 

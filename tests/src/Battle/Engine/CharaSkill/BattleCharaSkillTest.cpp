@@ -232,6 +232,27 @@ TEST_F(CharaSkillTest, ChargeOutlivesTheOwnersDeathAndTheJudgesContinueFillsIt) 
     EXPECT_FLOAT_EQ(runners[0]->Timer(), 20.0f);
 }
 
+// A unit deployed again and again: the runner lets go of the charges of the
+// fallen deployments and still charges for the living one.
+TEST_F(CharaSkillTest, FallenDeploymentsAreLetGoAtTheNextOne) {
+    StartLane();
+    const auto skill = Run(AllySheet(1001), 1.0f, true);
+    const auto sheet = AllySheet(1001);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const auto unit = Deploy(sheet);
+        ASSERT_TRUE(unit);
+        EXPECT_LE(runners[0]->HeldCharges(), 2u);
+        unit->Individual()->ChangeUnitState(UnitState::STATE_DEAD);
+        Step(2);
+    }
+    Deploy(sheet);
+    EXPECT_EQ(runners[0]->HeldCharges(), 1u);
+    const int before = skill->executions;
+    Step(70);
+    EXPECT_EQ(skill->executions, before + 1);
+}
+
 TEST_F(CharaSkillTest, RunnersOfOneUnitIdReactToEachOthersUnits) {
     StartLane();
     const auto mine = Run(EnemySheet(50001), 1.0f, true);
