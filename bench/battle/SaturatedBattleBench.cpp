@@ -11,6 +11,9 @@
 // - allocs_per_spawn, allocs_per_death, allocs_per_skill and allocs_quiet_frame:
 //   the allocations of the last 60 game seconds fitted, frame by frame, to the
 //   spawns, deaths and skill executions of each frame (least squares).
+// - allocs_spawn_call, allocs_death_call: after the run, the allocations of
+//   ten spawn calls and ten fatal hits themselves, with what they set off at
+//   once (the frames that remove the fallen are not counted).
 // - live_blocks_*, objects_*, projectiles_*: the heap blocks held, the scene's
 //   game objects and the projectile layer's pooled instances after the 120 s
 //   warm-up and at the end; flat when nothing leaks per spawn or per shot.
@@ -40,6 +43,7 @@
 #include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
 #include "src/Battle/Engine/Units/EnemySkills.h"
 #include "src/Battle/Engine/Units/ISpawner.h"
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
 #include "src/Battle/Headless/HeadlessNeighbours.h"
@@ -50,6 +54,7 @@
 #include "src/Data/MasterModel/Stage/StoryStageTables.h"
 #include "src/Data/Unit/UnitDataFactory.h"
 #include "tests/support/BattleQuestDoubles.h"
+#include "tests/support/BattleUnitModel.h"
 
 #include "bench/support/CountingAllocator.h"
 
@@ -92,20 +97,6 @@ constexpr int kMeasuredFrames = (kGameSeconds - kWarmUpSeconds) * kFramesPerSeco
 constexpr double kFrame = 1.0 / kFramesPerSecond;
 // The re-deploy wait of a fallen ally, as the deploy slots keep it.
 constexpr double kRedeploySeconds = 15.0;
-
-// Every unit model: 60 x 120 with a fire point and the motions the views play.
-constexpr const char* kModel = R"({
-  "format": "quarn-skeleton", "version": 1, "width": 60, "height": 120,
-  "bones": [{"name": "root"}, {"name": "ArrowExit", "parent": "root", "x": 30, "y": 60, "follower": true}],
-  "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
-  "skins": {
-    "default": {"body": {"body": {"sprite": "body", "width": 60, "height": 120}}},
-    "normal": {"body": {"body": {"sprite": "body_n", "width": 60, "height": 120}}},
-    "reverse": {"body": {"body": {"sprite": "body_r", "width": 60, "height": 120}}}
-  },
-  "animations": {"Wait": {"duration": 1}, "Run": {"duration": 1}, "Revive": {"duration": 1},
-                 "Damage": {"duration": 1}, "Charge": {"duration": 1}, "Attack": {"duration": 0.5}}
-})";
 
 // Allies 2001, 2003, 2005 melee; 2002, 2004, 2006 fire volleys of three arcs.
 // 2001 holds an attack aura over the whole team, 2006 a slowing aura over every
@@ -302,9 +293,10 @@ public:
                                  "Templates/CharaMotion/chara_2005", "Templates/CharaMotion/chara_2006",
                                  "Templates/CharaMotion/chara_5001", "Templates/CharaMotion/chara_5002",
                                  "Templates/CharaMotion/chara_5003", "Templates/Bastion/bastion_1"}) {
-            Engine::SkeletonTemplates::Register(
-                path, std::make_shared<Engine::SkeletonDataAsset>(Engine::SkeletonData::Load(kModel, "chara"),
-                                                                  std::vector<std::shared_ptr<Engine::Sprite>>{}));
+            Engine::SkeletonTemplates::Register(path,
+                                                std::make_shared<Engine::SkeletonDataAsset>(
+                                                    Engine::SkeletonData::Load(TestSupport::kBattleUnitModel, "chara"),
+                                                    std::vector<std::shared_ptr<Engine::Sprite>>{}));
         }
 
         for (const char* name : {"Title", "QuestSelect", "Home"}) {
@@ -408,6 +400,50 @@ public:
         return {BenchSupport::LiveBlocks(), Engine::Object::FindObjectsOfType<Engine::Transform>(true).size(),
                 Lane()->projectileParent ? Lane()->projectileParent->childCount() : 0, Lane()->Enemies().size(),
                 Lane()->Allies().size()};
+    }
+
+    // Heap allocations of the death and of the spawn calls themselves, each
+    // with the reactions it sets off at once, averaged over `count` enemies:
+    // first `count` enemies are felled (the frames that remove them follow),
+    // then as many are spawned on the room they left.
+    struct Probe {
+        double perDeath = 0.0;
+        double perSpawn = 0.0;
+    };
+    Probe ProbeDeathsAndSpawns(int count) {
+        Probe probe;
+        int felled = 0;
+        long allocations = 0;
+        std::vector<Engine::Handle<AppBattle::Units::UnitBase>> victims;
+        for (const auto& unit : Lane()->Enemies()) {
+            if (unit && !unit->IsDead() && static_cast<int>(victims.size()) < count) victims.push_back(unit);
+        }
+        for (const auto& unit : victims) {
+            const auto individual = unit->Individual();
+            const long before = BenchSupport::Allocations();
+            individual->ReceiveDamage(individual->Hp());
+            allocations += BenchSupport::Allocations() - before;
+            ++felled;
+        }
+        probe.perDeath = felled ? double(allocations) / felled : 0.0;
+        for (int i = 0; i < 3 * kFramesPerSecond; ++i) Step();
+
+        const auto provider = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>()
+                                  ->Resolve<AppBattle::IUnitDataProvider>();
+        int spawned = 0;
+        allocations = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto sheet = provider->GetEnemy(1 + i % 3);
+            Engine::Handle<AppBattle::Units::UnitBase> unit;
+            const long before = BenchSupport::Allocations();
+            const bool made = Lane()->EnemySpawner()->TrySpawn(sheet, unit);
+            const long spent = BenchSupport::Allocations() - before;
+            if (!made || !unit) break;
+            allocations += spent;
+            ++spawned;
+        }
+        probe.perSpawn = spawned ? double(allocations) / spawned : 0.0;
+        return probe;
     }
 
     const std::vector<Frame>& Frames() const { return m_frames; }
@@ -556,6 +592,7 @@ void BM_SaturatedBattle(benchmark::State& state) {
     }
     const auto end = battle.Take();
     if (battle.IsJudged()) state.SkipWithError("the battle was decided before its 180 s");
+    const auto probe = battle.ProbeDeathsAndSpawns(10);
 
     std::vector<std::array<double, 4>> x;
     std::vector<double> y;
@@ -577,6 +614,8 @@ void BM_SaturatedBattle(benchmark::State& state) {
     state.counters["allocs_quiet_frame"] = fit[0];
     state.counters["allocs_per_spawn"] = fit[1];
     state.counters["allocs_per_death"] = fit[2];
+    state.counters["allocs_spawn_call"] = probe.perSpawn;
+    state.counters["allocs_death_call"] = probe.perDeath;
     state.counters["allocs_per_skill"] = fit[3];
     state.counters["spawns_60s"] = totals.spawns;
     state.counters["deaths_60s"] = totals.deaths;

@@ -24,6 +24,7 @@
 #include "src/Data/MasterModel/Unit/UnitTables.h"
 #include "src/Data/Unit/UnitDataFactory.h"
 #include "tests/support/BattleSceneFixture.h"
+#include "tests/support/BattleUnitModel.h"
 #include "tests/support/ServicesTestSupport.h"
 
 #include "engine/rx/Subject.h"
@@ -42,18 +43,7 @@
 namespace LaneTest {
 
 // A unit model: 60 × 120 with a fire point, both facing skins and the motions.
-inline constexpr const char* kModel = R"({
-  "format": "quarn-skeleton", "version": 1, "width": 60, "height": 120,
-  "bones": [{"name": "root"}, {"name": "ArrowExit", "parent": "root", "x": 30, "y": 60, "follower": true}],
-  "slots": [{"name": "body", "bone": "root", "attachment": "body"}],
-  "skins": {
-    "default": {"body": {"body": {"sprite": "body", "width": 60, "height": 120}}},
-    "normal": {"body": {"body": {"sprite": "body_n", "width": 60, "height": 120}}},
-    "reverse": {"body": {"body": {"sprite": "body_r", "width": 60, "height": 120}}}
-  },
-  "animations": {"Wait": {"duration": 1}, "Run": {"duration": 1}, "Revive": {"duration": 1},
-                 "Damage": {"duration": 1}, "Charge": {"duration": 1}, "Attack": {"duration": 0.5}}
-})";
+inline constexpr const char* kModel = TestSupport::kBattleUnitModel;
 
 // An attacker of fixed strength that never strikes critically.
 class FixedAttacker final : public Quarn::Domain::Usecase::IAttackable {
