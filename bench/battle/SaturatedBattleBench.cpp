@@ -17,14 +17,19 @@
 // - live_blocks_*, objects_*, projectiles_*: the heap blocks held, the scene's
 //   game objects and the projectile layer's pooled instances after the 120 s
 //   warm-up and at the end; flat when nothing leaks per spawn or per shot.
+//
+// QUARN_BENCH_ALLOC_SITES=N prints after the run the N most frequent call
+// stacks of the quiet frames' allocations in the measured seconds, as module
+// and offset (addr2line -f -C -e bench_battle turns them into names); the
+// tracing slows those seconds down, so x_real_time means nothing then.
 
 #include "src/App/Locator/Locator.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/Application/Tutorial/ITutorialSystem.h"
 #include "src/Application/Tutorial/Locator/Locator.h"
-#include "src/Battle/Engine/AutoMode/AutoSortie.h"
-#include "src/Battle/Engine/AutoMode/AutoStrategy.h"
-#include "src/Battle/Engine/CharaSkill/BattleCharaSkill.h"
+#include "src/Battle/Engine/AutoMode/IAutoSortie.h"
+#include "src/Battle/Engine/AutoMode/IAutoStrategy.h"
+#include "src/Battle/Engine/BattleSkill/ExecuteResult.h"
 #include "src/Battle/Engine/Event/IEventBus.h"
 #include "src/Battle/Engine/Event/IEventObserver.h"
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
@@ -38,10 +43,7 @@
 #include "src/Battle/Engine/Skill/Skill.h"
 #include "src/Battle/Engine/SortieCost/ISortieCost.h"
 #include "src/Battle/Engine/Team/ITeam.h"
-#include "src/Battle/Engine/Time/IUpdater.h"
-#include "src/Battle/Engine/Time/UpdateType.h"
 #include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
-#include "src/Battle/Engine/Units/EnemySkills.h"
 #include "src/Battle/Engine/Units/ISpawner.h"
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
@@ -80,7 +82,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -95,8 +96,6 @@ constexpr int kGameSeconds = 180;
 constexpr int kWarmUpSeconds = 120;
 constexpr int kMeasuredFrames = (kGameSeconds - kWarmUpSeconds) * kFramesPerSecond;
 constexpr double kFrame = 1.0 / kFramesPerSecond;
-// The re-deploy wait of a fallen ally, as the deploy slots keep it.
-constexpr double kRedeploySeconds = 15.0;
 
 // Allies 2001, 2003, 2005 melee; 2002, 2004, 2006 fire volleys of three arcs.
 // 2001 holds an attack aura over the whole team, 2006 a slowing aura over every
@@ -325,21 +324,11 @@ public:
             .Subscribe([this](const Quarn::Domain::Battle::Skill::ExecuteResultPtr&) { ++m_now.skills; })
             .AddTo(m_subscriptions);
         bus->OnDeadUnit()
-            .Subscribe([this](const std::shared_ptr<AppBattle::IBattleUnitData>& sheet) {
-                ++m_now.deaths;
-                if (sheet && sheet->IsAlly()) m_fallenAt[sheet.get()] = m_gameTime;
-            })
+            .Subscribe([this](const std::shared_ptr<AppBattle::IBattleUnitData>&) { ++m_now.deaths; })
             .AddTo(m_subscriptions);
         Lane()
             ->OnSpawned()
             .Subscribe([this](const Engine::Handle<AppBattle::Units::UnitBase>&) { ++m_now.spawns; })
-            .AddTo(m_subscriptions);
-        locator->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete)
-            ->OnUpdate()
-            .Subscribe([this](float dt) {
-                m_gameTime += dt;
-                if (m_deploysByHand) DeployAllies();
-            })
             .AddTo(m_subscriptions);
         DriveAllies(*locator);
         // The opening: 2.5 s of waits and the two animations.
@@ -353,9 +342,6 @@ public:
 
     ~SaturatedBattle() {
         m_subscriptions.Dispose();
-        m_autoSortie.reset();
-        m_autoStrategy.reset();
-        m_allySkills.clear();
         ServiceLocator::ServiceLocatorProvider::UnRegister<ServiceLocator::IServiceLocator>();
         m_runtime.reset();
         for (const auto& entry : App::MasterTableRegistry::Entries()) entry.Instance().DeleteData();
@@ -369,12 +355,18 @@ public:
     }
 
     // One game second; `measured` records each frame's allocations and events.
-    void Second(bool measured) {
+    // With `traceQuiet`, the call stacks of the allocations of the frames
+    // without a spawn, death or skill execution are kept (see PrintSites).
+    void Second(bool measured, bool traceQuiet = false) {
         for (int i = 0; i < kFramesPerSecond; ++i) {
             m_now = {};
+            const std::size_t mark = BenchSupport::SiteMark();
+            BenchSupport::TraceSites(traceQuiet);
             const long before = BenchSupport::Allocations();
             Step();
             const long allocations = BenchSupport::Allocations() - before;
+            BenchSupport::TraceSites(false);
+            if (m_now.spawns || m_now.deaths || m_now.skills) BenchSupport::RewindSites(mark);
             if (measured && m_frames.size() < m_frames.capacity()) m_frames.push_back({allocations, m_now});
         }
     }
@@ -477,30 +469,15 @@ private:
         handOff.SetTeam(std::make_shared<TestSupport::FakeTeamDeck>(std::move(cells)));
     }
 
-    // The allies as the player's auto mode plays them: the deploy slots and the
-    // auto deploy and strategy with their switches on. The auto players are made
-    // here while the installer does not register them; without deploy slots,
-    // the bench deploys by hand and runs the allies' skills itself.
-    void DriveAllies(const AppBattle::Locator& locator) {
-        const auto updater = locator.Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
-        const auto team = Keyed<AppBattle::Units::ITeam>(locator);
-        if (!team) {
-            m_deploysByHand = true;
-            MakeAllySkillRunners(*locator.Resolve<AppBattle::IUnitDataProvider>());
-            return;
-        }
+    // The allies as the player's auto mode plays them: the installed deploy
+    // slots, auto deploy and auto strategy, with the play mode's switches on.
+    static void DriveAllies(const AppBattle::Locator& locator) {
+        if (!Keyed<AppBattle::Units::ITeam>(locator)) Fail("the installer registered no ally team");
+        if (!Unkeyed<AppBattle::AutoMode::IAutoSortie>(locator)) Fail("the installer registered no auto deploy");
+        if (!Unkeyed<AppBattle::AutoMode::IAutoStrategy>(locator)) Fail("the installer registered no auto strategy");
         const auto playMode = locator.Resolve<AppBattle::PlayMode::IPlayMode>();
         playMode->AutoSortie().Switch(true);
         playMode->AutoStrategy().Switch(true);
-        if (!Unkeyed<AppBattle::AutoMode::IAutoSortie>(locator)) {
-            m_autoSortie = std::make_shared<AppBattle::AutoMode::AutoSortie>(updater->OnUpdate(), playMode, team,
-                                                                             Keyed<AppBattle::ISortieCost>(locator));
-        }
-        if (!Unkeyed<AppBattle::AutoMode::IAutoStrategy>(locator)) {
-            m_autoStrategy = std::make_shared<AppBattle::AutoMode::AutoStrategy>(
-                *locator.Resolve<AppBattle::IEventBus>(), locator.Resolve<AppBattle::IEventObserver>(),
-                locator.Resolve<AppBattle::IPhaseProgress>(), playMode);
-        }
     }
 
     template <class T>
@@ -520,41 +497,6 @@ private:
         }
     }
 
-    // One runner per released skill of each ally, as the deploy slots hold them.
-    void MakeAllySkillRunners(const AppBattle::IUnitDataProvider& provider) {
-        for (const int id : kAllyIds) {
-            const auto sheet = provider.GetAlly(id);
-            if (!sheet) Fail("no stat sheet for ally " + std::to_string(id));
-            m_allySheets.push_back(sheet);
-            const auto group = sheet->SkillGroup();
-            if (!group) continue;
-            for (const auto& definition : group->Skills()) {
-                if (!definition.IsReleased()) continue;
-                std::shared_ptr<const Quarn::Domain::Skill::Skill> source(group, &definition);
-                m_allySkills.push_back(std::make_unique<AppBattle::BattleCharaSkill>(
-                    AppBattle::Units::EnemySkills::CreateSkill(sheet, std::move(source))));
-            }
-        }
-        if (m_allySkills.size() != kAllyIds.size()) Fail("an ally skill was left out");
-    }
-
-    // Deploys every ally that is off the field and has waited out its
-    // re-deploy time since it fell.
-    void DeployAllies() {
-        const auto& allies = Lane()->Allies();
-        for (const auto& sheet : m_allySheets) {
-            bool onField = false;
-            for (const auto& unit : allies) {
-                if (unit && unit->unitData() == sheet && !unit->IsDead()) onField = true;
-            }
-            if (onField) continue;
-            const auto fallen = m_fallenAt.find(sheet.get());
-            if (fallen != m_fallenAt.end() && m_gameTime - fallen->second < kRedeploySeconds) continue;
-            Engine::Handle<AppBattle::Units::UnitBase> unit;
-            Lane()->AllySpawner()->TrySpawn(sheet, unit);
-        }
-    }
-
     Engine::Random::ScopedShared m_seeded{41};
     Engine::ManualClock m_clock;
     std::unique_ptr<Engine::Runtime> m_runtime;
@@ -565,13 +507,6 @@ private:
         std::make_shared<Quarn::Headless::HeadlessNeighbours>(m_endDialogs);
     Engine::Handle<AppBattle::BattleSceneManager> m_manager;
     std::shared_ptr<AppBattle::IBattleJudge> m_judge;
-    std::vector<std::shared_ptr<AppBattle::IBattleUnitData>> m_allySheets;
-    std::vector<std::unique_ptr<AppBattle::BattleCharaSkill>> m_allySkills;
-    bool m_deploysByHand = false;
-    std::shared_ptr<AppBattle::AutoMode::AutoSortie> m_autoSortie;
-    std::shared_ptr<AppBattle::AutoMode::AutoStrategy> m_autoStrategy;
-    std::map<const AppBattle::IBattleUnitData*, double> m_fallenAt;
-    double m_gameTime = 0.0;
     Events m_now;
     std::vector<Frame> m_frames;
     Rx::CompositeDisposable m_subscriptions;
@@ -581,8 +516,12 @@ void BM_SaturatedBattle(benchmark::State& state) {
     SaturatedBattle battle;
     int second = 0;
     SaturatedBattle::Snapshot warm{};
+    // QUARN_BENCH_ALLOC_SITES=N prints, after the run, the N most frequent
+    // call stacks of the quiet frames' allocations in the measured seconds.
+    const char* sites = std::getenv("QUARN_BENCH_ALLOC_SITES");
+    const long siteCount = sites ? std::strtol(sites, nullptr, 10) : 0;
     for (auto _ : state) {
-        battle.Second(second >= kWarmUpSeconds);
+        battle.Second(second >= kWarmUpSeconds, siteCount > 0 && second >= kWarmUpSeconds);
         ++second;
         if (second == kWarmUpSeconds) {
             state.PauseTiming();
@@ -591,6 +530,7 @@ void BM_SaturatedBattle(benchmark::State& state) {
         }
     }
     const auto end = battle.Take();
+    if (siteCount > 0) BenchSupport::PrintSites(std::cerr, static_cast<std::size_t>(siteCount));
     if (battle.IsJudged()) state.SkipWithError("the battle was decided before its 180 s");
     const auto probe = battle.ProbeDeathsAndSpawns(10);
 
