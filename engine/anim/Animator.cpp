@@ -226,8 +226,14 @@ AnimatorStateInfo Animator::Info(const Playing& playing) const {
         return {};
     }
     const auto& state = m_controller->states()[static_cast<std::size_t>(playing.state)];
-    return AnimatorStateInfo{state.name, Normalized(playing), StateLength(playing.state),
-                             state.clip && state.clip->isLooping(), state.speed};
+    AnimatorStateInfo info;
+    info.name = state.name;
+    info.normalizedTime = Normalized(playing);
+    info.length = StateLength(playing.state);
+    info.loop = state.clip && state.clip->isLooping();
+    info.speed = state.speed;
+    info.controller = m_controller;
+    return info;
 }
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {

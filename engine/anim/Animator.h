@@ -30,7 +30,10 @@
 namespace Engine {
 
 struct AnimatorStateInfo {
-    std::string name;
+    // The state's name, read in place from the controller, which the info
+    // keeps alive: valid for as long as the info, provided no state is added
+    // to the controller meanwhile. Taking an info copies no text.
+    std::string_view name;
     float normalizedTime = 0.0f;
     // Seconds of the state's clip (1 without a clip).
     float length = 0.0f;
@@ -38,6 +41,9 @@ struct AnimatorStateInfo {
     float speed = 1.0f;
 
     bool IsName(std::string_view stateName) const noexcept { return !name.empty() && name == stateName; }
+
+    // The controller the name belongs to (null for an empty info).
+    std::shared_ptr<const AnimatorController> controller;
 };
 
 struct AnimatorClipInfo {

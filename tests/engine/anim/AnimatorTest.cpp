@@ -146,6 +146,27 @@ TEST_F(AnimatorTest, AStateThatIsNotThereIsNotCurrentAfterPlay) {
     ExpectPose(0.25f);
 }
 
+// The info reads its name off the controller, which it keeps alive: a name
+// longer than a short string's inline room stays readable after the animator
+// has moved on to another controller and the first one is dropped.
+TEST_F(AnimatorTest, AStateInfoOutlivesTheControllerItNames) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("a_state_name_longer_than_inline_text");
+    animator->SetRuntimeAnimatorController(controller);
+    animator->Update(0.0f);
+    const auto info = animator->GetCurrentAnimatorStateInfo(0);
+    EXPECT_EQ(info.controller, controller);
+
+    auto other = std::make_shared<AnimatorController>();
+    other->AddState("Other");
+    animator->SetRuntimeAnimatorController(other);
+    animator->Update(0.0f);
+    controller.reset();
+    EXPECT_TRUE(info.IsName("a_state_name_longer_than_inline_text"));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Other"));
+    EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).controller, nullptr);
+}
+
 TEST_F(AnimatorTest, TransitionsFollowParametersExitTimeAndCrossFade) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddParameter("Close", AnimatorParameterType::Trigger)
