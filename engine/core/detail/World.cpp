@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -746,9 +747,28 @@ void World::Sync(Component& component) {
 
 void World::SyncTree(GameObject& root) {
     const bool parentActive = root.m_parent ? root.m_parent->m_activeInHierarchy : true;
-    std::vector<Handle<Component>> changed;
-    RecomputeActive(root, parentActive, changed);
-    for (const auto& handle : changed) {
+    // The list is taken out of the spares for the call and handed back
+    // emptied, with its room, also when a callback throws.
+    struct Borrowed {
+        explicit Borrowed(std::vector<std::vector<Handle<Component>>>& spares_) : spares(spares_) {
+            if (!spares.empty()) {
+                list = std::move(spares.back());
+                spares.pop_back();
+            }
+        }
+        ~Borrowed() {
+            list.clear();
+            try {
+                spares.push_back(std::move(list));
+            } catch (const std::bad_alloc&) {
+                // Only the kept room is lost.
+            }
+        }
+        std::vector<std::vector<Handle<Component>>>& spares;
+        std::vector<Handle<Component>> list;
+    } changed(spareComponentLists);
+    RecomputeActive(root, parentActive, changed.list);
+    for (const auto& handle : changed.list) {
         if (Component* component = handle.Get()) {
             Sync(*component);
         }

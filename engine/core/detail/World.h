@@ -287,6 +287,10 @@ struct World {
     std::vector<Handle<Component>> awakeQueue;
     std::vector<Handle<Component>> startQueue;
     std::vector<Handle<Component>> startBuffer;
+    // Emptied component lists kept for SyncTree, one taken per call in
+    // progress (an OnEnable may activate another tree), so that switching an
+    // object on and off allocates nothing once the lists have grown.
+    std::vector<std::vector<Handle<Component>>> spareComponentLists;
     // Started components, in start order, less those found to have no
     // callback of their own for the list's loop.
     CallList updates;

@@ -88,6 +88,33 @@ TEST_F(Lifecycle, DisabledComponentStartsWhenFirstEnabled) {
                                      "a.LateUpdate", "a.OnDisable"));
 }
 
+// Switching a tree on or off inside another tree's OnEnable or OnDisable:
+// the inner switch runs to its end within the outer one, and the outer one
+// still reaches every component of its own tree, over repeated cycles.
+TEST_F(Lifecycle, ASwitchInsideAnotherSwitchReachesBothTrees) {
+    auto outer = GameObject::Create("Outer");
+    auto outerChild = GameObject::Create("OuterChild", outer->transform());
+    auto inner = GameObject::Create("Inner");
+    auto first = outer->AddComponent<Recorder>(journal, "o1");
+    outerChild->AddComponent<Recorder>(journal, "o2");
+    inner->AddComponent<Recorder>(journal, "i1");
+    GameObject::Create("InnerChild", inner->transform())->AddComponent<Recorder>(journal, "i2");
+    first->onEnable = [inner](Recorder&) { inner->SetActive(true); };
+    first->onDisable = [inner](Recorder&) { inner->SetActive(false); };
+    inner->SetActive(false);
+    outer->SetActive(false);
+    journal.clear();
+
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        outer->SetActive(true);
+        outer->SetActive(false);
+        EXPECT_THAT(journal, ElementsAre("o1.OnEnable", "i1.OnEnable", "i2.OnEnable", "o2.OnEnable", "o1.OnDisable",
+                                         "i1.OnDisable", "i2.OnDisable", "o2.OnDisable"))
+            << "cycle " << cycle;
+        journal.clear();
+    }
+}
+
 // Changes of the tree inside Update: each case is set up as two siblings
 // under a parent; the acting sibling "a" does something in its first Update.
 struct TreeCase {
