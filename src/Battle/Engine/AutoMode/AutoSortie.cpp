@@ -18,13 +18,13 @@ namespace {
 
 using Units::TeamUnit;
 
-// The slots that hold a sheet and whose cool time is full, in slot order.
-std::vector<TeamUnit*> ReadySlots(const Units::ITeam& team) {
-    std::vector<TeamUnit*> ready;
+// Fills `ready` with the slots that hold a sheet and whose cool time is full,
+// in slot order.
+void ReadySlots(const Units::ITeam& team, std::vector<TeamUnit*>& ready) {
+    ready.clear();
     for (const auto& slot : team.Slots()) {
         if (slot && slot->UnitData() && slot->Sortie().IsReadyCoolTime()) ready.push_back(slot.get());
     }
-    return ready;
 }
 
 // The ready slot off the field with the lowest sortie cost; on equal costs the
@@ -96,7 +96,8 @@ void AutoSortie::RaiseCostLevel() {
 void AutoSortie::Decide() {
     const std::int32_t points = m_SortieCost->Points().costPoint();
     const std::int32_t limit = m_SortieCost->Points().limit();
-    const auto ready = ReadySlots(*m_Team);
+    ReadySlots(*m_Team, m_Ready);
+    const auto& ready = m_Ready;
 
     // 1. Fill the field first, the cheapest unit first.
     if (TeamUnit* candidate = CheapestToDeploy(ready)) {

@@ -24,7 +24,8 @@
 // Deploying goes through the sortie handler of the first slot holding the
 // candidate's sheet, which checks once more; reinforcing and healing go to the
 // sheet itself, whose streams make the pool charge the cost and the slot's
-// handlers report it. Keeps no state between frames. Main thread only.
+// handlers report it. Keeps no state between frames (the list of ready slots
+// is a buffer refilled each frame). Main thread only.
 
 #include "src/Battle/Engine/AutoMode/IAutoSortie.h"
 
@@ -32,6 +33,7 @@
 #include "engine/rx/Observable.h"
 
 #include <memory>
+#include <vector>
 
 namespace AppBattle {
 class ISortieCost;
@@ -43,6 +45,7 @@ class IPlayMode;
 
 namespace AppBattle::Units {
 class ITeam;
+class TeamUnit;
 } // namespace AppBattle::Units
 
 namespace AppBattle::AutoMode {
@@ -65,6 +68,7 @@ private:
     std::shared_ptr<PlayMode::IPlayMode> m_PlayMode;
     std::shared_ptr<const Units::ITeam> m_Team;
     std::shared_ptr<ISortieCost> m_SortieCost;
+    std::vector<Units::TeamUnit*> m_Ready;
     Rx::CompositeDisposable m_Subscriptions;
 };
 

@@ -255,6 +255,25 @@ INSTANTIATE_TEST_SUITE_P(
                   .points = 59}),
     [](const ::testing::TestParamInfo<Situation>& info) { return info.param.name; });
 
+// Each frame's decision sees only that frame's ready slots: once the units on
+// the field fall and every slot cools down, the next frame raises the pool
+// instead of picking a slot that was ready a frame before.
+TEST_F(AutoSortieTest, EachFrameDecidesOverTheSlotsReadyThen) {
+    Start({1001, 1002});
+    const std::vector<UnitHandle> field = {Put(1001), Put(1002)};
+    SetPoints(11);
+    Tick();
+    EXPECT_EQ(pool->Points().costPoint(), 1) << "the first frame reinforces";
+
+    for (const auto& unit : field) unit->ChangeUnitState(UnitState::STATE_DEAD);
+    deployed.clear();
+    SetPoints(60);
+    Tick();
+    EXPECT_TRUE(deployed.empty());
+    EXPECT_EQ(pool->Points().level(), 2);
+    EXPECT_EQ(pool->Points().costPoint(), 0);
+}
+
 // The installer's auto deploy and auto strategy, on the battle's own frames.
 using InstalledAutoModeTest = AutoSortieTest;
 
