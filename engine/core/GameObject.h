@@ -94,7 +94,7 @@ public:
     Handle<T> AddComponent(Args&&... args);
 
     // Components by type (a class or an interface), in the order they were
-    // added, found by dynamic_cast; components marked by Destroy are still
+    // added, found as by dynamic_cast; components marked by Destroy are still
     // listed until they are deleted at the end of the frame.
     template <class T>
     Handle<T> GetComponent() const;
@@ -130,7 +130,7 @@ private:
     Component* AttachComponent(std::unique_ptr<Component> component);
     template <class T>
     static bool Matches(Component* component) {
-        return dynamic_cast<T*>(component) != nullptr;
+        return Detail::FastCast<T>(component) != nullptr;
     }
     Component* FindComponent(bool (*match)(Component*)) const;
     void FindComponents(bool (*match)(Component*), std::vector<Component*>& out) const;

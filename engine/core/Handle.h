@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <typeinfo>
@@ -64,12 +65,56 @@ private:
 
 [[noreturn]] void ThrowNullHandle(const std::type_info& type, bool everSet);
 
+// dynamic_cast<To*>(from), remembered per virtual table. What a dynamic_cast
+// gives for a polymorphic subobject depends only on the table that subobject
+// points to (its most derived type, and which base's constructor or destructor
+// runs, if any) and on the subobject's address: null, or the address moved by
+// a fixed amount. Each To and From pair keeps a small table from the virtual
+// table pointer (read at the subobject's start, where the Itanium C++ ABI puts
+// it) to that outcome, so a repeated cast compares one pointer instead of
+// walking the type's bases and comparing type names. A slot taken by another
+// table only costs the next cast of the first one a real dynamic_cast.
+template <class To, class From>
+To* FastCast(From* from) noexcept {
+    static_assert(std::is_polymorphic_v<From>, "FastCast needs a polymorphic source");
+    if constexpr (std::is_convertible_v<From*, To*>) {
+        return from;
+    } else {
+        if (from == nullptr) {
+            return nullptr;
+        }
+        struct Outcome {
+            const void* table = nullptr;
+            std::ptrdiff_t shift = 0;
+            bool match = false;
+        };
+        constexpr std::size_t kSlots = 32;
+        // Per thread, so that no thread ever reads a slot half written by another.
+        static thread_local Outcome s_outcomes[kSlots];
+        using Byte = std::conditional_t<std::is_const_v<From>, const unsigned char, unsigned char>;
+        const void* table = nullptr;
+        std::memcpy(&table, static_cast<const void*>(from), sizeof table);
+        const auto bits = reinterpret_cast<std::uintptr_t>(table);
+        Outcome& slot = s_outcomes[((bits >> 4) ^ (bits >> 11)) % kSlots];
+        if (slot.table == table) {
+            return slot.match ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(from) + slot.shift) : nullptr;
+        }
+        To* const result = dynamic_cast<To*>(from);
+        slot.table = table;
+        slot.match = result != nullptr;
+        slot.shift = result == nullptr ? 0
+                                       : reinterpret_cast<const unsigned char*>(result) -
+                                             reinterpret_cast<const unsigned char*>(from);
+        return result;
+    }
+}
+
 template <class T>
 T* CastObject(Object* object) noexcept {
     if constexpr (std::is_base_of_v<Object, T>) {
         return static_cast<T*>(object);
     } else {
-        return dynamic_cast<T*>(object);
+        return FastCast<T>(object);
     }
 }
 
@@ -140,7 +185,7 @@ template <class To, class From>
 Handle<To> HandleCast(const Handle<From>& from) {
     Handle<To> result;
     From* object = from.Get();
-    if (object && dynamic_cast<To*>(object)) {
+    if (object && Detail::FastCast<To>(object)) {
         result.m_index = from.m_index;
         result.m_generation = from.m_generation;
     }

@@ -10,7 +10,7 @@ Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
 Rect RectTransform::ParentRect() const noexcept {
     const Handle<Transform> parentTransform = parent();
-    const auto* parentRect = dynamic_cast<const RectTransform*>(parentTransform.Get());
+    const auto* parentRect = Detail::FastCast<const RectTransform>(parentTransform.Get());
     return parentRect ? parentRect->rect() : Rect{};
 }
 
@@ -25,7 +25,13 @@ Rect RectTransform::RectWithin(const Rect& parent) const noexcept {
     return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::rect() const noexcept { return RectWithin(ParentRect()); }
+Rect RectTransform::rect() const noexcept {
+    if (m_rectGeneration != s_geometryGeneration) {
+        m_rect = RectWithin(ParentRect());
+        m_rectGeneration = s_geometryGeneration;
+    }
+    return m_rect;
+}
 
 void RectTransform::Place(const Rect& parent) noexcept {
     const Vector2 at = AnchorReference(parent) + m_anchoredPosition;
@@ -39,7 +45,7 @@ void RectTransform::PlaceChildren() noexcept {
     }
     const Rect own = rect();
     for (std::size_t i = 0; i < count; ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(GetChild(i).Get())) {
+        if (auto* child = Detail::FastCast<RectTransform>(GetChild(i).Get())) {
             child->Place(own);
             child->PlaceChildren();
         }
@@ -57,16 +63,19 @@ void RectTransform::TakeAnchoredPositionFromLocal() noexcept {
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) noexcept {
+    GeometryChanged(m_anchorMin, value);
     m_anchorMin = value;
     PlaceSelfAndChildren();
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) noexcept {
+    GeometryChanged(m_anchorMax, value);
     m_anchorMax = value;
     PlaceSelfAndChildren();
 }
 
 void RectTransform::SetPivot(Vector2 value) noexcept {
+    GeometryChanged(m_pivot, value);
     m_pivot = value;
     PlaceSelfAndChildren();
 }
@@ -88,6 +97,7 @@ void RectTransform::SetAnchoredPosition3D(Vector3 value) noexcept {
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) noexcept {
+    GeometryChanged(m_sizeDelta, value);
     m_sizeDelta = value;
     PlaceChildren();
 }
@@ -98,6 +108,7 @@ void RectTransform::SetOffsetMin(Vector2 value) noexcept {
     const Vector2 change = value - offsetMin();
     m_sizeDelta -= change;
     m_anchoredPosition += Times(change, Vector2::One() - m_pivot);
+    GeometryChanged(change, Vector2{});
     PlaceSelfAndChildren();
 }
 
@@ -109,6 +120,7 @@ void RectTransform::SetOffsetMax(Vector2 value) noexcept {
     const Vector2 change = value - offsetMax();
     m_sizeDelta += change;
     m_anchoredPosition += Times(change, m_pivot);
+    GeometryChanged(change, Vector2{});
     PlaceSelfAndChildren();
 }
 
@@ -140,6 +152,7 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const noexcept {
 void RectTransform::OnLocalPositionWritten() noexcept { TakeAnchoredPositionFromLocal(); }
 
 void RectTransform::OnParentChanged(bool positionWritten) noexcept {
+    GeometryChanged();
     if (positionWritten) {
         TakeAnchoredPositionFromLocal();
     } else {

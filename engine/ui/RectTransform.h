@@ -46,6 +46,7 @@
 #include "engine/ui/Rect.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Engine {
 
@@ -101,6 +102,24 @@ private:
     void PlaceChildren() noexcept;
     void PlaceSelfAndChildren() noexcept;
     void TakeAnchoredPositionFromLocal() noexcept;
+
+    // Marks every rectangle's remembered rect() as out of date: called by each
+    // write that can change a rectangle's size (anchors, pivot, size delta, the
+    // parent, the transform taking its place), since a change reaches every
+    // stretched rectangle below.
+    static void GeometryChanged() noexcept { ++s_geometryGeneration; }
+    // The same when a value it depends on goes from `before` to `after`.
+    static void GeometryChanged(Vector2 before, Vector2 after) noexcept {
+        if (before != after) {
+            GeometryChanged();
+        }
+    }
+
+    // rect() as last worked out, valid while m_rectGeneration equals the
+    // process-wide geometry generation (which starts above 0).
+    static inline std::uint64_t s_geometryGeneration = 1;
+    mutable Rect m_rect{};
+    mutable std::uint64_t m_rectGeneration = 0;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};

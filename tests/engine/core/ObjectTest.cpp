@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <stdexcept>
+#include <utility>
 
 using namespace Engine;
 using CoreTest::Journal;
@@ -97,6 +98,69 @@ TEST_F(Objects, ComponentsAreFoundByClassOrInterfaceInOrder) {
     EXPECT_FALSE(Object::FindObjectOfType<Greeter>());
     EXPECT_EQ(Object::FindObjectOfType<Greeter>(true), deep);
     EXPECT_THAT(Object::FindObjectsOfType<Plain>(), ElementsAre(first, second));
+}
+
+// Many component classes reaching one interface through a virtual base at
+// different places in each, more classes than a type's cast memory has room
+// for, so that remembered outcomes collide and are replaced.
+class IMarked {
+public:
+    virtual ~IMarked() = default;
+    virtual int Mark() const = 0;
+};
+class MarkedBase : public virtual IMarked {
+public:
+    int Mark() const override { return m_mark; }
+    int m_mark = 0;
+};
+template <int N>
+class Padded : public Component {
+    char m_padding[N * 8 + 1] = {};
+};
+template <int N>
+class Marked : public Padded<N>, public MarkedBase {
+public:
+    Marked() { m_mark = N; }
+};
+template <int N>
+class Unmarked : public Padded<N> {};
+
+template <int... N>
+void AddKinds(GameObject& object, std::integer_sequence<int, N...>) {
+    (object.AddComponent<Unmarked<N>>(), ...);
+    (object.AddComponent<Marked<N>>(), ...);
+}
+
+TEST_F(Objects, LookupsAndCastsAgreeWithDynamicCastForEveryKindOfComponent) {
+    constexpr int kKinds = 48;
+    auto object = GameObject::Create("Many");
+    AddKinds(*object, std::make_integer_sequence<int, kKinds>());
+    // The interface is found on the first marked component, whichever order
+    // the casts of the others were remembered in.
+    for (int round = 0; round < 3; ++round) {
+        Handle<IMarked> first = object->GetComponent<IMarked>();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->Mark(), 0);
+        const auto all = object->GetComponents<IMarked>();
+        ASSERT_EQ(all.size(), static_cast<std::size_t>(kKinds));
+        for (std::size_t i = 0; i < object->ComponentCount(); ++i) {
+            Component* component = object->GetComponentAt(i).Get();
+            IMarked* expected = dynamic_cast<IMarked*>(component);
+            EXPECT_EQ(Detail::FastCast<IMarked>(component), expected) << i;
+            EXPECT_EQ(Detail::FastCast<const IMarked>(static_cast<const Component*>(component)), expected) << i;
+            EXPECT_EQ(Detail::FastCast<MarkedBase>(component), dynamic_cast<MarkedBase*>(component)) << i;
+            if (expected != nullptr) {
+                // Back from the interface to the component, across the virtual base.
+                EXPECT_EQ(Detail::FastCast<Component>(expected), component) << i;
+                EXPECT_EQ(HandleCast<IMarked>(object->GetComponentAt(i)).Get(), expected) << i;
+            }
+        }
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->Mark(), static_cast<int>(i)) << "in the order they were added";
+        }
+    }
+    EXPECT_FALSE(object->GetComponent<Greeter>());
+    EXPECT_EQ(Detail::FastCast<IMarked>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 TEST_F(Objects, ALayerIsANumberFromZeroTo31) {

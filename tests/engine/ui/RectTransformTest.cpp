@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -215,6 +216,43 @@ TEST_F(UiTest, ChildrenFollowTheirParentsRectangle) {
     panel->SetAnchorMin({0, 0});
     panel->SetAnchorMax({1, 1});
     ExpectNear(panel->rect(), {0, 0, 400, 300}, "no parent rectangle: the size delta");
+}
+
+TEST_F(UiTest, ARectReadBeforeAChangeAboveItIsWorkedOutAgain) {
+    // Stretched rectangles two levels below a 200 x 100 panel, each 20 smaller
+    // than its parent; every rect is read before each change.
+    auto panel = MakePanel();
+    auto middle = MakeRect("Middle", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    auto inner = MakeRect("Inner", middle, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    auto other = MakeRect("Other", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 50});
+    auto plain = GameObject::Create("Plain");
+    auto onPlain = MakeRect("OnPlain", plain->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    ExpectNear(inner->rect(), {-80, -30, 160, 60}, "at first");
+
+    const auto after = [&](const char* what, Vector2 innerSize, const std::function<void()>& change) {
+        static_cast<void>(inner->rect()); // remembered before the change
+        change();
+        ExpectNear(inner->rect().size(), innerSize, what);
+    };
+    after("the panel's size", {260, 160}, [&] { panel->SetSizeDelta({300, 200}); });
+    after("the middle's offsets", {240, 160}, [&] { middle->SetOffsetMin({30, 10}); });
+    after("the middle's other offset", {220, 160}, [&] { middle->SetOffsetMax({-30, -10}); });
+    after("the middle's anchors", {70, 160}, [&] { middle->SetAnchorMin({0.5f, 0}); });
+    after("the middle's other anchor", {-80, 60}, [&] { middle->SetAnchorMax({0.5f, 0.5f}); });
+    after("the middle's size along one axis", {80, 60},
+          [&] { middle->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100); });
+    after("the middle under another parent", {80, -15}, [&] { middle->SetParent(other, false); });
+    after("the middle a root", {80, -40}, [&] { middle->SetParent(nullptr, false); });
+    after("the middle back and the panel's children let go", {80, -40}, [&] {
+        middle->SetParent(panel, false);
+        panel->DetachChildren();
+    });
+    after("the middle under the panel once more", {80, 60}, [&] { middle->SetParent(panel, true); });
+
+    // A plain parent turned into a rectangle gives its child a size to stretch in.
+    ExpectNear(onPlain->rect().size(), {-20, -20}, "inside a plain transform");
+    plain->AddComponent<RectTransform>();
+    ExpectNear(onPlain->rect().size(), {80, 80}, "inside the new rectangle");
 }
 
 TEST_F(UiTest, MovingToAnotherParent) {

@@ -7,6 +7,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/ProcessState.h"
+#include "engine/core/Time.h"
 
 #include <string>
 
@@ -19,11 +20,22 @@ BattleDataController& BattleDataController::Instance() {
 }
 
 float BattleDataController::PlayingGameSpeed() const {
-    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
-    if (locator && !locator->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart)->IsActive()) {
-        return 0.0f;
+    const std::int64_t frame = Engine::Time::FrameCount();
+    std::shared_ptr<const AppBattle::IUpdater> updater;
+    if (frame == speedLookupFrame_ && !speedLocator_.expired()) {
+        updater = speedUpdater_.lock();
     }
-    return GameSpeed();
+    if (!updater) {
+        const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
+        if (!locator) {
+            return GameSpeed();
+        }
+        updater = locator->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart);
+        speedLookupFrame_ = frame;
+        speedLocator_ = locator;
+        speedUpdater_ = updater;
+    }
+    return updater->IsActive() ? GameSpeed() : 0.0f;
 }
 
 void BattleDataController::SetStage(StagePtr iStage, StageEnemyList iStageEnemies, QuestModelPtr iQuestModel,

@@ -24,6 +24,9 @@ namespace Quarn::Domain::QuestSelect::Model {
 class IQuestModel;
 class IEventStageModel;
 } // namespace Quarn::Domain::QuestSelect::Model
+namespace AppBattle {
+class IUpdater;
+} // namespace AppBattle
 namespace Quarn::Domain::Team::Model {
 class ITeamDeckModel;
 } // namespace Quarn::Domain::Team::Model
@@ -83,6 +86,14 @@ private:
     BattleDataController() = default;
 
     float gameSpeed = 1.0f;
+    // The battle locator and its BattleStart updater as PlayingGameSpeed found
+    // them, reused for the rest of that frame while both live: the speed is
+    // read once per skill charge step, and finding the locator means walking
+    // the provider's list. Only a found locator is remembered, so one made
+    // later in the frame is still seen; the updater's state is read each time.
+    mutable std::int64_t speedLookupFrame_ = -1;
+    mutable std::weak_ptr<const void> speedLocator_;
+    mutable std::weak_ptr<const AppBattle::IUpdater> speedUpdater_;
     StagePtr Stage_;
     QuestModelPtr QuestModel_;
     EventStageModelPtr EventStageModel_;
