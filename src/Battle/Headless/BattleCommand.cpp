@@ -24,7 +24,7 @@
 #include "src/Battle/Engine/Units/UnitInstanceCreator.h"
 #include "src/Battle/Engine/Watcher/IBossHpWatcher.h"
 #include "src/Battle/Engine/Watcher/IUnitDeadWatcher.h"
-#include "src/Battle/Headless/BattleSpec.h"
+#include "src/Battle/Headless/BattleArguments.h"
 #include "src/Battle/Headless/HeadlessModels.h"
 #include "src/Battle/Headless/HeadlessNeighbours.h"
 #include "src/Battle/Presentation/Translator/BattleStageEnemyTranslator.h"
@@ -86,7 +86,7 @@ namespace Quarn::Headless {
 namespace {
 
 namespace Master = Quarn::Domain::MasterModel;
-using QuestType = BattleSpec::QuestType;
+using QuestType = BattleArguments::QuestType;
 using StageEnemyList = BattleDataController::StageEnemyList;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -160,64 +160,65 @@ StageEnemyList TranslateEnemies(const Rows& rows) {
     return enemies;
 }
 
-StageHandOff LookUpStage(const BattleSpec& spec) {
+StageHandOff LookUpStage(const BattleArguments& wanted) {
     const Quarn::Domain::Battle::Translator::BattleStageTranslator translator;
     StageHandOff handOff;
     const auto missing = [&](const std::string& what) {
-        return SpecError("the master data has no " + std::string(QuestTypeName(spec.questType)) + " stage " + what);
+        return ArgumentError("the master data has no " + std::string(QuestTypeName(wanted.questType)) + " stage " +
+                             what);
     };
-    const std::string mode = ", mode " + std::to_string(spec.stageMode) + " (--mode)";
-    const std::string stage = "stage " + std::to_string(spec.stageId) + " (--stage)";
-    const std::string event = "event " + std::to_string(spec.eventId) + " (--event), ";
-    switch (spec.questType) {
+    const std::string mode = ", mode " + std::to_string(wanted.stageMode) + " (--mode)";
+    const std::string stage = "stage " + std::to_string(wanted.stageId) + " (--stage)";
+    const std::string event = "event " + std::to_string(wanted.eventId) + " (--event), ";
+    switch (wanted.questType) {
     case QuestType::Story: {
-        const auto row = Master::Stages::Get(spec.stageId, spec.chapterId, spec.stageMode);
-        if (!row) throw missing("of chapter " + std::to_string(spec.chapterId) + " (--chapter), " + stage + mode);
+        const auto row = Master::Stages::Get(wanted.stageId, wanted.chapterId, wanted.stageMode);
+        if (!row) throw missing("of chapter " + std::to_string(wanted.chapterId) + " (--chapter), " + stage + mode);
         handOff.stage = translator.Translate(*row);
         handOff.enemies =
-            TranslateEnemies(Master::StageEnemies::GetDataList(spec.chapterId, spec.stageId, spec.stageMode));
-        handOff.quest = std::make_shared<HeadlessQuest>(spec.questType, spec.chapterId, spec.stageId, spec.stageMode, 0,
-                                                        row, nullptr);
+            TranslateEnemies(Master::StageEnemies::GetDataList(wanted.chapterId, wanted.stageId, wanted.stageMode));
+        handOff.quest = std::make_shared<HeadlessQuest>(wanted.questType, wanted.chapterId, wanted.stageId,
+                                                        wanted.stageMode, 0, row, nullptr);
         break;
     }
     case QuestType::Event: {
-        const auto row = Master::EventStages::Get(spec.eventId, spec.stageId, spec.stageMode);
+        const auto row = Master::EventStages::Get(wanted.eventId, wanted.stageId, wanted.stageMode);
         if (!row) throw missing("of " + event + stage + mode);
         handOff.stage = translator.Translate(*row);
         handOff.enemies =
-            TranslateEnemies(Master::EventStageEnemies::GetDataList(spec.eventId, spec.stageId, spec.stageMode));
-        handOff.quest = std::make_shared<HeadlessQuest>(spec.questType, spec.eventId, spec.stageId, spec.stageMode,
-                                                        spec.eventId, row, row);
+            TranslateEnemies(Master::EventStageEnemies::GetDataList(wanted.eventId, wanted.stageId, wanted.stageMode));
+        handOff.quest = std::make_shared<HeadlessQuest>(wanted.questType, wanted.eventId, wanted.stageId,
+                                                        wanted.stageMode, wanted.eventId, row, row);
         break;
     }
     case QuestType::EventBoss: {
-        const auto row = Master::EventBossStages::Get(spec.eventId, spec.stageId);
+        const auto row = Master::EventBossStages::Get(wanted.eventId, wanted.stageId);
         if (!row) throw missing("of " + event + stage);
         handOff.stage = translator.Translate(*row);
-        handOff.enemies = TranslateEnemies(Master::EventBossStageEnemies::GetDataList(spec.eventId, spec.stageId));
-        handOff.quest =
-            std::make_shared<HeadlessQuest>(spec.questType, spec.eventId, spec.stageId, 1, spec.eventId, row, nullptr);
+        handOff.enemies = TranslateEnemies(Master::EventBossStageEnemies::GetDataList(wanted.eventId, wanted.stageId));
+        handOff.quest = std::make_shared<HeadlessQuest>(wanted.questType, wanted.eventId, wanted.stageId, 1,
+                                                        wanted.eventId, row, nullptr);
         break;
     }
     case QuestType::Special: {
-        const auto row = Master::SpecialStages::Get(spec.stageId);
+        const auto row = Master::SpecialStages::Get(wanted.stageId);
         if (!row) throw missing(stage);
         handOff.stage = translator.Translate(*row);
-        handOff.enemies = TranslateEnemies(Master::SpecialStageEnemies::GetDataList(spec.stageId));
-        handOff.quest = std::make_shared<HeadlessQuest>(spec.questType, 0, spec.stageId, 1, 0, row, nullptr);
+        handOff.enemies = TranslateEnemies(Master::SpecialStageEnemies::GetDataList(wanted.stageId));
+        handOff.quest = std::make_shared<HeadlessQuest>(wanted.questType, 0, wanted.stageId, 1, 0, row, nullptr);
         break;
     }
     case QuestType::Survival: {
-        const auto row = Master::SurvivalStages::Get(spec.stageId, spec.stageMode);
+        const auto row = Master::SurvivalStages::Get(wanted.stageId, wanted.stageMode);
         if (!row) throw missing(stage + mode);
         handOff.stage = translator.Translate(*row);
-        handOff.enemies = TranslateEnemies(Master::SurvivalStageEnemies::GetDataList(spec.stageId, spec.stageMode));
+        handOff.enemies = TranslateEnemies(Master::SurvivalStageEnemies::GetDataList(wanted.stageId, wanted.stageMode));
         handOff.quest =
-            std::make_shared<HeadlessQuest>(spec.questType, 0, spec.stageId, spec.stageMode, 0, row, nullptr);
+            std::make_shared<HeadlessQuest>(wanted.questType, 0, wanted.stageId, wanted.stageMode, 0, row, nullptr);
         break;
     }
     default:
-        throw SpecError("option '--quest': no such quest kind");
+        throw ArgumentError("option '--quest': no such quest kind");
     }
     return handOff;
 }
@@ -232,14 +233,15 @@ struct DeckHandOff {
 
 std::shared_ptr<const Master::UnitsData> UnitRow(const DeckUnitSpec& unit) {
     auto row = Master::Units::Get(unit.unitId);
-    if (!row) throw SpecError(unit.source + ": unit " + std::to_string(unit.unitId) + " has no row in the master data");
+    if (!row)
+        throw ArgumentError(unit.source + ": unit " + std::to_string(unit.unitId) + " has no row in the master data");
     return row;
 }
 
-DeckHandOff MakeDeck(const BattleSpec& spec) {
+DeckHandOff MakeDeck(const BattleArguments& wanted) {
     DeckHandOff made;
     std::vector<std::shared_ptr<const Quarn::Domain::Chara::IUnitData>> units;
-    for (const DeckUnitSpec& unit : spec.deck) {
+    for (const DeckUnitSpec& unit : wanted.deck) {
         const auto master = UnitRow(unit);
         const std::int32_t rarity = unit.rarity > 0 ? unit.rarity : master->InitialRarity;
         units.push_back(Quarn::Domain::Chara::UnitDataFactory::GetUnitByMaster(
@@ -261,13 +263,13 @@ DeckHandOff MakeDeck(const BattleSpec& spec) {
         }
     }
     std::shared_ptr<const Quarn::Domain::Chara::ISupporterData> supporter;
-    if (spec.supporter) {
-        const DeckUnitSpec& unit = spec.supporter->unit;
+    if (wanted.supporter) {
+        const DeckUnitSpec& unit = wanted.supporter->unit;
         const auto master = UnitRow(unit);
         auto data = std::make_shared<Quarn::Domain::Chara::SupporterData>(
             master, unit.level, unit.rarity > 0 ? unit.rarity : master->InitialRarity, unit.rank, nullptr,
-            Quarn::Domain::Chara::EquippedMap{}, spec.supporter->friendId, std::string(), spec.supporter->slot, false,
-            0, nullptr);
+            Quarn::Domain::Chara::EquippedMap{}, wanted.supporter->friendId, std::string(), wanted.supporter->slot,
+            false, 0, nullptr);
         supporter = data;
         units.push_back(std::move(data));
     }
@@ -322,7 +324,8 @@ void RegisterBuiltInModels(const std::set<std::int32_t>& skeletonImageIds) {
 
 class BattleRun {
 public:
-    BattleRun(const BattleSpec& spec, std::ostream& out, std::ostream& err) : m_Spec(spec), m_Out(out), m_Err(err) {}
+    BattleRun(const BattleArguments& wanted, std::ostream& out, std::ostream& err)
+        : m_Spec(wanted), m_Out(out), m_Err(err) {}
     ~BattleRun();
 
     int Run();
@@ -354,7 +357,7 @@ private:
     int Fight();
     void PrintBody(const AppBattle::BattleResultSubmission::ResultPost& post);
 
-    const BattleSpec& m_Spec;
+    const BattleArguments& m_Spec;
     std::ostream& m_Out;
     std::ostream& m_Err;
     ScratchFolder m_Scratch;
@@ -690,21 +693,21 @@ int BattleRun::Run() {
 } // namespace
 
 int RunBattleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    BattleSpec spec;
+    BattleArguments wanted;
     try {
-        spec = ParseBattleArguments(args);
-    } catch (const SpecError& error) {
+        wanted = ParseBattleArguments(args);
+    } catch (const ArgumentError& error) {
         err << "quarn battle: " << error.what() << "\n(quarn battle --help lists the options)\n";
         return 2;
     }
-    if (spec.help) {
+    if (wanted.help) {
         out << BattleUsage;
         return 0;
     }
     try {
-        BattleRun run(spec, out, err);
+        BattleRun run(wanted, out, err);
         return run.Run();
-    } catch (const SpecError& error) {
+    } catch (const ArgumentError& error) {
         err << "quarn battle: " << error.what() << '\n';
         return 2;
     } catch (const std::exception& error) {

@@ -2,7 +2,7 @@
 // `quarn battle`: one whole battle without a screen. The battle scene is built
 // as in the client, on a manual clock stepped 1/60 s a frame as fast as the
 // machine goes, with the headless presentation (HeadlessNeighbours), the master
-// data of the resources and the hand-off the arguments describe (BattleSpec);
+// data of the resources and the hand-off the arguments describe (BattleArguments);
 // the deck's units go into the user tables held in memory. It prints the
 // outcome, the clear rank, the game time, the frames, the defeated enemies and
 // the fields of the result body.

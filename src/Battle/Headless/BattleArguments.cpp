@@ -1,4 +1,4 @@
-#include "src/Battle/Headless/BattleSpec.h"
+#include "src/Battle/Headless/BattleArguments.h"
 
 #include "src/Data/Unit/UnitDefine.h"
 
@@ -30,10 +30,10 @@ const char* const BattleUsage =
     "  --chapter N      the story chapter (default 1)       --stage N  the stage (default 1)\n"
     "  --mode N         1 normal (default), 2 hard, 3 very hard\n"
     "  --event N        the event of an event or event boss stage (default 1)\n"
-    "  --unit SPEC      a deck unit, in cell order, at most six with the supporter; the skill\n"
+    "  --unit UNIT      a deck unit, in cell order, at most six with the supporter; the skill\n"
     "                   levels S1 to S3 default to 1, the rarity to the unit's first, level and\n"
     "                   rank to 1 (default deck: units 1001 to 1006 at level 10)\n"
-    "  --supporter SPEC a borrowed supporter in the next free cell; --supporter-friend and\n"
+    "  --supporter UNIT a borrowed supporter in the next free cell; --supporter-friend and\n"
     "                   --supporter-slot name its lender (default: no friend id, slot 1)\n"
     "  --drop-count N, --start-cost N\n"
     "                   the battle start's item drops and stamina (offline; online the server's)\n"
@@ -51,17 +51,17 @@ const char* const BattleUsage =
 
 namespace {
 
-using QuestType = BattleSpec::QuestType;
+using QuestType = BattleArguments::QuestType;
 
 std::int64_t ParseWhole(std::string_view text, std::int64_t min, std::int64_t max, const std::string& what) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        throw SpecError(what + " needs a whole number, not '" + std::string(text) + "'");
+        throw ArgumentError(what + " needs a whole number, not '" + std::string(text) + "'");
     }
     if (value < min || value > max) {
-        throw SpecError(what + " must be from " + std::to_string(min) + " to " + std::to_string(max) + ", not " +
-                        std::to_string(value));
+        throw ArgumentError(what + " must be from " + std::to_string(min) + " to " + std::to_string(max) + ", not " +
+                            std::to_string(value));
     }
     return value;
 }
@@ -83,7 +83,7 @@ DeckUnitSpec ParseUnit(std::string_view text, std::size_t parts, const std::stri
         start = colon + 1;
     }
     if (pieces.size() > parts) {
-        throw SpecError(what + " takes at most " + std::to_string(parts) + " numbers separated by ':'");
+        throw ArgumentError(what + " takes at most " + std::to_string(parts) + " numbers separated by ':'");
     }
     DeckUnitSpec unit;
     unit.source = what;
@@ -100,7 +100,7 @@ DeckUnitSpec ParseUnit(std::string_view text, std::size_t parts, const std::stri
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw SpecError("--hand-off: cannot read '" + path + "'");
+    if (!in) throw ArgumentError("--hand-off: cannot read '" + path + "'");
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -112,7 +112,7 @@ public:
     explicit JsonReader(std::string origin) : m_Origin(std::move(origin)) {}
 
     [[noreturn]] void Fail(const std::string& field, const std::string& why) const {
-        throw SpecError(m_Origin + ": field '" + field + "' " + why);
+        throw ArgumentError(m_Origin + ": field '" + field + "' " + why);
     }
     void Members(const nlohmann::json& object, const std::string& field, std::initializer_list<const char*> known) {
         if (!object.is_object()) Fail(field.empty() ? "(top)" : field, "must be an object");
@@ -221,12 +221,12 @@ std::string_view QuestTypeName(QuestType type) {
     }
 }
 
-void ReadHandOffJson(std::string_view text, const std::string& origin, BattleSpec& spec) {
+void ReadHandOffJson(std::string_view text, const std::string& origin, BattleArguments& wanted) {
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
-        throw SpecError(origin + ": not JSON: " + error.what());
+        throw ArgumentError(origin + ": not JSON: " + error.what());
     }
     JsonReader read(origin);
     read.Members(root, "", {"quest", "deck", "supporter", "dropCount", "startCost", "seed", "play", "timeLimit"});
@@ -239,63 +239,63 @@ void ReadHandOffJson(std::string_view text, const std::string& origin, BattleSpe
                 kind.is_number_integer() ? std::to_string(kind.get<std::int64_t>()) : read.Text(kind, "quest.kind");
             const auto type = ParseQuestType(name);
             if (!type) read.Fail("quest.kind", "must be story, event, event-boss, special or survival");
-            spec.questType = *type;
+            wanted.questType = *type;
         }
         if (quest.contains("chapterId"))
-            spec.chapterId = static_cast<std::int32_t>(read.Whole(quest["chapterId"], "quest.chapterId", 1, IntMax));
+            wanted.chapterId = static_cast<std::int32_t>(read.Whole(quest["chapterId"], "quest.chapterId", 1, IntMax));
         if (quest.contains("stageId"))
-            spec.stageId = static_cast<std::int32_t>(read.Whole(quest["stageId"], "quest.stageId", 1, IntMax));
+            wanted.stageId = static_cast<std::int32_t>(read.Whole(quest["stageId"], "quest.stageId", 1, IntMax));
         if (quest.contains("stageMode"))
-            spec.stageMode = static_cast<std::int32_t>(read.Whole(quest["stageMode"], "quest.stageMode", 1, 3));
+            wanted.stageMode = static_cast<std::int32_t>(read.Whole(quest["stageMode"], "quest.stageMode", 1, 3));
         if (quest.contains("eventId"))
-            spec.eventId = static_cast<std::int32_t>(read.Whole(quest["eventId"], "quest.eventId", 1, IntMax));
+            wanted.eventId = static_cast<std::int32_t>(read.Whole(quest["eventId"], "quest.eventId", 1, IntMax));
     }
     if (root.contains("deck")) {
         const auto& deck = root["deck"];
         if (!deck.is_array() || deck.empty() || deck.size() > 6) read.Fail("deck", "must be a list of 1 to 6 units");
-        spec.deck.clear();
+        wanted.deck.clear();
         for (std::size_t cell = 0; cell < deck.size(); ++cell) {
-            spec.deck.push_back(read.Unit(deck[cell], "deck[" + std::to_string(cell) + "]", false));
+            wanted.deck.push_back(read.Unit(deck[cell], "deck[" + std::to_string(cell) + "]", false));
         }
     }
     if (root.contains("supporter")) {
         const auto& value = root["supporter"];
         if (value.is_null()) {
-            spec.supporter.reset();
+            wanted.supporter.reset();
         } else {
             SupporterSpec supporter;
             supporter.unit = read.Unit(value, "supporter", true);
             if (value.contains("friendId")) supporter.friendId = read.Text(value["friendId"], "supporter.friendId");
             if (value.contains("slot"))
                 supporter.slot = static_cast<std::int32_t>(read.Whole(value["slot"], "supporter.slot", 0, IntMax));
-            spec.supporter = std::move(supporter);
+            wanted.supporter = std::move(supporter);
         }
     }
     if (root.contains("dropCount"))
-        spec.dropCount = static_cast<std::int32_t>(read.Whole(root["dropCount"], "dropCount", 0, 1000));
+        wanted.dropCount = static_cast<std::int32_t>(read.Whole(root["dropCount"], "dropCount", 0, 1000));
     if (root.contains("startCost"))
-        spec.startCost = static_cast<std::int32_t>(read.Whole(root["startCost"], "startCost", 0, IntMax));
-    if (root.contains("seed")) spec.seed = static_cast<std::uint64_t>(read.Whole(root["seed"], "seed", 0, INT64_MAX));
+        wanted.startCost = static_cast<std::int32_t>(read.Whole(root["startCost"], "startCost", 0, IntMax));
+    if (root.contains("seed")) wanted.seed = static_cast<std::uint64_t>(read.Whole(root["seed"], "seed", 0, INT64_MAX));
     if (root.contains("play")) {
         const auto& play = root["play"];
         read.Members(play, "play", {"autoSortie", "autoStrategy", "fastMode"});
-        if (play.contains("autoSortie")) spec.autoSortie = read.Bool(play["autoSortie"], "play.autoSortie");
-        if (play.contains("autoStrategy")) spec.autoStrategy = read.Bool(play["autoStrategy"], "play.autoStrategy");
-        if (play.contains("fastMode")) spec.fastMode = read.Bool(play["fastMode"], "play.fastMode");
+        if (play.contains("autoSortie")) wanted.autoSortie = read.Bool(play["autoSortie"], "play.autoSortie");
+        if (play.contains("autoStrategy")) wanted.autoStrategy = read.Bool(play["autoStrategy"], "play.autoStrategy");
+        if (play.contains("fastMode")) wanted.fastMode = read.Bool(play["fastMode"], "play.fastMode");
     }
     if (root.contains("timeLimit")) {
         const auto& limit = root["timeLimit"];
         if (!limit.is_number() || !(limit.get<double>() > 0.0) || limit.get<double>() > 86400.0)
             read.Fail("timeLimit", "must be a number of seconds above 0 and at most 86400");
-        spec.timeLimit = limit.get<double>();
+        wanted.timeLimit = limit.get<double>();
     }
 }
 
-BattleSpec ParseBattleArguments(const std::vector<std::string>& args) {
-    BattleSpec spec;
-    spec.dataDir = DefaultDataDir();
+BattleArguments ParseBattleArguments(const std::vector<std::string>& args) {
+    BattleArguments wanted;
+    wanted.dataDir = DefaultDataDir();
 #ifdef QUARN_RESOURCES_DIR
-    spec.resourcesDir = QUARN_RESOURCES_DIR;
+    wanted.resourcesDir = QUARN_RESOURCES_DIR;
 #endif
     static const std::set<std::string_view> flags = {
         "--auto", "--auto-sortie", "--auto-strategy", "--fast", "--online", "--help", "-h"};
@@ -309,9 +309,9 @@ BattleSpec ParseBattleArguments(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (flags.count(arg)) continue;
-        if (!valued.count(arg)) throw SpecError("unknown option '" + arg + "'");
-        if (i + 1 >= args.size()) throw SpecError("option '" + arg + "' needs a value");
-        if (arg == "--hand-off") ReadHandOffJson(ReadFile(args[i + 1]), "--hand-off " + args[i + 1], spec);
+        if (!valued.count(arg)) throw ArgumentError("unknown option '" + arg + "'");
+        if (i + 1 >= args.size()) throw ArgumentError("option '" + arg + "' needs a value");
+        if (arg == "--hand-off") ReadHandOffJson(ReadFile(args[i + 1]), "--hand-off " + args[i + 1], wanted);
         ++i;
     }
 
@@ -321,18 +321,18 @@ BattleSpec ParseBattleArguments(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            spec.help = true;
+            wanted.help = true;
             continue;
         }
         if (arg == "--auto") {
-            spec.autoSortie = spec.autoStrategy = true;
+            wanted.autoSortie = wanted.autoStrategy = true;
             continue;
         }
         if (arg == "--auto-sortie" || arg == "--auto-strategy" || arg == "--fast" || arg == "--online") {
-            (arg == "--auto-sortie"     ? spec.autoSortie
-             : arg == "--auto-strategy" ? spec.autoStrategy
-             : arg == "--fast"          ? spec.fastMode
-                                        : spec.online) = true;
+            (arg == "--auto-sortie"     ? wanted.autoSortie
+             : arg == "--auto-strategy" ? wanted.autoStrategy
+             : arg == "--fast"          ? wanted.fastMode
+                                        : wanted.online) = true;
             continue;
         }
         const std::string& value = args[++i];
@@ -341,64 +341,66 @@ BattleSpec ParseBattleArguments(const std::vector<std::string>& args) {
         if (arg == "--quest") {
             const auto type = ParseQuestType(value);
             if (!type)
-                throw SpecError(what + " must be story, event, event-boss, special or survival, not '" + value + "'");
-            spec.questType = *type;
+                throw ArgumentError(what + " must be story, event, event-boss, special or survival, not '" + value +
+                                    "'");
+            wanted.questType = *type;
         } else if (arg == "--chapter") {
-            spec.chapterId = ParseInt(value, 1, IntMax, what);
+            wanted.chapterId = ParseInt(value, 1, IntMax, what);
         } else if (arg == "--stage") {
-            spec.stageId = ParseInt(value, 1, IntMax, what);
+            wanted.stageId = ParseInt(value, 1, IntMax, what);
         } else if (arg == "--mode") {
-            spec.stageMode = ParseInt(value, 1, 3, what);
+            wanted.stageMode = ParseInt(value, 1, 3, what);
         } else if (arg == "--event") {
-            spec.eventId = ParseInt(value, 1, IntMax, what);
+            wanted.eventId = ParseInt(value, 1, IntMax, what);
         } else if (arg == "--unit") {
-            if (!deckGiven) spec.deck.clear();
+            if (!deckGiven) wanted.deck.clear();
             deckGiven = true;
-            spec.deck.push_back(ParseUnit(value, 7, "option '" + arg + " " + value + "'"));
+            wanted.deck.push_back(ParseUnit(value, 7, "option '" + arg + " " + value + "'"));
         } else if (arg == "--supporter") {
             SupporterSpec supporter;
             supporter.unit = ParseUnit(value, 4, "option '" + arg + " " + value + "'");
-            spec.supporter = std::move(supporter);
+            wanted.supporter = std::move(supporter);
         } else if (arg == "--supporter-friend") {
             supporterFriend = value;
         } else if (arg == "--supporter-slot") {
             supporterSlot = ParseInt(value, 0, IntMax, what);
         } else if (arg == "--drop-count") {
-            spec.dropCount = ParseInt(value, 0, 1000, what);
+            wanted.dropCount = ParseInt(value, 0, 1000, what);
         } else if (arg == "--start-cost") {
-            spec.startCost = ParseInt(value, 0, IntMax, what);
+            wanted.startCost = ParseInt(value, 0, IntMax, what);
         } else if (arg == "--seed") {
-            spec.seed = static_cast<std::uint64_t>(ParseWhole(value, 0, INT64_MAX, what));
+            wanted.seed = static_cast<std::uint64_t>(ParseWhole(value, 0, INT64_MAX, what));
         } else if (arg == "--time-limit") {
             char* end = nullptr;
             const double seconds = std::strtod(value.c_str(), &end);
             if (value.empty() || end != value.c_str() + value.size() || !(seconds > 0.0) || seconds > 86400.0)
-                throw SpecError(what + " needs a number of seconds above 0 and at most 86400, not '" + value + "'");
-            spec.timeLimit = seconds;
+                throw ArgumentError(what + " needs a number of seconds above 0 and at most 86400, not '" + value + "'");
+            wanted.timeLimit = seconds;
         } else if (value.empty()) {
-            throw SpecError(what + " needs a value");
+            throw ArgumentError(what + " needs a value");
         } else if (arg == "--event-log") {
-            spec.eventLog = value;
+            wanted.eventLog = value;
         } else if (arg == "--server") {
-            spec.server = value;
+            wanted.server = value;
         } else if (arg == "--ca") {
-            spec.ca = value;
+            wanted.ca = value;
         } else if (arg == "--data-dir") {
-            spec.dataDir = value;
+            wanted.dataDir = value;
         } else if (arg == "--resources") {
-            spec.resourcesDir = value;
+            wanted.resourcesDir = value;
         }
     }
-    if ((supporterFriend || supporterSlot) && !spec.supporter)
-        throw SpecError("option '--supporter-friend' or '--supporter-slot' needs '--supporter'");
-    if (supporterFriend) spec.supporter->friendId = *supporterFriend;
-    if (supporterSlot) spec.supporter->slot = *supporterSlot;
-    if ((spec.server || spec.ca) && !spec.online) throw SpecError("option '--server' or '--ca' needs '--online'");
-    if (spec.deck.empty()) spec.deck = DefaultDeck();
-    if (spec.deck.size() + (spec.supporter ? 1 : 0) > 6)
-        throw SpecError("the deck holds at most six units with the supporter, not " +
-                        std::to_string(spec.deck.size() + (spec.supporter ? 1 : 0)));
-    return spec;
+    if ((supporterFriend || supporterSlot) && !wanted.supporter)
+        throw ArgumentError("option '--supporter-friend' or '--supporter-slot' needs '--supporter'");
+    if (supporterFriend) wanted.supporter->friendId = *supporterFriend;
+    if (supporterSlot) wanted.supporter->slot = *supporterSlot;
+    if ((wanted.server || wanted.ca) && !wanted.online)
+        throw ArgumentError("option '--server' or '--ca' needs '--online'");
+    if (wanted.deck.empty()) wanted.deck = DefaultDeck();
+    if (wanted.deck.size() + (wanted.supporter ? 1 : 0) > 6)
+        throw ArgumentError("the deck holds at most six units with the supporter, not " +
+                            std::to_string(wanted.deck.size() + (wanted.supporter ? 1 : 0)));
+    return wanted;
 }
 
 } // namespace Quarn::Headless

@@ -7,7 +7,7 @@
 //
 // It comes from the command line, from a JSON file (--hand-off FILE), or both:
 // the file first, then the options given after it or before it, which win.
-// Bad input throws SpecError with a message naming the option or the field.
+// Bad input throws ArgumentError with a message naming the option or the field.
 //
 // The file:
 //   { "quest": { "kind": "story", "chapterId": 1, "stageId": 1, "stageMode": 1, "eventId": 0 },
@@ -29,9 +29,9 @@
 
 namespace Quarn::Headless {
 
-class SpecError : public std::runtime_error {
+class ArgumentError : public std::runtime_error {
 public:
-    explicit SpecError(const std::string& message) : std::runtime_error(message) {}
+    explicit ArgumentError(const std::string& message) : std::runtime_error(message) {}
 };
 
 struct DeckUnitSpec {
@@ -51,7 +51,7 @@ struct SupporterSpec {
     std::int32_t slot = 1;
 };
 
-struct BattleSpec {
+struct BattleArguments {
     using QuestType = Quarn::Domain::QuestSelect::Data::QuestGroupType::eQuestGroupType;
 
     QuestType questType = QuestType::Story;
@@ -87,17 +87,17 @@ struct BattleSpec {
 // 1001 to 1006 at level 10.
 std::vector<DeckUnitSpec> DefaultDeck();
 
-// Reads the arguments after "battle". SpecError names what is wrong.
-BattleSpec ParseBattleArguments(const std::vector<std::string>& args);
+// Reads the arguments after "battle". ArgumentError names what is wrong.
+BattleArguments ParseBattleArguments(const std::vector<std::string>& args);
 
-// Reads a hand-off file's text into `spec` (the members it names). SpecError
+// Reads a hand-off file's text into `wanted` (the members it names). ArgumentError
 // names the field ("deck[1].level") and the file.
-void ReadHandOffJson(std::string_view text, const std::string& origin, BattleSpec& spec);
+void ReadHandOffJson(std::string_view text, const std::string& origin, BattleArguments& wanted);
 
 // The quest kind of its name ("story", "event", "event-boss", "special",
 // "survival") or number (1 to 5); none for anything else.
-std::optional<BattleSpec::QuestType> ParseQuestType(std::string_view text);
-std::string_view QuestTypeName(BattleSpec::QuestType type);
+std::optional<BattleArguments::QuestType> ParseQuestType(std::string_view text);
+std::string_view QuestTypeName(BattleArguments::QuestType type);
 
 // The usage text of `quarn battle`.
 extern const char* const BattleUsage;
