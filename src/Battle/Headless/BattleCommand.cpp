@@ -75,6 +75,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -368,7 +369,8 @@ private:
     std::shared_ptr<HeadlessNeighbours> m_Neighbours;
     std::int32_t m_UseCost = 0;
     std::int32_t m_DropCount = 0;
-    std::string m_PreviousPersistentPath;
+    std::optional<std::string> m_PreviousPersistentPath;
+    bool m_SetPersistentPath = false;
 };
 
 BattleRun::~BattleRun() {
@@ -394,7 +396,12 @@ BattleRun::~BattleRun() {
         m_Server.reset();
         Engine::WebRequest::SetExtraCaFile(std::string());
     }
-    if (!m_PreviousPersistentPath.empty()) Engine::DataPaths::SetPersistentDataPath(m_PreviousPersistentPath);
+    // The folder goes with the run: nothing may name it afterwards.
+    if (m_PreviousPersistentPath) {
+        Engine::DataPaths::SetPersistentDataPath(*m_PreviousPersistentPath);
+    } else if (m_SetPersistentPath) {
+        Engine::DataPaths::Reset();
+    }
 }
 
 template <class TABLE>
@@ -651,6 +658,7 @@ int BattleRun::Fight() {
 int BattleRun::Run() {
     if (Engine::DataPaths::HasPersistentDataPath()) m_PreviousPersistentPath = Engine::DataPaths::PersistentDataPath();
     Engine::DataPaths::SetPersistentDataPath((m_Scratch.Path() / "persistent").string());
+    m_SetPersistentPath = true;
     m_Preferences = std::make_unique<Engine::PreferenceStore>((m_Scratch.Path() / "preferences.db").string());
     Engine::PlayerPrefs::Bind(m_Preferences.get());
     m_Runtime = std::make_unique<Engine::Runtime>(m_Clock, Engine::RuntimeOptions{m_Spec.resourcesDir});
