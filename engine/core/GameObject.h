@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 
 #include <memory>
 #include <string>
@@ -72,7 +73,10 @@ public:
     void SetLayer(int layer);
 
     const std::string& name() const override { return m_name; }
-    void SetName(std::string name) override { m_name = std::move(name); }
+    void SetName(std::string name) override {
+        m_name = std::move(name);
+        Detail::HierarchyChanged();
+    }
 
     Handle<Transform> transform() const noexcept;
     Transform& GetTransform() const noexcept;

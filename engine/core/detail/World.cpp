@@ -3,6 +3,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/rx/FrameClock.h"
 
 #include <algorithm>
@@ -610,6 +611,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent, Transf
         object->m_activeInHierarchy = true;
         scene.roots.push_back(std::move(owned));
     }
+    HierarchyChanged();
     if (makeTransform) {
         made->OnParentChanged(false);
     }
@@ -630,6 +632,7 @@ void World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
     added.m_gameObject = &owner;
     added.m_destroying = owner.m_destroying;
     owner.m_components.push_back(std::move(component));
+    HierarchyChanged();
     Sync(added);
 }
 
@@ -665,6 +668,7 @@ void World::ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incom
     Transform& placed = *incoming;
     std::unique_ptr<Component> previous = std::exchange(owner.m_components.front(), std::move(incoming));
     previous.reset();
+    HierarchyChanged();
     placed.OnParentChanged(true);
 }
 
@@ -678,6 +682,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
     object.m_parent = nullptr;
+    HierarchyChanged();
     return owned;
 }
 
@@ -919,6 +924,7 @@ void World::FinalizeComponent(Component& component) {
 }
 
 void World::Free(Object& object) {
+    HierarchyChanged();
     if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
         std::unique_ptr<GameObject> owned = Detach(*gameObject);
         owned.reset();
