@@ -264,6 +264,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
                     siblings.begin() + static_cast<std::ptrdiff_t>(from),
                     siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
     }
+    Detail::HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -276,6 +277,7 @@ void Transform::DetachChildren() {
     GameObject& self = *m_gameObject;
     std::vector<std::unique_ptr<GameObject>> children = std::move(self.m_children);
     self.m_children.clear();
+    Detail::HierarchyChanged();
     std::vector<Handle<GameObject>> moved;
     for (auto& child : children) {
         child->m_parent = nullptr;
