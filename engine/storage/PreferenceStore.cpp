@@ -71,6 +71,16 @@ bool PathExists(const std::string& path) {
 // The files SQLite may keep beside the store; they belong to it and move with it.
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// Equal type and equal value; floats bit for bit (0.0 and -0.0 are stored apart,
+// and a NaN is kept as it was written).
+bool SameValue(const Value& stored, const Value& written) {
+    if (stored.index() != written.index()) return false;
+    if (const float* value = std::get_if<float>(&stored)) {
+        return std::bit_cast<std::uint32_t>(*value) == std::bit_cast<std::uint32_t>(std::get<float>(written));
+    }
+    return stored == written;
+}
+
 } // namespace
 
 struct PreferenceStore::Impl {
@@ -321,6 +331,10 @@ struct PreferenceStore::Impl {
     void Set(std::string_view key, Value value) {
         const auto found = values.find(key);
         if (found != values.end()) {
+            // The same value again changes nothing: a key that was saved stays
+            // saved, so a Save() after rewriting unchanged settings commits
+            // (and syncs) nothing.
+            if (SameValue(found->second, value)) return;
             found->second = std::move(value);
         } else {
             values.emplace(std::string(key), std::move(value));

@@ -198,6 +198,48 @@ TEST_F(PreferenceStoreTest, NumbersComeBackBitForBit) {
     for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(store.GetInt("i" + std::to_string(i), 7), ints[i]);
 }
 
+TEST_F(PreferenceStoreTest, RewritingSavedValuesUnchangedLeavesNothingToSave) {
+    PreferenceStore store(m_file);
+    store.SetInt("PUSH_SWITCH", 1);
+    store.SetFloat("BGM_VOL", 0.0f);
+    store.SetString("USER_ID", "1001");
+    ASSERT_TRUE(store.Save());
+    const auto logSize = [&] { return fs::file_size(m_file + "-wal"); };
+    const std::uintmax_t saved = logSize();
+
+    // The same type and value again: nothing to commit, and the commit log does
+    // not grow.
+    store.SetInt("PUSH_SWITCH", 1);
+    store.SetFloat("BGM_VOL", 0.0f);
+    store.SetString("USER_ID", "1001");
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(logSize(), saved);
+
+    // Anything else is a change: another float bit pattern, another type,
+    // another text; and a key still unsaved stays so when written again.
+    const struct {
+        const char* what;
+        void (*write)(PreferenceStore&);
+    } changes[] = {
+        {"-0 for 0", [](PreferenceStore& s) { s.SetFloat("BGM_VOL", -0.0f); }},
+        {"a float for an int", [](PreferenceStore& s) { s.SetFloat("PUSH_SWITCH", 1.0f); }},
+        {"a text for an int", [](PreferenceStore& s) { s.SetString("PUSH_SWITCH", "1"); }},
+        {"another text", [](PreferenceStore& s) { s.SetString("USER_ID", "1002"); }},
+        {"written twice",
+         [](PreferenceStore& s) {
+             s.SetInt("NEW", 5);
+             s.SetInt("NEW", 5);
+         }},
+    };
+    for (const auto& change : changes) {
+        change.write(store);
+        EXPECT_TRUE(store.HasUnsavedChanges()) << change.what;
+        ASSERT_TRUE(store.Save()) << change.what;
+    }
+    EXPECT_GT(logSize(), saved);
+}
+
 TEST_F(PreferenceStoreTest, KeysAndTextsAreStoredLiterally) {
     using namespace std::string_literals;
     const std::vector<std::pair<std::string, std::string>> entries = {

@@ -351,6 +351,29 @@ MasterVersionApiResponse KeptVersions(const MasterVersionApiResponse& answer, co
     return kept;
 }
 
+// Writes the version list's text as the local reference.
+bool SaveVersionText(const std::string& json) {
+    try {
+        if (LocalFileSystem::SaveLocalMasterData(json, MasterData::OldVersionListName)) return true;
+    } catch (const std::exception& error) {
+        Engine::Log::Error(std::string("The master version list cannot be written: ") + error.what());
+        return false;
+    }
+    Engine::Log::Error("The master version list cannot be written");
+    return false;
+}
+
+// True when the local reference already holds exactly this text (a start whose
+// versions all match keeps the list it read), so writing it again, and syncing
+// it to the disk, would change nothing. A copy that cannot be read does not.
+bool KeptAlready(const std::string& json) {
+    try {
+        return LocalFileSystem::LoadLocalMasterData(MasterData::OldVersionListName) == json;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 Engine::Routine WaitThreadLoader(std::shared_ptr<LoadRun> run, MasterData::DownloadProgressCallback report,
                                  std::unordered_set<std::string>* handled) {
     WaitingBoard::DownloadProgress progress;
@@ -490,7 +513,8 @@ MasterData::CheckMasterDataVersion(DownloadProgressCallback OnUpdateDownloadProg
 
     GlobalData::Get().localUserData.GameDataLoad();
     if (!run->isWait && versions && versions->Result) {
-        SaveMasterDataVersions(KeptVersions(*versions, *run, handled));
+        const std::string json = KeptVersions(*versions, *run, handled).ToJson();
+        if (!KeptAlready(json)) SaveVersionText(json);
     }
     if (connectCallback) connectCallback(true);
     limit.Restore();
@@ -524,14 +548,7 @@ std::unordered_map<std::string, int> MasterData::GetMasterDataVersions() {
 }
 
 bool MasterData::SaveMasterDataVersions(const VersionResponse& iVersionResponse) {
-    try {
-        if (LocalFileSystem::SaveLocalMasterData(iVersionResponse.ToJson(), OldVersionListName)) return true;
-    } catch (const std::exception& error) {
-        Engine::Log::Error(std::string("The master version list cannot be written: ") + error.what());
-        return false;
-    }
-    Engine::Log::Error("The master version list cannot be written");
-    return false;
+    return SaveVersionText(iVersionResponse.ToJson());
 }
 
 void MasterData::OpenShutDownModal(const std::string& iTitle, const std::string& iMessage) {

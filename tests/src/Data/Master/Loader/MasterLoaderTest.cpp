@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <set>
 
+#include <sys/stat.h>
+
 namespace LoaderTests {
 namespace {
 
@@ -125,6 +127,33 @@ TEST_F(LoaderTest, OnlyTablesWhoseVersionIsNewOrUnknownAreDownloaded) {
     Run(Versions());
     EXPECT_EQ(Downloads().size(), before + 1);
     EXPECT_EQ(Downloads().back(), "Units");
+}
+
+// The file's identity: a write replaces the file by a new one (a new inode,
+// made while the old one still exists).
+ino_t FileIdentity(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
+}
+
+TEST_F(LoaderTest, TheKeptVersionListIsWrittenOnlyWhenItChanges) {
+    SeedLocalCopies();
+    const std::string list = LocalFileSystem::GetLocalMasterDataFileFullPath(MasterData::OldVersionListName);
+    const ino_t seeded = FileIdentity(list);
+
+    Run(Versions());
+    EXPECT_EQ(FileIdentity(list), seeded) << "the same versions: the file already holds the list";
+    EXPECT_EQ(KeptVersions().at("Units"), 1);
+
+    Run(Versions({{"Units", 2}}));
+    EXPECT_NE(FileIdentity(list), seeded);
+    EXPECT_EQ(KeptVersions().at("Units"), 2);
+
+    // A list that cannot be read is written again in full.
+    Engine::Files::WriteAllText(list, "garbage");
+    Run(Versions({{"Units", 2}}));
+    EXPECT_EQ(KeptVersions().size(), names.size());
 }
 
 TEST_F(LoaderTest, ADamagedLocalCopyIsDownloadedAgain) {
