@@ -1,6 +1,7 @@
 // Importing a 50,000-row master table from its JSON text, beside plain parses of
 // the same text into a JSON document (simdjson's DOM, and nlohmann-json's), in
-// one run. The typed import's budget is twice simdjson's plain DOM parse. Also
+// one run. The typed import's budget is twice simdjson's plain DOM parse
+// (BM_TypedImportOverDomParse measures the two in pairs). Also
 // the table's text written back, and the merge of a 2,000-row table (quadratic
 // by design).
 
@@ -11,9 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -152,6 +156,49 @@ void BM_TypedImport(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_TypedImport)->Unit(benchmark::kMillisecond);
+
+// The typed import beside its anchor in pairs: each iteration runs one DOM
+// parse and one typed import back to back, so both see the same machine (a
+// shared machine's load moves separate runs by half their time); the ratio is
+// the median of the pairs' ratios.
+void BM_TypedImportOverDomParse(benchmark::State& state) {
+    const std::string& text = TableText();
+    const simdjson::padded_string padded(text);
+    simdjson::dom::parser parser;
+    StageTable table;
+    std::vector<double> domMs;
+    std::vector<double> typedMs;
+    std::vector<double> ratios;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        simdjson::dom::element document;
+        if (parser.parse(padded).get(document) != simdjson::SUCCESS) {
+            state.SkipWithError("the table text does not parse");
+            break;
+        }
+        benchmark::DoNotOptimize(document);
+        const Clock::time_point parsed = Clock::now();
+        if (!table.LoadLocalData(text)) {
+            state.SkipWithError("the table text did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(table.GetList().size());
+        const Clock::time_point imported = Clock::now();
+        domMs.push_back(std::chrono::duration<double, std::milli>(parsed - start).count());
+        typedMs.push_back(std::chrono::duration<double, std::milli>(imported - parsed).count());
+        ratios.push_back(typedMs.back() / domMs.back());
+    }
+    const auto median = [](std::vector<double> values) {
+        if (values.empty()) return 0.0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    state.counters["dom_ms"] = median(domMs);
+    state.counters["typed_ms"] = median(typedMs);
+    state.counters["typed_over_dom"] = median(ratios);
+}
+BENCHMARK(BM_TypedImportOverDomParse)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The typed rows alone, as the stored-text reader makes them (no import).
 void BM_TypedRows(benchmark::State& state) {
