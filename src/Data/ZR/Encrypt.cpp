@@ -12,6 +12,7 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace ZR {
 
@@ -39,19 +40,48 @@ constexpr std::string_view kUndecryptable =
     "the data cannot be decrypted: it is truncated or damaged, or the key or IV is "
     "wrong (the padding is invalid)";
 
+// CBC decryption of whole blocks in place, in `parts` ranges through the
+// runner: each range starts from the cipher block before it, copied aside
+// before any range is decrypted.
+void DecryptCbcInParts(const Engine::Crypto::Rijndael& cipher, std::span<std::uint8_t> data,
+                       std::span<const std::uint8_t> iv, std::size_t parts, const Encrypt::PartRunner* runner) {
+    const std::size_t block = cipher.BlockBytes();
+    const std::size_t blocks = data.size() / block;
+    parts = std::min(parts, blocks);
+    if (parts <= 1 || runner == nullptr || !*runner) {
+        std::array<std::uint8_t, 32> chain{};
+        std::copy(iv.begin(), iv.end(), chain.begin());
+        cipher.DecryptCbc(data, std::span(chain.data(), block));
+        return;
+    }
+    // Range i holds blocks [first(i), first(i + 1)).
+    const auto first = [&](std::size_t i) { return blocks / parts * i + std::min(i, blocks % parts); };
+    std::vector<std::uint8_t> chains(parts * block);
+    std::copy(iv.begin(), iv.end(), chains.begin());
+    for (std::size_t i = 1; i < parts; ++i) {
+        const std::uint8_t* previous = data.data() + (first(i) - 1) * block;
+        std::copy(previous, previous + block, chains.begin() + static_cast<std::ptrdiff_t>(i * block));
+    }
+    (*runner)(parts, [&](std::size_t i) {
+        const std::size_t begin = first(i) * block;
+        const std::size_t end = first(i + 1) * block;
+        cipher.DecryptCbc(data.subspan(begin, end - begin), std::span(chains.data() + i * block, block));
+    });
+}
+
 // decryptDataToByte over the caller's buffer: the plain bytes are left at its
 // start and their count returned; none (logged as decryptDataToByte logs) when
-// decryption fails.
-std::optional<std::size_t> DecryptInPlace(std::span<std::uint8_t> data, std::string_view iKey, std::string_view iIv) {
+// decryption fails. With a runner, the blocks are decrypted in up to `parts`
+// ranges through it.
+std::optional<std::size_t> DecryptInPlace(std::span<std::uint8_t> data, std::string_view iKey, std::string_view iIv,
+                                          std::size_t parts = 1, const Encrypt::PartRunner* runner = nullptr) {
     try {
         RequireAscii(iKey, "key");
         RequireAscii(iIv, "IV");
         const Engine::Crypto::Rijndael cipher(BytesOf(iKey), iIv.size());
         const std::size_t block = cipher.BlockBytes();
         if (!data.empty() && data.size() % block == 0) {
-            std::array<std::uint8_t, 32> chain{};
-            std::copy(iIv.begin(), iIv.end(), chain.begin());
-            cipher.DecryptCbc(data, std::span(chain.data(), block));
+            DecryptCbcInParts(cipher, data, BytesOf(iIv), parts, runner);
             // PKCS7: the last byte n is 1..block and the last n bytes all equal n.
             const std::uint8_t padding = data.back();
             if (padding != 0 && padding <= block &&
@@ -111,7 +141,8 @@ namespace {
 // into, decrypted in place, cut to the plain length and handed back (a master
 // table's text is megabytes long).
 std::optional<std::string> DecryptThrough(std::string& buffer, std::string_view text, std::string_view iKey,
-                                          std::string_view iIv) {
+                                          std::string_view iIv, std::size_t parts = 1,
+                                          const Encrypt::PartRunner* runner = nullptr) {
     const std::optional<std::size_t> size = Engine::Crypto::Base64DecodedSize(text);
     if (!size) {
         throw Engine::FormatException("Encrypt.decryptData: the text is not valid Base64");
@@ -123,7 +154,7 @@ std::optional<std::string> DecryptThrough(std::string& buffer, std::string_view 
     if (!Engine::Crypto::Base64DecodeInto(text, bytes)) {
         throw Engine::FormatException("Encrypt.decryptData: the text is not valid Base64");
     }
-    const std::optional<std::size_t> plain = DecryptInPlace(bytes, iKey, iIv);
+    const std::optional<std::size_t> plain = DecryptInPlace(bytes, iKey, iIv, parts, runner);
     if (!plain) return std::nullopt;
     buffer.resize(*plain);
     if (Engine::Utf8::IsValid(buffer)) return std::move(buffer);
@@ -141,6 +172,12 @@ std::optional<std::string> Encrypt::decryptDataInPlace(std::string&& iStr, std::
                                                        std::string_view iIv) {
     std::string buffer = std::move(iStr);
     return DecryptThrough(buffer, buffer, iKey, iIv);
+}
+
+std::optional<std::string> Encrypt::decryptDataInPlace(std::string&& iStr, std::string_view iKey, std::string_view iIv,
+                                                       std::size_t parts, const PartRunner& runner) {
+    std::string buffer = std::move(iStr);
+    return DecryptThrough(buffer, buffer, iKey, iIv, parts, &runner);
 }
 
 std::optional<std::string> Encrypt::decryptData(std::span<const std::uint8_t> iData, std::string_view iKey,

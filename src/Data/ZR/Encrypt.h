@@ -20,7 +20,9 @@
 // Stateless and synchronous: safe on any thread, though the client calls it from
 // the main thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -54,6 +56,16 @@ public:
     // becomes the plain text's (a large text then needs no second buffer).
     static std::optional<std::string> decryptDataInPlace(std::string&& iStr, std::string_view iKey,
                                                          std::string_view iIv);
+    // Runs part(0) .. part(count - 1), each once, perhaps several at the same
+    // time on other threads, and returns once every one has run.
+    using PartRunner = std::function<void(std::size_t count, const std::function<void(std::size_t)>& part)>;
+    // decryptDataInPlace with the cipher blocks decrypted in up to `parts`
+    // ranges of whole blocks through `runner` (a CBC block needs only the cipher
+    // block before it, kept aside before any range starts). The same answers,
+    // logs and exceptions as decryptDataInPlace.
+    static std::optional<std::string> decryptDataInPlace(std::string&& iStr, std::string_view iKey,
+                                                         std::string_view iIv, std::size_t parts,
+                                                         const PartRunner& runner);
     // The plain text (UTF-8; invalid sequences read as U+FFFD) of the cipher bytes;
     // none when decryption fails.
     static std::optional<std::string> decryptData(std::span<const std::uint8_t> iData, std::string_view iKey,

@@ -32,6 +32,7 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <unordered_set>
 #include <utility>
@@ -227,6 +228,53 @@ void ReadTableRange(const std::shared_ptr<LoadRun>& run, const std::shared_ptr<T
 // table from it; the rows of a large table are read in ranges on further work
 // items (see MasterData::RangeBytes). A table it could not fill is handed back
 // to the main thread; the count drops whatever happens.
+// Runs the parts on the calling thread and on helpers queued on the pool. Each
+// part is taken by whoever comes to it first, so the caller never waits for a
+// part nobody has started (a busy pool only leaves it all of them), only for
+// parts that other threads are running; a helper that comes after the last
+// part was taken does nothing. The first exception of a part is rethrown once
+// every part has run.
+void RunParts(Engine::ThreadPool& pool, std::size_t count, const std::function<void(std::size_t)>& part) {
+    struct Shared {
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> done{0};
+        std::size_t count = 0;
+        const std::function<void(std::size_t)>* part = nullptr;
+        std::mutex failureLock;
+        std::exception_ptr failure;
+
+        void Work() {
+            for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+                try {
+                    (*part)(i);
+                } catch (...) {
+                    const std::lock_guard lock(failureLock);
+                    if (!failure) failure = std::current_exception();
+                }
+                done.fetch_add(1, std::memory_order_acq_rel);
+                done.notify_all();
+            }
+        }
+    };
+    const auto shared = std::make_shared<Shared>();
+    shared->count = count;
+    shared->part = &part;
+    for (std::size_t i = 1; i < count; ++i) {
+        if (!pool.QueueUserWorkItem([shared] { shared->Work(); })) break;
+    }
+    shared->Work();
+    for (std::size_t done; (done = shared->done.load(std::memory_order_acquire)) < count;) {
+        shared->done.wait(done, std::memory_order_acquire);
+    }
+    if (shared->failure) std::rethrow_exception(shared->failure);
+}
+
+// How many ranges a stored text of this size is decrypted in.
+std::size_t DecryptParts(const Engine::ThreadPool& pool, std::size_t bytes) {
+    const std::size_t parts = bytes / MasterData::DecryptPartBytes;
+    return std::clamp<std::size_t>(parts, 1, static_cast<std::size_t>(std::max(1, pool.ProcessorCount())));
+}
+
 void ThreadStarter(const std::shared_ptr<LoadRun>& run, IMasterTable* table, const std::string& path) {
     Engine::Countdown::Guard done(run->localLoadCount);
     std::string reason;
@@ -237,8 +285,14 @@ void ThreadStarter(const std::shared_ptr<LoadRun>& run, IMasterTable* table, con
             reason = "the file is gone or empty";
         } else {
             try {
-                // Decrypted in the file's own buffer.
-                text = ZR::Encrypt::decryptDataInPlace(std::move(*stored), run->key, run->iv);
+                // Decrypted in the file's own buffer; a large one in ranges on
+                // further workers.
+                const std::size_t parts = DecryptParts(*run->pool, stored->size());
+                text = ZR::Encrypt::decryptDataInPlace(
+                    std::move(*stored), run->key, run->iv, parts,
+                    [pool = run->pool](std::size_t count, const std::function<void(std::size_t)>& part) {
+                        RunParts(*pool, count, part);
+                    });
             } catch (const Engine::FormatException&) {
                 reason = "it is not a cipher text";
             }

@@ -87,6 +87,9 @@ public:
     // this size, on several workers at once, so that no one work item holds up
     // the load.
     static constexpr std::size_t RangeBytes = 256 * 1024;
+    // A stored text is decrypted in ranges of at least this many bytes of it on
+    // several workers (at most one range a processor).
+    static constexpr std::size_t DecryptPartBytes = 512 * 1024;
 
     // The load (see above), given the version list answer as it came.
     // connectCallback gets true once it has finished; it is never told false. An

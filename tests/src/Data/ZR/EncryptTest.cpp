@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -189,6 +190,59 @@ TEST(Encrypt, DecryptingInPlaceAnswersAsDecryptingIntoANewBuffer) {
         EXPECT_EQ(log.Entries().size(), expected ? 0u : 1u);
     }
     EXPECT_EQ(Encrypt::decryptDataInPlace(std::string(text), kKey, kIv), plain);
+}
+
+// Decrypting in ranges of blocks answers as decrypting whole, whatever order
+// the ranges run in and however many there are (more than the blocks, too);
+// a damaged text still gives none, logged once, and a text that is not Base64
+// still throws.
+TEST(Encrypt, DecryptingInRangesAnswersAsDecryptingWhole) {
+    // The ranges run one after another, first to last or last to first (so a
+    // range that took its start from a block already decrypted, or one that
+    // overwrote a block another still needs, gives another text).
+    std::vector<std::vector<std::size_t>> orders;
+    const auto runner = [&](bool backwards) -> Encrypt::PartRunner {
+        return [&orders, backwards](std::size_t count, const std::function<void(std::size_t)>& part) {
+            orders.emplace_back();
+            for (std::size_t step = 0; step < count; ++step) {
+                const std::size_t i = backwards ? count - 1 - step : step;
+                orders.back().push_back(i);
+                part(i);
+            }
+        };
+    };
+    std::string plain;
+    for (int i = 0; i < 3000; ++i) plain += i % 5 == 0 ? "行" : "row";
+    for (const std::size_t length : {std::size_t{1}, std::size_t{31}, std::size_t{32}, std::size_t{95}, plain.size()}) {
+        const std::string text = Encrypt::encryptData(plain.substr(0, length), kKey, kIv);
+        const std::optional<std::string> whole = Encrypt::decryptData(text, kKey, kIv);
+        ASSERT_TRUE(whole);
+        const std::size_t blocks = Engine::Crypto::Base64Decode(text)->size() / 32;
+        for (const std::size_t parts : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, blocks + 5}) {
+            for (const bool backwards : {false, true}) {
+                SCOPED_TRACE(std::to_string(length) + " bytes in " + std::to_string(parts) + " parts" +
+                             (backwards ? ", last first" : ""));
+                orders.clear();
+                EXPECT_EQ(Encrypt::decryptDataInPlace(std::string(text), kKey, kIv, parts, runner(backwards)), whole);
+                const std::size_t ranges = std::min(parts, blocks);
+                if (ranges > 1) {
+                    ASSERT_EQ(orders.size(), 1u);
+                    EXPECT_EQ(orders[0].size(), ranges) << "every block is in one of the ranges";
+                } else {
+                    EXPECT_TRUE(orders.empty()) << "a single range is decrypted directly";
+                }
+            }
+        }
+    }
+
+    const std::string text = Encrypt::encryptData(plain, kKey, kIv);
+    Bytes flippedLast = *Engine::Crypto::Base64Decode(text);
+    flippedLast.back() ^= 0x01;
+    TestSupport::LogCapture log;
+    EXPECT_EQ(Encrypt::decryptDataInPlace(Engine::Crypto::Base64Encode(flippedLast), kKey, kIv, 4, runner(true)),
+              std::nullopt);
+    EXPECT_EQ(log.Entries().size(), 1u);
+    EXPECT_THROW((void)Encrypt::decryptDataInPlace("not base64!", kKey, kIv, 4, runner(true)), Engine::FormatException);
 }
 
 TEST(Encrypt, UnusableKeyGivesEmptyCipherAndLogs) {

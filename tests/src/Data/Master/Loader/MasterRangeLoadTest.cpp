@@ -4,6 +4,8 @@
 #include "tests/src/Data/Master/Base/TestTables.h"
 #include "tests/src/Data/Master/Loader/LoaderFixture.h"
 
+#include "engine/storage/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +60,26 @@ TEST_F(RangeLoadTest, ALargeCachedTableIsReadInRangesAndJoinedInOrder) {
     ASSERT_TRUE(whole.LoadLocalData(text));
     EXPECT_EQ(stages.GetListJson(), whole.GetListJson());
     EXPECT_EQ(KeptVersions(), (std::map<std::string, int>{{"Stages", 1}}));
+}
+
+// One worker: the large table's decryption ranges and row ranges queued for
+// other workers wait behind the one running the table, which does them itself
+// rather than wait for them.
+TEST_F(RangeLoadTest, ALargeCachedTableLoadsOnASingleWorker) {
+    int count = 0;
+    const std::string text = LargeStageText(count);
+    LocalFileSystem::SaveLocalMasterData(text, "Stages");
+    ASSERT_GT(Engine::Files::ReadAllText(LocalFileSystem::GetLocalMasterDataFileFullPath("Stages"))->size(),
+              2 * MasterData::DecryptPartBytes);
+    Engine::ThreadPool single{Engine::ThreadPoolOptions{.processorCount = 1}};
+    MasterData::SetThreadPool(&single);
+    const RunOutcome& run = Run(versions);
+    MasterData::SetThreadPool(&pool);
+    EXPECT_EQ(run.finished, std::vector<bool>{true});
+    EXPECT_TRUE(Downloads().empty());
+    MasterBaseTests::StageTable whole;
+    ASSERT_TRUE(whole.LoadLocalData(text));
+    EXPECT_EQ(stages.GetListJson(), whole.GetListJson());
 }
 
 TEST_F(RangeLoadTest, ALargeCachedTableWithABadRowInALaterRangeIsDownloadedAgain) {
