@@ -8,9 +8,9 @@
 // that the whole comes to about 20 MB, keeping the tables' relative sizes.
 //
 // Goals: the pooled load at most 40 ms and at least 4 times faster than one
-// worker; a peak resident set of at most 150 MB during the load and at most
-// 60 MB after it. The memory is measured twice: in a process that does nothing
-// but the load (BM_LoadMemoryFreshProcess: the benchmark runs itself again with
+// worker (BM_LoadPooledBesideOneWorker measures the two in pairs); a peak resident set of at most 150 MB during the
+// load and at most 60 MB after it. The memory is measured twice: in a process that does nothing but the load
+// (BM_LoadMemoryFreshProcess: the benchmark runs itself again with
 // --load-only FOLDER over the data set this process wrote), and inside this
 // process, whose own data set and runtime are resident before the load starts
 // (BM_LoadMemory: what the load adds).
@@ -35,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -68,6 +69,11 @@ std::string ReadFile(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 // A field of /proc/self/status in MB ("VmRSS", "VmHWM"); 0 where there is none.
@@ -237,6 +243,35 @@ void BM_LoadOnOneWorker(benchmark::State& state) {
     RunLoad(state, pool);
 }
 
+// The pooled load beside the load on one worker in pairs: each iteration runs
+// one of each back to back, so both see the same machine (on a shared machine
+// separate runs move by half their time); the speed-up is the median of the
+// pairs' ratios.
+void BM_LoadPooledBesideOneWorker(benchmark::State& state) {
+    World& world = TheWorld();
+    Engine::ThreadPool pooled;
+    Engine::ThreadPool single(Engine::ThreadPoolOptions{.processorCount = 1});
+    std::vector<double> pooledMs;
+    std::vector<double> singleMs;
+    std::vector<double> speedUps;
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [&](Engine::ThreadPool& pool) {
+        world.host.EmptyTables();
+        const Clock::time_point start = Clock::now();
+        if (!world.host.Load(pool)) state.SkipWithError("the load did not finish");
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        pooledMs.push_back(timed(pooled));
+        singleMs.push_back(timed(single));
+        speedUps.push_back(singleMs.back() / pooledMs.back());
+    }
+    state.counters["workers"] = PooledWorkers(pooled);
+    state.counters["pooled_ms"] = Median(pooledMs);
+    state.counters["one_worker_ms"] = Median(singleMs);
+    state.counters["speed_up"] = Median(speedUps);
+}
+
 // The resident set of one pooled load into empty tables: its peak, and what is
 // resident once it has finished (the rows themselves included), beside the
 // resident set before it. The process itself (its libraries, the runtime, the
@@ -343,11 +378,6 @@ std::optional<ProcessMemory> LoadInFreshProcess(const std::filesystem::path& fol
     return memory;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
 // Five loads, each in its own process: the medians of what they report.
 void BM_LoadMemoryFreshProcess(benchmark::State& state) {
     World& world = TheWorld();
@@ -394,6 +424,7 @@ BENCHMARK(BM_LoadOnOneWorker)
     ->Repetitions(5)
     ->ComputeStatistics("min", Fastest)
     ->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadPooledBesideOneWorker)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 BENCHMARK(BM_LoadMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LoadMemoryFreshProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
