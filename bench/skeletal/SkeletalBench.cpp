@@ -7,11 +7,15 @@
 //
 // BM_UpdateSkeletons reports "skeletons/matrices", the ratio of the update's
 // processor time to the plain composition's; the goal is at most 3.
-// BM_ComposeMatrices is the composition alone.
+// BM_ComposeMatrices is the composition alone. BM_UpdateStillSkeletons
+// updates 56 graphics built as the battle's unit models are: a root and a
+// follower bone playing a looping animation without timelines, so time moves
+// and loops complete while the pose never changes.
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/rx/Disposable.h"
 #include "engine/skeletal/Skeleton.h"
 #include "engine/skeletal/SkeletonGraphic.h"
 
@@ -61,12 +65,32 @@ std::string ModelText() {
            R"(, "animations": {"Run": {"duration": 1, "bones": {)" + timelines + "}}}}";
 }
 
+// A unit model as the battle's: a root, a follower, motions without keys.
+constexpr const char* kStillModel = R"({
+  "format": "quarn-skeleton", "version": 1, "width": 60, "height": 120,
+  "bones": [{"name": "root"}, {"name": "ArrowExit", "parent": "root", "x": 30, "y": 60, "follower": true}],
+  "animations": {"Run": {"duration": 1}}
+})";
+
 struct Battle {
     ManualClock clock;
     Runtime runtime{clock};
     std::vector<Handle<SkeletonGraphic>> graphics;
+    std::vector<Handle<SkeletonGraphic>> still;
+    int completions = 0;
+    std::vector<Rx::Disposable> seen;
 
     Battle() {
+        auto stillData = SkeletonData::Load(kStillModel, "still");
+        auto stillAsset = std::make_shared<SkeletonDataAsset>(stillData, std::vector<std::shared_ptr<Sprite>>{});
+        for (int i = 0; i < kSkeletons; ++i) {
+            auto graphic = GameObject::Create("Unit")->AddComponent<SkeletonGraphic>();
+            graphic->SetSkeletonDataAsset(stillAsset);
+            auto entry = graphic->animationState()->SetAnimation(0, "Run", true);
+            seen.push_back(entry->Complete().Subscribe([this] { ++completions; }));
+            graphic->Update(static_cast<float>(i) * 0.017f);
+            still.push_back(graphic);
+        }
         auto data = SkeletonData::Load(ModelText(), "bench");
         auto asset = std::make_shared<SkeletonDataAsset>(data, std::vector<std::shared_ptr<Sprite>>{});
         for (int i = 0; i < kSkeletons; ++i) {
@@ -80,6 +104,11 @@ struct Battle {
     }
     void Update() {
         for (const auto& graphic : graphics) {
+            graphic->Update(kFrame);
+        }
+    }
+    void UpdateStill() {
+        for (const auto& graphic : still) {
             graphic->Update(kFrame);
         }
     }
@@ -143,5 +172,14 @@ void BM_ComposeMatrices(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComposeMatrices)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateStillSkeletons(benchmark::State& state) {
+    Battle& battle = TheBattle();
+    for (auto _ : state) {
+        battle.UpdateStill();
+    }
+    benchmark::DoNotOptimize(battle.completions);
+}
+BENCHMARK(BM_UpdateStillSkeletons)->Unit(benchmark::kMicrosecond);
 
 } // namespace

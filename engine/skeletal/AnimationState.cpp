@@ -19,6 +19,25 @@ std::ptrdiff_t KeyAt(const std::vector<Key>& keys, float time) {
     return (after - keys.begin()) - 1;
 }
 
+// The same, starting from the key found last (`kept`, which it updates): a
+// time at or a few keys after it is found by stepping, any other by search.
+template <class Key>
+std::ptrdiff_t KeyAt(const std::vector<Key>& keys, float time, std::uint16_t& kept) {
+    std::size_t i = kept < keys.size() ? kept : 0;
+    if (keys[i].time <= time) {
+        for (int step = 0; step < 4; ++step) {
+            if (i + 1 >= keys.size() || time < keys[i + 1].time) {
+                kept = static_cast<std::uint16_t>(i);
+                return static_cast<std::ptrdiff_t>(i);
+            }
+            ++i;
+        }
+    }
+    const std::ptrdiff_t found = KeyAt(keys, time);
+    kept = static_cast<std::uint16_t>(found < 0 ? 0 : found);
+    return found;
+}
+
 // How far `time` lies from key i to key i + 1 (0 for a stepped key).
 template <class Key>
 float Fraction(const std::vector<Key>& keys, std::ptrdiff_t i, float time) {
@@ -30,11 +49,11 @@ float Fraction(const std::vector<Key>& keys, std::ptrdiff_t i, float time) {
     return (time - key.time) / (next.time - key.time);
 }
 
-bool Sample(const std::vector<VectorKey>& keys, float time, float& x, float& y) {
+bool Sample(const std::vector<VectorKey>& keys, float time, std::uint16_t& kept, float& x, float& y) {
     if (keys.empty()) {
         return false;
     }
-    std::ptrdiff_t i = KeyAt(keys, time);
+    std::ptrdiff_t i = KeyAt(keys, time, kept);
     if (i < 0) {
         x = keys.front().x;
         y = keys.front().y;
@@ -48,11 +67,11 @@ bool Sample(const std::vector<VectorKey>& keys, float time, float& x, float& y) 
     return true;
 }
 
-bool Sample(const std::vector<ScalarKey>& keys, float time, float& value) {
+bool Sample(const std::vector<ScalarKey>& keys, float time, std::uint16_t& kept, float& value) {
     if (keys.empty()) {
         return false;
     }
-    std::ptrdiff_t i = KeyAt(keys, time);
+    std::ptrdiff_t i = KeyAt(keys, time, kept);
     if (i < 0) {
         value = keys.front().value;
         return true;
@@ -64,14 +83,55 @@ bool Sample(const std::vector<ScalarKey>& keys, float time, float& value) {
     return true;
 }
 
+// The keys found last: per bone timeline three (translate, rotate, scale),
+// then one per slot timeline.
+std::size_t KeptKeyCount(const AnimationData& animation) noexcept {
+    return animation.bones.size() * 3 + animation.slots.size();
+}
+
+// ApplyAnimation, with the keys found last in `kept` (KeptKeyCount of them).
+void Pose(const AnimationData& animation, float time, Skeleton& skeleton, std::uint16_t* kept) {
+    time = std::clamp(time, 0.0f, animation.duration);
+    const BonePose* setup = skeleton.data()->setupPose().data();
+    BonePose* pose = skeleton.bones().data();
+    for (const BoneTimeline& timeline : animation.bones) {
+        const auto bone = static_cast<std::size_t>(timeline.bone);
+        BonePose& out = pose[bone];
+        float x = 0.0f;
+        float y = 0.0f;
+        if (Sample(timeline.translate, time, kept[0], x, y)) {
+            out.x = setup[bone].x + x;
+            out.y = setup[bone].y + y;
+        }
+        float degrees = 0.0f;
+        if (Sample(timeline.rotate, time, kept[1], degrees)) {
+            out.rotation = setup[bone].rotation + degrees;
+        }
+        if (Sample(timeline.scale, time, kept[2], x, y)) {
+            out.scaleX = setup[bone].scaleX * x;
+            out.scaleY = setup[bone].scaleY * y;
+        }
+        kept += 3;
+    }
+    for (const SlotTimeline& timeline : animation.slots) {
+        const std::ptrdiff_t i = timeline.attachment.empty() ? -1 : KeyAt(timeline.attachment, time, *kept);
+        if (i >= 0) {
+            skeleton.SetSlotAttachmentName(static_cast<std::size_t>(timeline.slot),
+                                           timeline.attachment[static_cast<std::size_t>(i)].name);
+        }
+        ++kept;
+    }
+}
+
 } // namespace
 
 TrackEntry::TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data, const AnimationData& animation,
                        bool loop)
-    : m_trackIndex(trackIndex), m_data(std::move(data)), m_animation(&animation), m_loop(loop) {}
+    : m_trackIndex(trackIndex), m_data(std::move(data)), m_animation(&animation), m_end(animation.duration),
+      m_loop(loop), m_posesNothing(animation.PosesNothing()), m_keys(KeptKeyCount(animation), 0) {}
 
 float TrackEntry::AnimationTime() const noexcept {
-    const float end = m_animation->duration;
+    const float end = m_end;
     if (end <= 0.0f) {
         return 0.0f;
     }
@@ -86,9 +146,8 @@ int TrackEntry::Advance(float delta) noexcept {
     if (!std::isfinite(delta) || delta <= 0.0f) {
         return 0;
     }
-    const float before = m_trackTime;
     m_trackTime += delta;
-    const float end = m_animation->duration;
+    const float end = m_end;
     if (end <= 0.0f || !m_loop) {
         if (!m_completedOnce && m_trackTime >= end) {
             m_completedOnce = true;
@@ -96,11 +155,17 @@ int TrackEntry::Advance(float delta) noexcept {
         }
         return 0;
     }
-    const double passed =
-        std::floor(static_cast<double>(m_trackTime) / end) - std::floor(static_cast<double>(before) / end);
-    // A huge step tells at most as many completions as fit an int.
-    return static_cast<int>(std::clamp(passed, 0.0, 1.0e6));
+    // The count of loops begun before this step is kept from the last one
+    // (the track time moves only here).
+    const double loops = std::floor(static_cast<double>(m_trackTime) / end);
+    const double passed = loops - m_loopsBegun;
+    m_loopsBegun = loops;
+    // A huge step tells at most a million completions; a time run out to
+    // infinity tells none more.
+    return passed > 0.0 ? static_cast<int>(std::min(passed, 1.0e6)) : 0;
 }
+
+void TrackEntry::Apply(Skeleton& skeleton) { Pose(*m_animation, AnimationTime(), skeleton, m_keys.data()); }
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)) {}
 
@@ -114,87 +179,100 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::st
         Log::ErrorFormat("Skeleton \"{0}\" has no animation \"{1}\"", m_data->name(), animationName);
         return nullptr;
     }
-    if (m_tracks.size() <= static_cast<std::size_t>(trackIndex)) {
-        m_tracks.resize(static_cast<std::size_t>(trackIndex) + 1);
-    }
     auto entry = std::make_shared<TrackEntry>(trackIndex, m_data, *animation, loop);
     m_tracks[static_cast<std::size_t>(trackIndex)] = entry;
+    m_trackCount = std::max(m_trackCount, trackIndex + 1);
     return entry;
 }
 
 std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int trackIndex) const {
-    if (trackIndex < 0 || static_cast<std::size_t>(trackIndex) >= m_tracks.size()) {
+    if (trackIndex < 0 || trackIndex >= m_trackCount) {
         return nullptr;
     }
     return m_tracks[static_cast<std::size_t>(trackIndex)];
 }
 
 void AnimationState::ClearTrack(int trackIndex) {
-    if (trackIndex >= 0 && static_cast<std::size_t>(trackIndex) < m_tracks.size()) {
+    if (trackIndex >= 0 && trackIndex < m_trackCount) {
         m_tracks[static_cast<std::size_t>(trackIndex)].reset();
     }
 }
 
-void AnimationState::ClearTracks() { m_tracks.clear(); }
+void AnimationState::ClearTracks() {
+    for (int i = 0; i < m_trackCount; ++i) {
+        m_tracks[static_cast<std::size_t>(i)].reset();
+    }
+    m_trackCount = 0;
+}
 
 void AnimationState::Update(float delta) {
-    struct Completion {
-        std::shared_ptr<TrackEntry> entry;
-        int count;
-    };
-    std::vector<Completion> completions;
-    for (const auto& entry : m_tracks) {
-        if (entry) {
+    std::array<int, kMaxTracks> counts{};
+    bool completed = false;
+    for (int i = 0; i < m_trackCount; ++i) {
+        if (TrackEntry* entry = m_tracks[static_cast<std::size_t>(i)].get()) {
             const int count = entry->Advance(delta * entry->m_timeScale);
-            if (count > 0) {
-                completions.push_back({entry, count});
-            }
+            counts[static_cast<std::size_t>(i)] = count;
+            completed = completed || count > 0;
         }
     }
-    for (const Completion& completion : completions) {
-        for (int i = 0; i < completion.count; ++i) {
-            completion.entry->m_complete.OnNext(Rx::Unit{});
+    if (!completed) {
+        return;
+    }
+    // The entries told are held here: a handler may clear their tracks.
+    struct Completion {
+        std::shared_ptr<TrackEntry> entry;
+        int count = 0;
+    };
+    std::array<Completion, kMaxTracks> completions;
+    std::size_t told = 0;
+    for (int i = 0; i < m_trackCount; ++i) {
+        if (const int count = counts[static_cast<std::size_t>(i)]; count > 0) {
+            completions[told++] = {m_tracks[static_cast<std::size_t>(i)], count};
+        }
+    }
+    for (std::size_t c = 0; c < told; ++c) {
+        // A handler may ask a later entry for its stream: look each time.
+        const TrackEntry& entry = *completions[c].entry;
+        for (int i = 0; i < completions[c].count && entry.m_complete; ++i) {
+            entry.m_complete->OnNext(Rx::Unit{});
         }
     }
 }
 
-void AnimationState::Apply(Skeleton& skeleton) const {
-    skeleton.SetBonesToSetupPose();
-    for (const auto& entry : m_tracks) {
-        if (entry) {
-            ApplyAnimation(entry->Animation(), entry->AnimationTime(), skeleton);
-        }
+bool AnimationState::Apply(Skeleton& skeleton) const {
+    const auto shownNow = [this](std::size_t track) {
+        const TrackEntry* entry = m_tracks[track].get();
+        return entry != nullptr ? Shown{entry->m_animation, entry->PoseTime()} : Shown{};
+    };
+    bool same = skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision && m_trackCount == m_shownCount;
+    for (int i = 0; same && i < m_trackCount; ++i) {
+        same = shownNow(static_cast<std::size_t>(i)) == m_shown[static_cast<std::size_t>(i)];
     }
+    if (same) {
+        return false;
+    }
+    skeleton.SetBonesToSetupPose();
+    for (int i = 0; i < m_trackCount; ++i) {
+        const auto t = static_cast<std::size_t>(i);
+        if (const auto& entry = m_tracks[t]) {
+            entry->Apply(skeleton);
+        }
+        m_shown[t] = shownNow(t);
+    }
+    m_shownCount = m_trackCount;
+    m_posedId = skeleton.id();
+    m_posedRevision = skeleton.revision();
+    return true;
 }
 
 void ApplyAnimation(const AnimationData& animation, float time, Skeleton& skeleton) {
-    time = std::clamp(time, 0.0f, animation.duration);
-    const auto& setup = skeleton.data()->bones();
-    auto& pose = skeleton.bones();
-    for (const BoneTimeline& timeline : animation.bones) {
-        const auto bone = static_cast<std::size_t>(timeline.bone);
-        BonePose& out = pose[bone];
-        float x = 0.0f;
-        float y = 0.0f;
-        if (Sample(timeline.translate, time, x, y)) {
-            out.x = setup[bone].x + x;
-            out.y = setup[bone].y + y;
-        }
-        float degrees = 0.0f;
-        if (Sample(timeline.rotate, time, degrees)) {
-            out.rotation = setup[bone].rotation + degrees;
-        }
-        if (Sample(timeline.scale, time, x, y)) {
-            out.scaleX = setup[bone].scaleX * x;
-            out.scaleY = setup[bone].scaleY * y;
-        }
-    }
-    for (const SlotTimeline& timeline : animation.slots) {
-        const std::ptrdiff_t i = KeyAt(timeline.attachment, time);
-        if (i >= 0) {
-            skeleton.SetSlotAttachmentName(static_cast<std::size_t>(timeline.slot),
-                                           timeline.attachment[static_cast<std::size_t>(i)].name);
-        }
+    // The reader gives a bone or a slot one timeline per animation at most.
+    std::array<std::uint16_t, SkeletonData::kMaxBones * 3 + SkeletonData::kMaxSlots> kept{};
+    if (KeptKeyCount(animation) <= kept.size()) {
+        Pose(animation, time, skeleton, kept.data());
+    } else {
+        std::vector<std::uint16_t> more(KeptKeyCount(animation), 0);
+        Pose(animation, time, skeleton, more.data());
     }
 }
 

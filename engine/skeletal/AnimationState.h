@@ -14,13 +14,23 @@
 // that moves time.
 //
 // Handlers may set or clear tracks; the entries told in one Update are those
-// that were playing when it began. Main thread only.
+// that were playing when it began.
+//
+// Apply writes nothing when the skeleton still holds the pose it gave last
+// (its revision unchanged) and every track shows what it showed then: the
+// same animation at the same time, or any time of an animation without
+// timelines. An entry keeps, per timeline, the key its last pose was sampled
+// at, so a play moving forward finds its keys without a search. Main thread
+// only.
 
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
 #include "engine/skeletal/SkeletonData.h"
 
+#include <array>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,7 +47,7 @@ public:
     const AnimationData& Animation() const noexcept { return *m_animation; }
     bool Loop() const noexcept { return m_loop; }
     // The animation's duration in seconds.
-    float AnimationEnd() const noexcept { return m_animation->duration; }
+    float AnimationEnd() const noexcept { return m_end; }
     // Seconds played, the entry's own speed included.
     float TrackTime() const noexcept { return m_trackTime; }
     // The entry's own speed; 1 by default.
@@ -46,21 +56,39 @@ public:
     // The time in the animation that a pose shows now.
     float AnimationTime() const noexcept;
 
-    Rx::Observable<Rx::Unit> Complete() const { return m_complete.AsObservable(); }
+    Rx::Observable<Rx::Unit> Complete() const {
+        if (!m_complete) {
+            m_complete.emplace();
+        }
+        return m_complete->AsObservable();
+    }
 
 private:
     friend class AnimationState;
     // Moves on by `delta` seconds of the entry; the completions passed.
     int Advance(float delta) noexcept;
+    // What the pose of this entry depends on: the animation time, or 0 for
+    // an animation without timelines.
+    float PoseTime() const noexcept { return m_posesNothing ? 0.0f : AnimationTime(); }
+    // Poses the skeleton at the entry's animation time.
+    void Apply(Skeleton& skeleton);
 
     int m_trackIndex;
     std::shared_ptr<const SkeletonData> m_data;
     const AnimationData* m_animation;
+    float m_end;
     bool m_loop;
+    bool m_posesNothing;
+    bool m_completedOnce = false;
     float m_trackTime = 0.0f;
     float m_timeScale = 1.0f;
-    bool m_completedOnce = false;
-    Rx::Subject<Rx::Unit> m_complete;
+    // The loops begun at the track time: floor(track time / end).
+    double m_loopsBegun = 0.0;
+    // Per timeline, the key the last pose was sampled at: for each bone
+    // timeline its translate, rotate and scale keys, then each slot timeline.
+    std::vector<std::uint16_t> m_keys;
+    // Made when first asked for: most entries are never listened to.
+    mutable std::optional<Rx::Subject<Rx::Unit>> m_complete;
 };
 
 class AnimationState {
@@ -82,11 +110,28 @@ public:
     void ClearTracks();
 
     void Update(float delta);
-    void Apply(Skeleton& skeleton) const;
+    // Poses the skeleton; false when it already held that pose and nothing
+    // was written.
+    bool Apply(Skeleton& skeleton) const;
 
 private:
+    // What a track showed at the last Apply.
+    struct Shown {
+        const AnimationData* animation = nullptr;
+        float time = 0.0f;
+        bool operator==(const Shown&) const noexcept = default;
+    };
+
     std::shared_ptr<const SkeletonData> m_data;
-    std::vector<std::shared_ptr<TrackEntry>> m_tracks;
+    // Tracks 0 .. m_trackCount - 1 may hold an entry.
+    std::array<std::shared_ptr<TrackEntry>, kMaxTracks> m_tracks;
+    int m_trackCount = 0;
+    // The skeleton (id and revision) the last Apply left, and what each
+    // track showed then; no skeleton has id 0.
+    mutable std::uint64_t m_posedId = 0;
+    mutable std::uint64_t m_posedRevision = 0;
+    mutable std::array<Shown, kMaxTracks> m_shown;
+    mutable int m_shownCount = 0;
 };
 
 // Poses `skeleton` with the animation at `time` (seconds, clamped to its

@@ -1,5 +1,7 @@
 #include "engine/skeletal/Skeleton.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -13,7 +15,16 @@ Affine2 Affine2::Compose(float x, float y, float degrees, float scaleX, float sc
     return {cosine * scaleX, -sine * scaleY, sine * scaleX, cosine * scaleY, x, y};
 }
 
-Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)) {
+namespace {
+
+std::uint64_t NextSkeletonId() noexcept {
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+} // namespace
+
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)), m_id(NextSkeletonId()) {
     m_pose.resize(m_data->bones().size());
     m_world.resize(m_data->bones().size());
     m_attachments.resize(m_data->slots().size());
@@ -27,15 +38,17 @@ bool Skeleton::SetSkin(std::string_view name) {
     if (skin == nullptr) {
         return false;
     }
-    m_skin = skin;
+    if (m_skin != skin) {
+        m_skin = skin;
+        ++m_revision;
+    }
     return true;
 }
 
 void Skeleton::SetBonesToSetupPose() {
-    const auto& bones = m_data->bones();
-    for (std::size_t i = 0; i < bones.size(); ++i) {
-        m_pose[i] = {bones[i].x, bones[i].y, bones[i].rotation, bones[i].scaleX, bones[i].scaleY};
-    }
+    const auto& setup = m_data->setupPose();
+    std::copy(setup.begin(), setup.end(), m_pose.begin());
+    ++m_revision;
 }
 
 void Skeleton::SetSlotsToSetupPose() {
@@ -43,15 +56,29 @@ void Skeleton::SetSlotsToSetupPose() {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         m_attachments[i] = slots[i].attachment;
     }
+    ++m_revision;
+}
+
+void Skeleton::SetSlotAttachmentName(std::size_t slot, std::string_view name) {
+    std::string& shown = m_attachments.at(slot);
+    if (shown != name) {
+        shown.assign(name);
+        ++m_revision;
+    }
 }
 
 void Skeleton::UpdateWorldTransform() {
-    const auto& bones = m_data->bones();
-    for (std::size_t i = 0; i < bones.size(); ++i) {
+    if (m_worldRevision == m_revision) {
+        return;
+    }
+    m_worldRevision = m_revision;
+    const int* parents = m_data->parents().data();
+    const std::size_t count = m_pose.size();
+    for (std::size_t i = 0; i < count; ++i) {
         const BonePose& pose = m_pose[i];
         const Affine2 local = Affine2::Compose(pose.x, pose.y, pose.rotation, pose.scaleX, pose.scaleY);
         // The reader puts every parent before its children.
-        m_world[i] = bones[i].parent < 0 ? local : m_world[static_cast<std::size_t>(bones[i].parent)] * local;
+        m_world[i] = parents[i] < 0 ? local : m_world[static_cast<std::size_t>(parents[i])] * local;
     }
 }
 

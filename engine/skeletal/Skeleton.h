@@ -7,10 +7,16 @@
 // when that skin lacks it, from the "default" skin. Bones are posed back to
 // their set-up pose before the animations are applied (see AnimationState);
 // slots keep their attachment until a key or SetSlotsToSetupPose changes it.
-// Main thread only.
+//
+// Every change (a pose written, an attachment or the skin changed) moves the
+// revision on; getting the bones for writing counts as one. What was computed
+// from the skeleton at a revision still holds while the revision is the same:
+// UpdateWorldTransform does nothing then, and the animation state and the
+// graphic skip what they would only repeat. Main thread only.
 
 #include "engine/skeletal/SkeletonData.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,14 +42,6 @@ struct Affine2 {
     static Affine2 Compose(float x, float y, float degrees, float scaleX, float scaleY) noexcept;
 };
 
-struct BonePose {
-    float x = 0.0f;
-    float y = 0.0f;
-    float rotation = 0.0f;
-    float scaleX = 1.0f;
-    float scaleY = 1.0f;
-};
-
 class Skeleton {
 public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
@@ -62,17 +60,25 @@ public:
         SetSlotsToSetupPose();
     }
 
-    std::vector<BonePose>& bones() noexcept { return m_pose; }
+    std::vector<BonePose>& bones() noexcept {
+        ++m_revision;
+        return m_pose;
+    }
     const std::vector<BonePose>& bones() const noexcept { return m_pose; }
-    // Computes every bone's world transform from the local poses.
+    // Computes every bone's world transform from the local poses (nothing
+    // when they have not changed since it last did).
     void UpdateWorldTransform();
     const std::vector<Affine2>& world() const noexcept { return m_world; }
 
     // The name of the attachment a slot shows; empty for none.
     const std::string& SlotAttachmentName(std::size_t slot) const { return m_attachments.at(slot); }
-    void SetSlotAttachmentName(std::size_t slot, std::string name) { m_attachments.at(slot) = std::move(name); }
+    void SetSlotAttachmentName(std::size_t slot, std::string_view name);
     // The attachment a slot shows; null for none.
     const AttachmentData* SlotAttachment(std::size_t slot) const noexcept;
+
+    // Unique to this skeleton among all made in the process.
+    std::uint64_t id() const noexcept { return m_id; }
+    std::uint64_t revision() const noexcept { return m_revision; }
 
 private:
     std::shared_ptr<const SkeletonData> m_data;
@@ -80,6 +86,10 @@ private:
     std::vector<BonePose> m_pose;
     std::vector<Affine2> m_world;
     std::vector<std::string> m_attachments;
+    std::uint64_t m_id;
+    std::uint64_t m_revision = 0;
+    // The revision the world transforms were computed at; none yet.
+    std::uint64_t m_worldRevision = ~std::uint64_t{0};
 };
 
 } // namespace Engine

@@ -216,6 +216,8 @@ private:
                 }
                 out.follower = follower->get<bool>();
             }
+            data.m_setupPose.push_back({out.x, out.y, out.rotation, out.scaleX, out.scaleY});
+            data.m_parents.push_back(out.parent);
             data.m_bones.push_back(std::move(out));
         }
     }

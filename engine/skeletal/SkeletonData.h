@@ -33,6 +33,17 @@ struct BoneData {
     bool follower = false;
 };
 
+// A bone's local pose: translation, rotation (degrees) and scale.
+struct BonePose {
+    float x = 0.0f;
+    float y = 0.0f;
+    float rotation = 0.0f;
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+
+    bool operator==(const BonePose&) const noexcept = default;
+};
+
 // A slot's index is its place in the draw order (0 is drawn first).
 struct SlotData {
     std::string name;
@@ -103,6 +114,9 @@ struct AnimationData {
     float duration = 0.0f;
     std::vector<BoneTimeline> bones;
     std::vector<SlotTimeline> slots;
+
+    // Without timelines the animation poses nothing, whatever its time.
+    bool PosesNothing() const noexcept { return bones.empty() && slots.empty(); }
 };
 
 class SkeletonData {
@@ -138,6 +152,9 @@ public:
     const std::string& atlas() const noexcept { return m_atlas; }
 
     const std::vector<BoneData>& bones() const noexcept { return m_bones; }
+    // The bones' set-up poses and parents, by bone index, packed for posing.
+    const std::vector<BonePose>& setupPose() const noexcept { return m_setupPose; }
+    const std::vector<int>& parents() const noexcept { return m_parents; }
     const std::vector<SlotData>& slots() const noexcept { return m_slots; }
     // "default" first, when the text has it.
     const std::vector<SkinData>& skins() const noexcept { return m_skins; }
@@ -162,6 +179,8 @@ private:
     float m_height = 0.0f;
     std::string m_atlas;
     std::vector<BoneData> m_bones;
+    std::vector<BonePose> m_setupPose;
+    std::vector<int> m_parents;
     std::vector<SlotData> m_slots;
     std::vector<SkinData> m_skins;
     std::vector<AnimationData> m_animations;

@@ -20,6 +20,7 @@ void SkeletonGraphic::SetSkeletonDataAsset(std::shared_ptr<SkeletonDataAsset> as
     m_state.reset();
     m_atlas.reset();
     m_spriteWarned = false;
+    m_shownRevision = ~std::uint64_t{0};
     if (!m_asset) {
         MakeFollowers();
         SetVerticesDirty();
@@ -89,13 +90,18 @@ void SkeletonGraphic::Update(float delta) {
         return;
     }
     m_state->Apply(*m_skeleton);
+    if (m_skeleton->revision() == m_shownRevision) {
+        return;
+    }
     m_skeleton->UpdateWorldTransform();
     MoveFollowers();
     SetVerticesDirty();
+    m_shownRevision = m_skeleton->revision();
 }
 
 void SkeletonGraphic::MakeFollowers() {
     m_followers.clear();
+    m_placed.clear();
     if (!m_skeleton) {
         return;
     }
@@ -118,18 +124,25 @@ void SkeletonGraphic::MakeFollowers() {
         }
         m_followers.emplace_back(static_cast<int>(i), follower);
     }
+    m_placed.resize(m_followers.size());
 }
 
 void SkeletonGraphic::MoveFollowers() {
     const auto& world = m_skeleton->world();
-    for (const auto& [bone, follower] : m_followers) {
+    for (std::size_t i = 0; i < m_followers.size(); ++i) {
+        const auto& [bone, follower] = m_followers[i];
+        const Affine2& at = world[static_cast<std::size_t>(bone)];
+        Placed& placed = m_placed[i];
+        if (placed.valid && placed.tx == at.tx && placed.ty == at.ty && placed.a == at.a && placed.c == at.c) {
+            continue;
+        }
         if (!follower) {
             continue;
         }
-        const Affine2& at = world[static_cast<std::size_t>(bone)];
         follower->SetLocalPosition({at.tx, at.ty, 0.0f});
         const float degrees = std::atan2(at.c, at.a) * (180.0f / std::numbers::pi_v<float>);
         follower->SetLocalEulerAngles({0.0f, 0.0f, degrees});
+        placed = {at.tx, at.ty, at.a, at.c, true};
     }
 }
 

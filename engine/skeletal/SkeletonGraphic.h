@@ -15,7 +15,9 @@
 // multiplies that), tells the completions there, and the skeleton is posed
 // anew: the mesh is rebuilt and the followers move to their bones (position
 // and turn, in the graphic's space). Update(delta) does the same by hand;
-// Update(0) poses at once without moving time.
+// Update(0) poses at once without moving time. A pose that is the one shown
+// already rebuilds nothing, and a follower is moved when its bone has moved
+// since it was last placed (what else moves a follower stays until then).
 //
 // Drawing: the sprites come from one texture, the atlas (that of the data's
 // first sprite): the graphic's material becomes a copy of the one it had (or
@@ -29,6 +31,7 @@
 #include "engine/skeletal/SkeletonDataAsset.h"
 #include "engine/ui/Graphic.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -88,11 +91,23 @@ private:
     void MakeFollowers();
     void MoveFollowers();
 
+    // Where a follower was last placed: its bone's world transform then.
+    struct Placed {
+        float tx = 0.0f;
+        float ty = 0.0f;
+        float a = 0.0f;
+        float c = 0.0f;
+        bool valid = false;
+    };
+
     std::shared_ptr<SkeletonDataAsset> m_asset;
     std::unique_ptr<Skeleton> m_skeleton;
     std::shared_ptr<AnimationState> m_state;
     std::shared_ptr<Texture2D> m_atlas;
     std::vector<std::pair<int, Handle<Transform>>> m_followers;
+    std::vector<Placed> m_placed;
+    // The skeleton's revision the mesh and the followers show; none yet.
+    std::uint64_t m_shownRevision = ~std::uint64_t{0};
     std::string m_initialSkinName;
     std::string m_startingAnimation;
     bool m_startingLoop = true;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -120,6 +121,126 @@ TEST(AnimationStateTest, UnknownNamesAndTracksGiveNoEntryAndAnError) {
         EXPECT_EQ(log.Entries()[0].type, LogType::Error);
     }
     EXPECT_EQ(state.GetCurrent(0), swing); // the track plays on
+}
+
+TEST(AnimationStateTest, KeptKeysPoseAsAFreshSearchDoes) {
+    // Small steps, a wrap, a jump over several keys, a new play from the
+    // start: each pose matches the animation applied alone at that time.
+    const auto data = Arm();
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    auto swing = state.SetAnimation(0, "Swing", true);
+    const float steps[] = {0.1f, 0.3f, 0.2f, 0.3f, 0.15f, 2.75f, 0.0f, 0.6f, 0.45f};
+    for (int round = 0; round < 2; ++round) {
+        for (const float step : steps) {
+            state.Update(step);
+            state.Apply(skeleton);
+            skeleton.UpdateWorldTransform();
+            Skeleton fresh(data);
+            ApplyAnimation(swing->Animation(), swing->AnimationTime(), fresh);
+            fresh.UpdateWorldTransform();
+            for (std::size_t bone = 0; bone < data->bones().size(); ++bone) {
+                EXPECT_EQ(skeleton.world()[bone].tx, fresh.world()[bone].tx) << swing->TrackTime();
+                EXPECT_EQ(skeleton.world()[bone].ty, fresh.world()[bone].ty) << swing->TrackTime();
+                EXPECT_EQ(skeleton.world()[bone].a, fresh.world()[bone].a) << swing->TrackTime();
+            }
+        }
+        swing = state.SetAnimation(0, "Swing", false);
+    }
+}
+
+TEST(AnimationStateTest, ApplyRepeatsNothingUntilThePoseOrTheSkeletonChanges) {
+    const auto data = Arm();
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    auto swing = state.SetAnimation(0, "Swing", false);
+    state.Update(0.5f);
+    EXPECT_TRUE(state.Apply(skeleton));
+    EXPECT_FALSE(state.Apply(skeleton));
+    skeleton.UpdateWorldTransform();
+    const float tipX = skeleton.world()[3].tx;
+
+    // Every change made outside the state is posed over again.
+    struct Change {
+        const char* what;
+        void (*change)(Skeleton&);
+    };
+    const Change changes[] = {
+        {"a bone written", [](Skeleton& s) { s.bones()[2].x = 99.0f; }},
+        {"bones to set-up", [](Skeleton& s) { s.SetBonesToSetupPose(); }},
+        {"slots to set-up", [](Skeleton& s) { s.SetSlotsToSetupPose(); }},
+        {"an attachment", [](Skeleton& s) { s.SetSlotAttachmentName(1, "fist"); }},
+        {"the skin", [](Skeleton& s) { s.SetSkin("reverse"); }},
+    };
+    for (const Change& c : changes) {
+        c.change(skeleton);
+        skeleton.UpdateWorldTransform();
+        EXPECT_TRUE(state.Apply(skeleton)) << c.what;
+        skeleton.UpdateWorldTransform();
+        EXPECT_EQ(skeleton.world()[3].tx, tipX) << c.what;
+    }
+    Skeleton other(data);
+    EXPECT_TRUE(state.Apply(other));
+    EXPECT_EQ(other.world()[3].tx, 20.0f) << "the world waits for UpdateWorldTransform";
+    other.UpdateWorldTransform();
+    EXPECT_EQ(other.world()[3].tx, tipX);
+
+    // A finished play holds its pose: more time changes nothing, until the
+    // bone moves again with a new play.
+    state.Update(0.5f);
+    EXPECT_TRUE(state.Apply(skeleton));
+    state.Update(0.5f);
+    EXPECT_FALSE(state.Apply(skeleton));
+    state.SetAnimation(0, "Swing", false);
+    EXPECT_TRUE(state.Apply(skeleton));
+    skeleton.UpdateWorldTransform();
+    EXPECT_EQ(skeleton.world()[3].tx, 20.0f);
+
+    // An animation without timelines poses nothing whatever its time; a
+    // cleared track goes back to the set-up pose.
+    state.SetAnimation(0, "Swing", false);
+    state.Update(0.5f);
+    state.Apply(skeleton);
+    state.SetAnimation(1, "Attack", true);
+    EXPECT_TRUE(state.Apply(skeleton));
+    state.Update(0.25f);
+    state.ClearTrack(0);
+    EXPECT_TRUE(state.Apply(skeleton));
+    state.Update(0.25f);
+    EXPECT_FALSE(state.Apply(skeleton));
+    skeleton.UpdateWorldTransform();
+    EXPECT_EQ(skeleton.world()[3].tx, 20.0f);
+}
+
+TEST(AnimationStateTest, EntriesEndingInOneUpdateAreAllToldWhateverTheHandlersDo) {
+    // Both plays end in the same update; the first handler replaces its own
+    // track and clears the other, whose entry is told all the same. The new
+    // entry did not play in that update.
+    const auto data = Arm();
+    Skeleton skeleton(data);
+    AnimationState state(data);
+    auto grab = state.SetAnimation(0, "Grab", false);
+    auto attack = state.SetAnimation(1, "Attack", false);
+    attack->SetTimeScale(2.0f);
+    std::vector<std::string> told;
+    auto grabSeen = grab->Complete().Subscribe([&] {
+        told.push_back("grab");
+        state.SetAnimation(0, "Swing", false);
+        state.ClearTrack(1);
+    });
+    auto attackSeen = attack->Complete().Subscribe([&] { told.push_back("attack"); });
+    state.Update(0.25f);
+    EXPECT_TRUE(told.empty());
+    state.Update(0.25f);
+    EXPECT_EQ(told, (std::vector<std::string>{"grab", "attack"}));
+    EXPECT_FALSE(state.GetCurrent(1));
+    ASSERT_TRUE(state.GetCurrent(0));
+    EXPECT_EQ(state.GetCurrent(0)->TrackTime(), 0.0f);
+    state.Update(0.5f);
+    EXPECT_EQ(told.size(), 2u);
+    state.Apply(skeleton);
+    skeleton.UpdateWorldTransform();
+    EXPECT_NEAR(skeleton.world()[3].tx, 3.535534f, 2e-3f);
 }
 
 } // namespace

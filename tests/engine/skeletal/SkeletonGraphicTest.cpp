@@ -164,6 +164,61 @@ TEST_F(SkeletonGraphicTest, FollowerMirrorsItsBone) {
     EXPECT_EQ(tip->localPosition(), (Vector3{20.0f, 0.0f, 0.0f}));
 }
 
+TEST_F(SkeletonGraphicTest, FollowerAndMeshMoveAgainAfterStandingStill) {
+    auto graphic = MakeGraphic();
+    const auto tip = graphic->followers().at(0).second;
+    auto entry = graphic->animationState()->SetAnimation(0, "Swing", false);
+    graphic->Update(1.0f);
+    const Vector3 still = tip->localPosition();
+    EXPECT_NEAR(still.x, -10.0f, 2e-3f);
+    const float handX = graphic->GetMesh()[6].position.x;
+
+    // The play has ended: frames pass and nothing is rebuilt.
+    for (int i = 0; i < 3; ++i) {
+        Frame(0.25);
+        EXPECT_FALSE(graphic->verticesDirty());
+        EXPECT_EQ(tip->localPosition(), still);
+    }
+    EXPECT_EQ(entry->TrackTime(), 1.75f);
+
+    // A new play moves the bone again, from its first frame.
+    graphic->animationState()->SetAnimation(0, "Swing", false);
+    const struct {
+        float step;
+        float tipX;
+    } steps[] = {{0.0f, 20.0f}, {0.5f, 3.535534f}};
+    for (const auto& step : steps) {
+        graphic->Update(step.step);
+        EXPECT_NEAR(tip->localPosition().x, step.tipX, 2e-3f);
+        EXPECT_NE(graphic->GetMesh()[6].position.x, handX);
+    }
+    EXPECT_NEAR(tip->localEulerAngles().z, 135.0f, 1e-3f);
+}
+
+TEST_F(SkeletonGraphicTest, ChangesMadeOnTheSkeletonShowAtTheNextUpdate) {
+    auto graphic = MakeGraphic();
+    graphic->Update(0.1f);
+    ASSERT_FLOAT_EQ(graphic->GetMesh()[6].uv0.x, 0.2f); // "hand"
+    graphic->skeleton()->SetSlotAttachmentName(1, "fist");
+    graphic->Update(0.1f);
+    EXPECT_FLOAT_EQ(graphic->GetMesh()[6].uv0.x, 0.8f);
+    graphic->skeleton()->SetSlotAttachmentName(1, "hand");
+    graphic->skeleton()->SetSkin("normal");
+    graphic->Update(0.1f);
+    EXPECT_FLOAT_EQ(graphic->GetMesh()[6].uv0.x, 0.4f);
+
+    // A bone moved by hand goes back to the animation's pose at once, though
+    // the animation's time stands still.
+    const auto tip = graphic->followers().at(0).second;
+    graphic->animationState()->SetAnimation(0, "Swing", false);
+    graphic->Update(0.5f);
+    const Vector3 posed = tip->localPosition();
+    graphic->skeleton()->bones()[3].x = 50.0f;
+    graphic->Update(0.0f);
+    EXPECT_EQ(graphic->skeleton()->bones()[3].x, 10.0f);
+    EXPECT_EQ(tip->localPosition(), posed);
+}
+
 TEST_F(SkeletonGraphicTest, SkinChangeShowsTheSkinsSprites) {
     auto graphic = MakeGraphic();
     Skeleton& skeleton = *graphic->skeleton();

@@ -33,8 +33,11 @@ SkeletonChangeMotion::SkeletonChangeMotion(Engine::Handle<Engine::SkeletonGraphi
         return;
     }
     const auto& data = *asset->data();
-    for (auto& [state, motion] : SkeletonMotion::GetSkeletonMotions()) {
-        _motionDataDict[state] = data.FindAnimation(motion.MotionName) ? motion : DefaultRunMotion();
+    // The default motions are the same for every model: read once.
+    static const auto defaults = SkeletonMotion::GetSkeletonMotions();
+    for (const auto& [state, motion] : defaults) {
+        _motionDataDict[static_cast<std::size_t>(state)] =
+            data.FindAnimation(motion.MotionName) ? motion : DefaultRunMotion();
     }
     const std::string_view skinName = isReverse ? ReverseSkinName : NormalSkinName;
     if (data.FindSkin(skinName)) {
@@ -74,8 +77,11 @@ void SkeletonChangeMotion::ChangeTimeScale(float scale) {
 }
 
 const SkeletonMotion* SkeletonChangeMotion::FindMotion(SkeletonAnimationState state) const {
-    const auto found = _motionDataDict.find(state);
-    return found == _motionDataDict.end() ? nullptr : &found->second;
+    const auto index = static_cast<std::size_t>(state);
+    if (index >= _motionDataDict.size() || !_motionDataDict[index]) {
+        return nullptr;
+    }
+    return &*_motionDataDict[index];
 }
 
 void SkeletonChangeMotion::ChangeMotion(SkeletonAnimationState state) {

@@ -19,7 +19,8 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
 
-#include <map>
+#include <array>
+#include <optional>
 #include <string_view>
 
 namespace Engine {
@@ -80,7 +81,9 @@ private:
     int _trackIndex = DEFAULT_TRACK_INDEX;
     float _attackCoolTime = 0.0f;
     const SkeletonMotion* playingMotion = nullptr;
-    std::map<SkeletonAnimationState, SkeletonMotion> _motionDataDict;
+    // By motion; dead has none.
+    std::array<std::optional<SkeletonMotion>, static_cast<std::size_t>(SkeletonAnimationState::ANIME_DEAD) + 1>
+        _motionDataDict;
     // The completion handler of the attack entry playing now.
     Rx::Disposable m_AttackCompletion;
 };
