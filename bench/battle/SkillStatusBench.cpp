@@ -1,5 +1,6 @@
 // Reading a unit's skill rates, as the unit model and views do several times a
-// frame: each rate is summed from the effect list on every read.
+// frame: the rates are kept summed per effect type, so a read should cost the
+// same however many effects the unit holds.
 
 #include "src/Battle/Engine/Skill/SkillStatus.h"
 

@@ -60,8 +60,11 @@ SkillBase::UnitList SkillBase::SideList() const {
 
 SkillBase::UnitHandle SkillBase::OwnerUnit() const {
     if (!m_Owner) return {};
-    for (const auto& unit : Living(!m_Owner->IsEnemy())) {
-        if (unit->unitData() == m_Owner) return unit;
+    const auto* registry = AppBattle::Units::UnitManager::Instance();
+    if (!registry) return {};
+    // Read in place: a passive skill asks at every spawn.
+    for (const auto& unit : m_Owner->IsEnemy() ? registry->Enemies() : registry->Allies()) {
+        if (unit && unit->unitData() == m_Owner) return unit;
     }
     return {};
 }
@@ -96,7 +99,9 @@ std::shared_ptr<Effect::IEffect>
 SkillBase::CreateEffect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
                         const EffectSource& effectSource) const {
     if (!individual || !effectSource.Definition) return nullptr;
-    return Effect::EffectProvider::Get(m_Owner, individual, *effectSource.Definition, effectSource.Guid);
+    // The definition lives in the skill's definition: shared with it, not copied.
+    return Effect::EffectProvider::Get(m_Owner, individual, Effect::Definition(source, effectSource.Definition),
+                                       effectSource.Guid);
 }
 
 void SkillBase::CreateEffects(const UnitHandle& target, EffectList& effects,

@@ -97,8 +97,11 @@ void BattleCharaSkill::WatchSpawns(const Units::UnitManager& manager) {
 }
 
 bool BattleCharaSkill::CanExecuteForSkill() const {
+    // The charge first: the ready condition is a pure query that may scan every
+    // unit sheet, and while charging it is not needed.
+    if (!(chargeTime <= timer)) return false;
     const auto condition = m_Skill->Condition();
-    return condition && condition->Ready() && chargeTime <= timer;
+    return condition && condition->Ready();
 }
 
 void BattleCharaSkill::ExecuteSkill() {

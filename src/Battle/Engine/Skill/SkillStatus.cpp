@@ -19,6 +19,7 @@ bool SkillStatus::Add(const EffectPtr& effect) {
         return false;
     }
     effects.push_back(effect);
+    Count(effect, 1);
     return true;
 }
 
@@ -30,6 +31,7 @@ bool SkillStatus::Remove(const EffectPtr& effect) {
     std::vector<EffectPtr> more;
     std::erase_if(effects, [&](const EffectPtr& held) {
         if (held->Guid() != guid) return false;
+        Count(held, -1);
         if (first) {
             more.push_back(held);
         } else {
@@ -46,18 +48,9 @@ bool SkillStatus::Remove(const EffectPtr& effect) {
     return static_cast<bool>(first);
 }
 
-std::int64_t SkillStatus::Net(EffectType up, EffectType down) const {
-    // One pass, no allocation: the rates are read several times a frame.
-    std::int64_t sum = 0;
-    for (const EffectPtr& effect : effects) {
-        const EffectType type = effect->Type();
-        if (type == up) {
-            sum += effect->EffectValue();
-        } else if (type == down) {
-            sum -= effect->EffectValue();
-        }
-    }
-    return sum;
+void SkillStatus::Count(const EffectPtr& effect, std::int64_t sign) {
+    const auto index = static_cast<std::size_t>(effect->Type());
+    if (index < sums.size()) sums[index] += sign * effect->EffectValue();
 }
 
 PartRate SkillStatus::AttackRate() const { return Parts(10000 + Net(EffectType::AttackUp, EffectType::AttackDown)); }

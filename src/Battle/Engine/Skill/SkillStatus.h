@@ -1,10 +1,15 @@
 #pragma once
 // The active effects of one unit, at most one per Guid, in registration order,
-// and the thirteen rates read from them. Each rate is summed from the list on
-// every read, with no cap or floor.
+// and the thirteen rates read from them, with no cap or floor. The values are
+// kept summed per effect type as effects are added and removed, so a read
+// costs no scan; an effect's type and value are those of its definition and
+// do not change while it is held.
 
 #include "src/Battle/Engine/Skill/IEffect.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace AppBattle {
@@ -39,12 +44,23 @@ public:
     PartRate AvoidanceRate() const;
 
 private:
-    // The values of the `up` effects minus those of the `down` effects, in one
-    // scan of the list. No effect type is 0, so the default `down` matches none.
+    // The values of the `up` effects minus those of the `down` effects. No
+    // effect type is 0, so the default `down` matches none.
     std::int64_t Net(Quarn::Domain::Skill::Effect::EffectType up,
-                     Quarn::Domain::Skill::Effect::EffectType down = {}) const;
+                     Quarn::Domain::Skill::Effect::EffectType down = {}) const {
+        return Sum(up) - Sum(down);
+    }
+    std::int64_t Sum(Quarn::Domain::Skill::Effect::EffectType type) const {
+        const auto index = static_cast<std::size_t>(type);
+        return index < sums.size() ? sums[index] : 0;
+    }
+    // Adds `sign` times the effect's value to the sum of its type.
+    void Count(const EffectPtr& effect, std::int64_t sign);
 
     std::vector<EffectPtr> effects;
+    // The summed values of the held effects, by effect type (0 to the last).
+    std::array<std::int64_t, static_cast<std::size_t>(Quarn::Domain::Skill::Effect::EffectType::AvoidanceUp) + 1>
+        sums{};
 };
 
 } // namespace AppBattle

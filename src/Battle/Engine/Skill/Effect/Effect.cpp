@@ -7,13 +7,11 @@
 namespace Quarn::Domain::Battle::Skill::Effect {
 
 Effect::Effect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
-               const Quarn::Domain::Skill::Effect::Effect& definition, const Engine::Guid& guid)
-    : source(definition), m_Individual(individual), m_Guid(guid) {}
+               std::shared_ptr<const Quarn::Domain::Skill::Effect::Effect> definition, const Engine::Guid& guid)
+    : m_Definition(std::move(definition)), source(*m_Definition), m_Individual(individual), m_Target(individual.get()),
+      m_Guid(guid) {}
 
-Effect::~Effect() {
-    m_Tick.Dispose();
-    m_Activated.Dispose();
-}
+Effect::~Effect() { m_Tick.Dispose(); }
 
 void Effect::Start(const std::shared_ptr<AppBattle::IUpdater>& updater) {
     validCondition = ValidCondition::ValidConditionProvider::Get(m_Individual.lock(), source);
@@ -23,45 +21,75 @@ void Effect::Start(const std::shared_ptr<AppBattle::IUpdater>& updater) {
             ? updater
             : AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
     if (!ticks) return;
+    m_TickSource = ticks.get();
     // The subscription holds the effect, as a running effect has no other owner
     // until it registers; it lets go when the listening ends.
-    m_Tick = ticks->OnUpdate().Subscribe([self = shared_from_this()](const float&) { self->Tick(); });
+    m_Tick = ticks->OnUpdate().Subscribe(
+        [self = shared_from_this()](const float& deltaSeconds) { self->Tick(deltaSeconds); });
 }
 
 bool Effect::IsListening() const {
     if (isRevoked || isTerminated) return false;
-    const auto target = m_Individual.lock();
-    return target && target->Hp() > 0;
+    // Main thread only: a target not yet gone stays while this runs.
+    return !m_Individual.expired() && m_Target->Hp() > 0;
 }
 
 void Effect::ListenActivations() {
-    m_Activated = validCondition->OnActivated().Subscribe([this] { OnActivated(); });
+    activationsEnded = false;
+    conditionTicks = validCondition->NeedsUpdates();
+    validCondition->SetListener(this);
 }
 
-void Effect::OnActivated() {
+std::unique_ptr<EndCondition::IEndCondition> Effect::MakeEndCondition() {
+    std::unique_ptr<EndCondition::IEndCondition> specified;
+    if (validCondition->TryGetSpecifiedEndCondition(specified)) return specified;
+    if (inTick && source.EndType() == Quarn::Domain::Skill::Effect::EndType::Seconds && m_TickSource != nullptr) {
+        // Made inside this effect's tick on the very updater the limit counts
+        // on: a subscription of its own would first hear the next tick, after
+        // this effect's, so the effect counts each later tick down itself.
+        const auto counted =
+            AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
+        if (counted.get() == m_TickSource) {
+            auto timer = std::make_unique<EndCondition::EndConditionSeconds>(
+                source.EndValue(), EndCondition::EndConditionSeconds::Driven{});
+            m_DrivenTimer = timer.get();
+            return timer;
+        }
+    }
+    return EndCondition::EndConditionProvider::Get(*this);
+}
+
+void Effect::OnConditionActivated() {
+    if (activationsEnded) return;
     if (!IsListening()) {
-        m_Activated.Dispose();
+        activationsEnded = true;
         return;
     }
     if (!endCondition) {
-        std::unique_ptr<EndCondition::IEndCondition> specified;
-        endCondition = validCondition->TryGetSpecifiedEndCondition(specified)
-                           ? std::move(specified)
-                           : EndCondition::EndConditionProvider::Get(*this);
+        endCondition = MakeEndCondition();
+        endCanEnd = endCondition->CanEnd();
     }
     Affect();
 }
 
-void Effect::Tick() {
+void Effect::Tick(float deltaSeconds) {
     if (!IsListening()) {
         m_Tick.Dispose();
         return;
     }
-    if (endCondition && endCondition->IsEnded()) {
+    if (endCanEnd && endCondition->IsEnded()) {
         EndByCondition();
         return;
     }
-    validCondition->Update();
+    // A limit made by this tick first counts the next one.
+    EndCondition::EndConditionSeconds* const counting = m_DrivenTimer;
+    if (conditionTicks) {
+        inTick = true;
+        validCondition->Update();
+        inTick = false;
+        conditionTicks = validCondition->NeedsUpdates();
+    }
+    if (counting != nullptr) counting->Advance(deltaSeconds);
 }
 
 void Effect::EndByCondition() {
@@ -70,9 +98,10 @@ void Effect::EndByCondition() {
     // Starts over: the fresh condition applies the effect again at its next
     // activation, with a fresh end condition. The old condition is only ever
     // ticked from here, so it is dropped without a word.
-    m_Activated.Dispose();
     validCondition = ValidCondition::ValidConditionProvider::Get(m_Individual.lock(), source);
     isTerminated = false;
+    m_DrivenTimer = nullptr;
+    endCanEnd = false;
     endCondition.reset();
     ListenActivations();
 }
@@ -80,7 +109,7 @@ void Effect::EndByCondition() {
 void Effect::Affect() {
     const auto target = m_Individual.lock();
     if (!target) return;
-    AffectedSubject.OnNext(target);
+    if (affectedSubject) affectedSubject->OnNext(target);
     Act(*target);
 }
 

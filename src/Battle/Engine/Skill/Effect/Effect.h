@@ -12,8 +12,12 @@
 //
 // The updater's subscription holds the effect: it lives as long as it listens
 // (or until the updater goes), whoever else holds it. The target is held
-// weakly; a target that is gone counts as dead. Make effects with
-// EffectProvider::Get. Main thread only.
+// weakly; a target that is gone counts as dead. The definition is shared, not
+// copied. A tick does only what can change: a condition that can do nothing
+// more is not ticked, an end that never comes is not asked, and a time limit
+// made in the effect's own tick is counted down by that tick rather than by a
+// subscription of its own. Make effects with EffectProvider::Get. Main thread
+// only.
 
 #include "src/Battle/Engine/Skill/Effect.h"
 #include "src/Battle/Engine/Skill/Effect/EndCondition/EndCondition.h"
@@ -25,10 +29,13 @@
 #include "engine/rx/Subject.h"
 
 #include <memory>
+#include <optional>
 
 namespace Quarn::Domain::Battle::Skill::Effect {
 
-class Effect : public IEffect, public std::enable_shared_from_this<Effect> {
+class Effect : public IEffect,
+               public std::enable_shared_from_this<Effect>,
+               private ValidCondition::IValidCondition::IListener {
 public:
     ~Effect() override;
     Effect(const Effect&) = delete;
@@ -43,8 +50,10 @@ public:
     Quarn::Domain::Skill::Effect::EndType EndType() const override { return source.EndType(); }
     std::int32_t EndValue() const override { return source.EndValue(); }
     Engine::Guid Guid() const override { return m_Guid; }
+    // The stream is made at the first call.
     Rx::Observable<std::shared_ptr<AppBattle::IndividualUnitData>> OnAffected() const override {
-        return AffectedSubject;
+        if (!affectedSubject) affectedSubject.emplace();
+        return *affectedSubject;
     }
     // Undoes what the kind did (unregisters it, lowers the maximum HP again) and
     // marks the effect ended.
@@ -60,14 +69,15 @@ public:
     // BattleStartAnimationComplete updater (or to `updater` when given).
     template <class T, class... Args>
     static std::shared_ptr<T> Create(const std::shared_ptr<AppBattle::IUpdater>& updater, Args&&... args) {
-        auto effect = std::shared_ptr<T>(new T(std::forward<Args>(args)...));
+        auto effect = std::make_shared<T>(std::forward<Args>(args)...);
         effect->Start(updater);
         return effect;
     }
 
 protected:
+    // `definition` is not null.
     Effect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
-           const Quarn::Domain::Skill::Effect::Effect& definition, const Engine::Guid& guid);
+           std::shared_ptr<const Quarn::Domain::Skill::Effect::Effect> definition, const Engine::Guid& guid);
 
     // Publishes the target on OnAffected, then lets the kind act.
     void Affect();
@@ -78,25 +88,47 @@ protected:
 
     std::shared_ptr<IEffect> Self() { return shared_from_this(); }
 
-    const Quarn::Domain::Skill::Effect::Effect source;
+private:
+    std::shared_ptr<const Quarn::Domain::Skill::Effect::Effect> m_Definition;
+
+protected:
+    const Quarn::Domain::Skill::Effect::Effect& source;
 
 private:
     void Start(const std::shared_ptr<AppBattle::IUpdater>& updater);
     // Neither revoked nor terminated, and the target alive with HP above 0.
     bool IsListening() const;
     void ListenActivations();
-    void OnActivated();
-    void Tick();
+    void OnConditionActivated() override;
+    // The end condition of the first application.
+    std::unique_ptr<EndCondition::IEndCondition> MakeEndCondition();
+    void Tick(float deltaSeconds);
     void EndByCondition();
 
+    // What every tick reads, together.
     std::weak_ptr<AppBattle::IndividualUnitData> m_Individual;
+    // The target while m_Individual has not expired.
+    AppBattle::IndividualUnitData* m_Target = nullptr;
     bool isTerminated = false;
+    bool isRevoked = false;
+    // The valid condition still does something when ticked.
+    bool conditionTicks = true;
+    // There is an end condition and it can end.
+    bool endCanEnd = false;
+    // The activations have found the effect not listening: they are ignored
+    // until a fresh condition starts over.
+    bool activationsEnded = false;
+    // Inside Tick, while the valid condition is ticked.
+    bool inTick = false;
+    // The end condition when it is a time limit counted down by Tick.
+    EndCondition::EndConditionSeconds* m_DrivenTimer = nullptr;
+
+    // The updater this effect ticks on (null without one).
+    const AppBattle::IUpdater* m_TickSource = nullptr;
     std::unique_ptr<ValidCondition::IValidCondition> validCondition;
     std::unique_ptr<EndCondition::IEndCondition> endCondition;
-    bool isRevoked = false;
     Engine::Guid m_Guid;
-    Rx::Subject<std::shared_ptr<AppBattle::IndividualUnitData>> AffectedSubject;
-    Rx::Disposable m_Activated;
+    mutable std::optional<Rx::Subject<std::shared_ptr<AppBattle::IndividualUnitData>>> affectedSubject;
     Rx::Disposable m_Tick;
 };
 

@@ -10,6 +10,8 @@
 
 namespace Quarn::Domain::Battle::Skill::Effect {
 
+using Definition = std::shared_ptr<const Quarn::Domain::Skill::Effect::Effect>;
+
 // A kind that registers at each application (replacing any effect of its Guid)
 // and unregisters when terminated.
 class RegisteringEffect : public Effect {
@@ -22,9 +24,9 @@ protected:
 #define QUARN_REGISTERING_EFFECT(Kind, Color)                                                                          \
     class Kind final : public RegisteringEffect {                                                                      \
     public:                                                                                                            \
-        Kind(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,                                         \
-             const Quarn::Domain::Skill::Effect::Effect& definition, const Engine::Guid& guid)                         \
-            : RegisteringEffect(individual, definition, guid) {}                                                       \
+        Kind(const std::shared_ptr<AppBattle::IndividualUnitData>& individual, Definition definition,                  \
+             const Engine::Guid& guid)                                                                                 \
+            : RegisteringEffect(individual, std::move(definition), guid) {}                                            \
         Skill::VisualColor VisualColor() const override { return Skill::VisualColor::Color; }                          \
     }
 
@@ -50,9 +52,9 @@ QUARN_REGISTERING_EFFECT(AvoidanceUp, Blue);
 // second effect of the same Guid is refused while the first is held.
 class MaxHpUp final : public Effect {
 public:
-    MaxHpUp(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
-            const Quarn::Domain::Skill::Effect::Effect& definition, const Engine::Guid& guid)
-        : Effect(individual, definition, guid) {}
+    MaxHpUp(const std::shared_ptr<AppBattle::IndividualUnitData>& individual, Definition definition,
+            const Engine::Guid& guid)
+        : Effect(individual, std::move(definition), guid) {}
     Skill::VisualColor VisualColor() const override { return Skill::VisualColor::Green; }
 
 protected:
@@ -64,9 +66,9 @@ protected:
 // Restores EffectValue parts per 10,000 of the target's maximum HP, up to it.
 class Heal final : public Effect {
 public:
-    Heal(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
-         const Quarn::Domain::Skill::Effect::Effect& definition, const Engine::Guid& guid)
-        : Effect(individual, definition, guid) {}
+    Heal(const std::shared_ptr<AppBattle::IndividualUnitData>& individual, Definition definition,
+         const Engine::Guid& guid)
+        : Effect(individual, std::move(definition), guid) {}
     Skill::VisualColor VisualColor() const override { return Skill::VisualColor::Green; }
 
 protected:
@@ -100,9 +102,9 @@ public:
     };
 
     SendDamage(std::shared_ptr<const AppBattle::IBattleUnitData> skillOwner,
-               const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
-               const Quarn::Domain::Skill::Effect::Effect& definition, const Engine::Guid& guid)
-        : Effect(individual, definition, guid), skillOwner(std::move(skillOwner)) {}
+               const std::shared_ptr<AppBattle::IndividualUnitData>& individual, Definition definition,
+               const Engine::Guid& guid)
+        : Effect(individual, std::move(definition), guid), skillOwner(std::move(skillOwner)) {}
     Skill::VisualColor VisualColor() const override { return Skill::VisualColor::White; }
 
 protected:
@@ -125,6 +127,12 @@ public:
                                         const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
                                         const Quarn::Domain::Skill::Effect::Effect& definition,
                                         const Engine::Guid& guid,
+                                        const std::shared_ptr<AppBattle::IUpdater>& updater = nullptr);
+    // The same on a shared definition (not null), which the effect then holds
+    // instead of a copy.
+    static std::shared_ptr<IEffect> Get(std::shared_ptr<const AppBattle::IBattleUnitData> skillOwner,
+                                        const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
+                                        Definition definition, const Engine::Guid& guid,
                                         const std::shared_ptr<AppBattle::IUpdater>& updater = nullptr);
 };
 

@@ -205,6 +205,115 @@ TEST_F(SkillConditionTest, OnDamageOfARangedGuardHearsOnlyRangedHitsAndActsOnThe
     EXPECT_EQ(appliedOther.count, 0);
 }
 
+// A 500 ms limit on ticks of 0.25 s counts the ticks after its first
+// application, whether that application came from the effect's own tick or
+// from an attack, between ticks or inside another observer's delivery; the
+// effect asks before each tick is counted.
+TEST_F(SkillConditionTest, ATimeLimitCountsTheTicksAfterTheApplicationWhereverItCame) {
+    struct Case {
+        const char* name;
+        ConditionType condition;
+        // Attack (OnAttack) or create (None) inside a delivery of the first tick,
+        // from an observer that was there before the effect.
+        bool insideDelivery;
+        // The first and last ticks after which the effect is registered; the
+        // next one ends it.
+        int firstRegistered;
+        int lastRegistered;
+    };
+    const std::vector<Case> cases{
+        {"applied by its first tick", ConditionType::None, false, 1, 3},
+        {"made in a delivery, applied by the next tick", ConditionType::None, true, 2, 4},
+        {"attacked between ticks", ConditionType::OnAttack, false, 1, 2},
+        {"attacked in a delivery before its own tick", ConditionType::OnAttack, true, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto unit = Unit(1);
+        const auto make = [&] {
+            return EffectProvider::Get(nullptr, unit,
+                                       Definition(EffectType::AttackUp, 1000, c.condition, 0, EndType::Seconds, 500),
+                                       Engine::NewGuid());
+        };
+        std::shared_ptr<Quarn::Domain::Battle::Skill::Effect::IEffect> effect;
+        int ticks = 0;
+        auto before = fake->update.Subscribe([&](const float&) {
+            if (ticks++ != 0 || !c.insideDelivery) return;
+            if (c.condition == ConditionType::None) {
+                effect = make();
+            } else {
+                unit->PreAttack();
+            }
+        });
+        if (!c.insideDelivery || c.condition == ConditionType::OnAttack) effect = make();
+        if (c.condition == ConditionType::OnAttack && !c.insideDelivery) unit->PreAttack();
+        for (int tick = 1; tick <= c.lastRegistered; ++tick) {
+            fake->Tick(0.25f);
+            EXPECT_EQ(unit->SkillStatus().Effects().size(), tick >= c.firstRegistered ? 1u : 0u)
+                << "after tick " << tick;
+        }
+        fake->Tick(0.25f);
+        EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+        EXPECT_FLOAT_EQ(unit->Attack(), 1000.0f);
+        before.Dispose();
+    }
+}
+
+// An end type outside the enumeration (from master data) is logged once at the
+// first application, which does not happen; the effect stays quiet after it.
+TEST_F(SkillConditionTest, AnUnknownEndTypeIsLoggedAndTheEffectNeverApplies) {
+    const auto unit = Unit(1);
+    const auto effect = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::None, 0, static_cast<EndType>(7), 0),
+        Engine::NewGuid());
+    fake->Tick(1.0f / 60, 5);
+    EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+    EXPECT_EQ(log.Count(Engine::LogType::Exception), 1u);
+    EXPECT_TRUE(log.Contains(Engine::LogType::Exception, "次のEndTypeクラスの取得処理を追加する必要があります。- 7"));
+}
+
+// A limit counts on the battle's updater even when the effect ticks on another.
+TEST_F(SkillConditionTest, ATimeLimitCountsOnTheBattlesUpdaterOnly) {
+    const auto unit = Unit(1);
+    const auto other = std::make_shared<FakeUpdater>();
+    const auto effect = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::None, 0, EndType::Seconds, 500),
+        Engine::NewGuid(), other);
+    other->Tick(0.25f); // applied
+    other->Tick(0.25f, 10);
+    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+    fake->Tick(0.25f, 2);
+    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+    other->Tick(0.25f);
+    EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+}
+
+// The unit's kept rates across one tick in which one effect ends and another
+// starts, and one in which a change of HP turns a remaining-HP effect on.
+TEST_F(SkillConditionTest, RatesAfterATickThatEndsOneEffectAndStartsAnother) {
+    const auto unit = Unit(1); // 10,000 HP
+    const auto brief = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::None, 0, EndType::Seconds, 500),
+        Engine::NewGuid());
+    const auto guard = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 4000, ConditionType::RemainingHp, 5000), Engine::NewGuid());
+    fake->Tick(0.25f, 3);
+    EXPECT_EQ(unit->SkillStatus().AttackRate().TenThousand(), 11000);
+    const auto lasting = EffectProvider::Get(
+        nullptr, unit, Definition(EffectType::AttackUp, 3000, ConditionType::None, 0, EndType::None, 0),
+        Engine::NewGuid());
+    fake->Tick(0.25f); // the brief one ends, the lasting one starts
+    EXPECT_EQ(unit->SkillStatus().AttackRate().TenThousand(), 13000);
+    EXPECT_FLOAT_EQ(unit->Attack(), 1300.0f);
+    unit->SetHp(4000);
+    fake->Tick(0.25f);
+    EXPECT_EQ(unit->SkillStatus().AttackRate().TenThousand(), 17000);
+    unit->SetHp(6000);
+    fake->Tick(0.25f);
+    EXPECT_EQ(unit->SkillStatus().AttackRate().TenThousand(), 13000);
+    EXPECT_FLOAT_EQ(unit->Attack(), 1300.0f);
+}
+
 // On the battle's real updater, which scales frame time by the game speed.
 class SkillSecondsTest : public SkillConditionTest {
 protected:

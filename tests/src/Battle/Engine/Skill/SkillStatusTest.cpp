@@ -133,4 +133,52 @@ TEST(SkillStatusTest, OneEffectPerGuidAndRemoveRevokesTheOthers) {
     EXPECT_TRUE(status.Effects().empty());
 }
 
+// The rates are kept as sums: after every add, refused add and remove (also
+// through another effect of a held Guid, with another value) they are what a
+// scan of the held effects gives.
+TEST(SkillStatusTest, KeptRatesFollowEveryChangeOfTheList) {
+    const auto scan = [](const SkillStatus& status, EffectType up, EffectType down) {
+        int sum = 10000;
+        for (const auto& effect : status.Effects()) {
+            if (effect->Type() == up) sum += effect->EffectValue();
+            if (effect->Type() == down) sum -= effect->EffectValue();
+        }
+        return sum;
+    };
+    const auto expectScanned = [&](const SkillStatus& status) {
+        EXPECT_EQ(status.AttackRate().TenThousand(), scan(status, EffectType::AttackUp, EffectType::AttackDown));
+        EXPECT_EQ(status.MoveSpeedRate().TenThousand(),
+                  scan(status, EffectType::MoveSpeedUp, EffectType::MoveSpeedDown));
+        EXPECT_EQ(status.DamageRate().TenThousand(), scan(status, EffectType::ReceiveDamageUp, EffectType::AntiDamage));
+        EXPECT_EQ(status.AvoidanceRate().TenThousand(), scan(status, EffectType::AvoidanceUp, EffectType{}) - 10000);
+    };
+    SkillStatus status;
+    const auto up = Make(EffectType::AttackUp, 1500);
+    const auto down = Make(EffectType::AttackDown, 400);
+    const auto slow = Make(EffectType::MoveSpeedDown, 3000);
+    const auto dodge = Make(EffectType::AvoidanceUp, 700);
+    const auto sameGuidOtherValue = std::make_shared<FakeEffect>(EffectType::AttackUp, 9000, up->Guid());
+    for (const auto& effect : {up, down, slow, dodge}) {
+        EXPECT_TRUE(status.Add(effect));
+        expectScanned(status);
+    }
+    EXPECT_FALSE(status.Add(sameGuidOtherValue));
+    expectScanned(status);
+    EXPECT_EQ(status.AttackRate().TenThousand(), 11100);
+    // The held effect of the Guid goes with its own value, not the caller's.
+    EXPECT_TRUE(status.Remove(sameGuidOtherValue));
+    expectScanned(status);
+    EXPECT_EQ(status.AttackRate().TenThousand(), 9600);
+    EXPECT_TRUE(status.Add(sameGuidOtherValue));
+    EXPECT_EQ(status.AttackRate().TenThousand(), 18600);
+    for (const auto& effect : {slow, down, sameGuidOtherValue, dodge}) {
+        EXPECT_TRUE(status.Remove(effect));
+        expectScanned(status);
+    }
+    EXPECT_FALSE(status.Remove(slow));
+    expectScanned(status);
+    EXPECT_EQ(status.MoveSpeedRate().TenThousand(), 10000);
+    EXPECT_EQ(status.AvoidanceRate().TenThousand(), 0);
+}
+
 } // namespace

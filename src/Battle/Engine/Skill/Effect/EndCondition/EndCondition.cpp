@@ -27,6 +27,11 @@ EndConditionSeconds::EndConditionSeconds(std::int32_t endValue, const std::share
     });
 }
 
+EndConditionSeconds::EndConditionSeconds(std::int32_t endValue, Driven)
+    : timer(::TimeUnit(::TimeUnit::Unit::Milliseconds, static_cast<float>(endValue))) {
+    timer.Start();
+}
+
 EndConditionCount::EndConditionCount(const IEffect& effect, std::int32_t endValue) : count(endValue) {
     m_Affected =
         effect.OnAffected().Subscribe([this](const std::shared_ptr<AppBattle::IndividualUnitData>&) { --count; });

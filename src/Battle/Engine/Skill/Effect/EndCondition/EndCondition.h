@@ -23,6 +23,11 @@ class IEndCondition {
 public:
     virtual ~IEndCondition() = default;
     virtual bool IsEnded() const = 0;
+    // False for a condition that never ends: its effect need not ask.
+    bool CanEnd() const { return canEnd; }
+
+protected:
+    bool canEnd = true;
 };
 
 class EndConditionBase : public IEndCondition {
@@ -35,6 +40,9 @@ protected:
 
 // Never ends.
 class EndConditionNone final : public EndConditionBase {
+public:
+    EndConditionNone() { canEnd = false; }
+
 protected:
     bool CheckEnded() const override { return false; }
 };
@@ -65,6 +73,16 @@ public:
     explicit EndConditionSeconds(std::int32_t endValue);
     // Counts on the given updater; without one the time never runs out.
     EndConditionSeconds(std::int32_t endValue, const std::shared_ptr<AppBattle::IUpdater>& updater);
+    // Counts only what its owner hands to Advance: an effect that made it inside
+    // its own tick of the updater it counts on, and that hands it every later
+    // tick's time after its own check, as a subscription made then would hear.
+    struct Driven {};
+    EndConditionSeconds(std::int32_t endValue, Driven);
+
+    // Loses the time while time remains (only for a driven condition).
+    void Advance(float deltaSeconds) {
+        if (timer.IsInTime()) timer.Update(deltaSeconds);
+    }
 
 protected:
     bool CheckEnded() const override { return !timer.IsInTime(); }

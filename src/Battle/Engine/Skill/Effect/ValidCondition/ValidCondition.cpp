@@ -5,16 +5,41 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
+#include "engine/base/Log.h"
+
+#include <exception>
+#include <stdexcept>
 
 namespace Quarn::Domain::Battle::Skill::Effect::ValidCondition {
 
 using Quarn::Domain::Skill::Effect::EffectType;
 using Quarn::Domain::Usecase::AttackType;
 
+void ValidConditionBase::Activate() {
+    // The handle is taken first: the listener may end the condition's life.
+    const auto subject = activatedSubject;
+    if (listener) {
+        // As a subscriber of the stream would be: a listener that throws is
+        // logged and hears no more.
+        try {
+            listener->OnConditionActivated();
+        } catch (const std::exception& error) {
+            listener = nullptr;
+            Engine::Log::Exception(error);
+        } catch (...) {
+            listener = nullptr;
+            Engine::Log::Exception(
+                std::runtime_error("unhandled stream error of a type not derived from std::exception"));
+        }
+    }
+    if (subject) subject->OnNext();
+}
+
 void ValidConditionNone::Update() {
     if (!isValid) return;
     isValid = false;
-    ActivatedSubject.OnNext();
+    needsUpdates = false;
+    Activate();
 }
 
 bool ValidConditionRemainingHp::TryGetSpecifiedEndCondition(
@@ -28,7 +53,7 @@ void ValidConditionRemainingHp::Update() {
     const bool valid = target && target->HpRate() < conditionValue.Normalized();
     const bool activate = valid && !prevIsValid;
     prevIsValid = valid;
-    if (activate) ActivatedSubject.OnNext();
+    if (activate) Activate();
 }
 
 ValidConditionRemainingBattleTime::ValidConditionRemainingBattleTime(const PartRate& conditionValue)
@@ -42,25 +67,28 @@ void ValidConditionRemainingBattleTime::Update() {
     const float ratio = times.RemainLimitSeconds.value / times.LimitSeconds.value;
     if (ratio < conditionValue.Normalized()) {
         prevIsValid = true;
-        ActivatedSubject.OnNext();
+        needsUpdates = false;
+        Activate();
     }
 }
 
 ValidConditionOnAttack::ValidConditionOnAttack(const std::shared_ptr<AppBattle::IndividualUnitData>& individual) {
+    needsUpdates = false;
     if (!individual) return;
-    m_PreAttack = individual->OnPreAttack().Subscribe([this] { ActivatedSubject.OnNext(); });
+    m_PreAttack = individual->OnPreAttack().Subscribe([this] { Activate(); });
 }
 
 ValidConditionOnDamage::ValidConditionOnDamage(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
                                                EffectType effectType)
     : melee(effectType == EffectType::AntiDamage || effectType == EffectType::AntiDamageFromMelee),
       ranged(effectType == EffectType::AntiDamage || effectType == EffectType::AntiDamageFromRanged) {
+    needsUpdates = false;
     if (!individual || (!melee && !ranged)) return;
     m_PreDamage = individual->OnPreDamage().Subscribe([this](const AppBattle::Units::DamageCalculator& calculator) {
         const auto& attacker = calculator.Attacker();
         if (!attacker) return;
         const AttackType type = attacker->AttackType();
-        if ((type == AttackType::Short && melee) || (type == AttackType::Long && ranged)) ActivatedSubject.OnNext();
+        if ((type == AttackType::Short && melee) || (type == AttackType::Long && ranged)) Activate();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/rx/Unit.h"
 
 #include <memory>
+#include <optional>
 
 namespace AppBattle {
 class IndividualUnitData;
@@ -22,6 +23,16 @@ namespace Quarn::Domain::Battle::Skill::Effect::ValidCondition {
 
 class IValidCondition {
 public:
+    // The one who hears the activations directly, before the subscribers of
+    // OnActivated: the effect that owns the condition.
+    class IListener {
+    public:
+        virtual void OnConditionActivated() = 0;
+
+    protected:
+        ~IListener() = default;
+    };
+
     virtual ~IValidCondition() = default;
 
     // True, with the end condition this kind of condition brings, when it brings
@@ -30,8 +41,16 @@ public:
     // Whether the effect starts over with a fresh condition after it ends.
     virtual bool IsRecyclable() const = 0;
     virtual Rx::Observable<Rx::Unit> OnActivated() const = 0;
+    // The listener (null for none); it must outlive the condition or be unset.
+    virtual void SetListener(IListener* listener) = 0;
     // One game-time tick.
     virtual void Update() = 0;
+    // False once Update can do nothing any more, for good: its caller may stop
+    // ticking it.
+    bool NeedsUpdates() const { return needsUpdates; }
+
+protected:
+    bool needsUpdates = true;
 };
 
 class ValidConditionBase : public IValidCondition {
@@ -41,10 +60,23 @@ public:
         return false;
     }
     bool IsRecyclable() const override { return false; }
-    Rx::Observable<Rx::Unit> OnActivated() const override { return ActivatedSubject; }
+    // The stream is made at the first call: a condition only its effect hears
+    // publishes on none.
+    Rx::Observable<Rx::Unit> OnActivated() const override {
+        if (!activatedSubject) activatedSubject.emplace();
+        return *activatedSubject;
+    }
+    void SetListener(IListener* iListener) override { listener = iListener; }
 
 protected:
-    Rx::Subject<Rx::Unit> ActivatedSubject;
+    // Tells the listener, then the subscribers. Nothing of the condition is
+    // read after the listener has been told but the stream it held before
+    // (and, when the listener threw, the listener itself).
+    void Activate();
+
+private:
+    IListener* listener = nullptr;
+    mutable std::optional<Rx::Subject<Rx::Unit>> activatedSubject;
 };
 
 // Activates once, at the first tick.
@@ -85,7 +117,9 @@ public:
     // activates.
     ValidConditionRemainingBattleTime(const PartRate& conditionValue,
                                       std::shared_ptr<const AppBattle::IBattleTimer> battleTimer)
-        : conditionValue(conditionValue), m_BattleTimer(std::move(battleTimer)) {}
+        : conditionValue(conditionValue), m_BattleTimer(std::move(battleTimer)) {
+        needsUpdates = static_cast<bool>(m_BattleTimer);
+    }
 
     void Update() override;
 
@@ -95,7 +129,8 @@ private:
     std::shared_ptr<const AppBattle::IBattleTimer> m_BattleTimer;
 };
 
-// Activates just before each attack of the target is resolved.
+// Activates just before each attack of the target is resolved; its ticks do
+// nothing.
 class ValidConditionOnAttack final : public ValidConditionBase {
 public:
     // Without a target it never activates.
@@ -111,7 +146,7 @@ private:
 // the effect guards against: melee for AntiDamage and AntiDamageFromMelee,
 // ranged for AntiDamage and AntiDamageFromRanged. The strategy attack never
 // matches, nor does any hit for another effect type. The hit is not worked out
-// yet, so the applied effect already acts on it.
+// yet, so the applied effect already acts on it. Its ticks do nothing.
 class ValidConditionOnDamage final : public ValidConditionBase {
 public:
     // Without a target it never activates.
