@@ -10,7 +10,14 @@
 
 namespace Engine {
 
-Component::Component() : m_gameObject(Detail::ConstructingOwner()) {}
+Component::Component() : m_gameObject(Detail::ConstructingOwner()) {
+    if (m_gameObject) {
+        m_gameObjectId = m_gameObject->m_id;
+        // None yet while the object's own transform is being made; the
+        // engine sets it once the transform is in place.
+        m_transformId = m_gameObject->m_transformId;
+    }
+}
 
 Component::~Component() {
     if (Detail::World* world = Detail::World::Current()) {
@@ -31,12 +38,6 @@ void Component::SetName(std::string name) {
     if (m_gameObject) {
         m_gameObject->SetName(std::move(name));
     }
-}
-
-Handle<GameObject> Component::gameObject() const noexcept { return Handle<GameObject>(m_gameObject); }
-
-Handle<Transform> Component::transform() const noexcept {
-    return m_gameObject ? m_gameObject->transform() : Handle<Transform>();
 }
 
 void Component::SetEnabled(bool enabled) {

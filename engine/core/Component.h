@@ -51,8 +51,10 @@ public:
     const std::string& name() const override;
     void SetName(std::string name) override;
 
-    Handle<GameObject> gameObject() const noexcept;
-    Handle<Transform> transform() const noexcept;
+    // Both read identities kept here, not the objects: a game object keeps its
+    // transform's identity for life (a replacing transform takes it over).
+    Handle<GameObject> gameObject() const noexcept { return Handle<GameObject>(m_gameObjectId); }
+    Handle<Transform> transform() const noexcept { return Handle<Transform>(m_transformId); }
 
     // The component's own switch; it runs only while enabled and its game
     // object is active in the hierarchy.
@@ -102,6 +104,9 @@ private:
     friend struct Detail::World;
 
     GameObject* m_gameObject = nullptr;
+    // The identities of m_gameObject and of its transform; none without one.
+    Detail::ObjectTable::Id m_gameObjectId;
+    Detail::ObjectTable::Id m_transformId;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_live = false; // OnEnable ran and OnDisable has not yet

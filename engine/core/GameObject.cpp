@@ -51,12 +51,6 @@ Handle<GameObject> GameObject::CreateWithTransform(std::string name, const Handl
     return Handle<GameObject>(world.CreateGameObject(std::move(name), parentObject, makeTransform));
 }
 
-Handle<Transform> GameObject::transform() const noexcept {
-    return Handle<Transform>(static_cast<Transform*>(m_components.front().get()));
-}
-
-Transform& GameObject::GetTransform() const noexcept { return *static_cast<Transform*>(m_components.front().get()); }
-
 Scene GameObject::scene() const {
     Detail::World* world = Detail::World::Current();
     return world && m_scene ? Scene(world->Shared(m_scene)) : Scene();

@@ -78,8 +78,8 @@ public:
         Detail::HierarchyChanged();
     }
 
-    Handle<Transform> transform() const noexcept;
-    Transform& GetTransform() const noexcept;
+    Handle<Transform> transform() const noexcept { return Handle<Transform>(m_transformId); }
+    Transform& GetTransform() const noexcept { return *m_transform; }
     Scene scene() const;
 
     // SetActive(false) deactivates the object and its descendants: their
@@ -148,7 +148,11 @@ private:
     Detail::SceneData* m_scene = nullptr;
     GameObject* m_parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;
-    std::vector<std::unique_ptr<Component>> m_components;    // [0] is the Transform
+    std::vector<std::unique_ptr<Component>> m_components; // [0] is the Transform
+    // m_components[0] and its identity, which stays the same when a derived
+    // transform replaces a plain one.
+    Transform* m_transform = nullptr;
+    Detail::ObjectTable::Id m_transformId;
     std::shared_ptr<const Detail::TemplateEntry> m_template; // what built it, for cloning
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;

@@ -24,6 +24,8 @@
 namespace Engine {
 
 class Object;
+class Component;
+class GameObject;
 
 namespace Detail {
 
@@ -72,8 +74,11 @@ private:
 // a fixed amount. Each To and From pair keeps a small table from the virtual
 // table pointer (read at the subobject's start, where the Itanium C++ ABI puts
 // it) to that outcome, so a repeated cast compares one pointer instead of
-// walking the type's bases and comparing type names. A slot taken by another
-// table only costs the next cast of the first one a real dynamic_cast.
+// walking the type's bases and comparing type names. A table has two places,
+// in a pair of slots picked by a multiplicative hash of its address (vtables
+// sit close together, so low address bits alone would crowd a few slots); the
+// outcome found last takes the first place and moves the one there to the
+// second. A table pushed out only costs its next cast a real dynamic_cast.
 template <class To, class From>
 To* FastCast(From* from) noexcept {
     static_assert(std::is_polymorphic_v<From>, "FastCast needs a polymorphic source");
@@ -88,23 +93,30 @@ To* FastCast(From* from) noexcept {
             std::ptrdiff_t shift = 0;
             bool match = false;
         };
-        constexpr std::size_t kSlots = 32;
+        constexpr unsigned kSlotBits = 6;
         // Per thread, so that no thread ever reads a slot half written by another.
-        static thread_local Outcome s_outcomes[kSlots];
+        static thread_local Outcome s_outcomes[std::size_t{1} << kSlotBits];
         using Byte = std::conditional_t<std::is_const_v<From>, const unsigned char, unsigned char>;
         const void* table = nullptr;
         std::memcpy(&table, static_cast<const void*>(from), sizeof table);
-        const auto bits = reinterpret_cast<std::uintptr_t>(table);
-        Outcome& slot = s_outcomes[((bits >> 4) ^ (bits >> 11)) % kSlots];
-        if (slot.table == table) {
-            return slot.match ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(from) + slot.shift) : nullptr;
+        const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(table));
+        const auto pair =
+            static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)) & ~std::size_t{1};
+        Outcome* const first = &s_outcomes[pair];
+        Outcome* const second = first + 1;
+        if (first->table == table) {
+            return first->match ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(from) + first->shift) : nullptr;
+        }
+        if (second->table == table) {
+            return second->match ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(from) + second->shift) : nullptr;
         }
         To* const result = dynamic_cast<To*>(from);
-        slot.table = table;
-        slot.match = result != nullptr;
-        slot.shift = result == nullptr ? 0
-                                       : reinterpret_cast<const unsigned char*>(result) -
-                                             reinterpret_cast<const unsigned char*>(from);
+        *second = *first;
+        first->table = table;
+        first->match = result != nullptr;
+        first->shift = result == nullptr ? 0
+                                         : reinterpret_cast<const unsigned char*>(result) -
+                                               reinterpret_cast<const unsigned char*>(from);
         return result;
     }
 }
@@ -174,6 +186,13 @@ private:
     friend class Handle;
     template <class To, class From>
     friend Handle<To> HandleCast(const Handle<From>& from);
+    friend class Component;
+    friend class GameObject;
+
+    // From an object's identity as the object table gave it, for owners that
+    // keep the identity of an object they point to, so that making a handle
+    // reads none of the object's memory.
+    explicit Handle(Detail::ObjectTable::Id id) noexcept : m_index(id.index), m_generation(id.generation) {}
 
     std::uint32_t m_index = 0;
     std::uint32_t m_generation = 0;

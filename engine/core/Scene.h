@@ -28,7 +28,7 @@ public:
     // registered (the "DontDestroyOnLoad" scene and the runtime's initial scene).
     int buildIndex() const noexcept;
     // A unique number of this load of the scene; 0 for a default Scene.
-    int handle() const noexcept;
+    int handle() const noexcept { return m_handle; }
     // True while the scene is loaded (or being built) in the live runtime.
     bool IsValid() const noexcept;
     bool isLoaded() const noexcept;
@@ -43,8 +43,9 @@ private:
     friend struct Detail::World;
     friend class SceneManager;
     friend class GameObject;
-    explicit Scene(std::shared_ptr<Detail::SceneData> data) : m_data(std::move(data)) {}
+    explicit Scene(std::shared_ptr<Detail::SceneData> data);
     std::shared_ptr<Detail::SceneData> m_data;
+    int m_handle = 0; // m_data's, which never changes
 };
 
 } // namespace Engine

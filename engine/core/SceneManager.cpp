@@ -16,7 +16,8 @@ const std::string& Scene::name() const noexcept {
 
 int Scene::buildIndex() const noexcept { return m_data ? m_data->buildIndex : -1; }
 
-int Scene::handle() const noexcept { return m_data ? m_data->handle : 0; }
+Scene::Scene(std::shared_ptr<Detail::SceneData> data)
+    : m_data(std::move(data)), m_handle(m_data ? m_data->handle : 0) {}
 
 bool Scene::IsValid() const noexcept {
     return m_data && m_data->world == Detail::World::Current() && m_data->state != Detail::SceneState::Unloaded;

@@ -22,6 +22,32 @@ World* g_current = nullptr;
 std::mutex g_postMutex; // guards g_current for Post and the task list
 std::uint64_t g_nextSerial = 1;
 
+constexpr std::size_t kComponentsReserved = 4;
+
+// A component list taken out of the world's spares for one call and handed
+// back emptied, with its room, also when a callback throws; each call in
+// progress has its own (a callback may start another).
+struct BorrowedList {
+    explicit BorrowedList(std::vector<std::vector<Handle<Component>>>& spares_) : spares(spares_) {
+        if (!spares.empty()) {
+            list = std::move(spares.back());
+            spares.pop_back();
+        }
+    }
+    BorrowedList(const BorrowedList&) = delete;
+    BorrowedList& operator=(const BorrowedList&) = delete;
+    ~BorrowedList() {
+        list.clear();
+        try {
+            spares.push_back(std::move(list));
+        } catch (const std::bad_alloc&) {
+            // Only the kept room is lost.
+        }
+    }
+    std::vector<std::vector<Handle<Component>>>& spares;
+    std::vector<Handle<Component>> list;
+};
+
 } // namespace
 
 // Collects the components of a subtree, parent before children, each object's
@@ -579,6 +605,9 @@ SceneData& World::BuildTarget() {
 GameObject* World::CreateGameObject(std::string name, GameObject* parent, Transform* (*makeTransform)()) {
     std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
     GameObject* object = owned.get();
+    // Room for the transform and the few components most objects get, in one
+    // block instead of a block per doubling.
+    object->m_components.reserve(kComponentsReserved);
     Transform* made = nullptr;
     {
         GameObject*& constructing = ConstructingOwner();
@@ -595,6 +624,9 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent, Transf
         transform->m_isTransform = true;
         transform->m_awoken = true;
         transform->m_started = true;
+        transform->m_transformId = transform->m_id;
+        object->m_transform = made;
+        object->m_transformId = transform->m_id;
         object->m_components.push_back(std::move(transform));
     }
     if (parent) {
@@ -619,7 +651,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent, Transf
 }
 
 void World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
-    if (auto* incoming = dynamic_cast<Transform*>(component.get())) {
+    if (auto* incoming = FastCast<Transform>(component.get())) {
         const Transform& current = owner.GetTransform();
         if (typeid(*incoming) == typeid(Transform) || typeid(current) != typeid(Transform)) {
             throw InvalidOperationException("'" + owner.name() +
@@ -630,6 +662,8 @@ void World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
     }
     Component& added = *component;
     added.m_gameObject = &owner;
+    added.m_gameObjectId = owner.m_id;
+    added.m_transformId = owner.m_transformId;
     added.m_destroying = owner.m_destroying;
     owner.m_components.push_back(std::move(component));
     HierarchyChanged();
@@ -643,6 +677,7 @@ void World::ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incom
                                         "' cannot be replaced while one of its own routines is running.");
     }
     incoming->m_gameObject = &owner;
+    incoming->m_gameObjectId = owner.m_id;
     incoming->m_isTransform = true;
     incoming->m_awoken = true;
     incoming->m_started = true;
@@ -654,6 +689,7 @@ void World::ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incom
     // leaves with the new one's fresh slot.
     std::swap(old.m_id, incoming->m_id);
     std::swap(old.m_instanceId, incoming->m_instanceId);
+    incoming->m_transformId = incoming->m_id;
     auto& slots = ObjectTable::Slots();
     slots[incoming->m_id.index].object = incoming.get();
     slots[old.m_id.index].object = &old;
@@ -666,6 +702,7 @@ void World::ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incom
         record->owner = incoming.get();
     }
     Transform& placed = *incoming;
+    owner.m_transform = &placed;
     std::unique_ptr<Component> previous = std::exchange(owner.m_components.front(), std::move(incoming));
     previous.reset();
     HierarchyChanged();
@@ -752,26 +789,7 @@ void World::Sync(Component& component) {
 
 void World::SyncTree(GameObject& root) {
     const bool parentActive = root.m_parent ? root.m_parent->m_activeInHierarchy : true;
-    // The list is taken out of the spares for the call and handed back
-    // emptied, with its room, also when a callback throws.
-    struct Borrowed {
-        explicit Borrowed(std::vector<std::vector<Handle<Component>>>& spares_) : spares(spares_) {
-            if (!spares.empty()) {
-                list = std::move(spares.back());
-                spares.pop_back();
-            }
-        }
-        ~Borrowed() {
-            list.clear();
-            try {
-                spares.push_back(std::move(list));
-            } catch (const std::bad_alloc&) {
-                // Only the kept room is lost.
-            }
-        }
-        std::vector<std::vector<Handle<Component>>>& spares;
-        std::vector<Handle<Component>> list;
-    } changed(spareComponentLists);
+    BorrowedList changed(spareComponentLists);
     RecomputeActive(root, parentActive, changed.list);
     for (const auto& handle : changed.list) {
         if (Component* component = handle.Get()) {
@@ -791,10 +809,11 @@ void World::EndBuild() {
         return;
     }
     // Wake what the build made, in creation order; what waking makes wakes
-    // at once (the build is over).
-    std::vector<Handle<Component>> queued = std::move(awakeQueue);
-    awakeQueue.clear();
-    for (const auto& handle : queued) {
+    // at once (the build is over). The queue takes an emptied spare list in
+    // exchange, so the next build queues into kept room.
+    BorrowedList queued(spareComponentLists);
+    std::swap(queued.list, awakeQueue);
+    for (const auto& handle : queued.list) {
         if (Component* component = handle.Get()) {
             component->m_awakeQueued = false;
             Sync(*component);
@@ -817,7 +836,7 @@ void World::MarkDestroyed(Object& object) {
     if (object.m_destroying) {
         return;
     }
-    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+    if (auto* gameObject = FastCast<GameObject>(&object)) {
         MarkTree(*gameObject);
     } else {
         auto& component = static_cast<Component&>(object);
@@ -846,7 +865,7 @@ bool World::IsBusy(const GameObject& object) const {
 }
 
 void World::DestroyNow(Object& object) {
-    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+    if (auto* gameObject = FastCast<GameObject>(&object)) {
         if (IsBusy(*gameObject)) {
             throw InvalidOperationException("DestroyImmediate of '" + gameObject->name() +
                                             "' while one of its callbacks or routines is running; use Destroy there.");
@@ -871,7 +890,8 @@ void World::FinalizeTree(GameObject& object) {
     if (!object.m_destroying) {
         MarkTree(object);
     }
-    std::vector<Handle<Component>> components;
+    BorrowedList borrowed(spareComponentLists);
+    std::vector<Handle<Component>>& components = borrowed.list;
     CollectComponents(object, components);
     for (const auto& handle : components) {
         Component* component = handle.Get();
@@ -925,7 +945,7 @@ void World::FinalizeComponent(Component& component) {
 
 void World::Free(Object& object) {
     HierarchyChanged();
-    if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {
+    if (auto* gameObject = FastCast<GameObject>(&object)) {
         std::unique_ptr<GameObject> owned = Detach(*gameObject);
         owned.reset();
         return;
@@ -950,7 +970,7 @@ void World::FlushDestroyed() {
             if (!object) {
                 continue;
             }
-            if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+            if (auto* gameObject = FastCast<GameObject>(object)) {
                 FinalizeTree(*gameObject);
             } else {
                 FinalizeComponent(static_cast<Component&>(*object));
@@ -1007,7 +1027,7 @@ void World::LogLeftovers(const std::string& what, const std::vector<Object*>& le
     for (Object* object : leftovers) {
         names += names.empty() ? "" : ", ";
         names += TypeName(typeid(*object));
-        if (dynamic_cast<GameObject*>(object)) {
+        if (FastCast<GameObject>(object)) {
             names += " '" + object->name() + "'";
         }
     }

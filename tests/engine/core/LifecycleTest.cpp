@@ -2,6 +2,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Templates.h"
 #include "engine/rx/FrameClock.h"
 #include "tests/support/LogCapture.h"
 
@@ -111,6 +112,51 @@ TEST_F(Lifecycle, ASwitchInsideAnotherSwitchReachesBothTrees) {
         EXPECT_THAT(journal, ElementsAre("o1.OnEnable", "i1.OnEnable", "i2.OnEnable", "o2.OnEnable", "o1.OnDisable",
                                          "i1.OnDisable", "i2.OnDisable", "o2.OnDisable"))
             << "cycle " << cycle;
+        journal.clear();
+    }
+}
+
+TEST_F(Lifecycle, ATeardownInsideAnotherTeardownFinishesBoth) {
+    // a's OnDestroy tears down b's tree at once, in the middle of a's; over
+    // several rounds, so that the engine's kept lists are reused.
+    for (int round = 0; round < 3; ++round) {
+        auto a = GameObject::Create("A");
+        a->AddComponent<Recorder>(journal, "a1");
+        auto inner = GameObject::Create("A2", a->transform())->AddComponent<Recorder>(journal, "a2");
+        auto b = GameObject::Create("B");
+        b->AddComponent<Recorder>(journal, "b1");
+        GameObject::Create("B2", b->transform())->AddComponent<Recorder>(journal, "b2");
+        a->GetComponent<Recorder>()->onDestroy = [b](Recorder&) { Object::DestroyImmediate(b); };
+        journal.clear();
+
+        Object::DestroyImmediate(a);
+        EXPECT_THAT(journal, ElementsAre("a1.OnDisable", "a2.OnDisable", "a1.OnDestroy", "b1.OnDisable", "b2.OnDisable",
+                                         "b1.OnDestroy", "b2.OnDestroy", "a2.OnDestroy"))
+            << "round " << round;
+        EXPECT_FALSE(a);
+        EXPECT_FALSE(b);
+        EXPECT_FALSE(inner);
+        journal.clear();
+    }
+}
+
+TEST_F(Lifecycle, ABuildInsideTheWakingOfAnotherWakesEachInItsOrder) {
+    Templates::Register("Templates/Inner", [this](const Handle<GameObject>& root) {
+        root->AddComponent<Recorder>(journal, "i1");
+        GameObject::Create("I2", root->transform())->AddComponent<Recorder>(journal, "i2");
+    });
+    Templates::Register("Templates/Outer", [this](const Handle<GameObject>& root) {
+        auto first = root->AddComponent<Recorder>(journal, "o1");
+        first->onAwake = [](Recorder&) { Instantiate(Templates::Find("Templates/Inner")); };
+        GameObject::Create("O2", root->transform())->AddComponent<Recorder>(journal, "o2");
+    });
+    for (int round = 0; round < 3; ++round) {
+        auto outer = Instantiate(Templates::Find("Templates/Outer"));
+        EXPECT_THAT(journal, ElementsAre("o1.Awake", "i1.Awake", "i1.OnEnable", "i2.Awake", "i2.OnEnable",
+                                         "o1.OnEnable", "o2.Awake", "o2.OnEnable"))
+            << "round " << round;
+        journal.clear();
+        Object::DestroyImmediate(outer);
         journal.clear();
     }
 }

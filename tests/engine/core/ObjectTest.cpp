@@ -325,3 +325,47 @@ TEST_F(Objects, SiblingOrder) {
 }
 
 } // namespace
+
+namespace {
+
+// A transform class of the test's own, to replace a plain one.
+class Widened : public Transform {};
+
+TEST_F(Objects, HandlesFromComponentsFollowTheirObjectAndAReplacedTransform) {
+    auto holder = GameObject::Create("Holder");
+    auto child = GameObject::Create("Child", holder->transform());
+    auto early = holder->AddComponent<Plain>();
+    const Handle<Transform> plain = holder->transform();
+    EXPECT_EQ(early->gameObject(), holder);
+    EXPECT_EQ(early->transform(), plain);
+    EXPECT_EQ(plain->transform(), plain);
+    EXPECT_EQ(plain->gameObject(), holder);
+    EXPECT_EQ(&holder->GetTransform(), plain.Get());
+    EXPECT_NE(child->transform(), plain);
+    EXPECT_EQ(child->transform()->parent(), plain);
+
+    auto widened = holder->AddComponent<Widened>();
+    auto late = holder->AddComponent<Plain>();
+    // One identity throughout, now read as the replacing transform, by the
+    // component added before it, by the one added after and by itself.
+    for (const Handle<Transform>& seen : {holder->transform(), early->transform(), late->transform(),
+                                          widened->transform(), child->transform()->parent()}) {
+        EXPECT_EQ(seen, plain);
+        EXPECT_EQ(seen.Get(), widened.Get());
+    }
+    EXPECT_EQ(&holder->GetTransform(), widened.Get());
+    EXPECT_EQ(widened->gameObject(), holder);
+    EXPECT_TRUE(HandleCast<Widened>(early->transform()));
+
+    // Another object that takes the freed slots gets its own identities.
+    Object::DestroyImmediate(holder);
+    EXPECT_FALSE(early);
+    auto next = GameObject::Create("Next");
+    auto component = next->AddComponent<Plain>();
+    EXPECT_EQ(component->gameObject(), next);
+    EXPECT_EQ(component->transform(), next->transform());
+    EXPECT_NE(component->transform(), plain);
+    EXPECT_FALSE(plain);
+}
+
+} // namespace
