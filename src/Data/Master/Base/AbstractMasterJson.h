@@ -98,8 +98,15 @@ public:
         if (m_Text.Text().empty()) {
             return false;
         }
-        const RecordSimdJson::Outcome verdict = m_Text.Verdict();
+        RecordSimdJson::Outcome verdict = m_Text.Verdict();
         typename Master::Rows rows;
+        if (verdict != RecordSimdJson::Outcome::Read && m_Text.Guessed()) {
+            // A cut may have missed a row boundary: the text read whole decides.
+            m_Rows.clear();
+            RecordJson::ReadReport report;
+            verdict = RecordSimdJson::ReadList(m_Text.Text(), rows, report);
+            return ImportStored(m_Table, verdict, std::move(rows), m_Text.Text());
+        }
         if (verdict == RecordSimdJson::Outcome::Read) {
             std::size_t count = 0;
             for (const auto& part : m_Rows) {

@@ -734,6 +734,46 @@ std::optional<std::vector<RowRange>> SplitPadded(std::string_view text, std::siz
     return ranges;
 }
 
+// Ranges of at least this size are cut by GuessRows.
+constexpr std::size_t kGuessedRangeBytes = 64 * 1024;
+
+bool IsJsonSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The ranges of a row list as the tables write it ("[{...},{...}]", no space
+// between rows), cut at the first "},{" at or after every partBytes: a guess
+// that takes no pass over the text. A cut inside a text or inside a row (an
+// array of objects in a member) is found when the ranges are read: the range
+// before it then ends inside a text or inside an open row, which no reading
+// takes (the caller then reads the text whole). None when the text does not
+// have that form at its ends, or when there is no second range.
+std::optional<std::vector<RowRange>> GuessRows(std::string_view text, std::size_t partBytes) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsJsonSpace(text[begin])) ++begin;
+    while (end > begin && IsJsonSpace(text[end - 1])) --end;
+    if (end - begin < 4 || text[begin] != '[' || text[begin + 1] != '{' || text[end - 1] != ']' ||
+        text[end - 2] != '}') {
+        return std::nullopt;
+    }
+    const std::size_t last = end - 1; // just after the last row
+    std::vector<RowRange> ranges;
+    std::size_t start = begin + 1;
+    while (start < last) {
+        const std::size_t cut =
+            start + partBytes >= last ? std::string_view::npos : text.find("},{", start + partBytes);
+        if (cut == std::string_view::npos || cut + 2 >= last) {
+            ranges.push_back(RowRange{text.substr(start, last - start), 0});
+            break;
+        }
+        ranges.push_back(RowRange{text.substr(start, cut + 1 - start), 0});
+        start = cut + 2;
+    }
+    if (ranges.size() < 2) {
+        return std::nullopt;
+    }
+    return ranges;
+}
+
 } // namespace
 
 std::optional<std::vector<RowRange>> SplitRows(std::string_view text, std::size_t partBytes) {
@@ -752,8 +792,12 @@ RangedText::RangedText(std::string text, std::size_t rangeBytes) : m_Text(std::m
         // what its buffer mostly has to spare already), is what the ranges are
         // found in: a large text is not copied for it.
         m_Text.resize(m_Length + simdjson::SIMDJSON_PADDING, '\0');
+        // Large ranges are cut by guess (a wrong guess costs a whole read, on
+        // texts the tables do not write); small ones where the rows are.
         std::optional<std::vector<RowRange>> ranges;
-        {
+        if (rangeBytes >= kGuessedRangeBytes) ranges = GuessRows(Text(), rangeBytes);
+        m_Guessed = ranges.has_value();
+        if (!ranges) {
             // Only the thread's parser is used; the lease's buffer stays as small
             // as the thread's texts have needed so far.
             const Detail::ReaderLease lease(m_Length, false);

@@ -296,7 +296,9 @@ Outcome ReadRange(const RowRange& range, List& out, ReadReport& report) {
 }
 
 // A text to be read in row ranges, without the row type: the text, its ranges
-// (SplitRows; the whole text as one when it does not split) and what came of
+// (for ranges of 64 KiB or more cut by guess where the tables' own writing
+// separates rows, see Guessed; otherwise, or when the text is not written so,
+// SplitRows; the whole text as one when it does not split) and what came of
 // reading each. Reading different ranges at once is safe.
 class RangedText {
 public:
@@ -322,6 +324,12 @@ public:
     // The outcome of the first range not read (in text order), Read when every
     // range was. A range not read at all counts as Fallback.
     Outcome Verdict() const noexcept;
+    // Whether the ranges were cut where the tables' own writing separates rows
+    // ("},{"), without reading the text: then a verdict other than Read may
+    // come of a cut that is no row boundary, and only the text read whole
+    // (ReadList) tells what the text holds. The rows of ranges that were all
+    // read are the text's rows either way.
+    bool Guessed() const noexcept { return m_Guessed; }
 
 private:
     Outcome ReadInto(std::size_t index, void* target, Detail::ElementReader readElement);
@@ -331,6 +339,7 @@ private:
     std::size_t m_Length = 0;
     std::vector<RowRange> m_Ranges;
     std::vector<Outcome> m_Outcomes;
+    bool m_Guessed = false;
 };
 
 } // namespace App::RecordSimdJson

@@ -400,6 +400,64 @@ TEST(MasterJson, ATextReadInRangesGivesTheRowsOfAWholeRead) {
     }
 }
 
+// Large ranges are cut at the first "},{" after each range's size without
+// reading the text. Where that is no row boundary (inside a text, between the
+// objects of a member's list) the ranges do not all read, and the text read
+// whole gives the rows, or rejects the text as a whole read does.
+TEST(MasterJson, RangesCutByGuessGiveTheRowsOfAWholeRead) {
+    constexpr std::size_t kRange = 64 * 1024;
+    const auto rowsOf = [](int count, const std::string& extra) {
+        std::string text = "[";
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) text += ',';
+            text += R"({"ChapterId":)" + std::to_string(i / 10) + R"(,"StageId":)" + std::to_string(i) + extra + "}";
+        }
+        return text + "]";
+    };
+    // The text with one more row after the first row that ends past `at`.
+    const auto withRow = [](std::string text, std::size_t at, const std::string& row) {
+        return text.insert(text.find("},{", at) + 1, "," + row);
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"rows only", rowsOf(8000, R"(,"Pattern":"p")"), true},
+        {"a text holding the separator", rowsOf(8000, R"(,"Pattern":"a},{b},{c")"), true},
+        {"a member's list of objects", rowsOf(8000, R"(,"X":[{"a":1},{"a":2},{"b":[{},{}]}])"), true},
+        {"both, with escapes", rowsOf(8000, R"(,"Pattern":"\"},{\\","X":[{"a":"},{"},{}])"), true},
+        {"a text broken late", rowsOf(8000, R"(,"Pattern":"p")").replace(300000, 0, R"({"StageId":"x"},)"), false},
+        {"a wrong row late", withRow(rowsOf(8000, R"(,"Pattern":"p")"), 300000, R"({"StageId":"x"})"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.text.size(), 4 * kRange);
+        StageTable whole;
+        whole.Import({std::make_shared<StageRow>()});
+        const bool wholeLoads = whole.LoadLocalData(c.text);
+        ASSERT_EQ(wholeLoads, c.loads);
+        StageTable parted;
+        parted.Import({std::make_shared<StageRow>()});
+        std::size_t ranges = 0;
+        EXPECT_EQ(LoadInRanges(parted, c.text, kRange, &ranges), c.loads);
+        EXPECT_GT(ranges, 3u);
+        EXPECT_EQ(parted.GetListJson(), whole.GetListJson());
+    }
+
+    // The tables' own writing is cut where its rows are: every range reads.
+    App::RecordSimdJson::RangedText ranged(cases[0].text, kRange);
+    EXPECT_TRUE(ranged.Guessed());
+    std::vector<StageTable::Rows> parts(ranged.Count());
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < ranged.Count(); ++i) {
+        ranged.Read(i, parts[i]);
+        count += parts[i].size();
+    }
+    EXPECT_EQ(ranged.Verdict(), App::RecordSimdJson::Outcome::Read);
+    EXPECT_EQ(count, 8000u);
+}
+
 // A thread keeps its reader's buffers from one text to the next: what a shorter
 // text reads never comes from the longer text read before it.
 TEST(MasterJson, AShorterTextReadAfterALongerOneIsReadOnItsOwn) {
