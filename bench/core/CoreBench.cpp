@@ -7,18 +7,28 @@
 // tick over 10,000 components with an empty Update, and its anchor, a loop of
 // 10,000 plain virtual calls on as many heap objects (goal: the tick at most
 // 1.5 times the loop), also measured in pairs so that load changes cancel.
+//
+// And the life of a small object tree as units on a lane have it: one
+// template instance built, woken and started, and an older one destroyed, per
+// iteration, with 50 alive; `allocs_per_instance` counts the heap allocations
+// of a whole cycle, the template's own components included. Beside it the
+// reads that every frame makes of components: each component's game object
+// and transform, and each object's transform.
 
 #include "bench/support/CountingAllocator.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <new>
 #include <vector>
@@ -208,6 +218,79 @@ void BM_TickEmptyUpdatesOverPlainCalls(benchmark::State& state) {
     }
     state.counters["components"] = static_cast<double>(count);
 }
+
+// A part of a unit's model: it has an Update of its own.
+class Part : public Engine::Component {
+public:
+    float value = 0.0f;
+
+protected:
+    void Update() override { benchmark::DoNotOptimize(value += 1.0f); }
+};
+
+// A root with a body and two limbs under it, each with a part or two.
+void BuildUnit(const Engine::Handle<Engine::GameObject>& root) {
+    root->AddComponent<Part>();
+    root->AddComponent<Idle>();
+    auto body = Engine::GameObject::Create("Body", root->transform());
+    body->AddComponent<Part>();
+    for (const char* name : {"ArmFront", "ArmBack"}) {
+        auto limb = Engine::GameObject::Create(name, body->transform());
+        limb->AddComponent<Part>();
+        limb->AddComponent<Idle>();
+    }
+}
+
+void BM_InstantiateAndDestroy(benchmark::State& state) {
+    constexpr std::size_t kAlive = 50;
+    World world(0, 0);
+    Engine::Templates::Register("Templates/Bench/Unit", BuildUnit);
+    const Engine::Template unit = Engine::Templates::Find("Templates/Bench/Unit");
+    std::deque<Engine::Handle<Engine::GameObject>> alive;
+    const auto cycle = [&] {
+        alive.push_back(Engine::Instantiate(unit));
+        if (alive.size() > kAlive) {
+            Engine::Object::Destroy(alive.front());
+            alive.pop_front();
+        }
+        world.Tick();
+    };
+    // Fill the lane and let the engine's lists grow to their size.
+    for (std::size_t i = 0; i < 2 * kAlive; ++i) {
+        cycle();
+    }
+    const long before = BenchSupport::Allocations();
+    long cycles = 0;
+    for (auto _ : state) {
+        cycle();
+        ++cycles;
+    }
+    state.counters["allocs_per_instance"] =
+        benchmark::Counter(static_cast<double>(BenchSupport::Allocations() - before) / static_cast<double>(cycles));
+    state.counters["objects_per_instance"] = 4;
+}
+
+void BM_ComponentAccessors(benchmark::State& state) {
+    World world(static_cast<int>(state.range(0)), 0);
+    const auto components = Engine::Object::FindObjectsOfType<Idle>();
+    std::vector<Idle*> pointers;
+    for (const auto& component : components) {
+        pointers.push_back(component.Get());
+    }
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (Idle* component : pointers) {
+            sum += component->gameObject().SlotIndex() + component->transform().SlotIndex();
+            sum += component->gameObject()->transform().Generation();
+            benchmark::DoNotOptimize(&component->gameObject()->GetTransform());
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["components"] = static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_InstantiateAndDestroy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComponentAccessors)->ArgNames({"components"})->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Ten repetitions each, so the noise of a loaded machine shows beside the ratio.
 BENCHMARK(BM_TickEmptyUpdates)
