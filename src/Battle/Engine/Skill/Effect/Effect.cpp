@@ -13,8 +13,18 @@ Effect::Effect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
 
 Effect::~Effect() { m_Tick.Dispose(); }
 
+void Effect::TakeValidCondition() {
+    if (source.ConditionType() == Quarn::Domain::Skill::Effect::ConditionType::None) {
+        m_HeldValidCondition.reset();
+        validCondition = &m_FirstTickCondition.emplace();
+        return;
+    }
+    m_HeldValidCondition = ValidCondition::ValidConditionProvider::Get(m_Individual.lock(), source);
+    validCondition = m_HeldValidCondition.get();
+}
+
 void Effect::Start(const std::shared_ptr<AppBattle::IUpdater>& updater) {
-    validCondition = ValidCondition::ValidConditionProvider::Get(m_Individual.lock(), source);
+    TakeValidCondition();
     ListenActivations();
     const auto ticks =
         updater
@@ -40,23 +50,31 @@ void Effect::ListenActivations() {
     validCondition->SetListener(this);
 }
 
-std::unique_ptr<EndCondition::IEndCondition> Effect::MakeEndCondition() {
+const EndCondition::IEndCondition* Effect::MakeEndCondition() {
+    using Quarn::Domain::Skill::Effect::EndType;
     std::unique_ptr<EndCondition::IEndCondition> specified;
-    if (validCondition->TryGetSpecifiedEndCondition(specified)) return specified;
-    if (inTick && source.EndType() == Quarn::Domain::Skill::Effect::EndType::Seconds && m_TickSource != nullptr) {
+    if (validCondition->TryGetSpecifiedEndCondition(specified)) {
+        m_HeldEndCondition = std::move(specified);
+        return m_HeldEndCondition.get();
+    }
+    if (source.EndType() == EndType::None) {
+        // Never ends and keeps nothing: one serves every effect.
+        static const EndCondition::EndConditionNone never;
+        return &never;
+    }
+    if (inTick && source.EndType() == EndType::Seconds && m_TickSource != nullptr) {
         // Made inside this effect's tick on the very updater the limit counts
         // on: a subscription of its own would first hear the next tick, after
         // this effect's, so the effect counts each later tick down itself.
         const auto counted =
             AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
         if (counted.get() == m_TickSource) {
-            auto timer = std::make_unique<EndCondition::EndConditionSeconds>(
-                source.EndValue(), EndCondition::EndConditionSeconds::Driven{});
-            m_DrivenTimer = timer.get();
-            return timer;
+            m_DrivenTimer = &m_CountedTimer.emplace(source.EndValue(), EndCondition::EndConditionSeconds::Driven{});
+            return m_DrivenTimer;
         }
     }
-    return EndCondition::EndConditionProvider::Get(*this);
+    m_HeldEndCondition = EndCondition::EndConditionProvider::Get(*this);
+    return m_HeldEndCondition.get();
 }
 
 void Effect::OnConditionActivated() {
@@ -98,11 +116,13 @@ void Effect::EndByCondition() {
     // Starts over: the fresh condition applies the effect again at its next
     // activation, with a fresh end condition. The old condition is only ever
     // ticked from here, so it is dropped without a word.
-    validCondition = ValidCondition::ValidConditionProvider::Get(m_Individual.lock(), source);
+    TakeValidCondition();
     isTerminated = false;
     m_DrivenTimer = nullptr;
     endCanEnd = false;
-    endCondition.reset();
+    endCondition = nullptr;
+    m_CountedTimer.reset();
+    m_HeldEndCondition.reset();
     ListenActivations();
 }
 

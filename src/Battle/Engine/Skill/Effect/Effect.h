@@ -100,8 +100,10 @@ private:
     bool IsListening() const;
     void ListenActivations();
     void OnConditionActivated() override;
+    // Takes a fresh valid condition of the definition.
+    void TakeValidCondition();
     // The end condition of the first application.
-    std::unique_ptr<EndCondition::IEndCondition> MakeEndCondition();
+    const EndCondition::IEndCondition* MakeEndCondition();
     void Tick(float deltaSeconds);
     void EndByCondition();
 
@@ -125,8 +127,15 @@ private:
 
     // The updater this effect ticks on (null without one).
     const AppBattle::IUpdater* m_TickSource = nullptr;
-    std::unique_ptr<ValidCondition::IValidCondition> validCondition;
-    std::unique_ptr<EndCondition::IEndCondition> endCondition;
+    // The conditions in use: the common kinds (a condition of the first tick,
+    // a time limit counted by the tick, no end) are held in place, the others
+    // on the heap.
+    ValidCondition::IValidCondition* validCondition = nullptr;
+    const EndCondition::IEndCondition* endCondition = nullptr;
+    std::optional<ValidCondition::ValidConditionNone> m_FirstTickCondition;
+    std::optional<EndCondition::EndConditionSeconds> m_CountedTimer;
+    std::unique_ptr<ValidCondition::IValidCondition> m_HeldValidCondition;
+    std::unique_ptr<EndCondition::IEndCondition> m_HeldEndCondition;
     Engine::Guid m_Guid;
     mutable std::optional<Rx::Subject<std::shared_ptr<AppBattle::IndividualUnitData>>> affectedSubject;
     Rx::Disposable m_Tick;
