@@ -82,14 +82,14 @@ public:
 
 private:
     std::shared_ptr<const SkeletonData> m_data;
-    const SkinData* m_skin = nullptr;
-    std::vector<BonePose> m_pose;
-    std::vector<Affine2> m_world;
-    std::vector<std::string> m_attachments;
     std::uint64_t m_id;
     std::uint64_t m_revision = 0;
     // The revision the world transforms were computed at; none yet.
     std::uint64_t m_worldRevision = ~std::uint64_t{0};
+    const SkinData* m_skin = nullptr;
+    std::vector<BonePose> m_pose;
+    std::vector<Affine2> m_world;
+    std::vector<std::string> m_attachments;
 };
 
 } // namespace Engine

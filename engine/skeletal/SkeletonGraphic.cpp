@@ -27,7 +27,7 @@ void SkeletonGraphic::SetSkeletonDataAsset(std::shared_ptr<SkeletonDataAsset> as
         return;
     }
     const auto& data = m_asset->data();
-    m_skeleton = std::make_unique<Skeleton>(data);
+    m_skeleton.emplace(data);
     m_state = std::make_shared<AnimationState>(data);
     if (!m_initialSkinName.empty()) {
         SetSkin(m_initialSkinName);

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,7 +62,7 @@ public:
     }
 
     // Null without data.
-    Skeleton* skeleton() noexcept { return m_skeleton.get(); }
+    Skeleton* skeleton() noexcept { return m_skeleton ? &*m_skeleton : nullptr; }
     AnimationState* animationState() noexcept { return m_state.get(); }
 
     // Puts on the skin; an unknown name (or no data) logs an error and
@@ -101,8 +102,9 @@ private:
     };
 
     std::shared_ptr<SkeletonDataAsset> m_asset;
-    std::unique_ptr<Skeleton> m_skeleton;
     std::shared_ptr<AnimationState> m_state;
+    // Held in place: a frame reads it beside the fields above.
+    std::optional<Skeleton> m_skeleton;
     std::shared_ptr<Texture2D> m_atlas;
     std::vector<std::pair<int, Handle<Transform>>> m_followers;
     std::vector<Placed> m_placed;
