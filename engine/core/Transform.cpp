@@ -125,7 +125,7 @@ Vector3 Transform::position() const noexcept {
 
 void Transform::SetPosition(Vector3 world) noexcept {
     GameObject* parentObject = m_gameObject->m_parent;
-    m_localPosition = parentObject ? parentObject->GetTransform().InverseTransformPoint(world) : world;
+    Store(m_localPosition, parentObject ? parentObject->GetTransform().InverseTransformPoint(world) : world);
     OnLocalPositionWritten();
 }
 
@@ -134,11 +134,11 @@ Vector3 Transform::eulerAngles() const noexcept { return WorldRotation(this).ToE
 void Transform::SetEulerAngles(Vector3 degrees) noexcept {
     GameObject* parentObject = m_gameObject->m_parent;
     if (!parentObject) {
-        m_localEulerAngles = degrees;
+        Store(m_localEulerAngles, degrees);
         return;
     }
     const Rotation parentRotation = WorldRotation(&parentObject->GetTransform());
-    m_localEulerAngles = (parentRotation.Transposed() * Rotation::FromEuler(degrees)).ToEuler();
+    Store(m_localEulerAngles, (parentRotation.Transposed() * Rotation::FromEuler(degrees)).ToEuler());
 }
 
 Vector3 Transform::lossyScale() const noexcept {
@@ -152,6 +152,19 @@ Vector3 Transform::lossyScale() const noexcept {
 Handle<Transform> Transform::parent() const noexcept {
     GameObject* parentObject = m_gameObject->m_parent;
     return parentObject ? parentObject->transform() : Handle<Transform>();
+}
+
+Transform* Transform::parentTransform() const noexcept {
+    GameObject* parentObject = m_gameObject->m_parent;
+    return parentObject ? &parentObject->GetTransform() : nullptr;
+}
+
+std::uint64_t Transform::WorldPlacementVersion() const noexcept {
+    std::uint64_t version = m_placementVersion;
+    for (const GameObject* object = m_gameObject->m_parent; object; object = object->m_parent) {
+        version = std::max(version, object->GetTransform().m_placementVersion);
+    }
+    return version;
 }
 
 Handle<Transform> Transform::root() const noexcept {
@@ -205,6 +218,7 @@ void Transform::SetParent(const Handle<Transform>& newParent, bool worldPosition
     if (scene != self.m_scene) {
         world.SetScene(self, scene);
     }
+    PlacementChanged();
     if (target && target->IsDestroying() && !self.IsDestroying()) {
         // It now goes with its new parent.
         world.MarkTree(self);
@@ -281,6 +295,7 @@ void Transform::DetachChildren() {
     std::vector<Handle<GameObject>> moved;
     for (auto& child : children) {
         child->m_parent = nullptr;
+        child->GetTransform().PlacementChanged();
         moved.emplace_back(child.get());
         self.m_scene->roots.push_back(std::move(child));
     }

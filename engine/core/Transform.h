@@ -19,6 +19,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace Engine {
@@ -27,13 +29,13 @@ class Transform : public Component {
 public:
     Vector3 localPosition() const noexcept { return m_localPosition; }
     void SetLocalPosition(Vector3 value) noexcept {
-        m_localPosition = value;
+        Store(m_localPosition, value);
         OnLocalPositionWritten();
     }
     Vector3 localEulerAngles() const noexcept { return m_localEulerAngles; }
-    void SetLocalEulerAngles(Vector3 degrees) noexcept { m_localEulerAngles = degrees; }
+    void SetLocalEulerAngles(Vector3 degrees) noexcept { Store(m_localEulerAngles, degrees); }
     Vector3 localScale() const noexcept { return m_localScale; }
-    void SetLocalScale(Vector3 value) noexcept { m_localScale = value; }
+    void SetLocalScale(Vector3 value) noexcept { Store(m_localScale, value); }
 
     // World position through every parent's scale, rotation and position.
     Vector3 position() const noexcept;
@@ -49,6 +51,8 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const noexcept;
 
     Handle<Transform> parent() const noexcept;
+    // The parent's transform, null at a root: parent() without the handle.
+    Transform* parentTransform() const noexcept;
     Handle<Transform> root() const noexcept;
     // Moves this object (with its subtree) under `parent`, as its last child;
     // a null parent makes it a root of its scene. With worldPositionStays the
@@ -77,6 +81,17 @@ public:
     Handle<Transform> Find(std::string_view path) const;
     bool IsChildOf(const Handle<Transform>& ancestor) const noexcept;
 
+    // A number that changes whenever this transform's world placement may
+    // have changed: a local position, rotation or scale written with another
+    // value here or on any ancestor, or a new parent here or above
+    // (SetParent, DetachChildren; a transform put in place is new). Numbers
+    // only grow, process-wide, so something computed from the world placement
+    // stays right while the number it was computed at is still the one given.
+    // Walks the parent chain.
+    std::uint64_t WorldPlacementVersion() const noexcept;
+    // The same number for this transform's own local values and parent only.
+    std::uint64_t LocalPlacementVersion() const noexcept { return m_placementVersion; }
+
 protected:
     Transform() = default;
 
@@ -95,15 +110,28 @@ protected:
     virtual void OnParentChanged(bool positionWritten) noexcept { static_cast<void>(positionWritten); }
 
     // Writes the local position without calling OnLocalPositionWritten.
-    void StoreLocalPosition(Vector3 value) noexcept { m_localPosition = value; }
+    void StoreLocalPosition(Vector3 value) noexcept { Store(m_localPosition, value); }
 
 private:
     friend class GameObject;
     friend struct Detail::World;
 
+    // Writes a local value, counting it as a change of placement unless it
+    // holds the same bits already.
+    void Store(Vector3& field, Vector3 value) noexcept {
+        if (std::memcmp(&field, &value, sizeof value) != 0) {
+            field = value;
+            PlacementChanged();
+        }
+    }
+    void PlacementChanged() noexcept { m_placementVersion = ++s_placementClock; }
+
+    static inline std::uint64_t s_placementClock = 0;
+
     Vector3 m_localPosition{};
     Vector3 m_localEulerAngles{};
     Vector3 m_localScale = Vector3::One();
+    std::uint64_t m_placementVersion = ++s_placementClock;
 };
 
 } // namespace Engine

@@ -13,11 +13,18 @@ public:
     BoxCollider2D() = default;
 
     Vector2 size() const noexcept { return m_size; }
-    void SetSize(Vector2 value) noexcept { m_size = value; }
+    void SetSize(Vector2 value) noexcept {
+        m_size = value;
+        ShapeChanged();
+    }
 
     Detail::OrientedBox WorldShape() const override;
+    Detail::OrientedBox WorldShapeAlong(std::span<const Transform* const> chain) const override;
 
 private:
+    template <class Levels>
+    Detail::OrientedBox ShapeThrough(const Transform& placement, Levels levels) const;
+
     Vector2 m_size = Vector2::One();
 };
 

@@ -18,7 +18,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 
+#include <cstdint>
+#include <span>
+
 namespace Engine {
+
+class Transform;
 
 namespace Detail {
 struct OrientedBox;
@@ -35,19 +40,28 @@ public:
 
     // The shape's centre in the object's local space.
     Vector2 offset() const noexcept { return m_offset; }
-    void SetOffset(Vector2 value) noexcept { m_offset = value; }
+    void SetOffset(Vector2 value) noexcept {
+        m_offset = value;
+        ShapeChanged();
+    }
 
     // The shape in world space, as the physics tests it now.
     virtual Detail::OrientedBox WorldShape() const = 0;
+    // The same, with the object's transform and its ancestors up to the root
+    // given in `chain` (as the physics keeps them), so they are not looked up.
+    virtual Detail::OrientedBox WorldShapeAlong(std::span<const Transform* const> chain) const = 0;
 
 protected:
     Collider2D() = default;
     void OnEnable() override;
+    // A value that WorldShape reads beside the object's placement changed.
+    void ShapeChanged() noexcept { ++m_shapeEdits; }
 
 private:
     friend struct Detail::PhysicsState;
     friend class Detail::PhysicsWorld;
     Vector2 m_offset{};
+    std::uint32_t m_shapeEdits = 0; // counts the changes of ShapeChanged
     bool m_isTrigger = false;
     bool m_registered = false; // the physics of its scene knows it
 };

@@ -5,6 +5,7 @@
 #include "engine/base/ProcessState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/TriggerHandler2D.h"
 #include "engine/physics/detail/PhysicsState.h"
@@ -29,18 +30,28 @@ void CheckLayer(int layer, const char* name) {
     }
 }
 
-// Tells the live trigger handlers of `self` about `other`.
-void Tell(TriggerReport::Kind kind, const Handle<GameObject>& self, const Handle<Collider2D>& other) {
+// Tells the live trigger handlers of `self` about `other`: those on the
+// object when the report comes, in component order, each while it is still
+// there and live. `handlers` is scratch space kept between calls.
+void Tell(TriggerReport::Kind kind, const Handle<GameObject>& self, const Handle<Collider2D>& other,
+          std::vector<Handle<Component>>& handlers) {
     GameObject* object = self.Get();
     if (object == nullptr) {
         return;
     }
-    for (const Handle<TriggerHandler2D>& handle : object->GetComponents<TriggerHandler2D>()) {
-        TriggerHandler2D* handler = handle.Get();
-        const auto* component = dynamic_cast<const Component*>(handler);
+    handlers.clear();
+    for (std::size_t i = 0, count = object->ComponentCount(); i < count; ++i) {
+        Handle<Component> component = object->GetComponentAt(i);
+        if (FastCast<TriggerHandler2D>(component.Get()) != nullptr) {
+            handlers.push_back(component);
+        }
+    }
+    for (const Handle<Component>& handle : handlers) {
+        Component* component = handle.Get();
         if (component == nullptr || !component->isActiveAndEnabled() || component->IsDestroying()) {
             continue;
         }
+        TriggerHandler2D* handler = FastCast<TriggerHandler2D>(component);
         Collider2D* otherCollider = other.Get();
         if (otherCollider == nullptr && kind != TriggerReport::Kind::Exit) {
             return; // deleted at once by an earlier handler
@@ -119,8 +130,14 @@ void PhysicsState::Step() {
 
     reports.clear();
     leavers.clear();
-    for (const auto& world : worlds) {
-        world->TakeMoved(leavers);
+    // An object changes scene only by leaving its place in a tree, which
+    // changes the hierarchy generation: while that stands, no collider has
+    // moved to another world.
+    if (HierarchyGeneration() != movesCheckedAt) {
+        for (const auto& world : worlds) {
+            world->TakeMoved(leavers);
+        }
+        movesCheckedAt = HierarchyGeneration();
     }
     for (const Handle<Collider2D>& leaver : leavers) {
         Register(*leaver);
@@ -128,9 +145,12 @@ void PhysicsState::Step() {
     for (const auto& world : worlds) {
         world->Collect(collides, reports);
     }
-    std::sort(reports.begin(), reports.end(), [](const TriggerReport& a, const TriggerReport& b) {
-        return std::tie(a.lowId, a.highId, a.kind) < std::tie(b.lowId, b.highId, b.kind);
-    });
+    if (worlds.size() > 1) {
+        // Each world's reports come in order already.
+        std::sort(reports.begin(), reports.end(), [](const TriggerReport& a, const TriggerReport& b) {
+            return std::tie(a.lowId, a.highId, a.kind) < std::tie(b.lowId, b.highId, b.kind);
+        });
+    }
     // Delivery may enable colliders (new entries, new worlds) but runs no
     // step, so the reports and the worlds they name stay put.
     for (const TriggerReport& report : reports) {
@@ -148,8 +168,8 @@ void PhysicsState::Deliver(const TriggerReport& report) {
         report.world->Undo(report);
         return;
     }
-    Tell(report.kind, report.lowObject, report.high);
-    Tell(report.kind, report.highObject, report.low);
+    Tell(report.kind, report.lowObject, report.high, handlers);
+    Tell(report.kind, report.highObject, report.low, handlers);
 }
 
 } // namespace Detail

@@ -13,6 +13,7 @@
 
 namespace Engine {
 class Collider2D;
+class Component;
 } // namespace Engine
 
 namespace Engine::Detail {
@@ -38,8 +39,10 @@ struct PhysicsState {
     std::weak_ptr<const int> runtimeToken;
     Rx::Disposable hook;
     bool stepping = false;
+    std::uint64_t movesCheckedAt = 0; // the hierarchy generation of the last look for scene moves
     std::vector<TriggerReport> reports;
     std::vector<Handle<Collider2D>> leavers;
+    std::vector<Handle<Component>> handlers; // of the object being told
 };
 
 } // namespace Engine::Detail

@@ -1,8 +1,11 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Engine::Detail {
@@ -16,12 +19,14 @@ bool Finite(const Bounds2D& bounds) {
 
 } // namespace
 
-bool Simulated(const Collider2D& collider) {
-    return collider.isActiveAndEnabled() && !collider.IsDestroying() && !collider.gameObject()->IsDestroying();
-}
+bool Simulated(const Collider2D& collider) { return Simulated(collider, *collider.gameObject()); }
 
 void PhysicsWorld::Add(Collider2D& collider) {
-    m_entries.push_back(Entry{Handle<Collider2D>(&collider), collider.GetInstanceID()});
+    Entry entry;
+    entry.collider = Handle<Collider2D>(&collider);
+    entry.object = collider.gameObject().Get();
+    entry.id = collider.GetInstanceID();
+    m_entries.push_back(entry);
 }
 
 void PhysicsWorld::Forget(std::size_t index) {
@@ -36,7 +41,8 @@ void PhysicsWorld::Forget(std::size_t index) {
 void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
     for (std::size_t k = 0; k < m_entries.size();) {
         const Collider2D* collider = m_entries[k].collider.Get();
-        if (collider != nullptr && Simulated(*collider) && collider->gameObject()->scene().handle() != m_scene) {
+        const GameObject* object = m_entries[k].object;
+        if (collider != nullptr && Simulated(*collider, *object) && object->scene().handle() != m_scene) {
             leavers.push_back(m_entries[k].collider);
             Forget(k);
             continue;
@@ -45,93 +51,153 @@ void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
     }
 }
 
+TriggerReport PhysicsWorld::MakeReport(TriggerReport::Kind kind, const Pair& pair) const {
+    TriggerReport report;
+    report.kind = kind;
+    report.lowId = pair.lowId;
+    report.highId = pair.highId;
+    report.low = pair.low;
+    report.high = pair.high;
+    report.lowObject = pair.lowObject;
+    report.highObject = pair.highObject;
+    report.world = const_cast<PhysicsWorld*>(this);
+    return report;
+}
+
+std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int highId) {
+    return std::lower_bound(m_pairs.begin(), m_pairs.end(), std::pair{lowId, highId},
+                            [](const Pair& pair, const std::pair<int, int>& key) {
+                                return Before(pair.lowId, pair.highId, key.first, key.second);
+                            });
+}
+
 void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerReport>& reports) {
-    ++m_step;
+    // The chains found under another hierarchy generation are gone; so are
+    // those of colliders that left, once they make up most of the list.
+    const std::uint64_t generation = HierarchyGeneration();
+    if (generation != m_chainsAt || m_chains.size() > 4 * m_entries.size() + 64) {
+        m_chains.clear();
+        for (Entry& entry : m_entries) {
+            entry.chainCount = 0;
+        }
+        m_chainsAt = generation;
+    }
+
+    // Place the colliders. A box is computed again only when its object's
+    // placement or the collider's own shape values changed since it was.
     m_items.clear();
     m_bounds.clear();
     for (std::size_t k = 0; k < m_entries.size();) {
         Entry& entry = m_entries[k];
-        Collider2D* collider = entry.collider.Get();
-        if (collider == nullptr || !Simulated(*collider)) {
+        // While its chain is kept, nothing has been deleted since the
+        // collider was looked up.
+        Collider2D* collider = entry.chainCount != 0 ? entry.pointer : entry.collider.Get();
+        if (collider == nullptr || !Simulated(*collider, *entry.object)) {
             Forget(k);
             continue;
         }
+        const auto index = static_cast<std::uint32_t>(k);
         ++k;
-        const OrientedBox box = collider->WorldShape();
-        const Bounds2D bounds = box.Bounds();
-        if (!Finite(bounds)) {
+        GameObject& object = *entry.object;
+        if (entry.chainCount == 0) {
+            entry.pointer = collider;
+            entry.chainBegin = static_cast<std::uint32_t>(m_chains.size());
+            for (const Transform* level = &object.GetTransform(); level != nullptr; level = level->parentTransform()) {
+                m_chains.push_back(level);
+            }
+            entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
+        }
+        const std::span<const Transform* const> chain(m_chains.data() + entry.chainBegin, entry.chainCount);
+        std::uint64_t placement = 0;
+        for (const Transform* level : chain) {
+            placement = std::max(placement, level->LocalPlacementVersion());
+        }
+        if (placement != entry.placement || collider->m_shapeEdits != entry.shapeEdits) {
+            entry.box = collider->WorldShapeAlong(chain);
+            entry.bounds = entry.box.Bounds();
             // A box placed at no real point (an infinite scale on the way,
             // say) overlaps nothing until it is placed again.
+            entry.finite = Finite(entry.bounds);
+            entry.placement = placement;
+            entry.shapeEdits = collider->m_shapeEdits;
+            ++m_shapesComputed;
+        }
+        if (!entry.finite) {
             continue;
         }
-        const GameObject& object = *collider->gameObject();
-        m_items.push_back(Item{collider, entry.id, object.layer(), collider->isTrigger(), box});
-        m_bounds.push_back(bounds);
+        m_items.push_back(Item{collider, &object, entry.id, object.layer(), collider->isTrigger(), index});
+        m_bounds.push_back(entry.bounds);
     }
 
+    // The pairs overlapping now, in ascending order of their creation numbers.
     m_candidates.clear();
     m_broadPhase.Pairs(m_bounds, m_candidates);
+    m_found.clear();
     for (const auto& [i, j] : m_candidates) {
-        const Item* a = &m_items[static_cast<std::size_t>(i)];
-        const Item* b = &m_items[static_cast<std::size_t>(j)];
-        if (!(a->trigger || b->trigger) || ((collides[a->layer] >> b->layer) & 1u) == 0 || !Overlaps(a->box, b->box)) {
+        const Item& a = m_items[static_cast<std::size_t>(i)];
+        const Item& b = m_items[static_cast<std::size_t>(j)];
+        if (!(a.trigger || b.trigger) || ((collides[a.layer] >> b.layer) & 1u) == 0 ||
+            !Overlaps(m_entries[a.entry].box, m_entries[b.entry].box)) {
             continue;
         }
-        if (b->id < a->id) {
-            std::swap(a, b);
-        }
-        TriggerReport report;
-        report.lowId = a->id;
-        report.highId = b->id;
-        report.low = Handle<Collider2D>(a->collider);
-        report.high = Handle<Collider2D>(b->collider);
-        report.lowObject = a->collider->gameObject();
-        report.highObject = b->collider->gameObject();
-        report.world = this;
-        auto [pair, begun] = m_pairs.try_emplace(
-            Key(a->id, b->id), Pair{report.low, report.high, report.lowObject, report.highObject, m_step});
-        pair->second.step = m_step;
-        if (begun) {
-            report.kind = TriggerReport::Kind::Enter;
-            reports.push_back(report);
-        }
-        report.kind = TriggerReport::Kind::Stay;
-        reports.push_back(report);
+        const auto first = static_cast<std::uint32_t>(i);
+        const auto second = static_cast<std::uint32_t>(j);
+        m_found.push_back(a.id < b.id ? Found{a.id, b.id, first, second} : Found{b.id, a.id, second, first});
     }
+    std::sort(m_found.begin(), m_found.end(),
+              [](const Found& x, const Found& y) { return Before(x.lowId, x.highId, y.lowId, y.highId); });
 
-    for (auto it = m_pairs.begin(); it != m_pairs.end();) {
-        if (it->second.step == m_step) {
-            ++it;
-            continue;
-        }
-        TriggerReport report;
-        report.kind = TriggerReport::Kind::Exit;
-        report.lowId = static_cast<int>(it->first >> 32);
-        report.highId = static_cast<int>(it->first & 0xffffffffu);
-        report.low = it->second.low;
-        report.high = it->second.high;
-        report.lowObject = it->second.lowObject;
-        report.highObject = it->second.highObject;
+    // Merged with the pairs of the last step, both in that order: a pair of
+    // both goes on, one found only now begins, one of the last step only ends.
+    m_nextPairs.clear();
+    auto last = m_pairs.begin();
+    const auto end = [&reports, this](const Pair& pair) {
+        TriggerReport report = MakeReport(TriggerReport::Kind::Exit, pair);
         const Collider2D* low = report.low.Get();
         const Collider2D* high = report.high.Get();
         report.lowLive = low != nullptr && Simulated(*low);
         report.highLive = high != nullptr && Simulated(*high);
-        report.world = this;
         reports.push_back(report);
-        it = m_pairs.erase(it);
+    };
+    for (const Found& found : m_found) {
+        for (; last != m_pairs.end() && Before(last->lowId, last->highId, found.lowId, found.highId); ++last) {
+            end(*last);
+        }
+        if (last != m_pairs.end() && last->lowId == found.lowId && last->highId == found.highId) {
+            m_nextPairs.push_back(std::move(*last));
+            ++last;
+        } else {
+            const Item& low = m_items[found.low];
+            const Item& high = m_items[found.high];
+            m_nextPairs.push_back(Pair{found.lowId, found.highId, Handle<Collider2D>(low.collider),
+                                       Handle<Collider2D>(high.collider), Handle<GameObject>(low.object),
+                                       Handle<GameObject>(high.object)});
+            reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back()));
+        }
+        reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back()));
     }
+    for (; last != m_pairs.end(); ++last) {
+        end(*last);
+    }
+    m_pairs.swap(m_nextPairs);
 }
 
 void PhysicsWorld::Undo(const TriggerReport& report) {
-    const std::uint64_t key = Key(report.lowId, report.highId);
+    const auto at = FindPair(report.lowId, report.highId);
+    const bool kept = at != m_pairs.end() && at->lowId == report.lowId && at->highId == report.highId;
     switch (report.kind) {
     case TriggerReport::Kind::Enter:
-        m_pairs.erase(key);
+        if (kept) {
+            m_pairs.erase(at);
+        }
         break;
     case TriggerReport::Kind::Stay:
         break;
     case TriggerReport::Kind::Exit:
-        m_pairs.try_emplace(key, Pair{report.low, report.high, report.lowObject, report.highObject, m_step});
+        if (!kept) {
+            m_pairs.insert(
+                at, Pair{report.lowId, report.highId, report.low, report.high, report.lowObject, report.highObject});
+        }
         break;
     }
 }

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <functional>
+
 using namespace Engine;
 
 namespace {
@@ -71,6 +74,89 @@ TEST_F(Placement, MovingUnderAnotherScenesObjectMovesTheSubtree) {
     mover->transform()->SetParent(GameObject::Find("OtherRoot")->transform());
     EXPECT_EQ(passenger->scene().name(), "Other");
     EXPECT_EQ(mover->transform()->root()->name(), "OtherRoot");
+}
+
+// The world placement version of a transform three levels down: every change
+// up its chain gives a new number, a change beside it or a write of the same
+// value keeps it.
+TEST_F(Placement, TheWorldPlacementVersionChangesWithEveryChangeUpTheChain) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& grand, Transform& parent, Transform& self, Transform& other)> change;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"own position",
+         [](Transform&, Transform&, Transform& t, Transform&) {
+             t.SetLocalPosition({1, 2, 3});
+         },
+         true},
+        {"grandparent position",
+         [](Transform& g, Transform&, Transform&, Transform&) {
+             g.SetLocalPosition({0, 1, 0});
+         },
+         true},
+        {"parent rotation",
+         [](Transform&, Transform& p, Transform&, Transform&) {
+             p.SetLocalEulerAngles({0, 0, 10});
+         },
+         true},
+        {"grandparent scale",
+         [](Transform& g, Transform&, Transform&, Transform&) {
+             g.SetLocalScale({2, 1, 1});
+         },
+         true},
+        {"parent world position",
+         [](Transform&, Transform& p, Transform&, Transform&) {
+             p.SetPosition({7, 0, 0});
+         },
+         true},
+        {"grandparent world rotation",
+         [](Transform& g, Transform&, Transform&, Transform&) {
+             g.SetEulerAngles({0, 0, 30});
+         },
+         true},
+        {"parent re-parented, local values kept",
+         [](Transform&, Transform& p, Transform&, Transform& o) { p.SetParent(Handle<Transform>(&o), false); }, true},
+        {"own re-parenting, world kept",
+         [](Transform&, Transform&, Transform& t, Transform& o) { t.SetParent(Handle<Transform>(&o)); }, true},
+        {"made a root", [](Transform&, Transform&, Transform& t, Transform&) { t.SetParent(nullptr, false); }, true},
+        {"parent's children detached", [](Transform&, Transform& p, Transform&, Transform&) { p.DetachChildren(); },
+         true},
+        {"same values written",
+         [](Transform& g, Transform& p, Transform& t, Transform&) {
+             g.SetLocalPosition(g.localPosition());
+             p.SetLocalEulerAngles(p.localEulerAngles());
+             t.SetLocalScale(t.localScale());
+         },
+         false},
+        {"another object moved",
+         [](Transform&, Transform&, Transform&, Transform& o) {
+             o.SetLocalPosition({9, 9, 9});
+         },
+         false},
+        {"a sibling added",
+         [](Transform&, Transform& p, Transform&, Transform&) { GameObject::Create("Sibling", Handle<Transform>(&p)); },
+         false},
+    };
+    for (const Case& c : cases) {
+        auto grand = GameObject::Create("Grand");
+        grand->transform()->SetLocalPosition({1, 0, 0});
+        auto parent = GameObject::Create("Parent", grand->transform());
+        parent->transform()->SetLocalEulerAngles({0, 0, 5});
+        auto self = GameObject::Create("Self", parent->transform());
+        auto other = GameObject::Create("Other");
+        const std::uint64_t before = self->GetTransform().WorldPlacementVersion();
+        EXPECT_EQ(self->GetTransform().WorldPlacementVersion(), before) << c.name << ": read twice";
+        c.change(grand->GetTransform(), parent->GetTransform(), self->GetTransform(), other->GetTransform());
+        const std::uint64_t after = self->GetTransform().WorldPlacementVersion();
+        EXPECT_EQ(after != before, c.changes) << c.name;
+        Object::DestroyImmediate(grand);
+        Object::DestroyImmediate(other);
+        if (self) {
+            Object::DestroyImmediate(self);
+        }
+    }
 }
 
 } // namespace

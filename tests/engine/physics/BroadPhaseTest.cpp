@@ -21,15 +21,25 @@ Pairs Sorted(Pairs pairs) {
 }
 
 // The sweep finds exactly the pairs whose bounds overlap, touching ones
-// included, over boxes that move between steps.
+// included, over boxes that move between steps, a few or all of them, and
+// whose number changes (the order kept from the step before is only a start).
 TEST(BroadPhase, TheSweepFindsEveryOverlapOfMovingBoxes) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> place(0.0f, 400.0f);
     std::uniform_real_distribution<float> extent(1.0f, 30.0f);
-    std::vector<Bounds2D> bounds(120);
+    std::uniform_real_distribution<float> nudge(-3.0f, 3.0f);
+    std::vector<Bounds2D> bounds;
     SweepBroadPhase sweep;
-    for (int step = 0; step < 5; ++step) {
+    const std::size_t counts[] = {120, 120, 120, 90, 90, 121, 121};
+    for (int step = 0; step < 7; ++step) {
+        const bool fewMove = step == 1 || step == 4;
+        bounds.resize(counts[step]);
         for (std::size_t i = 0; i < bounds.size(); ++i) {
+            if (fewMove) {
+                const float dx = i % 7 == 0 ? nudge(random) : 0.0f;
+                bounds[i] = {{bounds[i].min.x + dx, bounds[i].min.y}, {bounds[i].max.x + dx, bounds[i].max.y}};
+                continue;
+            }
             const Engine::Vector2 min{place(random), place(random) * 0.25f};
             bounds[i] = {min, {min.x + extent(random), min.y + extent(random)}};
         }

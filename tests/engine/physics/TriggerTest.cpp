@@ -7,11 +7,13 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TriggerHandler2D.h"
+#include "engine/physics/detail/PhysicsState.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -308,6 +310,126 @@ TEST_F(Triggers, AChildBoxFollowsItsParentsPlacement) {
     parent->GetTransform().SetLocalEulerAngles({0, 0, 90});
     Place(probe, {100, -20});
     EXPECT_EQ(Step().size(), 4u);
+}
+
+// A box is kept between steps and placed again only after a change of its
+// placement: each change here, anywhere up the chain or of the box itself,
+// moves the unit's box off the probe by the next step.
+TEST_F(Triggers, AKeptBoxFollowsAnyChangeUpItsChainByTheNextStep) {
+    struct Chain {
+        Handle<GameObject> grand, parent, unit, other;
+        Handle<BoxCollider2D> box;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Chain&)> change;
+        Journal reported;
+    };
+    const Journal exit{"Unit.Exit(Probe)", "Probe.Exit(Unit)"};
+    const Case cases[] = {
+        {"grandparent moved",
+         [](Chain& c) {
+             c.grand->GetTransform().SetLocalPosition({100, 0});
+         },
+         exit},
+        {"grandparent turned",
+         [](Chain& c) {
+             c.grand->GetTransform().SetLocalEulerAngles({0, 0, 90});
+         },
+         exit},
+        {"grandparent scaled",
+         [](Chain& c) {
+             c.grand->GetTransform().SetLocalScale({3, 1, 1});
+         },
+         exit},
+        {"grandparent turned by world",
+         [](Chain& c) {
+             c.grand->GetTransform().SetEulerAngles({0, 0, 180});
+         },
+         exit},
+        {"parent mirrored",
+         [](Chain& c) {
+             c.parent->GetTransform().SetLocalScale({-1, 1, 1});
+         },
+         exit},
+        {"parent placed in world",
+         [](Chain& c) {
+             c.parent->GetTransform().SetPosition({200, 0});
+         },
+         exit},
+        {"parent re-parented, local values kept",
+         [](Chain& c) { c.parent->GetTransform().SetParent(c.other->transform(), false); }, exit},
+        {"unit re-parented, local values kept",
+         [](Chain& c) { c.unit->GetTransform().SetParent(c.other->transform(), false); }, exit},
+        {"parent's children detached", [](Chain& c) { c.parent->GetTransform().DetachChildren(); }, exit},
+        {"offset",
+         [](Chain& c) {
+             c.box->SetOffset({50, 0});
+         },
+         exit},
+        {"size",
+         [](Chain& c) {
+             c.box->SetSize({1, 1});
+         },
+         exit},
+        {"disabled, moved and enabled",
+         [](Chain& c) {
+             c.box->SetEnabled(false);
+             c.grand->GetTransform().SetLocalPosition({100, 0});
+             c.box->SetEnabled(true);
+         },
+         exit},
+        {"moved and moved back",
+         [](Chain& c) {
+             c.grand->GetTransform().SetLocalPosition({100, 0});
+             c.grand->GetTransform().SetLocalPosition({0, 0});
+         },
+         {"Unit.Stay(Probe)", "Probe.Stay(Unit)"}},
+    };
+    for (const Case& c : cases) {
+        // The unit's box spans 15 to 25 in x, the probe 23.5 to 24.5.
+        Chain chain;
+        chain.grand = GameObject::Create("Grand");
+        chain.parent = GameObject::Create("Parent", chain.grand->transform());
+        chain.parent->GetTransform().SetLocalPosition({10, 0});
+        chain.unit = GameObject::Create("Unit", chain.parent->transform());
+        chain.unit->GetTransform().SetLocalPosition({10, 0});
+        chain.unit->AddComponent<Recorder>(journal);
+        chain.box = chain.unit->AddComponent<BoxCollider2D>();
+        chain.box->SetIsTrigger(true);
+        chain.box->SetSize({10, 10});
+        chain.other = GameObject::Create("Other");
+        chain.other->GetTransform().SetLocalPosition({300, 0});
+        auto probe = Box("Probe", {24, 0}, {1, 1});
+        EXPECT_EQ(Step().size(), 4u) << c.name;
+        EXPECT_EQ(Step(), (Journal{"Unit.Stay(Probe)", "Probe.Stay(Unit)"})) << c.name;
+        c.change(chain);
+        EXPECT_EQ(Step(), c.reported) << c.name;
+        for (const auto& object : {chain.grand, chain.other, chain.unit, probe->gameObject()}) {
+            if (object) {
+                Object::DestroyImmediate(object);
+            }
+        }
+        Step();
+    }
+}
+
+TEST_F(Triggers, ABoxIsComputedAgainOnlyAfterAChangeOfItsPlacement) {
+    auto lane = GameObject::Create("Lane");
+    auto unit = GameObject::Create("Unit", lane->transform());
+    unit->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+    auto still = Box("Still", {100, 0});
+    const auto computed = [] { return Detail::PhysicsState::Get().worlds.at(0)->ShapesComputed(); };
+    Step();
+    const std::uint64_t first = computed();
+    Step();
+    EXPECT_EQ(computed(), first) << "nothing moved";
+    still->gameObject()->GetTransform().SetLocalPosition({100, 0});
+    Step();
+    EXPECT_EQ(computed(), first) << "a write of the same position";
+    lane->GetTransform().SetLocalPosition({5, 0});
+    Step();
+    EXPECT_EQ(computed(), first + 1) << "the unit's parent moved, the other box did not";
 }
 
 TEST_F(Triggers, AProjectileStoppedByItsFirstHitTouchesNoSecondUnit) {
