@@ -11,10 +11,12 @@ namespace Rx {
 
 namespace {
 
-// One subscriber of a frame source, on the timeline it subscribed on.
-struct FrameTask {
-    FrameTask(Observer<long> o, const FrameTimeline& frames)
-        : observer(std::move(o)), timeline(&frames), madeInFrame(frames.CurrentFrame()) {}
+// One subscriber of a frame source, on the timeline it subscribed on. It is
+// itself the timeline's subscription, so a subscriber is one heap block.
+class FrameTask : public detail::FrameNode {
+public:
+    FrameTask(const Observer<long>& o, const FrameTimeline& frames)
+        : observer(o), timeline(&frames), madeInFrame(frames.CurrentFrame()) {}
 
     // False at the Pump that ends the frame the subscription was made in.
     bool Due() const { return timeline->FrameCount() > madeInFrame; }
@@ -23,11 +25,8 @@ struct FrameTask {
         return ignoreTimeScale ? timeline->UnscaledDeltaTime() : timeline->DeltaTime();
     }
 
-    void Stop() {
-        stopped = true;
-        Disposable subscription = std::move(frames);
-        subscription.Dispose();
-    }
+    // Ends the subscription; the observer stays until the Pump is over.
+    void Stop() { Detach(); }
 
     void Emit(long value) {
         if (std::exception_ptr error = detail::TryNext(observer, value)) {
@@ -48,25 +47,35 @@ struct FrameTask {
     Observer<long> observer;
     // Read only from the timeline's own Pump, so it is alive whenever it is read.
     const FrameTimeline* timeline;
-    Disposable frames;
     long madeInFrame;
-    bool stopped = false;
+
+private:
+    void ReleaseTarget() noexcept override { Observer<long> released = std::move(observer); }
 };
 
-// A stream that runs step(task) at every Pump of the frames after the one it
-// was subscribed in; each subscriber gets its own copy of step, and with it
+// Runs step(task) at every Pump of the frames after the one it was subscribed
+// in, while subscribed; each subscriber gets its own copy of step, and with it
 // its own counters.
+template <class Step>
+class SteppedFrameTask final : public FrameTask {
+public:
+    SteppedFrameTask(const Observer<long>& o, const FrameTimeline& frames, const Step& step)
+        : FrameTask(o, frames), m_step(step) {}
+    void OnFrame() override {
+        if (Due()) {
+            m_step(*this);
+        }
+    }
+
+private:
+    Step m_step;
+};
+
 template <class Step>
 Observable<long> FrameSource(Step step) {
     return detail::MakeObservable<long>([step](const Observer<long>& observer) {
         FrameTimeline& timeline = FrameClock::Require("A frame source (Timer, Interval, TimerFrame, EveryUpdate)");
-        auto task = std::make_shared<FrameTask>(observer, timeline);
-        task->frames = timeline.Subscribe([task, step]() mutable {
-            if (!task->stopped && task->Due()) {
-                step(*task);
-            }
-        });
-        return Disposable([task] { task->Stop(); });
+        return timeline.Subscribe(new SteppedFrameTask<Step>(observer, timeline, step));
     });
 }
 
@@ -111,7 +120,10 @@ Observable<long> Observable<void>::TimerFrame(int frames) {
 }
 
 Observable<long> Observable<void>::EveryUpdate() {
-    return FrameSource([](FrameTask& task) { task.Emit(task.timeline->FrameCount()); });
+    // Nothing of a subscriber lives in the stream itself, so one serves all.
+    static const Observable<long> everyUpdate =
+        FrameSource([](FrameTask& task) { task.Emit(task.timeline->FrameCount()); });
+    return everyUpdate;
 }
 
 } // namespace Rx

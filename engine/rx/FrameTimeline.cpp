@@ -1,20 +1,54 @@
 #include "engine/rx/FrameTimeline.h"
 
 #include "engine/rx/FrameClock.h"
-#include "engine/rx/Unit.h"
-#include "engine/rx/detail/ObserverList.h"
+#include "engine/rx/Observer.h"
 
+#include <exception>
 #include <utility>
 
 namespace Rx {
 
-FrameTimeline::FrameTimeline() : m_subscriptions(std::make_shared<detail::ObserverList<Unit>>()) {}
+namespace {
+
+class FunctionFrameNode final : public detail::FrameNode {
+public:
+    explicit FunctionFrameNode(std::function<void()> onFrame) : m_onFrame(std::move(onFrame)) {}
+    void OnFrame() override { m_onFrame(); }
+
+private:
+    void ReleaseTarget() noexcept override { std::function<void()> released = std::move(m_onFrame); }
+
+    std::function<void()> m_onFrame;
+};
+
+} // namespace
+
+FrameTimeline::FrameTimeline() = default;
 
 FrameTimeline::~FrameTimeline() {
     if (FrameClock::Bound() == this) {
         FrameClock::Bind(nullptr);
     }
-    m_subscriptions->Clear();
+    m_subscriptions.Clear();
+}
+
+void FrameTimeline::Frames::Pump() noexcept {
+    const std::size_t end = BeginDelivery();
+    for (std::size_t i = 0; i < end; ++i) {
+        detail::SubscriptionNode* node = At(i);
+        if (!node->Attached()) {
+            continue;
+        }
+        // A callback that throws is detached, and its error, with no handler
+        // to take it, is logged.
+        try {
+            static_cast<detail::FrameNode*>(node)->OnFrame();
+        } catch (...) {
+            Detach(node);
+            detail::ReportUnhandled(std::current_exception());
+        }
+    }
+    EndDelivery();
 }
 
 void FrameTimeline::Pump(float deltaTime, float unscaledDeltaTime) {
@@ -23,7 +57,7 @@ void FrameTimeline::Pump(float deltaTime, float unscaledDeltaTime) {
     m_unscaledDeltaTime = unscaledDeltaTime;
     m_time += deltaTime;
     m_unscaledTime += unscaledDeltaTime;
-    if (m_subscriptions->Empty()) {
+    if (m_subscriptions.Empty()) {
         return;
     }
     struct PumpingScope {
@@ -32,14 +66,16 @@ void FrameTimeline::Pump(float deltaTime, float unscaledDeltaTime) {
         bool& pumping;
         bool was;
     } scope(m_pumping);
-    // A callback that throws is detached, and its error, with no handler to
-    // take it, is logged.
-    m_subscriptions->Next(Unit{});
+    m_subscriptions.Pump();
 }
 
 Disposable FrameTimeline::Subscribe(std::function<void()> onFrame) {
-    auto entry = m_subscriptions->Add(Observer<Unit>([onFrame = std::move(onFrame)](const Unit&) { onFrame(); }));
-    return detail::ObserverList<Unit>::Handle(m_subscriptions, entry);
+    return Subscribe(new FunctionFrameNode(std::move(onFrame)));
+}
+
+Disposable FrameTimeline::Subscribe(detail::FrameNode* node) {
+    m_subscriptions.Append(node);
+    return detail::SubscriptionNode::Handle(node);
 }
 
 } // namespace Rx

@@ -11,16 +11,20 @@
 // it is the bound one. Main thread only.
 
 #include "engine/rx/Disposable.h"
+#include "engine/rx/detail/SubscriptionList.h"
 
 #include <functional>
-#include <memory>
 
 namespace Rx {
 
-struct Unit;
 namespace detail {
-template <class T>
-class ObserverList;
+
+// A subscription to the frames of a timeline, called at each Pump.
+class FrameNode : public SubscriptionNode {
+public:
+    virtual void OnFrame() = 0;
+};
+
 } // namespace detail
 
 class FrameTimeline {
@@ -51,11 +55,21 @@ public:
     // next one. A callback that throws is detached and its error logged; it
     // never unwinds through Pump.
     Disposable Subscribe(std::function<void()> onFrame);
+    // The same for a subscription node made with new: the timeline and the
+    // returned handle share it, and OnFrame stands for the callback.
+    Disposable Subscribe(detail::FrameNode* node);
+
+    // Subscriptions attached now.
+    std::size_t SubscriptionCount() const noexcept { return m_subscriptions.Count(); }
 
 private:
-    // The subjects' copy-on-write list: a Pump walks the list that was current
-    // when it began. Shared so that the handles hold it weakly.
-    std::shared_ptr<detail::ObserverList<Unit>> m_subscriptions;
+    class Frames final : public detail::SubscriptionList {
+    public:
+        void Pump() noexcept;
+    };
+
+    // A Pump walks the subscriptions attached when it began.
+    Frames m_subscriptions;
     long m_frameCount = 0;
     double m_time = 0;
     double m_unscaledTime = 0;

@@ -374,6 +374,14 @@ public:
     Disposable Subscribe(OnNextHandler onNext, OnErrorHandler onError, OnCompletedHandler onCompleted) const {
         return Subscribe(Observer<T>(std::move(onNext), std::move(onError), std::move(onCompleted)));
     }
+    // A lambda or function object, kept as it is in the observer (one heap
+    // block less than going through std::function); it takes the value, or,
+    // for signals, nothing.
+    template <detail::DirectHandler<T> F>
+    Disposable Subscribe(F&& onNext) const {
+        return Subscribe(
+            Observer<T>(std::make_shared<detail::HandlerObserver<T, std::decay_t<F>>>(std::forward<F>(onNext))));
+    }
     // For signals: a handler that ignores the value.
     Disposable Subscribe(std::function<void()> onNext) const {
         return Subscribe(OnNextHandler([onNext = std::move(onNext)](const T&) { onNext(); }));
@@ -737,62 +745,77 @@ Disposable SubscribeTakeUntil(const Observable<T>& source, const Observable<U>& 
 
 } // namespace detail
 
+namespace detail {
+
+// One subscriber of ObserveEveryValueChanged: its own subscription to the
+// frames of the timeline it was made on.
+template <class V>
+class ValueWatch final : public FrameNode {
+public:
+    ValueWatch(const Observer<V>& o, const std::function<V()>& r, const FrameTimeline& timeline)
+        : m_observer(o), m_read(r), m_frames(&timeline), m_madeInFrame(timeline.CurrentFrame()) {}
+
+    // A watch that failed its first read is never attached: this is its end.
+    static void Discard(ValueWatch* watch) noexcept { delete watch; }
+
+    // Reads and publishes a change; false once the watch has failed.
+    bool Poll() {
+        std::exception_ptr error;
+        try {
+            V value = m_read();
+            if (m_last && *m_last == value) {
+                return true;
+            }
+            m_last = std::move(value);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (!error) {
+            error = TryNext(m_observer, *m_last);
+        }
+        if (error) {
+            Detach();
+            DeliverError(m_observer, std::move(error));
+            return false;
+        }
+        return true;
+    }
+
+    // Called only in the timeline's own Pump, so the timeline is alive there.
+    void OnFrame() override {
+        if (m_frames->FrameCount() > m_madeInFrame) {
+            Poll();
+        }
+    }
+
+private:
+    ~ValueWatch() override = default;
+    void ReleaseTarget() noexcept override {
+        Observer<V> observer = std::move(m_observer);
+        std::function<V()> read = std::move(m_read);
+    }
+
+    Observer<V> m_observer;
+    std::function<V()> m_read;
+    std::optional<V> m_last;
+    const FrameTimeline* m_frames;
+    long m_madeInFrame;
+};
+
+} // namespace detail
+
 template <class F, class V>
 Observable<V> Observable<void>::ObserveEveryValueChanged(F getter) {
     std::function<V()> read(std::move(getter));
     return detail::MakeObservable<V>([read](const Observer<V>& observer) {
-        struct Watch {
-            Observer<V> observer;
-            std::function<V()> read;
-            std::optional<V> last;
-            Disposable frames;
-            long madeInFrame = 0;
-            bool stopped = false;
-
-            // Reads and publishes a change; false once the watch has failed.
-            bool Poll() {
-                std::exception_ptr error;
-                try {
-                    V value = read();
-                    if (last && *last == value) {
-                        return true;
-                    }
-                    last = std::move(value);
-                } catch (...) {
-                    error = std::current_exception();
-                }
-                if (!error) {
-                    error = detail::TryNext(observer, *last);
-                }
-                if (error) {
-                    Stop();
-                    detail::DeliverError(observer, std::move(error));
-                    return false;
-                }
-                return true;
-            }
-            void Stop() {
-                stopped = true;
-                Disposable subscription = std::move(frames);
-                subscription.Dispose();
-            }
-        };
         // Asked for first, so that nothing is read or published without a timeline.
         FrameTimeline& timeline = FrameClock::Require("Observable<>::ObserveEveryValueChanged");
-        auto watch = std::make_shared<Watch>();
-        watch->observer = observer;
-        watch->read = read;
-        watch->madeInFrame = timeline.CurrentFrame();
+        auto* watch = new detail::ValueWatch<V>(observer, read, timeline);
         if (!watch->Poll()) {
+            detail::ValueWatch<V>::Discard(watch);
             return Disposable();
         }
-        // The callback runs only in this timeline's own Pump, so it is alive there.
-        watch->frames = timeline.Subscribe([watch, frames = &timeline] {
-            if (!watch->stopped && frames->FrameCount() > watch->madeInFrame) {
-                watch->Poll();
-            }
-        });
-        return Disposable([watch] { watch->Stop(); });
+        return timeline.Subscribe(watch);
     });
 }
 

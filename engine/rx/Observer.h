@@ -7,12 +7,18 @@
 // the caller's handlers, and an error that reaches it without an error handler
 // is written to the engine log instead of being lost.
 
+#include "engine/rx/Disposable.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace Rx {
+
+template <class T>
+class Observer;
 
 template <class T>
 class IObserver {
@@ -68,6 +74,37 @@ private:
     std::function<void(std::exception_ptr)> m_onError;
     std::function<void()> m_onCompleted;
 };
+
+// An observer of one value handler of any callable type, kept in the
+// observer's own block: a handler called with the value, or a signal handler
+// called without it. An error that reaches it is logged.
+template <class T, class F>
+class HandlerObserver final : public IObserver<T> {
+public:
+    template <class G>
+    explicit HandlerObserver(G&& onNext) : m_onNext(std::forward<G>(onNext)) {}
+
+    void OnNext(const T& value) override {
+        if constexpr (std::is_invocable_v<F&, const T&>) {
+            static_cast<void>(m_onNext(value));
+        } else {
+            static_cast<void>(m_onNext());
+        }
+    }
+    void OnError(std::exception_ptr error) override { ReportUnhandled(error); }
+    void OnCompleted() override {}
+
+private:
+    F m_onNext;
+};
+
+// What Observable<T>::Subscribe keeps as it is: a callable object (a lambda,
+// a function object) taking the value or nothing. Function pointers and
+// std::function, which may be empty, take the std::function path.
+template <class F, class T>
+concept DirectHandler = std::is_class_v<std::decay_t<F>> && !std::is_same_v<std::decay_t<F>, Observer<T>> &&
+                        !kIsStdFunction<std::decay_t<F>> &&
+                        (std::is_invocable_v<std::decay_t<F>&, const T&> || std::is_invocable_v<std::decay_t<F>&>);
 
 } // namespace detail
 

@@ -23,19 +23,18 @@ namespace Rx {
 namespace detail {
 
 template <class T>
-class PropertyCore final : public ISource<T>, public std::enable_shared_from_this<PropertyCore<T>> {
+class PropertyCore final : public ISource<T> {
 public:
     explicit PropertyCore(T value) : m_value(std::move(value)) {}
 
     Disposable Subscribe(const Observer<T>& observer) override {
         // Attached before the replay so that a value set from inside the
         // replay handler reaches this observer too.
-        auto entry = m_observers.Add(observer);
-        auto handle =
-            ObserverList<T>::Handle(std::shared_ptr<ObserverList<T>>(this->shared_from_this(), &m_observers), entry);
+        auto* node = m_observers.Add(observer);
+        Disposable handle = SubscriptionNode::Handle(node);
         const T current = m_value;
         if (std::exception_ptr error = TryNext(observer, current)) {
-            m_observers.Remove(entry);
+            m_observers.Detach(node);
             DeliverError(observer, std::move(error));
         }
         return handle;

@@ -25,7 +25,7 @@ namespace Rx {
 namespace detail {
 
 template <class T>
-class SubjectCore final : public ISource<T>, public std::enable_shared_from_this<SubjectCore<T>> {
+class SubjectCore final : public ISource<T> {
 public:
     Disposable Subscribe(const Observer<T>& observer) override {
         if (m_disposed) {
@@ -39,8 +39,7 @@ public:
             DeliverCompleted(observer);
             return Disposable();
         }
-        auto entry = m_observers.Add(observer);
-        return ObserverList<T>::Handle(std::shared_ptr<ObserverList<T>>(this->shared_from_this(), &m_observers), entry);
+        return m_observers.Subscribe(observer);
     }
 
     void OnNext(const T& value) {

@@ -1,148 +1,93 @@
 #pragma once
 // The observer list shared by subjects and reactive properties.
 //
-// Copy-on-write: subscribing or detaching builds a new immutable list, and a
-// delivery walks the list that was current when it began, skipping entries
-// detached since. So an observer added during a delivery first hears the next
-// value, and one detached during a delivery hears nothing more, even later in
-// the same pass. A delivery allocates nothing.
+// A delivery walks the observers attached when it began, in subscription
+// order, skipping those detached since: an observer added during a delivery
+// first hears the next value, and one detached during a delivery hears
+// nothing more, even later in the same pass. A value published from inside a
+// handler is delivered at once to the observers attached at that moment.
+// Delivering allocates nothing, and neither does disposing; a subscription is
+// one heap block (see SubscriptionList).
 
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observer.h"
+#include "engine/rx/detail/SubscriptionList.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <exception>
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace Rx::detail {
 
 template <class T>
-class ObserverList {
+class ObserverList final : public SubscriptionList {
 public:
-    struct Entry {
-        explicit Entry(Observer<T> o) : observer(std::move(o)) {}
+    class Node final : public SubscriptionNode {
+    public:
+        explicit Node(Observer<T> o) : observer(std::move(o)) {}
         Observer<T> observer;
-        bool detached = false;
+
+    private:
+        void ReleaseTarget() noexcept override { Observer<T> released = std::move(observer); }
     };
 
-    bool Empty() const { return !m_entries; }
-
-    std::shared_ptr<Entry> Add(Observer<T> observer) {
-        auto entry = std::make_shared<Entry>(std::move(observer));
-        auto next = std::make_shared<List>();
-        if (m_entries) {
-            next->reserve(m_entries->size() + 1);
-            *next = *m_entries;
-        }
-        next->push_back(entry);
-        m_entries = std::move(next);
-        return entry;
+    // Attaches observer at the end; the node stays the list's until the
+    // handle made of it (Handle) is disposed.
+    Node* Add(const Observer<T>& observer) {
+        auto* node = new Node(observer);
+        Append(node);
+        return node;
     }
 
-    void Remove(const std::shared_ptr<Entry>& entry) {
-        if (entry->detached) {
-            return;
-        }
-        entry->detached = true;
-        if (!m_entries) {
-            return;
-        }
-        auto at = std::find(m_entries->begin(), m_entries->end(), entry);
-        if (at == m_entries->end()) {
-            return;
-        }
-        if (m_entries->size() == 1) {
-            m_entries.reset();
-            return;
-        }
-        auto next = std::make_shared<List>();
-        next->reserve(m_entries->size() - 1);
-        for (const auto& other : *m_entries) {
-            if (other != entry) {
-                next->push_back(other);
-            }
-        }
-        m_entries = std::move(next);
-    }
+    // Attaches observer and returns its subscription handle.
+    Disposable Subscribe(const Observer<T>& observer) { return SubscriptionNode::Handle(Add(observer)); }
 
     // Delivers to every attached observer in subscription order. An observer
     // whose chain throws is detached first and then told the error.
     void Next(const T& value) {
-        const std::shared_ptr<const List> entries = m_entries;
-        if (!entries) {
+        if (Empty()) {
             return;
         }
-        for (const auto& entry : *entries) {
-            if (entry->detached) {
+        const std::size_t end = BeginDelivery();
+        for (std::size_t i = 0; i < end; ++i) {
+            SubscriptionNode* node = At(i);
+            if (!node->Attached()) {
                 continue;
             }
-            if (std::exception_ptr error = TryNext(entry->observer, value)) {
-                Remove(entry);
-                DeliverError(entry->observer, std::move(error));
+            const Observer<T>& observer = static_cast<Node*>(node)->observer;
+            if (std::exception_ptr error = TryNext(observer, value)) {
+                Detach(node);
+                DeliverError(observer, std::move(error));
             }
         }
+        EndDelivery();
     }
 
     // Detaches every observer, then tells each one the end.
     void Complete() {
-        const std::shared_ptr<const List> entries = std::exchange(m_entries, nullptr);
-        if (!entries) {
-            return;
-        }
-        for (const auto& entry : *entries) {
-            entry->detached = true;
-        }
-        for (const auto& entry : *entries) {
-            DeliverCompleted(entry->observer);
-        }
+        End([](const Observer<T>& observer) { DeliverCompleted(observer); });
     }
 
     void Error(const std::exception_ptr& error) {
-        const std::shared_ptr<const List> entries = std::exchange(m_entries, nullptr);
-        if (!entries) {
-            return;
-        }
-        for (const auto& entry : *entries) {
-            entry->detached = true;
-        }
-        for (const auto& entry : *entries) {
-            DeliverError(entry->observer, error);
-        }
-    }
-
-    // Detaches every observer without telling them anything.
-    void Clear() {
-        const std::shared_ptr<const List> entries = std::exchange(m_entries, nullptr);
-        if (!entries) {
-            return;
-        }
-        for (const auto& entry : *entries) {
-            entry->detached = true;
-        }
-    }
-
-    // The subscription handle of one entry. It holds the list and the entry
-    // weakly: disposing it after the owner has gone, or after the entry was
-    // detached by completion, does nothing.
-    static Disposable Handle(const std::shared_ptr<ObserverList>& list, const std::shared_ptr<Entry>& entry) {
-        return Disposable([list = std::weak_ptr<ObserverList>(list), entry = std::weak_ptr<Entry>(entry)] {
-            auto liveEntry = entry.lock();
-            if (!liveEntry) {
-                return;
-            }
-            if (auto liveList = list.lock()) {
-                liveList->Remove(liveEntry);
-            } else {
-                liveEntry->detached = true;
-            }
-        });
+        End([&error](const Observer<T>& observer) { DeliverError(observer, error); });
     }
 
 private:
-    using List = std::vector<std::shared_ptr<Entry>>;
-    std::shared_ptr<const List> m_entries;
+    template <class Tell>
+    void End(Tell tell) {
+        if (Empty()) {
+            return;
+        }
+        BeginDelivery();
+        const std::size_t end = MarkEnding();
+        for (std::size_t i = 0; i < end; ++i) {
+            SubscriptionNode* node = At(i);
+            if (TakeEnding(node)) {
+                tell(static_cast<Node*>(node)->observer);
+            }
+        }
+        EndDelivery();
+    }
 };
 
 } // namespace Rx::detail

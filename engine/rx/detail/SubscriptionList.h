@@ -1,0 +1,149 @@
+#pragma once
+// The subscriptions of one source, in subscription order, as a dense list of
+// nodes that a delivery walks by index.
+//
+// A node is one heap block: what it delivers to, its state and two holds on
+// it, the list's while it is in the list and its handle's until the handle is
+// disposed. Nothing is copied to deliver. A node detached while no delivery
+// of its list runs leaves the list at once; one detached during a delivery
+// stays in place as a tombstone that every pass skips, and the tombstones are
+// swept out when the outermost delivery ends. A node appended during a
+// delivery lands past the end that delivery read when it began, so it first
+// hears the next one; a delivery begun inside another reads the end anew.
+//
+// When the list lets go of a node it also lets go of what the node delivers
+// to (ReleaseTarget), never while a delivery of the list might be inside it;
+// the node itself lives on, inert, for as long as its handle does. The owner
+// keeps the list alive through each delivery. Main thread only.
+
+#include "engine/rx/Disposable.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Rx::detail {
+
+class SubscriptionList;
+
+class SubscriptionNode {
+public:
+    SubscriptionNode(const SubscriptionNode&) = delete;
+    SubscriptionNode& operator=(const SubscriptionNode&) = delete;
+
+    bool Attached() const noexcept { return m_state == State::Attached; }
+
+    // Leaves the list, if still in it; the handle's hold stays.
+    void Detach() noexcept;
+
+    // The handle of a node fresh from SubscriptionList::Append: disposing it
+    // detaches the node and lets go of the handle's hold.
+    static Disposable Handle(SubscriptionNode* node) noexcept {
+        return Disposable([node] { node->DisposeHandle(); });
+    }
+
+protected:
+    SubscriptionNode() = default;
+    virtual ~SubscriptionNode() = default;
+
+    // Lets go of what this node delivers to. Called once, when the list lets
+    // go of the node.
+    virtual void ReleaseTarget() noexcept = 0;
+
+private:
+    friend class SubscriptionList;
+
+    // Ending: detached by the end of the stream and not yet told it.
+    enum class State : std::uint8_t { Attached, Ending, Detached };
+
+    void DisposeHandle() noexcept;
+    // The list's hold ends: the target goes, then the hold.
+    void Drop() noexcept {
+        ReleaseTarget();
+        Unref();
+    }
+    void Unref() noexcept {
+        if (--m_refs == 0) {
+            delete this;
+        }
+    }
+
+    SubscriptionList* m_list = nullptr;
+    std::uint32_t m_refs = 2;
+    State m_state = State::Attached;
+};
+
+class SubscriptionList {
+public:
+    SubscriptionList() = default;
+    SubscriptionList(const SubscriptionList&) = delete;
+    SubscriptionList& operator=(const SubscriptionList&) = delete;
+    // Lets go of every node; their handles then do nothing.
+    ~SubscriptionList();
+
+    bool Empty() const noexcept { return m_attached == 0; }
+    std::size_t Count() const noexcept { return m_attached; }
+
+    // Takes a fresh node (both holds set) to the end of the list. On failure
+    // (out of memory) the node is deleted and the error passed on.
+    void Append(SubscriptionNode* node);
+
+    // Detaches one node, as its handle would.
+    void Detach(SubscriptionNode* node) noexcept;
+
+    // Detaches every node without telling them anything.
+    void Clear() noexcept;
+
+protected:
+    // A delivery: Begin returns the end it walks to; End sweeps the
+    // tombstones once the outermost delivery is over.
+    std::size_t BeginDelivery() noexcept {
+        ++m_depth;
+        return m_nodes.size();
+    }
+    void EndDelivery() noexcept {
+        if (--m_depth == 0 && m_tombstones != 0) {
+            Sweep();
+        }
+    }
+    SubscriptionNode* At(std::size_t index) const noexcept { return m_nodes[index]; }
+
+    // The end of the stream, in two steps: MarkEnding detaches every attached
+    // node up to the end it returns (so that nothing disposed meanwhile is
+    // skipped), then TakeEnding, node by node in order, says whether that node
+    // is still to be told. Run both inside one delivery.
+    std::size_t MarkEnding() noexcept { return MarkAll(SubscriptionNode::State::Ending); }
+    bool TakeEnding(SubscriptionNode* node) noexcept {
+        if (node->m_state != SubscriptionNode::State::Ending) {
+            return false;
+        }
+        node->m_state = SubscriptionNode::State::Detached;
+        return true;
+    }
+
+private:
+    // Detaches every attached node, leaving it in `state`; returns the end.
+    std::size_t MarkAll(SubscriptionNode::State state) noexcept;
+    void Sweep() noexcept;
+    void Erase(SubscriptionNode* node) noexcept;
+
+    std::vector<SubscriptionNode*> m_nodes;
+    std::uint32_t m_attached = 0;
+    std::uint32_t m_tombstones = 0;
+    std::uint32_t m_depth = 0;
+};
+
+inline void SubscriptionNode::Detach() noexcept {
+    if (m_list != nullptr && m_state == State::Attached) {
+        m_list->Detach(this);
+    }
+}
+
+inline void SubscriptionNode::DisposeHandle() noexcept {
+    // Detaching may drop the list's hold and with it the list's owner: only
+    // this node is touched after it.
+    Detach();
+    Unref();
+}
+
+} // namespace Rx::detail

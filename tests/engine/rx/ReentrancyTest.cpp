@@ -1,0 +1,244 @@
+// Subscribing, disposing and publishing from inside a delivery, and when what
+// an observer holds is let go of.
+
+#include "engine/rx/FrameTimeline.h"
+#include "engine/rx/ReactiveProperty.h"
+#include "engine/rx/Subject.h"
+
+#include "tests/engine/rx/Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using RxTest::Recorder;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Subscribes a handler that logs name + value and then runs `then`.
+template <class F>
+Rx::Disposable Logging(const Rx::Subject<int>& subject, Log& log, std::string name, F then) {
+    return subject.Subscribe([&log, name, then](const int& v) {
+        log.push_back(name + std::to_string(v));
+        then(v);
+    });
+}
+Rx::Disposable Logging(const Rx::Subject<int>& subject, Log& log, std::string name) {
+    return Logging(subject, log, std::move(name), [](int) {});
+}
+
+TEST(Reentrancy, AddAndRemoveInOneDeliveryAndAgainInANestedOne) {
+    Rx::Subject<int> subject;
+    Log log;
+    Rx::Disposable b, c, x, y;
+    auto a = Logging(subject, log, "a", [&](int v) {
+        if (v != 1) {
+            return;
+        }
+        x = Logging(subject, log, "x");
+        c.Dispose();
+        subject.OnNext(2); // nested: reaches x, which the outer pass never will
+        y = Logging(subject, log, "y");
+        b.Dispose(); // heard 2 in the nested pass, hears no more of 1
+    });
+    b = Logging(subject, log, "b");
+    c = Logging(subject, log, "c");
+    auto d = Logging(subject, log, "d");
+    subject.OnNext(1);
+    subject.OnNext(3);
+    EXPECT_EQ(log, (Log{"a1", "a2", "b2", "d2", "x2", "d1", "a3", "d3", "x3", "y3"}));
+}
+
+TEST(Reentrancy, DisposingSelfAndTheNextKeepsTheRunningHandlerAliveUntilThePassEnds) {
+    Rx::Subject<int> subject;
+    Log log;
+    auto held = std::make_shared<std::string>("held");
+    std::weak_ptr<std::string> watch = held;
+    Rx::Disposable self, next;
+    self = subject.Subscribe([&, held](const int& v) {
+        self.Dispose();
+        next.Dispose();
+        // Still ours to read: the handler is running.
+        log.push_back(*held + std::to_string(v));
+        EXPECT_FALSE(watch.expired());
+    });
+    held.reset();
+    next = Logging(subject, log, "next");
+    auto last = Logging(subject, log, "last");
+    subject.OnNext(1);
+    EXPECT_TRUE(watch.expired()) << "let go of once the pass is over";
+    subject.OnNext(2);
+    EXPECT_EQ(log, (Log{"held1", "last1", "last2"}));
+}
+
+TEST(Reentrancy, NestedPassesSkipWhatAnInnerOneDisposedAndSweepOnlyAtTheOutermostEnd) {
+    Rx::Subject<int> subject;
+    Log log;
+    auto held = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = held;
+    Rx::Disposable victim;
+    auto a = Logging(subject, log, "a", [&](int v) {
+        if (v < 3) {
+            subject.OnNext(v + 1);
+        }
+        if (v == 3) {
+            victim.Dispose();
+        }
+        if (v == 1) {
+            EXPECT_FALSE(watch.expired()) << "still inside the outer passes";
+        }
+    });
+    victim = subject.Subscribe([&log, held](const int& v) { log.push_back("v" + std::to_string(v)); });
+    held.reset();
+    subject.OnNext(1);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(log, (Log{"a1", "a2", "a3"}));
+    EXPECT_TRUE(subject.HasObservers());
+}
+
+TEST(Reentrancy, CompletingInANestedPassTellsEachAttachedObserverOnce) {
+    Rx::Subject<int> subject;
+    Recorder<int> first, second, late;
+    Rx::Disposable l;
+    auto f = first.SubscribeTo(subject);
+    auto trigger = subject.Subscribe([&](const int& v) {
+        if (v == 1) {
+            l = late.SubscribeTo(subject);
+            subject.OnNext(2);
+        } else {
+            subject.OnCompleted();
+        }
+    });
+    auto s = second.SubscribeTo(subject);
+    subject.OnNext(1);
+    EXPECT_EQ(first.values, (std::vector<int>{1, 2}));
+    EXPECT_EQ(second.values, std::vector<int>{}) << "the end came before the pass reached it";
+    EXPECT_EQ(late.values, std::vector<int>{});
+    EXPECT_EQ(first.completions + second.completions + late.completions, 3);
+    EXPECT_FALSE(subject.HasObservers());
+}
+
+TEST(Reentrancy, ObserversDisposedWhileTheEndIsToldAreStillToldIt) {
+    Rx::Subject<int> subject;
+    Recorder<int> later;
+    Rx::Disposable laterHandle;
+    auto first = subject.Subscribe([](const int&) {}, [&] { laterHandle.Dispose(); });
+    laterHandle = later.SubscribeTo(subject);
+    subject.OnCompleted();
+    EXPECT_EQ(later.completions, 1);
+}
+
+// What an observer holds goes when the subject lets go of it, not when its
+// handle is dropped: an observer holding its own handle would otherwise
+// never be let go of.
+TEST(Reentrancy, DetachedObserversAreLetGoOfWhileTheirHandlesLive) {
+    struct Case {
+        const char* name;
+        void (*end)(Rx::Subject<int>&);
+    };
+    const Case cases[] = {
+        {"Dispose", [](Rx::Subject<int>& s) { s.Dispose(); }},
+        {"Completed", [](Rx::Subject<int>& s) { s.OnCompleted(); }},
+        {"Error", [](Rx::Subject<int>& s) { s.OnError(std::make_exception_ptr(std::runtime_error("x"))); }},
+        {"Destroyed", [](Rx::Subject<int>& s) { s = Rx::Subject<int>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rx::Subject<int> subject;
+        auto held = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = held;
+        Rx::Disposable handle = subject.Subscribe([held](const int&) {}, [held](std::exception_ptr) {});
+        held.reset();
+        c.end(subject);
+        EXPECT_TRUE(watch.expired());
+        EXPECT_TRUE(handle.IsActive());
+        handle.Dispose();
+    }
+}
+
+// Letting go of an observer may run anything: here its captures dispose a
+// neighbour and subscribe anew on the same subject as they go.
+TEST(Reentrancy, ReleasingAnObserverMayDisposeAndSubscribeOnTheSameSubject) {
+    struct OnRelease {
+        std::function<void()> action;
+        ~OnRelease() { action(); }
+    };
+    Rx::Subject<int> subject;
+    Log log;
+    Rx::Disposable neighbour, fresh, self;
+    auto release = std::make_shared<OnRelease>();
+    release->action = [&] {
+        neighbour.Dispose();
+        fresh = Logging(subject, log, "fresh");
+    };
+    self = subject.Subscribe([&, release](const int&) { self.Dispose(); });
+    release.reset();
+    neighbour = Logging(subject, log, "neighbour");
+    auto keep = Logging(subject, log, "keep");
+    subject.OnNext(1); // self goes at the end of this pass
+    subject.OnNext(2);
+    EXPECT_EQ(log, (Log{"neighbour1", "keep1", "keep2", "fresh2"}));
+}
+
+// The observer may hold the last reference to its subject: disposing it then
+// ends the subject too.
+TEST(Reentrancy, DisposingTheObserverThatHoldsTheLastReferenceToItsSubject) {
+    std::optional<Rx::Subject<int>> subject(std::in_place);
+    Rx::Subject<int> kept = *subject;
+    int heard = 0;
+    Rx::Disposable handle = subject->Subscribe([kept, &heard](const int&) { ++heard; });
+    auto other = subject->Subscribe([](const int&) {});
+    kept = Rx::Subject<int>();
+    subject->OnNext(1);
+    subject.reset();
+    EXPECT_NO_FATAL_FAILURE(handle.Dispose());
+    EXPECT_NO_FATAL_FAILURE(other.Dispose());
+    EXPECT_EQ(heard, 1);
+}
+
+TEST(Reentrancy, ReactivePropertySetInsideItsOwnDeliveryAfterADisposal) {
+    Rx::ReactiveProperty<int> property(0);
+    Log log;
+    Rx::Disposable second;
+    auto first = property.Subscribe([&](const int& v) {
+        log.push_back("a" + std::to_string(v));
+        if (v == 1) {
+            second.Dispose();
+            property.SetValue(2);
+        }
+    });
+    second = property.Subscribe([&](const int& v) { log.push_back("b" + std::to_string(v)); });
+    property.SetValue(1);
+    EXPECT_EQ(log, (Log{"a0", "b0", "a1", "a2"}));
+}
+
+TEST(Reentrancy, FrameCallbacksAddAndRemoveDuringAPump) {
+    Rx::FrameTimeline timeline;
+    Log log;
+    Rx::Disposable self, next, added;
+    auto first = timeline.Subscribe([&] {
+        log.push_back("first" + std::to_string(timeline.FrameCount()));
+        if (timeline.FrameCount() == 1) {
+            added = timeline.Subscribe([&] { log.push_back("added" + std::to_string(timeline.FrameCount())); });
+        }
+    });
+    self = timeline.Subscribe([&] {
+        log.push_back("self" + std::to_string(timeline.FrameCount()));
+        self.Dispose();
+        next.Dispose();
+    });
+    next = timeline.Subscribe([&] { log.push_back("next" + std::to_string(timeline.FrameCount())); });
+    timeline.Pump(0, 0);
+    EXPECT_EQ(timeline.SubscriptionCount(), 2u);
+    timeline.Pump(0, 0);
+    EXPECT_EQ(log, (Log{"first1", "self1", "first2", "added2"}));
+}
+
+} // namespace
