@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/detail/HierarchyGeneration.h"
+
 namespace Engine {
 
 namespace {
@@ -9,9 +11,16 @@ Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 } // namespace
 
 Rect RectTransform::ParentRect() const noexcept {
+    const std::uint64_t hierarchy = Detail::HierarchyGeneration();
+    if (m_parentRectGeometry == s_geometryGeneration && m_parentRectHierarchy == hierarchy) {
+        return m_parentRect;
+    }
     const Handle<Transform> parentTransform = parent();
     const auto* parentRect = Detail::FastCast<const RectTransform>(parentTransform.Get());
-    return parentRect ? parentRect->rect() : Rect{};
+    m_parentRect = parentRect ? parentRect->rect() : Rect{};
+    m_parentRectGeometry = s_geometryGeneration;
+    m_parentRectHierarchy = hierarchy;
+    return m_parentRect;
 }
 
 // The point of the anchor box that the pivot fractions pick.

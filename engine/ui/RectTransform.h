@@ -120,6 +120,13 @@ private:
     static inline std::uint64_t s_geometryGeneration = 1;
     mutable Rect m_rect{};
     mutable std::uint64_t m_rectGeneration = 0;
+    // ParentRect() as last worked out, valid while neither the geometry
+    // generation nor the hierarchy generation (a new parent, a parent's
+    // transform replaced) has moved on since: every unit placed on a lane
+    // each frame reads it.
+    mutable Rect m_parentRect{};
+    mutable std::uint64_t m_parentRectGeometry = 0;
+    mutable std::uint64_t m_parentRectHierarchy = 0;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};

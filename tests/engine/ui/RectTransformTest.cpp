@@ -255,6 +255,32 @@ TEST_F(UiTest, ARectReadBeforeAChangeAboveItIsWorkedOutAgain) {
     ExpectNear(onPlain->rect().size(), {80, 80}, "inside the new rectangle");
 }
 
+TEST_F(UiTest, AnAnchoredPositionWrittenAfterAChangeAboveItIsPlacedInTheNewParentRect) {
+    // A rectangle anchored at its parent's lower left corner, placed anew
+    // after each change of what its parent's rect depends on.
+    auto panel = MakePanel();
+    auto middle = MakeRect("Middle", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20});
+    auto corner = MakeRect("Corner", middle, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto other = MakeRect("Other", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 50});
+    auto plain = GameObject::Create("Plain");
+
+    const auto after = [&](const char* what, Vector2 expected, const std::function<void()>& change) {
+        corner->SetAnchoredPosition({1, 2}); // the parent's rect remembered before the change
+        change();
+        corner->SetAnchoredPosition({3, 4});
+        const Vector3 local = corner->localPosition();
+        ExpectNear(Vector2{local.x, local.y}, expected, what);
+    };
+    after("at first", {-87, -36}, [] {});
+    after("the panel's size", {-137, -86}, [&] { panel->SetSizeDelta({300, 200}); });
+    after("the middle's size", {-132, -86}, [&] { middle->SetSizeDelta({-30, -20}); });
+    after("the corner under the panel", {-147, -96}, [&] { corner->SetParent(panel, false); });
+    after("the corner under the other", {-27, -21}, [&] { corner->SetParent(other, false); });
+    after("the corner a root", {3, 4}, [&] { corner->SetParent(nullptr, false); });
+    after("the corner under a plain transform", {3, 4}, [&] { corner->SetParent(plain->transform(), false); });
+    after("the plain transform made a rectangle", {-47, -46}, [&] { plain->AddComponent<RectTransform>(); });
+}
+
 TEST_F(UiTest, MovingToAnotherParent) {
     auto left = MakePanel();
     auto right = MakeRect("Right", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 0}, {100, 100});
