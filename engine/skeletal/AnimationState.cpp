@@ -156,10 +156,15 @@ int TrackEntry::Advance(float delta) noexcept {
         return 0;
     }
     // The count of loops begun before this step is kept from the last one
-    // (the track time moves only here).
+    // (the track time moves only here). A time short of the next loop's start
+    // by a margin far wider than any rounding begins no loop: no division.
+    if (static_cast<double>(m_trackTime) < m_surelyInLoopBelow) {
+        return 0;
+    }
     const double loops = std::floor(static_cast<double>(m_trackTime) / end);
     const double passed = loops - m_loopsBegun;
     m_loopsBegun = loops;
+    m_surelyInLoopBelow = (loops + 1.0) * static_cast<double>(end) * (1.0 - 1.0e-6);
     // A huge step tells at most a million completions; a time run out to
     // infinity tells none more.
     return passed > 0.0 ? static_cast<int>(std::min(passed, 1.0e6)) : 0;

@@ -82,8 +82,10 @@ private:
     bool m_completedOnce = false;
     float m_trackTime = 0.0f;
     float m_timeScale = 1.0f;
-    // The loops begun at the track time: floor(track time / end).
+    // The loops begun at the track time: floor(track time / end), and a time
+    // below which that count surely stays the same (none at first).
     double m_loopsBegun = 0.0;
+    double m_surelyInLoopBelow = 0.0;
     // Per timeline, the key the last pose was sampled at: for each bone
     // timeline its translate, rotate and scale keys, then each slot timeline.
     std::vector<std::uint16_t> m_keys;

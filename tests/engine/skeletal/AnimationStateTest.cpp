@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,26 @@ TEST(AnimationStateTest, CompletesOncePerLoopAndOnceAtThePlaysEnd) {
         EXPECT_EQ(loops, step.loops) << looping->TrackTime();
         EXPECT_EQ(plays, step.plays) << once->TrackTime();
     }
+}
+
+TEST(AnimationStateTest, LoopsCountedFrameByFrameMatchTheTimePlayed) {
+    // Frames of 1/60 s never add up to whole loops exactly: the completions
+    // told are those the track time has passed, counted in double.
+    const auto data = Arm();
+    AnimationState state(data);
+    auto swing = state.SetAnimation(0, "Swing", true);
+    auto grab = state.SetAnimation(1, "Grab", true);
+    grab->SetTimeScale(1.3f);
+    int swings = 0;
+    int grabs = 0;
+    auto swingsSeen = swing->Complete().Subscribe([&swings] { ++swings; });
+    auto grabsSeen = grab->Complete().Subscribe([&grabs] { ++grabs; });
+    for (int frame = 1; frame <= 3600; ++frame) {
+        state.Update(1.0f / 60.0f);
+        ASSERT_EQ(swings, static_cast<int>(std::floor(static_cast<double>(swing->TrackTime()) / 1.0))) << frame;
+        ASSERT_EQ(grabs, static_cast<int>(std::floor(static_cast<double>(grab->TrackTime()) / 0.5))) << frame;
+    }
+    EXPECT_GE(swings, 59);
 }
 
 TEST(AnimationStateTest, UnknownNamesAndTracksGiveNoEntryAndAnError) {
