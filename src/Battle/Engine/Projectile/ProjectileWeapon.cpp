@@ -93,7 +93,8 @@ void ProjectileWeapon::Start() {
             AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete)) {
         updater->OnUpdate()
             .Subscribe([this](float dt) {
-                if (gameObject()->ActiveInHierarchy() && _isMove) OnUpdateMove(dt);
+                // A pooled instance waiting for its next shot costs no look-up.
+                if (_isMove && gameObject()->ActiveInHierarchy()) OnUpdateMove(dt);
             })
             .AddTo(*this);
     }

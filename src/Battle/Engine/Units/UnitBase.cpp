@@ -38,13 +38,6 @@ void UnitBase::PlayVoice(int unitId, BattleVoice voice) {
     if (manager && manager->SoundVoice()) manager->SoundVoice()->PlayBattleVoice(unitId, voice);
 }
 
-Engine::Handle<Engine::RectTransform> UnitBase::SelfRectTransform() const {
-    if (!selfRectTransform) selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
-    return selfRectTransform;
-}
-
-bool UnitBase::IsDead() const { return !m_Individual || m_Individual->UnitState() == UnitState::STATE_DEAD; }
-
 void UnitBase::Init() {
     m_IsActive = true;
     // The nearest canvas among the parents (the object's own does not count).
@@ -55,6 +48,7 @@ void UnitBase::Init() {
 void UnitBase::SetData(std::shared_ptr<IBattleUnitData> data, std::shared_ptr<IndividualUnitData> individual) {
     m_unitData = std::move(data);
     m_Individual = std::move(individual);
+    m_IsAlly = m_unitData && m_unitData->IsAlly();
     if (m_Individual) {
         m_Individual->OnDamage()
             .Subscribe([this](const Quarn::Domain::Usecase::DamageResult& result) { PlayOnDamageVoice(result); })
@@ -81,19 +75,11 @@ void UnitBase::ChangeUnitState(UnitState state) {
     m_IsActive = false;
 }
 
-float UnitBase::X() const { return SelfRectTransform()->anchoredPosition().x; }
-float UnitBase::W() const { return SelfRectTransform()->rect().width; }
-float UnitBase::P() const { return SelfRectTransform()->pivot().x; }
+bool UnitBase::IsDead() const { return !m_Individual || m_Individual->UnitState() == UnitState::STATE_DEAD; }
 
-float UnitBase::GetFrontPoint() const {
-    const bool ally = m_unitData && m_unitData->IsAlly();
-    return ally ? X() + W() : X();
-}
-
-float UnitBase::GetRearPoint() const {
-    const bool ally = m_unitData && m_unitData->IsAlly();
-    return ally ? X() : X() + W();
-}
+float UnitBase::X() const { return RectRef().anchoredPosition().x; }
+float UnitBase::W() const { return RectRef().rect().width; }
+float UnitBase::P() const { return RectRef().pivot().x; }
 
 float UnitBase::GetLeftPoint() const { return X() - P() * W(); }
 float UnitBase::GetRightPoint() const { return X() + (1.0f - P()) * W(); }

@@ -42,7 +42,12 @@ public:
 
     // Fires once, when the unit dies.
     Rx::Observable<Rx::Unit> OnDead() const { return deadSubject; }
-    Engine::Handle<Engine::RectTransform> SelfRectTransform() const;
+    // Looked up once and kept by the transform's identity, which a replacing
+    // transform takes over; looked up again while null.
+    Engine::Handle<Engine::RectTransform> SelfRectTransform() const {
+        Rect();
+        return selfRectTransform;
+    }
     Engine::Handle<Engine::RectTransform> ImageRectTransform() const { return SelfRectTransform(); }
     // The rules state is dead (true without one).
     bool IsDead() const;
@@ -63,8 +68,15 @@ public:
     // death voices.
     void ChangeUnitState(UnitState state);
 
-    float GetFrontPoint() const;
-    float GetRearPoint() const;
+    // The side is the stat sheet's when SetData was given it.
+    float GetFrontPoint() const {
+        const Engine::RectTransform& rect = RectRef();
+        return m_IsAlly ? rect.anchoredPosition().x + rect.rect().width : rect.anchoredPosition().x;
+    }
+    float GetRearPoint() const {
+        const Engine::RectTransform& rect = RectRef();
+        return m_IsAlly ? rect.anchoredPosition().x : rect.anchoredPosition().x + rect.rect().width;
+    }
     float GetLeftPoint() const;
     float GetRightPoint() const;
     float GetCenterPoint() const;
@@ -79,6 +91,16 @@ public:
     void PlayOnDamageVoice(const Quarn::Domain::Usecase::DamageResult& damageResult);
 
 private:
+    Engine::RectTransform* Rect() const {
+        if (Engine::RectTransform* rect = selfRectTransform.Get()) return rect;
+        selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
+        return selfRectTransform.Get();
+    }
+    // Throws NullReferenceException without a rectangle.
+    const Engine::RectTransform& RectRef() const {
+        if (const Engine::RectTransform* rect = Rect()) return *rect;
+        return *selfRectTransform;
+    }
     float X() const;
     float W() const;
     float P() const;
@@ -89,6 +111,7 @@ private:
     bool m_IsActive = false;
     std::shared_ptr<IBattleUnitData> m_unitData;
     std::shared_ptr<IndividualUnitData> m_Individual;
+    bool m_IsAlly = false; // the sheet's side, read by SetData
     Engine::Handle<Engine::Canvas> m_RootCanvas;
     bool isPlaydSmallPinch = false;
     bool isPlayedPinch = false;

@@ -85,11 +85,6 @@ void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
     _isEnemy = _battleUnitData->IsEnemy();
 }
 
-Engine::Handle<Engine::RectTransform> AbstractUnit::SelfRectTransform() const {
-    if (!_selfRectTransform) _selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
-    return _selfRectTransform;
-}
-
 Engine::Handle<Engine::BoxCollider2D> AbstractUnit::BoxCollider() const {
     if (!_boxCollider) {
         _boxCollider = GetComponent<Engine::BoxCollider2D>();
@@ -143,7 +138,7 @@ void AbstractUnit::OnStart() {
         updater->OnUpdate().Subscribe([this](float dt) { OnTimeUpdate(dt); }).AddTo(*this);
         updater->OnLateStep().Subscribe([this](float) { KeepDistance(); }).AddTo(*this);
     }
-    _baseAnchoredPositionY = SelfRectTransform()->anchoredPosition().y;
+    _baseAnchoredPositionY = RectRef().anchoredPosition().y;
 }
 
 float AbstractUnit::HorizontalPower() const {
@@ -166,9 +161,10 @@ void AbstractUnit::OnTimeUpdate(float dt) {
         }
         const float rate = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
         const float step = rate * _moveSpeed * dt;
-        auto position = SelfRectTransform()->anchoredPosition();
+        Engine::RectTransform& rect = RectRef();
+        auto position = rect.anchoredPosition();
         position.x += _isEnemy ? -step : step;
-        SelfRectTransform()->SetAnchoredPosition(position);
+        rect.SetAnchoredPosition(position);
         break;
     }
     case UnitState::STATE_KNOCK_BACK: {
@@ -195,8 +191,8 @@ void AbstractUnit::OnTimeUpdate(float dt) {
 }
 
 void AbstractUnit::KnockBack(Engine::Vector2 move) {
-    const auto rect = SelfRectTransform();
-    const auto current = rect->anchoredPosition();
+    Engine::RectTransform& rect = RectRef();
+    const auto current = rect.anchoredPosition();
     Engine::Vector2 next{current.x + move.x, current.y + move.y};
     if (next.y <= _baseAnchoredPositionY) {
         knockBackLandedSubject.OnNext();
@@ -205,13 +201,14 @@ void AbstractUnit::KnockBack(Engine::Vector2 move) {
         const float share = move.y != 0.0f ? (current.y - _baseAnchoredPositionY) / std::fabs(move.y) : 0.0f;
         next = {current.x + move.x * share, current.y + move.y * share};
     }
-    if (rect) rect->SetAnchoredPosition(next);
+    // The landing's listeners may have destroyed the object.
+    if (Engine::RectTransform* still = Rect()) still->SetAnchoredPosition(next);
 }
 
 void AbstractUnit::KeepDistance() {
-    const auto rect = SelfRectTransform();
+    Engine::RectTransform& rect = RectRef();
     const auto limit = GetLimitDistance();
-    auto position = rect->anchoredPosition();
+    auto position = rect.anchoredPosition();
     if (position.x > limit.Max()) {
         position.x = limit.Max();
     } else if (position.x < limit.Min()) {
@@ -219,7 +216,7 @@ void AbstractUnit::KeepDistance() {
     } else {
         return;
     }
-    rect->SetAnchoredPosition(position);
+    rect.SetAnchoredPosition(position);
 }
 
 } // namespace Quarn::View::Chara

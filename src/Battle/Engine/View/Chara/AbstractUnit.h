@@ -116,7 +116,24 @@ public:
     Rx::Observable<Rx::Unit> OnKnockBackLanded() const { return knockBackLandedSubject; }
     Rx::Observable<Rx::Unit> OnKnockBackReturned() const { return knockBackReturnedSubject; }
 
-    Engine::Handle<Engine::RectTransform> SelfRectTransform() const;
+    // The object's rectangle: looked up once and kept by the transform's
+    // identity, which a replacing transform takes over; looked up again while
+    // null (the transform is not a rectangle yet).
+    Engine::Handle<Engine::RectTransform> SelfRectTransform() const {
+        Rect();
+        return _selfRectTransform;
+    }
+    // The rectangle itself (null without one), for a hot path that reads and
+    // writes it several times; RectRef throws NullReferenceException without one.
+    Engine::RectTransform* Rect() const {
+        if (Engine::RectTransform* rect = _selfRectTransform.Get()) return rect;
+        _selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
+        return _selfRectTransform.Get();
+    }
+    Engine::RectTransform& RectRef() const {
+        if (Engine::RectTransform* rect = Rect()) return *rect;
+        return *_selfRectTransform;
+    }
     Engine::Handle<Engine::BoxCollider2D> BoxCollider() const;
 
     bool IsEnemy() const { return _isEnemy; }

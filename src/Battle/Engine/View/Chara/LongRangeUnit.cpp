@@ -7,14 +7,6 @@
 
 namespace Quarn::View::Chara {
 
-void LongRangeUnit::OnAwake() {
-    AbstractUnit::OnAwake();
-    _unitStateActions[UnitState::STATE_WALK] = [this] { UpdateWalk(); };
-    _unitStateActions[UnitState::STATE_DASH] = [this] { UpdateWalk(); };
-    _unitStateActions[UnitState::STATE_ATTACK_BEFORE] = [this] { UpdateAttackWait(); };
-    _unitStateActions[UnitState::STATE_ATTACK] = [this] { UpdateAttackCoolTime(); };
-}
-
 void LongRangeUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
                                std::shared_ptr<AppBattle::IndividualUnitData> individual) {
     AbstractUnit::Initialize(std::move(data), std::move(individual));
@@ -22,33 +14,48 @@ void LongRangeUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
     _relativePosition = _battleUnitData->RelativePosition();
     _attackWaitTimer.startTime(_battleUnitData->AttackWaitTime());
     _attackCoolTimeTimer.startTime(_battleUnitData->AttackCoolTime());
-    if (_isEnemy) {
-        _isChangeAttack = [this] {
-            const auto* registry = AppBattle::Units::UnitManager::Instance();
-            if (!registry) return false;
-            return SelfRectTransform()->anchoredPosition().x <=
-                   registry->GetFrontPositionAllyOrBastion() + _relativePosition;
-        };
-    } else {
-        _isChangeAttack = [this] {
-            const auto* registry = AppBattle::Units::UnitManager::Instance();
-            const auto bastion = registry ? registry->AllyBastion() : Engine::Handle<Bastion>();
-            if (!bastion) return false;
-            return SelfRectTransform()->anchoredPosition().x >=
-                   bastion->SelfRectTransform()->anchoredPosition().x + _relativePosition;
-        };
+    _attackTest = _isEnemy ? AttackTest::Enemy : AttackTest::Ally;
+}
+
+bool LongRangeUnit::IsChangeAttack() const {
+    const auto* registry = AppBattle::Units::UnitManager::Instance();
+    switch (_attackTest) {
+    case AttackTest::None:
+        return false;
+    case AttackTest::Enemy:
+        if (!registry) return false;
+        return RectRef().anchoredPosition().x <= registry->GetFrontPositionAllyOrBastion() + _relativePosition;
+    case AttackTest::Ally: {
+        const auto bastion = registry ? registry->AllyBastion() : Engine::Handle<Bastion>();
+        const Bastion* const flag = bastion.Get();
+        if (!flag) return false;
+        return RectRef().anchoredPosition().x >= flag->RectRef().anchoredPosition().x + _relativePosition;
     }
+    }
+    return false;
 }
 
 void LongRangeUnit::OnTimeUpdate(float dt) {
     AbstractUnit::OnTimeUpdate(dt);
     if (!_individual) return;
-    const auto action = _unitStateActions.find(_individual->UnitState());
-    if (action != _unitStateActions.end()) action->second();
+    switch (_individual->UnitState()) {
+    case UnitState::STATE_WALK:
+    case UnitState::STATE_DASH:
+        UpdateWalk();
+        break;
+    case UnitState::STATE_ATTACK_BEFORE:
+        UpdateAttackWait();
+        break;
+    case UnitState::STATE_ATTACK:
+        UpdateAttackCoolTime();
+        break;
+    default:
+        break;
+    }
 }
 
 void LongRangeUnit::UpdateWalk() {
-    const bool attack = _isChangeAttack && _isChangeAttack();
+    const bool attack = IsChangeAttack();
     _individual->ChangeUnitState(attack ? UnitState::STATE_ATTACK_BEFORE : UnitState::STATE_WALK);
 }
 

@@ -9,9 +9,6 @@
 #include "src/App/Time/WaitGameTimeObject.h"
 #include "src/Battle/Engine/View/Chara/AbstractUnit.h"
 
-#include <functional>
-#include <unordered_map>
-
 namespace Quarn::View::Chara {
 
 class LongRangeUnit final : public AbstractUnit {
@@ -22,19 +19,21 @@ public:
                     std::shared_ptr<AppBattle::IndividualUnitData> individual) override;
 
 protected:
-    void OnAwake() override;
     void OnTimeUpdate(float dt) override;
 
 private:
+    // Which attack test Initialize chose: none before a stat sheet was given.
+    enum class AttackTest { None, Enemy, Ally };
+
+    bool IsChangeAttack() const;
     void UpdateWalk();
     void UpdateAttackWait();
     void UpdateAttackCoolTime();
 
     float _relativePosition = 0.0f;
-    std::function<bool()> _isChangeAttack;
+    AttackTest _attackTest = AttackTest::None;
     WaitGameTimeObject _attackWaitTimer;
     WaitGameTimeObject _attackCoolTimeTimer;
-    std::unordered_map<UnitState, std::function<void()>> _unitStateActions;
 };
 
 } // namespace Quarn::View::Chara

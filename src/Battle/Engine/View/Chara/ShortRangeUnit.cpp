@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 
 #include <optional>
+#include <utility>
 
 namespace Quarn::View::Chara {
 
@@ -22,7 +23,7 @@ void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     // The damage may have ended either side: the other object is asked again.
     if (!target) return;
     if (const auto pushed = target->GetComponent<Domain::Usecase::IKnockBackAttackReceiveable>()) {
-        pushed->ReceiveKnockBackDamage(AppBattle::Units::KnockBackDamageCalculator(Attacker(), preDamage));
+        pushed->ReceiveKnockBackDamage(AppBattle::Units::KnockBackDamageCalculator(Attacker(), std::move(preDamage)));
     }
 }
 

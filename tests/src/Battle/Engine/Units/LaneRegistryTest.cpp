@@ -7,6 +7,10 @@
 #include "src/Battle/Engine/Judge/DefenseLine.h"
 #include "src/Battle/Engine/Judge/IBattleJudge.h"
 #include "src/Battle/Engine/Units/UnitBaseSort.h"
+#include "src/Battle/Engine/View/Chara/ShortRangeUnit.h"
+
+#include "engine/base/Exceptions.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +47,39 @@ TEST_F(LaneRegistryTest, AlliesAreSortedFrontFirstInEveryGameTimeFrame) {
     EXPECT_EQ(Lane()->Allies()[1], narrow);
     EXPECT_EQ(Lane()->GetFrontAlly(), wide);
     EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAlly(), 100.0f);
+}
+
+// The edges follow the side of the sheet a unit was last given, and the
+// rectangle is found again once a transform that is one takes the place of a
+// plain one.
+TEST_F(LaneRegistryTest, EdgesFollowTheLastSheetsSideAndTheRectangleThatTakesTheTransformsPlace) {
+    StartLane();
+    const auto unit = SpawnAlly(1001);
+    Hold(unit);
+    PlaceAt(unit, 100.0f);
+    unit->SelfRectTransform()->SetSizeDelta({80.0f, 120.0f});
+    EXPECT_FLOAT_EQ(unit->GetFrontPoint(), 180.0f);
+    EXPECT_FLOAT_EQ(unit->GetRearPoint(), 100.0f);
+    unit->SetData(EnemySheet(50001), unit->Individual());
+    EXPECT_FLOAT_EQ(unit->GetFrontPoint(), 100.0f);
+    EXPECT_FLOAT_EQ(unit->GetRearPoint(), 180.0f);
+    unit->SetData(AllySheet(1001), unit->Individual());
+    EXPECT_FLOAT_EQ(unit->GetFrontPoint(), 180.0f);
+
+    const auto plain = Engine::GameObject::Create("Plain");
+    const auto base = plain->AddComponent<AppBattle::Units::UnitBase>();
+    const auto view = plain->AddComponent<Quarn::View::Chara::ShortRangeUnit>();
+    EXPECT_FALSE(base->SelfRectTransform());
+    EXPECT_FALSE(view->SelfRectTransform());
+    EXPECT_THROW(base->GetFrontPoint(), Engine::NullReferenceException);
+    const auto rect = plain->AddComponent<Engine::RectTransform>();
+    rect->SetAnchoredPosition({40.0f, 0.0f});
+    rect->SetSizeDelta({10.0f, 10.0f});
+    EXPECT_EQ(base->SelfRectTransform(), rect);
+    EXPECT_EQ(view->SelfRectTransform(), rect);
+    EXPECT_FLOAT_EQ(base->GetFrontPoint(), 40.0f) << "no sheet: an enemy's edges";
+    EXPECT_FLOAT_EQ(base->GetRearPoint(), 50.0f);
+    Engine::Object::Destroy(plain);
 }
 
 TEST_F(LaneRegistryTest, SortingPutsUnitsWithoutAFrontLast) {
