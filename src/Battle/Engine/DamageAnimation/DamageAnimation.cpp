@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include <bit>
 #include <memory>
 #include <string>
 
@@ -55,28 +56,54 @@ void DamageAnimation::RegisterTemplate() {
     });
 }
 
+std::size_t DamageAnimationFreeList::First() const {
+    for (std::size_t word = 0; word < m_Words.size(); ++word) {
+        if (m_Words[word] != 0) return word * 64 + static_cast<std::size_t>(std::countr_zero(m_Words[word]));
+    }
+    return None;
+}
+
 void DamageAnimation::Awake() { gameObject()->SetActive(false); }
 
+void DamageAnimation::OnEnable() {
+    if (_freeList) _freeList->Set(_freeIndex, false);
+}
+
+void DamageAnimation::OnDisable() {
+    // Only its own switch frees a popup: one under a layer switched off is
+    // still showing its number once the layer is back.
+    if (!_freeList) return;
+    const Engine::GameObject* const object = gameObject().Get();
+    if (object && !object->ActiveSelf()) _freeList->Set(_freeIndex, true);
+}
+
+void DamageAnimation::OnDestroy() {
+    if (!_freeList) return;
+    _freeList->Set(_freeIndex, false);
+    _freeList->NoteGone();
+}
+
 void DamageAnimation::Play(const TextParam& param, std::int32_t amount) {
-    if (_valueText) {
-        _valueText->SetText(std::to_string(amount));
-        _valueText->SetColor(param.Color);
-        _valueText->SetFontSize(param.Size);
+    if (Engine::Text* const text = _valueText.Get()) {
+        text->SetText(std::to_string(amount));
+        text->SetColor(param.Color);
+        text->SetFontSize(param.Size);
     }
     gameObject()->SetActive(true);
-    if (_animator) {
-        _animator->Play(ANIMATION_NAME, 0, 0.0f);
+    if (Engine::Animator* const animator = _animator.Get()) {
+        animator->Play(ANIMATION_NAME, 0, 0.0f);
         // Enter the state now, so that this frame's check sees the new play.
-        _animator->Update(0.0f);
+        animator->Update(0.0f);
     }
 }
 
 void DamageAnimation::Update() {
-    if (!_animator) {
+    const Engine::Animator* const animator = _animator.Get();
+    if (!animator) {
         gameObject()->SetActive(false);
         return;
     }
-    const Engine::AnimatorStateInfo info = _animator->GetCurrentAnimatorStateInfo(0);
+    const Engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
     if (!info.IsName(ANIMATION_NAME) || info.normalizedTime >= 1.0f) {
         gameObject()->SetActive(false);
     }

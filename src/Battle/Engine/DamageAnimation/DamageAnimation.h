@@ -10,8 +10,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 class Animator;
@@ -19,6 +24,36 @@ class Text;
 } // namespace Engine
 
 namespace Quarn::Battle::UI {
+
+// Which popups of a player are free (their object switched off), by their
+// place in the player's list: each popup keeps its own entry up to date as
+// its object is switched off and on, so finding a free one reads a few words
+// instead of every popup. Shared by the player and its popups, so either may
+// go first.
+class DamageAnimationFreeList {
+public:
+    static constexpr std::size_t None = static_cast<std::size_t>(-1);
+
+    // Room for `count` popups; new entries are not free.
+    void Resize(std::size_t count) { m_Words.resize((count + 63) / 64, 0); }
+    void Set(std::size_t index, bool free) {
+        const std::size_t word = index / 64;
+        if (word >= m_Words.size()) return;
+        const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+        m_Words[word] = free ? m_Words[word] | bit : m_Words[word] & ~bit;
+    }
+    // The first free popup, or None.
+    std::size_t First() const;
+    void Clear() { std::fill(m_Words.begin(), m_Words.end(), 0); }
+
+    // A popup was deleted: the player drops the gone ones and renumbers.
+    void NoteGone() { m_Gone = true; }
+    bool TakeGone() { return std::exchange(m_Gone, false); }
+
+private:
+    std::vector<std::uint64_t> m_Words;
+    bool m_Gone = false;
+};
 
 class DamageAnimation final : public Engine::Component {
 public:
@@ -39,13 +74,24 @@ public:
     // object and plays the animation from its start.
     void Play(const TextParam& param, std::int32_t amount);
 
+    // The player's free list and this popup's place in it.
+    void JoinFreeList(std::shared_ptr<DamageAnimationFreeList> freeList, std::size_t index) {
+        _freeList = std::move(freeList);
+        _freeIndex = index;
+    }
+
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     Engine::Handle<Engine::Text> _valueText;
     Engine::Handle<Engine::Animator> _animator;
+    std::shared_ptr<DamageAnimationFreeList> _freeList;
+    std::size_t _freeIndex = 0;
 };
 
 } // namespace Quarn::Battle::UI

@@ -9,31 +9,55 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Quarn::Battle {
 
-DamageAnimationPlayer::DamageAnimationPlayer() {
+DamageAnimationPlayer::DamageAnimationPlayer()
+    : _textParams{TextParam(155, 216, 255, 255, 26), // Ally
+                  TextParam(255, 240, 0, 255, 26),   // Enemy
+                  TextParam(255, 0, 12, 255, 50),    // Critical
+                  TextParam(207, 150, 255, 255, 26), // Special
+                  TextParam(71, 242, 95, 255, 26)},  // Heal
+      _freeList(std::make_shared<UI::DamageAnimationFreeList>()) {
     // The popup is a built-in template of the battle; registered once per runtime.
     UI::DamageAnimation::RegisterTemplate();
-    _textParams.emplace(DamageReceiveType::Ally, TextParam(155, 216, 255, 255, 26));
-    _textParams.emplace(DamageReceiveType::Enemy, TextParam(255, 240, 0, 255, 26));
-    _textParams.emplace(DamageReceiveType::Critical, TextParam(255, 0, 12, 255, 50));
-    _textParams.emplace(DamageReceiveType::Special, TextParam(207, 150, 255, 255, 26));
-    _textParams.emplace(DamageReceiveType::Heal, TextParam(71, 242, 95, 255, 26));
 }
 
 const TextParam& DamageAnimationPlayer::Style(DamageReceiveType type) const {
-    const auto found = _textParams.find(type);
+    const auto index = static_cast<std::size_t>(static_cast<std::int32_t>(type));
     // A value outside the enumeration takes the enemy's plain style.
-    return found != _textParams.end() ? found->second : _textParams.at(DamageReceiveType::Enemy);
+    return index < _textParams.size() ? _textParams[index]
+                                      : _textParams[static_cast<std::size_t>(DamageReceiveType::Enemy)];
+}
+
+void DamageAnimationPlayer::DropGone() {
+    std::erase_if(_damageAnimations, [](const Engine::Handle<UI::DamageAnimation>& popup) { return !popup; });
+    _freeList->Resize(0);
+    _freeList->Resize(_damageAnimations.size());
+    for (std::size_t index = 0; index < _damageAnimations.size(); ++index) {
+        UI::DamageAnimation& popup = *_damageAnimations[index];
+        popup.JoinFreeList(_freeList, index);
+        _freeList->Set(index, !popup.gameObject()->ActiveSelf());
+    }
 }
 
 Engine::Handle<UI::DamageAnimation> DamageAnimationPlayer::TakeFree() {
     // A popup can only be gone with its lane layer; drop such handles.
-    std::erase_if(_damageAnimations, [](const Engine::Handle<UI::DamageAnimation>& popup) { return !popup; });
+    if (_freeList->TakeGone()) DropGone();
+    for (std::size_t index = _freeList->First(); index != UI::DamageAnimationFreeList::None;
+         index = _freeList->First()) {
+        const auto& popup = _damageAnimations[index];
+        const UI::DamageAnimation* const animation = popup.Get();
+        if (animation && !animation->gameObject()->ActiveSelf()) return popup;
+        // Switched on again while its layer was off: not free after all.
+        _freeList->Set(index, false);
+    }
+    // One switched off while its layer was off never told the list.
     for (const auto& popup : _damageAnimations) {
-        if (!popup->gameObject()->ActiveSelf()) return popup;
+        if (popup && !popup->gameObject()->ActiveSelf()) return popup;
     }
     const Engine::Template original = Engine::Resources::Load<Engine::GameObject>(UI::DamageAnimation::TemplatePath);
     if (!original) {
@@ -48,20 +72,25 @@ Engine::Handle<UI::DamageAnimation> DamageAnimationPlayer::TakeFree() {
         return {};
     }
     _damageAnimations.push_back(popup);
+    _freeList->Resize(_damageAnimations.size());
+    popup->JoinFreeList(_freeList, _damageAnimations.size() - 1);
     return popup;
 }
 
 void DamageAnimationPlayer::Play(const Engine::Handle<Engine::RectTransform>& unitRectTransform, DamageReceiveType type,
                                  std::int32_t amount) {
-    if (!unitRectTransform) return;
-    const auto popup = TakeFree();
+    const Engine::RectTransform* const unit = unitRectTransform.Get();
+    if (!unit) return;
+    const auto handle = TakeFree();
+    UI::DamageAnimation* const popup = handle.Get();
     if (!popup) return;
-    const auto unitParent = unitRectTransform->parent();
-    const auto layer = unitParent ? unitParent->parent() : Engine::Handle<Engine::Transform>();
-    const auto transform = popup->transform();
-    transform->SetParent(layer, false);
-    transform->SetPosition(unitRectTransform->position());
-    transform->SetLocalScale({1.0f, 1.0f, 1.0f});
+    const auto unitParent = unit->parent();
+    const Engine::Transform* const row = unitParent.Get();
+    const auto layer = row ? row->parent() : Engine::Handle<Engine::Transform>();
+    Engine::Transform& transform = *popup->transform();
+    transform.SetParent(layer, false);
+    transform.SetPosition(unit->position());
+    transform.SetLocalScale({1.0f, 1.0f, 1.0f});
     popup->Play(Style(type), amount);
 }
 

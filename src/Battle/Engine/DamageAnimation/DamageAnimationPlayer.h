@@ -7,6 +7,10 @@
 // opaque and of size 26 unless said. Building the player registers the
 // popup template when the runtime lacks it.
 //
+// A free popup is found through a free list that the popups keep up to date
+// as their objects are switched off and on; the first free one in the order
+// made is taken, as a look over every popup would.
+//
 // A number sits on the lane layer above the unit rows (the parent of the
 // unit's parent), at the unit's rectangle. Main thread only.
 
@@ -15,13 +19,15 @@
 
 #include "engine/core/Handle.h"
 
-#include <map>
+#include <array>
+#include <memory>
 #include <vector>
 
 namespace Quarn::Battle {
 
 namespace UI {
 class DamageAnimation;
+class DamageAnimationFreeList;
 } // namespace UI
 
 class DamageAnimationPlayer final : public IDamageAnimationPlayer {
@@ -39,9 +45,13 @@ public:
 
 private:
     Engine::Handle<UI::DamageAnimation> TakeFree();
+    // Drops the handles of deleted popups and numbers the rest again.
+    void DropGone();
 
-    std::map<DamageReceiveType, TextParam> _textParams;
+    // Indexed by the receive type's value.
+    std::array<TextParam, 5> _textParams;
     std::vector<Engine::Handle<UI::DamageAnimation>> _damageAnimations;
+    std::shared_ptr<UI::DamageAnimationFreeList> _freeList;
 };
 
 } // namespace Quarn::Battle

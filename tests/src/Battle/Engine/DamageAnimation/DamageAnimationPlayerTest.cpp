@@ -136,6 +136,81 @@ TEST_F(DamageAnimationPlayerTest, AnimatorOutsideItsStateFreesThePopupAndAGoneUn
     EXPECT_EQ(player.DamageAnimations().size(), 1u);
 }
 
+// The player remembers which popups are free; whatever order they end in, the
+// first made of the free ones is taken, and a popup switched on or off by
+// anyone else is judged by its own switch.
+TEST_F(DamageAnimationPlayerTest, TheFirstFreePopupIsTakenWhateverOrderTheyEndIn) {
+    for (int hit = 0; hit < 4; ++hit) player.Play(unit, DamageReceiveType::Enemy, hit);
+    const auto popups = player.DamageAnimations();
+    ASSERT_EQ(popups.size(), 4u);
+    popups[2]->GetAnimator()->SetRuntimeAnimatorController(nullptr); // ends in its next frame
+    Frame(0.016);
+    popups[3]->gameObject()->SetActive(false);
+    popups[0]->gameObject()->SetActive(false);
+    popups[0]->gameObject()->SetActive(true); // switched on again by someone else: busy
+
+    player.Play(unit, DamageReceiveType::Ally, 10);
+    EXPECT_EQ(popups[2]->ValueText()->text(), "10");
+    player.Play(unit, DamageReceiveType::Ally, 11);
+    EXPECT_EQ(popups[3]->ValueText()->text(), "11");
+    player.Play(unit, DamageReceiveType::Ally, 12);
+    ASSERT_EQ(player.DamageAnimations().size(), 5u) << "none was free";
+    EXPECT_EQ(player.DamageAnimations()[4]->ValueText()->text(), "12");
+    EXPECT_EQ(popups[0]->ValueText()->text(), "0");
+}
+
+TEST_F(DamageAnimationPlayerTest, PopupsUnderASwitchedOffLayerStayBusyUnlessSwitchedOffThemselves) {
+    player.Play(unit, DamageReceiveType::Enemy, 1);
+    player.Play(unit, DamageReceiveType::Enemy, 2);
+    const auto popups = player.DamageAnimations();
+    lane->gameObject()->SetActive(false);
+    player.Play(unit, DamageReceiveType::Enemy, 3);
+    ASSERT_EQ(player.DamageAnimations().size(), 3u) << "both still show their numbers";
+    // Switched off while the layer is off, so it never saw itself go.
+    popups[1]->gameObject()->SetActive(false);
+    player.Play(unit, DamageReceiveType::Enemy, 4);
+    EXPECT_EQ(player.DamageAnimations().size(), 3u);
+    EXPECT_EQ(popups[1]->ValueText()->text(), "4");
+
+    lane->gameObject()->SetActive(true);
+    for (int i = 0; i < 10; ++i) Frame(0.1);
+    EXPECT_EQ(ActiveCount(), 0u);
+    for (int hit = 0; hit < 3; ++hit) player.Play(unit, DamageReceiveType::Heal, 20 + hit);
+    EXPECT_EQ(player.DamageAnimations().size(), 3u);
+    EXPECT_EQ(popups[0]->ValueText()->text(), "20");
+    EXPECT_EQ(popups[1]->ValueText()->text(), "21");
+
+    // Free, then switched on while the layer is off: busy, though it never said so.
+    for (int i = 0; i < 10; ++i) Frame(0.1);
+    lane->gameObject()->SetActive(false);
+    popups[0]->gameObject()->SetActive(true);
+    player.Play(unit, DamageReceiveType::Heal, 40);
+    EXPECT_EQ(popups[0]->ValueText()->text(), "20");
+    EXPECT_EQ(popups[1]->ValueText()->text(), "40");
+}
+
+TEST_F(DamageAnimationPlayerTest, ADeletedPopupIsDroppedAndTheOthersAreStillFoundFree) {
+    for (int hit = 0; hit < 3; ++hit) player.Play(unit, DamageReceiveType::Enemy, hit);
+    const auto popups = player.DamageAnimations();
+    Engine::Object::Destroy(popups[1]->gameObject());
+    for (int i = 0; i < 10; ++i) Frame(0.1);
+    EXPECT_FALSE(popups[1]);
+
+    player.Play(unit, DamageReceiveType::Ally, 30);
+    ASSERT_EQ(player.DamageAnimations().size(), 2u);
+    EXPECT_EQ(player.DamageAnimations()[1], popups[2]);
+    EXPECT_EQ(popups[0]->ValueText()->text(), "30");
+    player.Play(unit, DamageReceiveType::Ally, 31);
+    EXPECT_EQ(popups[2]->ValueText()->text(), "31");
+    player.Play(unit, DamageReceiveType::Ally, 32);
+    EXPECT_EQ(player.DamageAnimations().size(), 3u);
+    // The numbering after the drop holds: the last one, once free, is found.
+    player.DamageAnimations()[2]->gameObject()->SetActive(false);
+    player.Play(unit, DamageReceiveType::Ally, 33);
+    EXPECT_EQ(player.DamageAnimations().size(), 3u);
+    EXPECT_EQ(player.DamageAnimations()[2]->ValueText()->text(), "33");
+}
+
 // The rows an ink covers on the screen, for the pixels `is` picks.
 struct Ink {
     int top = INT_MAX, bottom = INT_MIN, count = 0;
