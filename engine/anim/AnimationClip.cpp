@@ -4,6 +4,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -16,50 +17,89 @@
 namespace Engine {
 namespace {
 
-void Write(GameObject& object, const AnimatedValue& entry) {
-    Transform& transform = object.GetTransform();
-    const float v = entry.value;
+// The component `property` writes to on `object`: null when the object has
+// none, and for the active flag, which is the object's own.
+Component* FindTarget(GameObject& object, AnimatedProperty property) {
+    switch (property) {
+    case AnimatedProperty::LocalPositionX:
+    case AnimatedProperty::LocalPositionY:
+    case AnimatedProperty::LocalPositionZ:
+    case AnimatedProperty::LocalScaleX:
+    case AnimatedProperty::LocalScaleY:
+    case AnimatedProperty::LocalScaleZ:
+    case AnimatedProperty::LocalRotationX:
+    case AnimatedProperty::LocalRotationY:
+    case AnimatedProperty::LocalRotationZ:
+        return &object.GetTransform();
+    case AnimatedProperty::AnchoredPositionX:
+    case AnimatedProperty::AnchoredPositionY:
+    case AnimatedProperty::SizeDeltaX:
+    case AnimatedProperty::SizeDeltaY:
+        return dynamic_cast<RectTransform*>(&object.GetTransform());
+    case AnimatedProperty::ColorR:
+    case AnimatedProperty::ColorG:
+    case AnimatedProperty::ColorB:
+    case AnimatedProperty::ColorA:
+        return object.GetComponent<Graphic>().Get();
+    case AnimatedProperty::CanvasGroupAlpha:
+        return object.GetComponent<CanvasGroup>().Get();
+    case AnimatedProperty::Sprite:
+        return object.GetComponent<Image>().Get();
+    case AnimatedProperty::Active:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// Writes `v` (or `sprite`) to `object`, through `target`, its FindTarget.
+void Write(GameObject& object, AnimatedProperty property, float v, const std::shared_ptr<Sprite>& sprite,
+           Component* target) {
     const auto setAxis = [v](Vector3 value, int axis) {
         (axis == 0 ? value.x : axis == 1 ? value.y : value.z) = v;
         return value;
     };
-    switch (entry.property) {
+    switch (property) {
     case AnimatedProperty::LocalPositionX:
     case AnimatedProperty::LocalPositionY:
-    case AnimatedProperty::LocalPositionZ:
+    case AnimatedProperty::LocalPositionZ: {
+        auto& transform = *static_cast<Transform*>(target);
         transform.SetLocalPosition(
             setAxis(transform.localPosition(),
-                    static_cast<int>(entry.property) - static_cast<int>(AnimatedProperty::LocalPositionX)));
+                    static_cast<int>(property) - static_cast<int>(AnimatedProperty::LocalPositionX)));
         return;
+    }
     case AnimatedProperty::LocalScaleX:
     case AnimatedProperty::LocalScaleY:
-    case AnimatedProperty::LocalScaleZ:
-        transform.SetLocalScale(setAxis(transform.localScale(), static_cast<int>(entry.property) -
-                                                                    static_cast<int>(AnimatedProperty::LocalScaleX)));
+    case AnimatedProperty::LocalScaleZ: {
+        auto& transform = *static_cast<Transform*>(target);
+        transform.SetLocalScale(setAxis(transform.localScale(),
+                                        static_cast<int>(property) - static_cast<int>(AnimatedProperty::LocalScaleX)));
         return;
+    }
     case AnimatedProperty::LocalRotationX:
     case AnimatedProperty::LocalRotationY:
-    case AnimatedProperty::LocalRotationZ:
+    case AnimatedProperty::LocalRotationZ: {
+        auto& transform = *static_cast<Transform*>(target);
         transform.SetLocalEulerAngles(
             setAxis(transform.localEulerAngles(),
-                    static_cast<int>(entry.property) - static_cast<int>(AnimatedProperty::LocalRotationX)));
+                    static_cast<int>(property) - static_cast<int>(AnimatedProperty::LocalRotationX)));
         return;
+    }
     case AnimatedProperty::AnchoredPositionX:
     case AnimatedProperty::AnchoredPositionY:
     case AnimatedProperty::SizeDeltaX:
     case AnimatedProperty::SizeDeltaY: {
-        auto* rect = dynamic_cast<RectTransform*>(&transform);
+        auto* rect = static_cast<RectTransform*>(target);
         if (!rect) {
             return;
         }
-        if (entry.property == AnimatedProperty::AnchoredPositionX ||
-            entry.property == AnimatedProperty::AnchoredPositionY) {
+        if (property == AnimatedProperty::AnchoredPositionX || property == AnimatedProperty::AnchoredPositionY) {
             Vector2 p = rect->anchoredPosition();
-            (entry.property == AnimatedProperty::AnchoredPositionX ? p.x : p.y) = v;
+            (property == AnimatedProperty::AnchoredPositionX ? p.x : p.y) = v;
             rect->SetAnchoredPosition(p);
         } else {
             Vector2 s = rect->sizeDelta();
-            (entry.property == AnimatedProperty::SizeDeltaX ? s.x : s.y) = v;
+            (property == AnimatedProperty::SizeDeltaX ? s.x : s.y) = v;
             rect->SetSizeDelta(s);
         }
         return;
@@ -68,12 +108,12 @@ void Write(GameObject& object, const AnimatedValue& entry) {
     case AnimatedProperty::ColorG:
     case AnimatedProperty::ColorB:
     case AnimatedProperty::ColorA: {
-        Graphic* graphic = object.GetComponent<Graphic>().Get();
+        auto* graphic = static_cast<Graphic*>(target);
         if (!graphic) {
             return;
         }
         Color color = graphic->color();
-        switch (entry.property) {
+        switch (property) {
         case AnimatedProperty::ColorR:
             color.r = v;
             break;
@@ -93,7 +133,7 @@ void Write(GameObject& object, const AnimatedValue& entry) {
         return;
     }
     case AnimatedProperty::CanvasGroupAlpha:
-        if (CanvasGroup* group = object.GetComponent<CanvasGroup>().Get()) {
+        if (auto* group = static_cast<CanvasGroup*>(target)) {
             group->SetAlpha(v);
         }
         return;
@@ -103,13 +143,47 @@ void Write(GameObject& object, const AnimatedValue& entry) {
         }
         return;
     case AnimatedProperty::Sprite:
-        if (Image* image = object.GetComponent<Image>().Get()) {
-            if (image->sprite() != entry.sprite) {
-                image->SetSprite(entry.sprite);
+        if (auto* image = static_cast<Image*>(target)) {
+            if (image->sprite() != sprite) {
+                image->SetSprite(sprite);
             }
         }
         return;
     }
+}
+
+// Writes a value to `object` unless it is gone or being destroyed. `target`
+// is its component as found under the hierarchy generation `foundAt`; a
+// write can change the trees (an object switched on runs its OnEnable), and
+// once they have changed the component is looked up again.
+void WriteLive(GameObject* object, AnimatedProperty property, float value, const std::shared_ptr<Sprite>& sprite,
+               Component* target, std::uint64_t foundAt) {
+    if (object && !object->IsDestroying()) {
+        const bool current = foundAt != 0 && foundAt == Detail::HierarchyGeneration();
+        Write(*object, property, value, sprite, current ? target : FindTarget(*object, property));
+    }
+}
+
+// The index of the first key after `time`, as std::upper_bound finds it:
+// tried at `hint` and at the key after it first, then searched for; `hint`
+// is left at the answer.
+template <class Key>
+std::size_t NextKey(const std::vector<Key>& keys, float time, std::uint32_t& hint) noexcept {
+    const std::size_t count = keys.size();
+    const auto isNext = [&](std::size_t i) {
+        return i <= count && (i == 0 || keys[i - 1].time <= time) && (i == count || time < keys[i].time);
+    };
+    std::size_t next = hint;
+    if (!isNext(next)) {
+        next = static_cast<std::size_t>(hint) + 1;
+        if (!isNext(next)) {
+            next = static_cast<std::size_t>(
+                std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& key) { return t < key.time; }) -
+                keys.begin());
+        }
+    }
+    hint = static_cast<std::uint32_t>(next);
+    return next;
 }
 
 } // namespace
@@ -120,6 +194,16 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(ke
 }
 
 float AnimationCurve::Evaluate(float time) const noexcept {
+    std::uint32_t hint = 0;
+    return Evaluate(time, hint);
+}
+
+float AnimationCurve::EvaluateStep(float time) const noexcept {
+    std::uint32_t hint = 0;
+    return EvaluateStep(time, hint);
+}
+
+float AnimationCurve::Evaluate(float time, std::uint32_t& hint) const noexcept {
     if (m_keys.empty()) {
         return 0.0f;
     }
@@ -129,10 +213,9 @@ float AnimationCurve::Evaluate(float time) const noexcept {
     if (time >= m_keys.back().time) {
         return m_keys.back().value;
     }
-    const auto next =
-        std::upper_bound(m_keys.begin(), m_keys.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
-    const Keyframe& b = *next;
-    const Keyframe& a = *(next - 1);
+    const std::size_t next = NextKey(m_keys, time, hint);
+    const Keyframe& b = m_keys[next];
+    const Keyframe& a = m_keys[next - 1];
     const float span = b.time - a.time;
     if (span <= 0.0f) {
         return b.value;
@@ -141,13 +224,12 @@ float AnimationCurve::Evaluate(float time) const noexcept {
     return a.value * (1.0f - f) + b.value * f;
 }
 
-float AnimationCurve::EvaluateStep(float time) const noexcept {
+float AnimationCurve::EvaluateStep(float time, std::uint32_t& hint) const noexcept {
     if (m_keys.empty()) {
         return 0.0f;
     }
-    const auto next =
-        std::upper_bound(m_keys.begin(), m_keys.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
-    return next == m_keys.begin() ? m_keys.front().value : (next - 1)->value;
+    const std::size_t next = NextKey(m_keys, time, hint);
+    return next == 0 ? m_keys.front().value : m_keys[next - 1].value;
 }
 
 AnimationClip::AnimationClip(std::string name, float length, bool loop)
@@ -191,30 +273,90 @@ float AnimationClip::ClipTime(float seconds) const noexcept {
 }
 
 void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose& pose) const {
-    const float time = ClipTime(seconds);
-    for (const auto& binding : m_bindings) {
-        Handle<GameObject> object;
+    // Looked up afresh each time, into room kept between calls (sampling runs
+    // no code of others, so no call comes in between).
+    static AnimationBindings s_scratch;
+    s_scratch.Reset();
+    Sample(root, seconds, pose, s_scratch);
+}
+
+void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) const {
+    bindings.m_clip = this;
+    bindings.m_root = &root;
+    bindings.m_generation = Detail::HierarchyGeneration();
+    // Hints kept from before are checked where they are used.
+    bindings.m_targets.resize(m_bindings.size());
+    for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+        const Binding& binding = m_bindings[i];
+        AnimationBindings::Target& target = bindings.m_targets[i];
+        GameObject* object = nullptr;
         if (binding.path.empty()) {
-            object = Handle<GameObject>(const_cast<GameObject*>(&root));
+            object = const_cast<GameObject*>(&root);
+        } else if (i > 0 && m_bindings[i - 1].path == binding.path) {
+            object = bindings.m_targets[i - 1].object;
         } else if (Handle<Transform> found = root.GetTransform().Find(binding.path)) {
-            object = found->gameObject();
-        } else {
+            object = found->gameObject().Get();
+        }
+        target.object = object;
+        target.handle = Handle<GameObject>(object);
+        target.component = object ? FindTarget(*object, binding.property) : nullptr;
+    }
+}
+
+void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) const {
+    if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_generation != Detail::HierarchyGeneration() ||
+        bindings.m_targets.size() != m_bindings.size()) {
+        Bind(root, bindings);
+    }
+}
+
+bool AnimationClip::ValueAt(const Binding& binding, float time, std::uint32_t& hint, float& value,
+                            const std::shared_ptr<Sprite>*& sprite) {
+    if (binding.property == AnimatedProperty::Sprite) {
+        if (binding.sprites.empty()) {
+            return false;
+        }
+        const std::size_t next = NextKey(binding.sprites, time, hint);
+        sprite = &binding.sprites[next == 0 ? 0 : next - 1].sprite;
+    } else if (binding.property == AnimatedProperty::Active) {
+        value = binding.curve.EvaluateStep(time, hint);
+    } else {
+        value = binding.curve.Evaluate(time, hint);
+    }
+    return true;
+}
+
+void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose& pose,
+                           AnimationBindings& bindings) const {
+    Update(root, bindings);
+    const float time = ClipTime(seconds);
+    for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+        AnimationBindings::Target& target = bindings.m_targets[i];
+        float value = 0.0f;
+        const std::shared_ptr<Sprite>* sprite = nullptr;
+        if (target.object && ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
+            pose.push_back(AnimatedValue{target.handle, m_bindings[i].property, value, sprite ? *sprite : nullptr,
+                                         target.component, bindings.m_generation});
+        }
+    }
+}
+
+void AnimationClip::SampleAnimation(const GameObject& root, float seconds, AnimationBindings& bindings) const {
+    Update(root, bindings);
+    const float time = ClipTime(seconds);
+    const std::uint64_t generation = bindings.m_generation;
+    static const std::shared_ptr<Sprite> s_none;
+    for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+        AnimationBindings::Target& target = bindings.m_targets[i];
+        float value = 0.0f;
+        const std::shared_ptr<Sprite>* sprite = nullptr;
+        if (!target.object || !ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
             continue;
         }
-        AnimatedValue value{object, binding.property, 0.0f, nullptr};
-        if (binding.property == AnimatedProperty::Sprite) {
-            if (binding.sprites.empty()) {
-                continue;
-            }
-            const auto next = std::upper_bound(binding.sprites.begin(), binding.sprites.end(), time,
-                                               [](float t, const SpriteKeyframe& key) { return t < key.time; });
-            value.sprite = next == binding.sprites.begin() ? binding.sprites.front().sprite : (next - 1)->sprite;
-        } else if (binding.property == AnimatedProperty::Active) {
-            value.value = binding.curve.EvaluateStep(time);
-        } else {
-            value.value = binding.curve.Evaluate(time);
-        }
-        pose.push_back(std::move(value));
+        // Every object was found before the first write, as by Sample; one
+        // that a write has deleted since is skipped.
+        GameObject* object = Detail::HierarchyGeneration() == generation ? target.object : target.handle.Get();
+        WriteLive(object, m_bindings[i].property, value, sprite ? *sprite : s_none, target.component, generation);
     }
 }
 
@@ -226,10 +368,7 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds) const
 
 void AnimationClip::Apply(const AnimationPose& pose) {
     for (const auto& entry : pose) {
-        GameObject* object = entry.object.Get();
-        if (object && !object->IsDestroying()) {
-            Write(*object, entry);
-        }
+        WriteLive(entry.object.Get(), entry.property, entry.value, entry.sprite, entry.target, entry.foundAt);
     }
 }
 

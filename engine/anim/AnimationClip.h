@@ -13,9 +13,14 @@
 // and hold their first and last values outside them; the active flag and the
 // sprite step (the key at or before the time holds). Clips are plain data,
 // shared between the animators and timelines that play them. Main thread only.
+//
+// A player that samples a clip every frame keeps an AnimationBindings for it
+// and its root: the objects and components the curves reach are then looked
+// up by path once, and again only after the scene trees change shape.
 
 #include "engine/core/Handle.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -23,6 +28,7 @@
 
 namespace Engine {
 
+class Component;
 class GameObject;
 class Sprite;
 
@@ -70,6 +76,11 @@ public:
     float Evaluate(float time) const noexcept;
     // The value of the last key at or before `time` (the first key before it).
     float EvaluateStep(float time) const noexcept;
+    // The same, starting the search for the keys around `time` at `hint`, the
+    // place the last call with that hint found them (any value will do: it is
+    // checked); the answer is the same as without it.
+    float Evaluate(float time, std::uint32_t& hint) const noexcept;
+    float EvaluateStep(float time, std::uint32_t& hint) const noexcept;
     const std::vector<Keyframe>& keys() const noexcept { return m_keys; }
 
 private:
@@ -87,8 +98,48 @@ struct AnimatedValue {
     AnimatedProperty property = AnimatedProperty::LocalPositionX;
     float value = 0.0f;
     std::shared_ptr<Sprite> sprite;
+    // The component the value goes to (the transform, rectangle, graphic,
+    // canvas group or image; null when the object has none) as found while
+    // the hierarchy generation was `foundAt`; Apply looks it up again when
+    // the generation has moved on since, or when `foundAt` is 0.
+    Component* target = nullptr;
+    std::uint64_t foundAt = 0;
 };
 using AnimationPose = std::vector<AnimatedValue>;
+
+class AnimationClip;
+
+// What one clip's curves reach below one root object, kept between samples:
+// the object each curve's path names and the component its property needs,
+// found again when the scene trees have changed shape since (see
+// engine/core/detail/HierarchyGeneration.h), when another clip or root is
+// sampled with it, or when the clip has gained curves; and the place in its
+// keys each curve was read at last, so that a clip played on finds its next
+// keys without a search.
+class AnimationBindings {
+public:
+    // Forgets what was found: the next sample looks everything up.
+    void Reset() noexcept {
+        m_clip = nullptr;
+        m_targets.clear();
+    }
+
+private:
+    friend class AnimationClip;
+
+    struct Target {
+        // Valid while the hierarchy generation is the one they were found at.
+        GameObject* object = nullptr; // null when the path names nothing
+        Handle<GameObject> handle;    // the same, for after a change
+        Component* component = nullptr;
+        std::uint32_t hint = 0;
+    };
+
+    const AnimationClip* m_clip = nullptr;
+    const GameObject* m_root = nullptr;
+    std::uint64_t m_generation = 0;
+    std::vector<Target> m_targets;
+};
 
 class AnimationClip {
 public:
@@ -112,14 +163,29 @@ public:
     // Adds the values of every curve at clip time `ClipTime(seconds)`, for the
     // objects found below `root`.
     void Sample(const GameObject& root, float seconds, AnimationPose& pose) const;
+    // The same through `bindings`, which it brings up to date first.
+    void Sample(const GameObject& root, float seconds, AnimationPose& pose, AnimationBindings& bindings) const;
     // Samples and writes at once.
     void SampleAnimation(const GameObject& root, float seconds) const;
+    // The same through `bindings`, without a pose in between: every object
+    // is found before the first write, as by Sample then Apply.
+    void SampleAnimation(const GameObject& root, float seconds, AnimationBindings& bindings) const;
 
     // Writes sampled values to their objects; values of objects that are gone
     // or being destroyed are skipped.
     static void Apply(const AnimationPose& pose);
 
 private:
+    struct Binding;
+    // Looks up every curve's object and component below `root` into
+    // `bindings`; Update does so when what they hold is out of date.
+    void Bind(const GameObject& root, AnimationBindings& bindings) const;
+    void Update(const GameObject& root, AnimationBindings& bindings) const;
+    // The value of `binding` at clip time `time` (its sprite, for a sprite
+    // curve); false for a sprite curve without keys.
+    static bool ValueAt(const Binding& binding, float time, std::uint32_t& hint, float& value,
+                        const std::shared_ptr<Sprite>*& sprite);
+
     struct Binding {
         std::string path;
         AnimatedProperty property;

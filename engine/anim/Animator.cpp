@@ -19,6 +19,7 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorContro
     m_transition = -1;
     m_entered = -1;
     m_pendingState = -1;
+    m_bindings.clear();
 }
 
 void Animator::SyncParameters() const {
@@ -176,39 +177,52 @@ void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
 
 void Animator::WritePose() {
     const auto& states = m_controller->states();
-    m_pose.clear();
     const GameObject& root = *gameObject().Get();
-    if (const auto& clip = states[static_cast<std::size_t>(m_current.state)].clip) {
-        clip->Sample(root, m_current.time, m_pose);
-    }
-    if (m_transition >= 0) {
-        m_nextPose.clear();
-        if (const auto& clip = states[static_cast<std::size_t>(m_next.state)].clip) {
-            clip->Sample(root, m_next.time, m_nextPose);
+    if (m_transition < 0) {
+        if (const auto& clip = states[static_cast<std::size_t>(m_current.state)].clip) {
+            clip->SampleAnimation(root, m_current.time, BindingsOf(m_current.state));
         }
-        const float duration = m_controller->transitions()[static_cast<std::size_t>(m_transition)].duration;
-        const float weight = std::clamp(m_transitionTime / duration, 0.0f, 1.0f);
-        // Values both states write are blended; a step value (active flag,
-        // sprite) takes the entered state's from halfway; a value only one
-        // state writes is written as it is.
-        for (auto& entry : m_nextPose) {
-            auto from = std::find_if(m_pose.begin(), m_pose.end(), [&](const AnimatedValue& v) {
-                return v.object == entry.object && v.property == entry.property;
-            });
-            if (from == m_pose.end()) {
-                m_pose.push_back(entry);
-                continue;
+        return;
+    }
+    m_pose.clear();
+    if (const auto& clip = states[static_cast<std::size_t>(m_current.state)].clip) {
+        clip->Sample(root, m_current.time, m_pose, BindingsOf(m_current.state));
+    }
+    m_nextPose.clear();
+    if (const auto& clip = states[static_cast<std::size_t>(m_next.state)].clip) {
+        clip->Sample(root, m_next.time, m_nextPose, BindingsOf(m_next.state));
+    }
+    const float duration = m_controller->transitions()[static_cast<std::size_t>(m_transition)].duration;
+    const float weight = std::clamp(m_transitionTime / duration, 0.0f, 1.0f);
+    // Values both states write are blended; a step value (active flag,
+    // sprite) takes the entered state's from halfway; a value only one
+    // state writes is written as it is.
+    for (auto& entry : m_nextPose) {
+        auto from = std::find_if(m_pose.begin(), m_pose.end(), [&](const AnimatedValue& v) {
+            return v.object == entry.object && v.property == entry.property;
+        });
+        if (from == m_pose.end()) {
+            m_pose.push_back(entry);
+            continue;
+        }
+        if (entry.property == AnimatedProperty::Active || entry.property == AnimatedProperty::Sprite) {
+            if (weight >= 0.5f) {
+                *from = entry;
             }
-            if (entry.property == AnimatedProperty::Active || entry.property == AnimatedProperty::Sprite) {
-                if (weight >= 0.5f) {
-                    *from = entry;
-                }
-            } else {
-                from->value = from->value * (1.0f - weight) + entry.value * weight;
-            }
+        } else {
+            from->value = from->value * (1.0f - weight) + entry.value * weight;
         }
     }
     AnimationClip::Apply(m_pose);
+}
+
+AnimationBindings& Animator::BindingsOf(int state) {
+    const auto index = static_cast<std::size_t>(state);
+    if (index >= m_bindings.size()) {
+        // The builder may still add states to a controller it has handed out.
+        m_bindings.resize(m_controller->states().size());
+    }
+    return m_bindings[index];
 }
 
 float Animator::StateLength(int state) const noexcept {

@@ -113,6 +113,7 @@ private:
     bool ExitTimeReached(const AnimatorTransition& transition, float before, float after) const noexcept;
     void TryTransitions(float normalizedBefore);
     void WritePose();
+    AnimationBindings& BindingsOf(int state);
 
     std::shared_ptr<const AnimatorController> m_controller;
     mutable std::vector<double> m_values;
@@ -126,6 +127,8 @@ private:
     float m_pendingTime = 0.0f;
     AnimationPose m_pose;
     AnimationPose m_nextPose;
+    // What each state's clip reaches below this object, by state index.
+    std::vector<AnimationBindings> m_bindings;
 };
 
 } // namespace Engine

@@ -215,5 +215,131 @@ TEST_F(AnimatorTest, TransitionsFollowParametersExitTimeAndCrossFade) {
     EXPECT_EQ(animator->GetInteger("Level"), 3);
 }
 
+// The objects and components a clip reaches are found once and kept; every
+// change to the tree's shape below the animator is seen by the next frame.
+TEST_F(AnimatorTest, ATargetRenamedMovedAddedOrDestroyedIsFoundAgainOnTheNextFrame) {
+    auto clip = std::make_shared<AnimationClip>("Hold", 1.0f, true);
+    clip->AddCurve("Target", AnimatedProperty::LocalPositionX, {{0.0f, 7.0f}});
+    clip->AddCurve("Target", AnimatedProperty::ColorA, {{0.0f, 0.25f}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Hold", clip);
+    animator->SetRuntimeAnimatorController(controller);
+    const auto x = [](const Handle<Engine::GameObject>& object) { return object->transform()->localPosition().x; };
+    Frame(); // nothing is named "Target" yet
+
+    // Added: an object, and then a graphic on it.
+    auto first = Engine::GameObject::Create("Target", root->transform());
+    Frame();
+    EXPECT_EQ(x(first), 7.0f);
+    auto firstImage = first->AddComponent<Engine::Image>();
+    Frame();
+    EXPECT_EQ(firstImage->color().a, 0.25f);
+
+    // Renamed: the curves move to the object that now has the name.
+    auto second = Engine::GameObject::Create("Other", root->transform());
+    first->SetName("Old");
+    second->SetName("Target");
+    first->transform()->SetLocalPosition({});
+    Frame();
+    EXPECT_EQ(x(first), 0.0f);
+    EXPECT_EQ(x(second), 7.0f);
+
+    // Moved: a first sibling of the same name is the one found; out from
+    // under the animator, it is no longer reached.
+    first->SetName("Target");
+    first->transform()->SetAsFirstSibling();
+    second->transform()->SetLocalPosition({});
+    Frame();
+    EXPECT_EQ(x(first), 7.0f);
+    EXPECT_EQ(x(second), 0.0f);
+    first->transform()->SetParent(nullptr);
+    first->transform()->SetLocalPosition({});
+    Frame();
+    EXPECT_EQ(x(first), 0.0f);
+    EXPECT_EQ(x(second), 7.0f);
+    first->transform()->SetParent(root->transform());
+    first->transform()->SetAsFirstSibling();
+    Frame();
+    EXPECT_EQ(x(first), 7.0f);
+
+    // Destroyed: while marked it is skipped; once it is gone the next one of
+    // its name is found.
+    second->transform()->SetLocalPosition({});
+    Engine::Object::Destroy(first);
+    Frame();
+    EXPECT_EQ(x(second), 0.0f);
+    Frame();
+    EXPECT_EQ(x(second), 7.0f);
+
+    // A graphic destroyed and another added in its place.
+    auto secondImage = second->AddComponent<Engine::Image>();
+    Frame();
+    EXPECT_EQ(secondImage->color().a, 0.25f);
+    Engine::Object::DestroyImmediate(secondImage);
+    auto text = second->AddComponent<Engine::Image>();
+    Frame();
+    EXPECT_EQ(text->color().a, 0.25f);
+}
+
+// Switching an object on runs its OnEnable in the middle of writing a pose;
+// what it changes in the tree is seen by the values written after it.
+class Remover final : public Engine::Component {
+public:
+    Handle<Engine::Image> image;
+    Handle<Engine::GameObject> object;
+
+protected:
+    void OnEnable() override {
+        if (image) {
+            Engine::Object::DestroyImmediate(image);
+        }
+        if (object) {
+            Engine::Object::DestroyImmediate(object);
+        }
+    }
+};
+
+TEST_F(AnimatorTest, AnObjectOrComponentDeletedByAWriteIsNotWrittenAfterIt) {
+    auto remover = badge->AddComponent<Remover>();
+    badge->SetActive(false);
+    remover->image = image;
+    remover->object = Engine::GameObject::Create("Doomed", root->transform());
+    auto clip = std::make_shared<AnimationClip>("Show", 1.0f, false);
+    clip->AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
+    clip->AddCurve("Panel", AnimatedProperty::ColorA, {{0.0f, 0.5f}});
+    clip->AddSpriteCurve("Panel", {{0.0f, first}});
+    clip->AddCurve("Doomed", AnimatedProperty::LocalScaleX, {{0.0f, 2.0f}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Show", clip);
+    animator->SetRuntimeAnimatorController(controller);
+    animator->Update(0.0f);
+    EXPECT_TRUE(badge->ActiveSelf());
+    EXPECT_FALSE(image);
+    EXPECT_FALSE(remover->object);
+    EXPECT_EQ(group->alpha(), 1.0f); // the group was never keyed
+}
+
+TEST(AnimationCurveTest, AHintedEvaluationAnswersAsASearchInAnyOrderOfTimes) {
+    // Two keys at 1 s: the later one holds from 1 s on.
+    const Engine::AnimationCurve curve{{0.0f, 0.0f}, {1.0f, 10.0f}, {1.0f, 20.0f}, {2.0f, 0.0f}, {4.0f, 4.0f}};
+    struct Case {
+        float time;
+        float value;
+        float step;
+    };
+    const Case cases[] = {{0.5f, 5.0f, 0.0f}, {0.75f, 7.5f, 0.0f}, {1.0f, 20.0f, 20.0f},  {1.5f, 10.0f, 20.0f},
+                          {3.0f, 2.0f, 0.0f}, {0.25f, 2.5f, 0.0f}, {4.0f, 4.0f, 4.0f},    {-1.0f, 0.0f, 0.0f},
+                          {2.0f, 0.0f, 0.0f}, {3.5f, 3.0f, 0.0f},  {1.25f, 15.0f, 20.0f}, {9.0f, 4.0f, 4.0f}};
+    for (const std::uint32_t start : {0u, 3u, 99u}) {
+        std::uint32_t hint = start;
+        std::uint32_t stepHint = start;
+        for (const Case& c : cases) {
+            EXPECT_EQ(curve.Evaluate(c.time, hint), c.value) << c.time << " from hint " << start;
+            EXPECT_EQ(curve.EvaluateStep(c.time, stepHint), c.step) << c.time << " from hint " << start;
+            EXPECT_EQ(curve.Evaluate(c.time), c.value) << c.time;
+        }
+    }
+}
+
 } // namespace
 } // namespace AnimTest
