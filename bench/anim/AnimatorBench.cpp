@@ -1,0 +1,85 @@
+// Animators playing a damage-number clip: 200 popups, each a rectangle with a
+// child "Value" (a rectangle with an image) whose position, scale and alpha
+// four curves key, in a looping state so that every frame writes a pose. One
+// iteration is one frame of 1/60 s through the runtime.
+//
+// BM_AnimatorFrame keeps the tree as it is; BM_AnimatorFrameTreeChanging
+// makes and deletes an unrelated object every frame, so that every animator
+// looks its curves' objects up again each frame (the cost of a frame in which
+// the tree changed shape).
+//
+// Counters: us_per_animator (wall time of a frame over the animators) and
+// allocs_per_frame (heap allocations per frame after warm-up).
+
+#include "bench/support/CountingAllocator.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPopups = 200;
+constexpr double kFrame = 1.0 / 60.0;
+
+std::shared_ptr<const Engine::AnimatorController> MakeController() {
+    auto clip = std::make_shared<Engine::AnimationClip>("Damage", 0.8f, true);
+    clip->AddCurve("Value", Engine::AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}});
+    clip->AddCurve("Value", Engine::AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}});
+    clip->AddCurve("Value", Engine::AnimatedProperty::LocalScaleY, {{0.0f, 1.4f}, {0.1f, 1.0f}});
+    clip->AddCurve("Value", Engine::AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}});
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->AddState("Damage", std::move(clip));
+    return controller;
+}
+
+void RunFrames(benchmark::State& state, bool treeChanging) {
+    Engine::ManualClock clock;
+    Engine::Runtime runtime(clock);
+    const auto controller = MakeController();
+    auto canvas = Engine::GameObject::Create<Engine::RectTransform>("Canvas");
+    for (int i = 0; i < kPopups; ++i) {
+        auto popup = Engine::GameObject::Create<Engine::RectTransform>("Popup", canvas->transform());
+        // Siblings before "Value", as a popup's outline and shadow would be.
+        Engine::GameObject::Create<Engine::RectTransform>("Shadow", popup->transform());
+        auto value = Engine::GameObject::Create<Engine::RectTransform>("Value", popup->transform());
+        value->AddComponent<Engine::Image>();
+        auto animator = popup->AddComponent<Engine::Animator>();
+        animator->SetRuntimeAnimatorController(controller);
+        // Spread over the clip, so that the keys each reads differ.
+        animator->Play("Damage", 0, static_cast<float>(i) / kPopups);
+    }
+    const auto frame = [&] {
+        if (treeChanging) {
+            Engine::Object::Destroy(Engine::GameObject::Create("Scratch"));
+        }
+        clock.Advance(kFrame);
+        runtime.Tick();
+    };
+    for (int i = 0; i < 120; ++i) {
+        frame();
+    }
+    const long allocationsBefore = BenchSupport::Allocations();
+    for (auto _ : state) {
+        frame();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["us_per_animator"] =
+        benchmark::Counter(frames * kPopups * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = static_cast<double>(BenchSupport::Allocations() - allocationsBefore) / frames;
+}
+
+void BM_AnimatorFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_AnimatorFrameTreeChanging(benchmark::State& state) { RunFrames(state, true); }
+
+} // namespace
+
+BENCHMARK(BM_AnimatorFrame)->UseRealTime();
+BENCHMARK(BM_AnimatorFrameTreeChanging)->UseRealTime();
