@@ -35,14 +35,14 @@ FrameTimeline::~FrameTimeline() {
 void FrameTimeline::Frames::Pump() noexcept {
     const std::size_t end = BeginDelivery();
     for (std::size_t i = 0; i < end; ++i) {
-        detail::SubscriptionNode* node = At(i);
-        if (!node->Attached()) {
+        auto* node = static_cast<detail::FrameNode*>(TargetAt(i));
+        if (node == nullptr) {
             continue;
         }
         // A callback that throws is detached, and its error, with no handler
         // to take it, is logged.
         try {
-            static_cast<detail::FrameNode*>(node)->OnFrame();
+            node->OnFrame();
         } catch (...) {
             Detach(node);
             detail::ReportUnhandled(std::current_exception());
@@ -74,7 +74,7 @@ Disposable FrameTimeline::Subscribe(std::function<void()> onFrame) {
 }
 
 Disposable FrameTimeline::Subscribe(detail::FrameNode* node) {
-    m_subscriptions.Append(node);
+    m_subscriptions.Append(node, node);
     return detail::SubscriptionNode::Handle(node);
 }
 

@@ -139,6 +139,8 @@ public:
     }
 
     explicit operator bool() const { return static_cast<bool>(m_receiver); }
+    // The receiver itself, for a list that calls it directly; null for a null observer.
+    IObserver<T>* Receiver() const noexcept { return m_receiver.get(); }
 
 private:
     std::shared_ptr<IObserver<T>> m_receiver;

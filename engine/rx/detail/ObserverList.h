@@ -35,7 +35,7 @@ public:
     // handle made of it (Handle) is disposed.
     Node* Add(const Observer<T>& observer) {
         auto* node = new Node(observer);
-        Append(node);
+        Append(node, observer.Receiver());
         return node;
     }
 
@@ -50,14 +50,20 @@ public:
         }
         const std::size_t end = BeginDelivery();
         for (std::size_t i = 0; i < end; ++i) {
-            SubscriptionNode* node = At(i);
-            if (!node->Attached()) {
+            auto* target = static_cast<IObserver<T>*>(TargetAt(i));
+            if (target == nullptr) {
                 continue;
             }
-            const Observer<T>& observer = static_cast<Node*>(node)->observer;
-            if (std::exception_ptr error = TryNext(observer, value)) {
+            std::exception_ptr error;
+            try {
+                target->OnNext(value);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (error) {
+                SubscriptionNode* node = At(i);
                 Detach(node);
-                DeliverError(observer, std::move(error));
+                DeliverError(static_cast<Node*>(node)->observer, std::move(error));
             }
         }
         EndDelivery();

@@ -1,6 +1,5 @@
 #include "engine/rx/detail/SubscriptionList.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace Rx::detail {
@@ -9,29 +8,37 @@ SubscriptionList::~SubscriptionList() {
     // What a released target does may still subscribe here; each round lets
     // go of what the one before left.
     ++m_depth;
-    while (!m_nodes.empty()) {
-        std::vector<SubscriptionNode*> nodes = std::move(m_nodes);
-        m_nodes.clear();
-        for (SubscriptionNode* node : nodes) {
-            node->m_list = nullptr;
-            node->m_state = SubscriptionNode::State::Detached;
+    while (!m_slots.empty()) {
+        std::vector<Slot> slots = std::move(m_slots);
+        m_slots.clear();
+        for (const Slot& slot : slots) {
+            slot.node->m_list = nullptr;
+            slot.node->m_state = SubscriptionNode::State::Detached;
         }
         m_attached = 0;
-        for (SubscriptionNode* node : nodes) {
-            node->Drop();
+        for (const Slot& slot : slots) {
+            slot.node->Drop();
         }
     }
 }
 
-void SubscriptionList::Append(SubscriptionNode* node) {
+void SubscriptionList::Append(SubscriptionNode* node, void* target) {
     try {
-        m_nodes.push_back(node);
+        m_slots.push_back(Slot{node, target});
     } catch (...) {
         delete node;
         throw;
     }
     node->m_list = this;
     ++m_attached;
+}
+
+std::size_t SubscriptionList::Find(const SubscriptionNode* node) const noexcept {
+    // A node whose list is this one is in it.
+    std::size_t i = m_slots.size();
+    while (m_slots[--i].node != node) {
+    }
+    return i;
 }
 
 void SubscriptionList::Detach(SubscriptionNode* node) noexcept {
@@ -41,6 +48,7 @@ void SubscriptionList::Detach(SubscriptionNode* node) noexcept {
     node->m_state = SubscriptionNode::State::Detached;
     --m_attached;
     if (m_depth != 0) {
+        m_slots[Find(node)].target = nullptr;
         ++m_tombstones;
         return;
     }
@@ -50,10 +58,7 @@ void SubscriptionList::Detach(SubscriptionNode* node) noexcept {
 }
 
 void SubscriptionList::Erase(SubscriptionNode* node) noexcept {
-    // Searched from the back: the subscriptions that come and go are mostly
-    // the recent ones.
-    auto at = std::find(m_nodes.rbegin(), m_nodes.rend(), node);
-    m_nodes.erase(std::next(at).base());
+    m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(Find(node)));
     node->m_list = nullptr;
 }
 
@@ -64,11 +69,12 @@ void SubscriptionList::Clear() noexcept {
 }
 
 std::size_t SubscriptionList::MarkAll(SubscriptionNode::State state) noexcept {
-    const std::size_t end = m_nodes.size();
+    const std::size_t end = m_slots.size();
     for (std::size_t i = 0; i < end; ++i) {
-        SubscriptionNode* node = m_nodes[i];
-        if (node->m_state == SubscriptionNode::State::Attached) {
-            node->m_state = state;
+        Slot& slot = m_slots[i];
+        if (slot.node->m_state == SubscriptionNode::State::Attached) {
+            slot.node->m_state = state;
+            slot.target = nullptr;
             ++m_tombstones;
         }
     }
@@ -82,24 +88,24 @@ void SubscriptionList::Sweep() noexcept {
     // next round sweeps it.
     while (m_tombstones != 0) {
         ++m_depth;
-        const std::size_t end = m_nodes.size();
+        const std::size_t end = m_slots.size();
         std::size_t kept = 0;
         // Swapping keeps the attached nodes in their order; the tombstones
         // gather behind them.
         for (std::size_t i = 0; i < end; ++i) {
-            if (m_nodes[i]->m_state == SubscriptionNode::State::Attached) {
-                std::swap(m_nodes[kept++], m_nodes[i]);
+            if (m_slots[i].node->m_state == SubscriptionNode::State::Attached) {
+                std::swap(m_slots[kept++], m_slots[i]);
             }
         }
         m_tombstones = 0;
         for (std::size_t i = kept; i < end; ++i) {
-            m_nodes[i]->m_list = nullptr;
+            m_slots[i].node->m_list = nullptr;
         }
         for (std::size_t i = kept; i < end; ++i) {
-            m_nodes[i]->Drop();
+            m_slots[i].node->Drop();
         }
-        m_nodes.erase(m_nodes.begin() + static_cast<std::ptrdiff_t>(kept),
-                      m_nodes.begin() + static_cast<std::ptrdiff_t>(end));
+        m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(kept),
+                      m_slots.begin() + static_cast<std::ptrdiff_t>(end));
         --m_depth;
     }
 }

@@ -4,7 +4,9 @@
 //
 // A node is one heap block: what it delivers to, its state and two holds on
 // it, the list's while it is in the list and its handle's until the handle is
-// disposed. Nothing is copied to deliver. A node detached while no delivery
+// disposed. Beside each node the list keeps the address a delivery calls
+// (null once the node is detached), so a pass reads the list and the targets
+// and nothing else. Nothing is copied to deliver. A node detached while no delivery
 // of its list runs leaves the list at once; one detached during a delivery
 // stays in place as a tombstone that every pass skips, and the tombstones are
 // swept out when the outermost delivery ends. A node appended during a
@@ -84,9 +86,10 @@ public:
     bool Empty() const noexcept { return m_attached == 0; }
     std::size_t Count() const noexcept { return m_attached; }
 
-    // Takes a fresh node (both holds set) to the end of the list. On failure
-    // (out of memory) the node is deleted and the error passed on.
-    void Append(SubscriptionNode* node);
+    // Takes a fresh node (both holds set) to the end of the list, with the
+    // address a delivery hands to the derived list (null: nothing to call).
+    // On failure (out of memory) the node is deleted and the error passed on.
+    void Append(SubscriptionNode* node, void* target);
 
     // Detaches one node, as its handle would.
     void Detach(SubscriptionNode* node) noexcept;
@@ -99,14 +102,16 @@ protected:
     // tombstones once the outermost delivery is over.
     std::size_t BeginDelivery() noexcept {
         ++m_depth;
-        return m_nodes.size();
+        return m_slots.size();
     }
     void EndDelivery() noexcept {
         if (--m_depth == 0 && m_tombstones != 0) {
             Sweep();
         }
     }
-    SubscriptionNode* At(std::size_t index) const noexcept { return m_nodes[index]; }
+    SubscriptionNode* At(std::size_t index) const noexcept { return m_slots[index].node; }
+    // What to call at that place; null once its node is detached.
+    void* TargetAt(std::size_t index) const noexcept { return m_slots[index].target; }
 
     // The end of the stream, in two steps: MarkEnding detaches every attached
     // node up to the end it returns (so that nothing disposed meanwhile is
@@ -126,8 +131,15 @@ private:
     std::size_t MarkAll(SubscriptionNode::State state) noexcept;
     void Sweep() noexcept;
     void Erase(SubscriptionNode* node) noexcept;
+    // The place of a node in the list, searched from the back: the
+    // subscriptions that come and go are mostly the recent ones.
+    std::size_t Find(const SubscriptionNode* node) const noexcept;
 
-    std::vector<SubscriptionNode*> m_nodes;
+    struct Slot {
+        SubscriptionNode* node;
+        void* target;
+    };
+    std::vector<Slot> m_slots;
     std::uint32_t m_attached = 0;
     std::uint32_t m_tombstones = 0;
     std::uint32_t m_depth = 0;

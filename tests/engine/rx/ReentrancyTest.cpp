@@ -203,6 +203,26 @@ TEST(Reentrancy, DisposingTheObserverThatHoldsTheLastReferenceToItsSubject) {
     EXPECT_EQ(heard, 1);
 }
 
+// A null observer has nothing to call but is still a subscription: it counts
+// until disposed, and the observers around it hear everything.
+TEST(Reentrancy, ANullObserverStaysAttachedUntilDisposed) {
+    Rx::Subject<int> subject;
+    Recorder<int> before, after;
+    auto b = before.SubscribeTo(subject);
+    auto null = subject.Subscribe(Rx::Observer<int>());
+    auto a = after.SubscribeTo(subject);
+    b.Dispose();
+    a.Dispose();
+    EXPECT_TRUE(subject.HasObservers());
+    auto again = after.SubscribeTo(subject);
+    subject.OnNext(1);
+    null.Dispose();
+    subject.OnNext(2);
+    again.Dispose();
+    EXPECT_FALSE(subject.HasObservers());
+    EXPECT_EQ(after.values, (std::vector<int>{1, 2}));
+}
+
 TEST(Reentrancy, ReactivePropertySetInsideItsOwnDeliveryAfterADisposal) {
     Rx::ReactiveProperty<int> property(0);
     Log log;
