@@ -9,6 +9,9 @@
 // (Physics2D::Simulate over the scene's colliders, the boxes placed from their
 // transforms and the reports delivered).
 //
+// The engine's step also counts its heap allocations per step after a warm-up
+// (allocs_per_step; none once its buffers have grown).
+//
 // Note: the engine keeps the sweep and prune (engine/physics/detail/
 // BroadPhase.h), the faster by far. On a release build of a loaded 15-core
 // machine (load average about 20), means of five runs: sweep and prune 3.4 us,
@@ -16,6 +19,8 @@
 // own tenth of a unit every drifting projectile is reinserted each step and
 // the tree took 69 us), all pairs 35 us, so the sweep is about 10 times faster
 // than all pairs and the tree only twice; the engine's whole step 15 us.
+
+#include "bench/support/CountingAllocator.h"
 
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -269,13 +274,24 @@ void BM_EngineStep(benchmark::State& state) {
         }
     }
     std::int64_t step = 0;
-    for (auto _ : state) {
+    const auto oneStep = [&] {
         const float drift = Drift(++step);
         for (auto& [placement, start] : projectiles) {
             placement->SetLocalPosition({start.x + drift, start.y});
         }
         benchmark::DoNotOptimize(Engine::Physics2D::Simulate(0.02f));
+    };
+    for (int warm = 0; warm < 16; ++warm) {
+        oneStep();
     }
+    const long allocationsBefore = BenchSupport::Allocations();
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        oneStep();
+        ++steps;
+    }
+    state.counters["allocs_per_step"] =
+        static_cast<double>(BenchSupport::Allocations() - allocationsBefore) / static_cast<double>(steps);
     state.counters["boxes"] = static_cast<double>(2 * kUnitsPerSide + kProjectiles);
 }
 BENCHMARK(BM_EngineStep);

@@ -5,6 +5,24 @@
 namespace Engine::Detail {
 
 void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::vector<std::pair<int, int>>& out) {
+    Sweep(
+        bounds, [](int, int) { return true; }, out);
+}
+
+void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
+                            std::vector<std::pair<int, int>>& out) {
+    Sweep(
+        bounds,
+        [filters](int a, int b) {
+            const Filter& x = filters[static_cast<std::size_t>(a)];
+            const Filter& y = filters[static_cast<std::size_t>(b)];
+            return (x.trigger || y.trigger) && (x.meets & y.layerBit) != 0;
+        },
+        out);
+}
+
+template <class Meet>
+void SweepBroadPhase::Sweep(std::span<const Bounds2D> bounds, Meet meet, std::vector<std::pair<int, int>>& out) {
     const auto before = [](const Edge& a, const Edge& b) {
         return a.left < b.left || (a.left == b.left && a.item < b.item);
     };
@@ -39,7 +57,7 @@ void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::vector<std::p
                 continue;
             }
             m_open[kept++] = open;
-            if (open.bottom <= box.max.y && box.min.y <= open.top) {
+            if (open.bottom <= box.max.y && box.min.y <= open.top && meet(open.item, edge.item)) {
                 out.emplace_back(std::min(edge.item, open.item), std::max(edge.item, open.item));
             }
         }

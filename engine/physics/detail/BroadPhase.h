@@ -6,6 +6,7 @@
 
 #include "engine/physics/detail/OrientedBox.h"
 
+#include <cstdint>
 #include <span>
 #include <utility>
 #include <vector>
@@ -17,10 +18,25 @@ namespace Engine::Detail {
 // start of the next one's sort; what it finds depends on the bounds alone.
 class SweepBroadPhase {
 public:
+    // Which items may meet at all: i and j do when one of them at least is a
+    // trigger and filters[i].meets has filters[j].layerBit set (the layer
+    // matrix is symmetric).
+    struct Filter {
+        std::uint32_t layerBit = 1;
+        std::uint32_t meets = 0xffffffffu;
+        bool trigger = true;
+    };
+
     // Appends (i, j), i < j, for the items whose bounds overlap.
     void Pairs(std::span<const Bounds2D> bounds, std::vector<std::pair<int, int>>& out);
+    // The same for the items that may meet; `filters` has one per item.
+    void Pairs(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
+               std::vector<std::pair<int, int>>& out);
 
 private:
+    template <class Meet>
+    void Sweep(std::span<const Bounds2D> bounds, Meet meet, std::vector<std::pair<int, int>>& out);
+
     struct Edge { // a box by its left edge
         float left;
         int item;

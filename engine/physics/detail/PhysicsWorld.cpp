@@ -87,6 +87,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     // placement or the collider's own shape values changed since it was.
     m_items.clear();
     m_bounds.clear();
+    m_filters.clear();
     for (std::size_t k = 0; k < m_entries.size();) {
         Entry& entry = m_entries[k];
         // While its chain is kept, nothing has been deleted since the
@@ -127,17 +128,19 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         }
         m_items.push_back(Item{collider, &object, entry.id, object.layer(), collider->isTrigger(), index});
         m_bounds.push_back(entry.bounds);
+        const int layer = object.layer();
+        m_filters.push_back(SweepBroadPhase::Filter{1u << layer, collides[layer], collider->isTrigger()});
     }
 
     // The pairs overlapping now, in ascending order of their creation numbers.
     m_candidates.clear();
-    m_broadPhase.Pairs(m_bounds, m_candidates);
+    m_broadPhase.Pairs(m_bounds, m_filters, m_candidates);
     m_found.clear();
     for (const auto& [i, j] : m_candidates) {
         const Item& a = m_items[static_cast<std::size_t>(i)];
         const Item& b = m_items[static_cast<std::size_t>(j)];
-        if (!(a.trigger || b.trigger) || ((collides[a.layer] >> b.layer) & 1u) == 0 ||
-            !Overlaps(m_entries[a.entry].box, m_entries[b.entry].box)) {
+        // The broad phase passed only pairs whose layers meet, a trigger among them.
+        if (!Overlaps(m_entries[a.entry].box, m_entries[b.entry].box)) {
             continue;
         }
         const auto first = static_cast<std::uint32_t>(i);

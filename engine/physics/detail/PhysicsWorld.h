@@ -134,6 +134,7 @@ private:
     // per-step scratch, kept to spare the allocations
     std::vector<Item> m_items;
     std::vector<Bounds2D> m_bounds;
+    std::vector<SweepBroadPhase::Filter> m_filters;
     std::vector<std::pair<int, int>> m_candidates;
     std::vector<Found> m_found;
     std::vector<Pair> m_nextPairs;

@@ -56,6 +56,27 @@ TEST(BroadPhase, TheSweepFindsEveryOverlapOfMovingBoxes) {
         Pairs fromSweep;
         sweep.Pairs(bounds, fromSweep);
         EXPECT_EQ(Sorted(fromSweep), exact) << "step " << step;
+
+        // With filters: three layers, where 0 and 1 meet each other only and
+        // 2 meets everything, every third box not a trigger.
+        const std::uint32_t meets[3] = {0b110, 0b101, 0b111};
+        std::vector<SweepBroadPhase::Filter> filters(bounds.size());
+        for (std::size_t i = 0; i < filters.size(); ++i) {
+            filters[i] = {1u << (i % 3), meets[i % 3], (i / 3) % 3 != 0};
+        }
+        Pairs exactMeeting;
+        for (const auto& [i, j] : exact) {
+            const auto& a = filters[static_cast<std::size_t>(i)];
+            const auto& b = filters[static_cast<std::size_t>(j)];
+            if ((a.trigger || b.trigger) && (a.meets & b.layerBit) != 0) {
+                exactMeeting.emplace_back(i, j);
+            }
+        }
+        ASSERT_FALSE(exactMeeting.empty());
+        ASSERT_LT(exactMeeting.size(), exact.size());
+        Pairs filtered;
+        sweep.Pairs(bounds, filters, filtered);
+        EXPECT_EQ(Sorted(filtered), exactMeeting) << "step " << step;
     }
 }
 
