@@ -12,6 +12,8 @@
 
 #include "src/App/ServiceLocator/IServiceLocator.h"
 
+#include "engine/core/Handle.h"
+
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -50,9 +52,11 @@ public:
     // or null when none is. Never throws for a missing locator.
     template <class T>
     static std::shared_ptr<T> Resolve() {
+        // Asked every frame by battle code: the cast outcome is remembered per
+        // locator class.
         for (const auto& locator : serviceLocators()) {
-            if (auto match = std::dynamic_pointer_cast<T>(locator)) {
-                return match;
+            if (T* match = Engine::Detail::FastCast<T>(locator.get())) {
+                return std::shared_ptr<T>(locator, match);
             }
         }
         return nullptr;
