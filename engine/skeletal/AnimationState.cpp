@@ -127,8 +127,8 @@ void Pose(const AnimationData& animation, float time, Skeleton& skeleton, std::u
 
 TrackEntry::TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data, const AnimationData& animation,
                        bool loop)
-    : m_trackIndex(trackIndex), m_data(std::move(data)), m_animation(&animation), m_end(animation.duration),
-      m_loop(loop), m_posesNothing(animation.PosesNothing()), m_keys(KeptKeyCount(animation), 0) {}
+    : m_animation(&animation), m_end(animation.duration), m_loop(loop), m_posesNothing(animation.PosesNothing()),
+      m_trackIndex(trackIndex), m_data(std::move(data)), m_keys(KeptKeyCount(animation), 0) {}
 
 float TrackEntry::AnimationTime() const noexcept {
     const float end = m_end;
@@ -185,7 +185,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::st
         return nullptr;
     }
     auto entry = std::make_shared<TrackEntry>(trackIndex, m_data, *animation, loop);
-    m_tracks[static_cast<std::size_t>(trackIndex)] = entry;
+    m_tracks[static_cast<std::size_t>(trackIndex)].entry = entry;
     m_trackCount = std::max(m_trackCount, trackIndex + 1);
     return entry;
 }
@@ -194,31 +194,31 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int trackIndex) const {
     if (trackIndex < 0 || trackIndex >= m_trackCount) {
         return nullptr;
     }
-    return m_tracks[static_cast<std::size_t>(trackIndex)];
+    return m_tracks[static_cast<std::size_t>(trackIndex)].entry;
 }
 
 void AnimationState::ClearTrack(int trackIndex) {
     if (trackIndex >= 0 && trackIndex < m_trackCount) {
-        m_tracks[static_cast<std::size_t>(trackIndex)].reset();
+        m_tracks[static_cast<std::size_t>(trackIndex)].entry.reset();
     }
 }
 
 void AnimationState::ClearTracks() {
     for (int i = 0; i < m_trackCount; ++i) {
-        m_tracks[static_cast<std::size_t>(i)].reset();
+        m_tracks[static_cast<std::size_t>(i)].entry.reset();
     }
     m_trackCount = 0;
 }
 
 void AnimationState::Update(float delta) {
-    std::array<int, kMaxTracks> counts{};
+    // Written for every track up to the count before it is read.
+    std::array<int, kMaxTracks> counts;
     bool completed = false;
     for (int i = 0; i < m_trackCount; ++i) {
-        if (TrackEntry* entry = m_tracks[static_cast<std::size_t>(i)].get()) {
-            const int count = entry->Advance(delta * entry->m_timeScale);
-            counts[static_cast<std::size_t>(i)] = count;
-            completed = completed || count > 0;
-        }
+        TrackEntry* entry = m_tracks[static_cast<std::size_t>(i)].entry.get();
+        const int count = entry != nullptr ? entry->Advance(delta * entry->m_timeScale) : 0;
+        counts[static_cast<std::size_t>(i)] = count;
+        completed = completed || count > 0;
     }
     if (!completed) {
         return;
@@ -232,7 +232,7 @@ void AnimationState::Update(float delta) {
     std::size_t told = 0;
     for (int i = 0; i < m_trackCount; ++i) {
         if (const int count = counts[static_cast<std::size_t>(i)]; count > 0) {
-            completions[told++] = {m_tracks[static_cast<std::size_t>(i)], count};
+            completions[told++] = {m_tracks[static_cast<std::size_t>(i)].entry, count};
         }
     }
     for (std::size_t c = 0; c < told; ++c) {
@@ -246,12 +246,12 @@ void AnimationState::Update(float delta) {
 
 bool AnimationState::Apply(Skeleton& skeleton) const {
     const auto shownNow = [this](std::size_t track) {
-        const TrackEntry* entry = m_tracks[track].get();
+        const TrackEntry* entry = m_tracks[track].entry.get();
         return entry != nullptr ? Shown{entry->m_animation, entry->PoseTime()} : Shown{};
     };
     bool same = skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision && m_trackCount == m_shownCount;
     for (int i = 0; same && i < m_trackCount; ++i) {
-        same = shownNow(static_cast<std::size_t>(i)) == m_shown[static_cast<std::size_t>(i)];
+        same = shownNow(static_cast<std::size_t>(i)) == m_tracks[static_cast<std::size_t>(i)].shown;
     }
     if (same) {
         return false;
@@ -259,10 +259,10 @@ bool AnimationState::Apply(Skeleton& skeleton) const {
     skeleton.SetBonesToSetupPose();
     for (int i = 0; i < m_trackCount; ++i) {
         const auto t = static_cast<std::size_t>(i);
-        if (const auto& entry = m_tracks[t]) {
+        if (const auto& entry = m_tracks[t].entry) {
             entry->Apply(skeleton);
         }
-        m_shown[t] = shownNow(t);
+        m_tracks[t].shown = shownNow(t);
     }
     m_shownCount = m_trackCount;
     m_posedId = skeleton.id();

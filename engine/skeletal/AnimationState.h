@@ -73,8 +73,7 @@ private:
     // Poses the skeleton at the entry's animation time.
     void Apply(Skeleton& skeleton);
 
-    int m_trackIndex;
-    std::shared_ptr<const SkeletonData> m_data;
+    // What each frame reads comes first, side by side.
     const AnimationData* m_animation;
     float m_end;
     bool m_loop;
@@ -86,6 +85,8 @@ private:
     // below which that count surely stays the same (none at first).
     double m_loopsBegun = 0.0;
     double m_surelyInLoopBelow = 0.0;
+    int m_trackIndex;
+    std::shared_ptr<const SkeletonData> m_data;
     // Per timeline, the key the last pose was sampled at: for each bone
     // timeline its translate, rotate and scale keys, then each slot timeline.
     std::vector<std::uint16_t> m_keys;
@@ -124,16 +125,22 @@ private:
         bool operator==(const Shown&) const noexcept = default;
     };
 
-    std::shared_ptr<const SkeletonData> m_data;
+    // A track: its entry, and what it showed at the last Apply.
+    struct Track {
+        std::shared_ptr<TrackEntry> entry;
+        mutable Shown shown;
+    };
+
+    // What each frame reads comes first: the counts, the skeleton (id and
+    // revision) the last Apply left (no skeleton has id 0), then the tracks,
+    // each entry beside what it showed.
     // Tracks 0 .. m_trackCount - 1 may hold an entry.
-    std::array<std::shared_ptr<TrackEntry>, kMaxTracks> m_tracks;
     int m_trackCount = 0;
-    // The skeleton (id and revision) the last Apply left, and what each
-    // track showed then; no skeleton has id 0.
+    mutable int m_shownCount = 0;
     mutable std::uint64_t m_posedId = 0;
     mutable std::uint64_t m_posedRevision = 0;
-    mutable std::array<Shown, kMaxTracks> m_shown;
-    mutable int m_shownCount = 0;
+    std::array<Track, kMaxTracks> m_tracks;
+    std::shared_ptr<const SkeletonData> m_data;
 };
 
 // Poses `skeleton` with the animation at `time` (seconds, clamped to its

@@ -16,8 +16,8 @@ namespace Engine {
 
 void SkeletonGraphic::SetSkeletonDataAsset(std::shared_ptr<SkeletonDataAsset> asset) {
     m_asset = std::move(asset);
-    m_skeleton.reset();
     m_state.reset();
+    m_skeleton.reset();
     m_atlas.reset();
     m_spriteWarned = false;
     m_shownRevision = ~std::uint64_t{0};
@@ -79,14 +79,14 @@ void SkeletonGraphic::SetSlotsToSetupPose() {
 void SkeletonGraphic::Update() { Update(Time::DeltaTime()); }
 
 void SkeletonGraphic::Update(float delta) {
-    if (m_freeze || !m_skeleton) {
+    if (m_freeze || !m_state) {
         return;
     }
     // A completion handler may set other data (or none): the state told
     // stays alive for the rest of its update, and poses nothing then.
     const std::shared_ptr<AnimationState> state = m_state;
     state->Update(delta * m_timeScale);
-    if (!m_skeleton || m_state != state) {
+    if (m_state != state) {
         return;
     }
     m_state->Apply(*m_skeleton);

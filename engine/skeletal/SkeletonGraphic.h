@@ -101,20 +101,23 @@ private:
         bool valid = false;
     };
 
-    std::shared_ptr<SkeletonDataAsset> m_asset;
+    // What a frame reads comes first, side by side, and the skeleton after
+    // it. The state exists only while the skeleton does (it is made after
+    // the skeleton and let go of before it), so a frame asks only for it.
     std::shared_ptr<AnimationState> m_state;
-    // Held in place: a frame reads it beside the fields above.
+    // The skeleton's revision the mesh and the followers show; none yet.
+    std::uint64_t m_shownRevision = ~std::uint64_t{0};
+    float m_timeScale = 1.0f;
+    bool m_freeze = false;
+    // Held in place: a frame reads its revision beside the fields above.
     std::optional<Skeleton> m_skeleton;
+    std::shared_ptr<SkeletonDataAsset> m_asset;
     std::shared_ptr<Texture2D> m_atlas;
     std::vector<std::pair<int, Handle<Transform>>> m_followers;
     std::vector<Placed> m_placed;
-    // The skeleton's revision the mesh and the followers show; none yet.
-    std::uint64_t m_shownRevision = ~std::uint64_t{0};
     std::string m_initialSkinName;
     std::string m_startingAnimation;
     bool m_startingLoop = true;
-    float m_timeScale = 1.0f;
-    bool m_freeze = false;
     bool m_spriteWarned = false;
 };
 
