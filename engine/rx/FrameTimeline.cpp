@@ -35,6 +35,7 @@ FrameTimeline::~FrameTimeline() {
 void FrameTimeline::Frames::Pump() noexcept {
     const std::size_t end = BeginDelivery();
     for (std::size_t i = 0; i < end; ++i) {
+        PrefetchTarget(i + kPrefetchAhead, end);
         auto* node = static_cast<detail::FrameNode*>(TargetAt(i));
         if (node == nullptr) {
             continue;

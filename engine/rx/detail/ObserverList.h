@@ -50,6 +50,7 @@ public:
         }
         const std::size_t end = BeginDelivery();
         for (std::size_t i = 0; i < end; ++i) {
+            PrefetchTarget(i + kPrefetchAhead, end);
             auto* target = static_cast<IObserver<T>*>(TargetAt(i));
             if (target == nullptr) {
                 continue;

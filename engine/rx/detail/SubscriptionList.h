@@ -112,6 +112,15 @@ protected:
     SubscriptionNode* At(std::size_t index) const noexcept { return m_slots[index].node; }
     // What to call at that place; null once its node is detached.
     void* TargetAt(std::size_t index) const noexcept { return m_slots[index].target; }
+    // Asks for the memory of the target at `index`, when short of `end`: the
+    // targets are blocks of their own, and a delivery that reaches one cold
+    // waits on it before it can call it. A pass asks that many places ahead.
+    static constexpr std::size_t kPrefetchAhead = 2;
+    void PrefetchTarget(std::size_t index, std::size_t end) const noexcept {
+        if (index < end) {
+            __builtin_prefetch(m_slots[index].target);
+        }
+    }
 
     // The end of the stream, in two steps: MarkEnding detaches every attached
     // node up to the end it returns (so that nothing disposed meanwhile is
