@@ -186,6 +186,25 @@ std::size_t NextKey(const std::vector<Key>& keys, float time, std::uint32_t& hin
     return next;
 }
 
+// The value of linear `keys` (at least one) at `time`, searched from `hint`.
+inline float Linear(const std::vector<Keyframe>& keys, float time, std::uint32_t& hint) noexcept {
+    if (time <= keys.front().time) {
+        return keys.front().value;
+    }
+    if (time >= keys.back().time) {
+        return keys.back().value;
+    }
+    const std::size_t next = NextKey(keys, time, hint);
+    const Keyframe& b = keys[next];
+    const Keyframe& a = keys[next - 1];
+    const float span = b.time - a.time;
+    if (span <= 0.0f) {
+        return b.value;
+    }
+    const float f = (time - a.time) / span;
+    return a.value * (1.0f - f) + b.value * f;
+}
+
 } // namespace
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys)) {
@@ -204,24 +223,7 @@ float AnimationCurve::EvaluateStep(float time) const noexcept {
 }
 
 float AnimationCurve::Evaluate(float time, std::uint32_t& hint) const noexcept {
-    if (m_keys.empty()) {
-        return 0.0f;
-    }
-    if (time <= m_keys.front().time) {
-        return m_keys.front().value;
-    }
-    if (time >= m_keys.back().time) {
-        return m_keys.back().value;
-    }
-    const std::size_t next = NextKey(m_keys, time, hint);
-    const Keyframe& b = m_keys[next];
-    const Keyframe& a = m_keys[next - 1];
-    const float span = b.time - a.time;
-    if (span <= 0.0f) {
-        return b.value;
-    }
-    const float f = (time - a.time) / span;
-    return a.value * (1.0f - f) + b.value * f;
+    return m_keys.empty() ? 0.0f : Linear(m_keys, time, hint);
 }
 
 float AnimationCurve::EvaluateStep(float time, std::uint32_t& hint) const noexcept {
@@ -321,7 +323,8 @@ bool AnimationClip::ValueAt(const Binding& binding, float time, std::uint32_t& h
     } else if (binding.property == AnimatedProperty::Active) {
         value = binding.curve.EvaluateStep(time, hint);
     } else {
-        value = binding.curve.Evaluate(time, hint);
+        const std::vector<Keyframe>& keys = binding.curve.keys();
+        value = keys.empty() ? 0.0f : Linear(keys, time, hint);
     }
     return true;
 }

@@ -74,6 +74,8 @@ void Animator::Update(float seconds) {
             m_next = {};
             m_transition = -1;
         }
+    } else if (m_controller->transitions().empty()) {
+        m_current.time += delta * states[static_cast<std::size_t>(m_current.state)].speed;
     } else {
         const float before = Normalized(m_current);
         m_current.time += delta * states[static_cast<std::size_t>(m_current.state)].speed;
@@ -252,6 +254,17 @@ AnimatorStateInfo Animator::Info(const Playing& playing) const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return layer == 0 ? Info(m_current) : AnimatorStateInfo{};
+}
+
+std::string_view Animator::GetCurrentStateName(int layer) const noexcept {
+    if (layer != 0 || !m_controller || m_current.state < 0) {
+        return {};
+    }
+    return m_controller->states()[static_cast<std::size_t>(m_current.state)].name;
+}
+
+float Animator::GetCurrentNormalizedTime(int layer) const noexcept {
+    return layer == 0 && m_controller && m_current.state >= 0 ? Normalized(m_current) : 0.0f;
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {

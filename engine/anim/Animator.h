@@ -72,6 +72,10 @@ public:
     // The state the layer is in; an empty name before the first update,
     // without a controller, or for a layer other than 0.
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+    // The name and normalised time of that state, as its info gives them,
+    // without building an info: for a check made every frame.
+    std::string_view GetCurrentStateName(int layer) const noexcept;
+    float GetCurrentNormalizedTime(int layer) const noexcept;
     // The state a running transition enters; empty when none runs.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const noexcept;

@@ -167,6 +167,34 @@ TEST_F(AnimatorTest, AStateInfoOutlivesTheControllerItNames) {
     EXPECT_EQ(animator->GetNextAnimatorStateInfo(0).controller, nullptr);
 }
 
+// The name and time read without an info answer as the info does, for every
+// layer, before the first update, in a state with or without a clip, and
+// after the controller is replaced or dropped.
+TEST_F(AnimatorTest, TheCurrentStateNameAndTimeAnswerAsItsInfo) {
+    const auto expectAsInfo = [&](const char* when) {
+        for (const int layer : {-1, 0, 1}) {
+            const auto info = animator->GetCurrentAnimatorStateInfo(layer);
+            EXPECT_EQ(animator->GetCurrentStateName(layer), info.name) << when << ", layer " << layer;
+            EXPECT_EQ(animator->GetCurrentNormalizedTime(layer), info.normalizedTime) << when << ", layer " << layer;
+        }
+    };
+    expectAsInfo("without a controller");
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Idle").AddState("Open", MakeClip("Open", 0.5f, false, 0.0f, 1.0f));
+    animator->SetRuntimeAnimatorController(controller);
+    expectAsInfo("before the first update");
+    Frames(3);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Idle");
+    expectAsInfo("in a state without a clip");
+    animator->Play("Open", 0, 0.25f);
+    expectAsInfo("with a play pending");
+    Frames(12);
+    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 1.75f);
+    expectAsInfo("past the end of a clip");
+    animator->SetRuntimeAnimatorController(nullptr);
+    expectAsInfo("with the controller dropped");
+}
+
 TEST_F(AnimatorTest, TransitionsFollowParametersExitTimeAndCrossFade) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddParameter("Close", AnimatorParameterType::Trigger)
