@@ -34,6 +34,14 @@ std::shared_ptr<const Engine::AnimatorController> MakeController() {
     return controller;
 }
 
+// The popups' controller, made once: it is plain data that every popup
+// reads each frame it shows, so one copy stays in the cache where a copy per
+// popup would not.
+const std::shared_ptr<const Engine::AnimatorController>& SharedController() {
+    static const std::shared_ptr<const Engine::AnimatorController> controller = MakeController();
+    return controller;
+}
+
 } // namespace
 
 void DamageAnimation::RegisterTemplate() {
@@ -49,7 +57,7 @@ void DamageAnimation::RegisterTemplate() {
         text->SetRaycastTarget(false);
         valueObject->AddComponent<Engine::Outline>();
         const auto animator = root->AddComponent<Engine::Animator>();
-        animator->SetRuntimeAnimatorController(MakeController());
+        animator->SetRuntimeAnimatorController(SharedController());
         const auto popup = root->AddComponent<DamageAnimation>();
         popup->SetValueText(text);
         popup->SetAnimator(animator);
@@ -103,8 +111,7 @@ void DamageAnimation::Update() {
         gameObject()->SetActive(false);
         return;
     }
-    const Engine::AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);
-    if (!info.IsName(ANIMATION_NAME) || info.normalizedTime >= 1.0f) {
+    if (animator->GetCurrentStateName(0) != ANIMATION_NAME || animator->GetCurrentNormalizedTime(0) >= 1.0f) {
         gameObject()->SetActive(false);
     }
 }
