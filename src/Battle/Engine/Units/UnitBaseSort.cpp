@@ -10,15 +10,16 @@ namespace {
 
 // Keys ascending, NaN last. An insertion sort: stable like the standard one,
 // but in place, and the lists come nearly in order from the last frame.
-void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed,
-               float (*key)(const AppBattle::Units::UnitBase&, float), float home) {
+template <float (*key)(const AppBattle::Units::UnitBase&, float)>
+void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, float home) {
     const auto before = [](float a, float b) {
         if (std::isnan(a)) return false;
         return std::isnan(b) || a < b;
     };
     keyed.clear();
     for (const auto& unit : units) {
-        keyed.emplace_back(unit ? key(*unit, home) : std::numeric_limits<float>::quiet_NaN(), unit);
+        const AppBattle::Units::UnitBase* base = unit.Get();
+        keyed.emplace_back(base ? key(*base, home) : std::numeric_limits<float>::quiet_NaN(), unit);
     }
     for (std::size_t i = 1; i < keyed.size(); ++i) {
         if (!before(keyed[i].first, keyed[i - 1].first)) continue;
@@ -40,6 +41,6 @@ UnitBaseSort::UnitBaseSort(UnitList& allyUnits, UnitList& enemyUnits, float enem
     : allyUnits(allyUnits), enemyUnits(enemyUnits), enemyHomePosition(enemyHomePosition) {}
 
 void UnitBaseSort::SortUnitList() {
-    SortByKey(allyUnits, keyed, &AllyKey, enemyHomePosition);
-    SortByKey(enemyUnits, keyed, &EnemyKey, enemyHomePosition);
+    SortByKey<&AllyKey>(allyUnits, keyed, enemyHomePosition);
+    SortByKey<&EnemyKey>(enemyUnits, keyed, enemyHomePosition);
 }

@@ -57,16 +57,38 @@ void UnitInstancePlacer::Place(const Engine::Handle<UnitBase>& instance, Engine:
 
 void UnitInstancePlacer::SortChildren(const Engine::Handle<Engine::Transform>& layer) {
     if (!layer) return;
-    std::vector<Engine::Handle<Engine::Transform>> children;
-    for (std::size_t i = 0; i < layer->childCount(); ++i) children.push_back(layer->GetChild(i));
-    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
-        const bool markerA = IsSpawnMarker(a->name());
-        const bool markerB = IsSpawnMarker(b->name());
-        if (markerA != markerB) return markerA;
-        if (markerA) return false;
-        return a->name() < b->name();
+    // Each child's key is read once; a child keeps its name for the sort.
+    struct Keyed {
+        bool marker;
+        const std::string* name;
+        Engine::Transform* child;
+        // Its place among the siblings now.
+        std::size_t at;
+    };
+    const std::size_t count = layer->childCount();
+    std::vector<Keyed> keyed;
+    keyed.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        Engine::Transform& child = *layer->GetChild(i);
+        keyed.push_back({IsSpawnMarker(child.name()), &child.name(), &child, i});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.marker != b.marker) return a.marker;
+        if (a.marker) return false;
+        return *a.name < *b.name;
     });
-    for (std::size_t i = 0; i < children.size(); ++i) children[i]->SetSiblingIndex(i);
+    // Moving the children into place one by one from the first: a child that is
+    // already where it belongs stays (its move would change nothing), so a layer
+    // in order is left as it is.
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        const std::size_t from = keyed[i].at;
+        if (from == i) continue;
+        keyed[i].child->SetSiblingIndex(i);
+        // The children from i up to the moved one's old place each went one place on.
+        for (std::size_t j = i + 1; j < keyed.size(); ++j) {
+            if (keyed[j].at >= i && keyed[j].at < from) ++keyed[j].at;
+        }
+    }
 }
 
 } // namespace AppBattle::Units

@@ -57,13 +57,13 @@ public:
     // The same points as the lists hold, read off the units in place.
     float MaxAllyFrontPoint(float start) const override {
         for (const auto& unit : m_manager.Allies()) {
-            if (unit) start = std::max(start, unit->GetFrontPoint());
+            if (const UnitBase* base = unit.Get()) start = std::max(start, base->GetFrontPoint());
         }
         return start;
     }
     float MinEnemyFrontPoint(float start) const override {
         for (const auto& unit : m_manager.Enemies()) {
-            if (unit) start = std::min(start, unit->GetFrontPoint());
+            if (const UnitBase* base = unit.Get()) start = std::min(start, base->GetFrontPoint());
         }
         return start;
     }
@@ -88,7 +88,8 @@ private:
 
 Engine::Handle<UnitBase> FirstLiving(const UnitManager::UnitList& units) {
     for (const auto& unit : units) {
-        if (unit && unit->Individual() && unit->Individual()->UnitState() != UnitState::STATE_DEAD) return unit;
+        const UnitBase* base = unit.Get();
+        if (base && base->Individual() && base->Individual()->UnitState() != UnitState::STATE_DEAD) return unit;
     }
     return {};
 }

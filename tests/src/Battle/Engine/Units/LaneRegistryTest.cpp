@@ -7,6 +7,7 @@
 #include "src/Battle/Engine/Judge/DefenseLine.h"
 #include "src/Battle/Engine/Judge/IBattleJudge.h"
 #include "src/Battle/Engine/Units/UnitBaseSort.h"
+#include "src/Battle/Engine/Units/UnitInstancePlacer.h"
 #include "src/Battle/Engine/View/Chara/ShortRangeUnit.h"
 
 #include "engine/base/Exceptions.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace LaneTest {
@@ -125,6 +127,43 @@ TEST_F(LaneRegistryTest, SortingKeepsTiesInOrderAndOrdersAnyStartingOrder) {
             for (const int i : c.expected) expected.push_back(units[static_cast<std::size_t>(i)]);
             EXPECT_EQ(enemies, expected);
         }
+    }
+}
+
+// A layer's drawing order: spawn markers first in the order they came, then the
+// rest by name, equal names in the order they came; a layer in order stays.
+TEST_F(LaneRegistryTest, ALayerDrawsSpawnMarkersFirstThenByName) {
+    StartLane();
+    struct Case {
+        const char* name;
+        std::vector<std::string> children;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases{
+        {"markers among units", {"B", "EnemyPoint2", "A", "BasePoint", "C", "EnemyPoint1"}, {1, 3, 5, 2, 0, 4}},
+        {"equal names keep their order", {"U", "T", "U", "T"}, {1, 3, 0, 2}},
+        {"a newcomer at the end", {"A", "B", "D", "C"}, {0, 1, 3, 2}},
+        {"reversed", {"E", "D", "C", "B", "A"}, {4, 3, 2, 1, 0}},
+        {"in order", {"BasePoint", "A", "B"}, {0, 1, 2}},
+        {"empty", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto layer = Engine::GameObject::Create("Layer");
+        std::vector<Engine::Handle<Engine::Transform>> made;
+        for (const auto& name : c.children) {
+            made.push_back(Engine::GameObject::Create(name)->transform());
+            made.back()->SetParent(layer->transform(), false);
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            AppBattle::Units::UnitInstancePlacer::SortChildren(layer->transform());
+            ASSERT_EQ(layer->transform()->childCount(), c.expected.size());
+            for (std::size_t i = 0; i < c.expected.size(); ++i) {
+                EXPECT_EQ(layer->transform()->GetChild(i), made[static_cast<std::size_t>(c.expected[i])])
+                    << "place " << i << ", pass " << pass;
+            }
+        }
+        Engine::Object::Destroy(layer);
     }
 }
 
