@@ -287,15 +287,16 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
     bindings.m_root = &root;
     bindings.m_generation = Detail::HierarchyGeneration();
     // Hints kept from before are checked where they are used.
-    bindings.m_targets.resize(m_bindings.size());
+    bindings.Resize(m_bindings.size());
+    AnimationBindings::Target* const targets = bindings.Targets();
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
         const Binding& binding = m_bindings[i];
-        AnimationBindings::Target& target = bindings.m_targets[i];
+        AnimationBindings::Target& target = targets[i];
         GameObject* object = nullptr;
         if (binding.path.empty()) {
             object = const_cast<GameObject*>(&root);
         } else if (i > 0 && m_bindings[i - 1].path == binding.path) {
-            object = bindings.m_targets[i - 1].object;
+            object = targets[i - 1].object;
         } else if (Handle<Transform> found = root.GetTransform().Find(binding.path)) {
             object = found->gameObject().Get();
         }
@@ -307,7 +308,7 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
 
 void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) const {
     if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_generation != Detail::HierarchyGeneration() ||
-        bindings.m_targets.size() != m_bindings.size()) {
+        bindings.m_count != m_bindings.size()) {
         Bind(root, bindings);
     }
 }
@@ -333,8 +334,9 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
                            AnimationBindings& bindings) const {
     Update(root, bindings);
     const float time = ClipTime(seconds);
+    AnimationBindings::Target* const targets = bindings.Targets();
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
-        AnimationBindings::Target& target = bindings.m_targets[i];
+        AnimationBindings::Target& target = targets[i];
         float value = 0.0f;
         const std::shared_ptr<Sprite>* sprite = nullptr;
         if (target.object && ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
@@ -349,8 +351,9 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds, Anima
     const float time = ClipTime(seconds);
     const std::uint64_t generation = bindings.m_generation;
     static const std::shared_ptr<Sprite> s_none;
+    AnimationBindings::Target* const targets = bindings.Targets();
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
-        AnimationBindings::Target& target = bindings.m_targets[i];
+        AnimationBindings::Target& target = targets[i];
         float value = 0.0f;
         const std::shared_ptr<Sprite>* sprite = nullptr;
         if (!target.object || !ValueAt(m_bindings[i], time, target.hint, value, sprite)) {

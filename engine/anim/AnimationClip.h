@@ -20,6 +20,8 @@
 
 #include "engine/core/Handle.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -121,7 +123,8 @@ public:
     // Forgets what was found: the next sample looks everything up.
     void Reset() noexcept {
         m_clip = nullptr;
-        m_targets.clear();
+        m_count = 0;
+        m_more.clear();
     }
 
 private:
@@ -135,10 +138,24 @@ private:
         std::uint32_t hint = 0;
     };
 
+    // The targets of a clip of a few curves are kept here, beside the rest,
+    // so that a sample reads them without going to another block; a clip of
+    // more curves keeps them on the heap.
+    static constexpr std::size_t kInlineTargets = 4;
+    Target* Targets() noexcept { return m_count <= kInlineTargets ? m_inline.data() : m_more.data(); }
+    void Resize(std::size_t count) {
+        if (count > kInlineTargets) {
+            m_more.resize(count);
+        }
+        m_count = count;
+    }
+
     const AnimationClip* m_clip = nullptr;
     const GameObject* m_root = nullptr;
     std::uint64_t m_generation = 0;
-    std::vector<Target> m_targets;
+    std::size_t m_count = 0;
+    std::array<Target, kInlineTargets> m_inline{};
+    std::vector<Target> m_more;
 };
 
 class AnimationClip {

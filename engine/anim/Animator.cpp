@@ -19,7 +19,10 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorContro
     m_transition = -1;
     m_entered = -1;
     m_pendingState = -1;
-    m_bindings.clear();
+    for (AnimationBindings& bindings : m_firstBindings) {
+        bindings.Reset();
+    }
+    m_moreBindings.clear();
 }
 
 void Animator::SyncParameters() const {
@@ -220,11 +223,15 @@ void Animator::WritePose() {
 
 AnimationBindings& Animator::BindingsOf(int state) {
     const auto index = static_cast<std::size_t>(state);
-    if (index >= m_bindings.size()) {
-        // The builder may still add states to a controller it has handed out.
-        m_bindings.resize(m_controller->states().size());
+    if (index < m_firstBindings.size()) {
+        return m_firstBindings[index];
     }
-    return m_bindings[index];
+    const std::size_t more = index - m_firstBindings.size();
+    if (more >= m_moreBindings.size()) {
+        // The builder may still add states to a controller it has handed out.
+        m_moreBindings.resize(m_controller->states().size() - m_firstBindings.size());
+    }
+    return m_moreBindings[more];
 }
 
 float Animator::StateLength(int state) const noexcept {

@@ -22,6 +22,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,8 +132,11 @@ private:
     float m_pendingTime = 0.0f;
     AnimationPose m_pose;
     AnimationPose m_nextPose;
-    // What each state's clip reaches below this object, by state index.
-    std::vector<AnimationBindings> m_bindings;
+    // What each state's clip reaches below this object, by state index: those
+    // of the first states in the animator itself, beside what a frame reads of
+    // it, those of the others on the heap.
+    std::array<AnimationBindings, 2> m_firstBindings;
+    std::vector<AnimationBindings> m_moreBindings;
 };
 
 } // namespace Engine

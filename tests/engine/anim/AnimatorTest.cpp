@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace AnimTest {
@@ -241,6 +242,37 @@ TEST_F(AnimatorTest, TransitionsFollowParametersExitTimeAndCrossFade) {
     Frame();
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("High"));
     EXPECT_EQ(animator->GetInteger("Level"), 3);
+}
+
+// A state past the first ones, and a clip that gains curves past the few
+// kept beside its other bindings while it plays, write every curve.
+TEST_F(AnimatorTest, AStatePastTheFirstOnesAndAClipThatGainsCurvesWriteEveryCurve) {
+    auto growing = std::make_shared<AnimationClip>("Growing", 1.0f, true);
+    growing->AddCurve("Panel", AnimatedProperty::LocalPositionZ, {{0.0f, 2.0f}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("First")
+        .AddState("Second", MakeClip("Second", 1.0f, true, 1.0f, 1.0f))
+        .AddState("Growing", growing)
+        .AddState("Last", MakeClip("Last", 1.0f, true, 3.0f, 3.0f));
+    animator->SetRuntimeAnimatorController(controller);
+    animator->Play("Growing");
+    Frame();
+    EXPECT_EQ(panel->localPosition().z, 2.0f);
+
+    for (const AnimatedProperty property :
+         {AnimatedProperty::LocalScaleY, AnimatedProperty::LocalRotationZ, AnimatedProperty::AnchoredPositionX,
+          AnimatedProperty::SizeDeltaY, AnimatedProperty::ColorG, AnimatedProperty::ColorA,
+          AnimatedProperty::CanvasGroupAlpha}) {
+        growing->AddCurve("Panel", property, {{0.0f, 2.0f}});
+    }
+    Frame();
+    ExpectPose(2.0f);
+    for (const auto& [state, value] :
+         {std::pair{"Last", 3.0f}, std::pair{"Second", 1.0f}, std::pair{"Growing", 2.0f}, std::pair{"Last", 3.0f}}) {
+        animator->Play(state);
+        Frame();
+        ExpectPose(value);
+    }
 }
 
 // The objects and components a clip reaches are found once and kept; every
