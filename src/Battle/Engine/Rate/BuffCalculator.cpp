@@ -21,6 +21,12 @@ PartRate BuffCalculator::Sum(std::span<const std::optional<PartRate>> buffRates)
     const std::int32_t neutral = Wrap32(static_cast<std::int64_t>(count) * 10000);
     const std::int32_t parts =
         Wrap32(static_cast<std::int64_t>(Wrap32(static_cast<std::int64_t>(sum) - neutral)) + 10000);
+    // A rate already built from these very parts is the result, and saves
+    // building it again; most sums leave one rate as it is.
+    for (const auto& rate : buffRates) {
+        if (rate && rate->IsWholeParts() && rate->TenThousand() == parts) return *rate;
+    }
+    if (parts == 10000) return PartRate::One();
     return PartRate(PartRate::Part::TenThousand, static_cast<float>(parts));
 }
 

@@ -3,6 +3,8 @@
 #include "src/App/Utility/NumericCast.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -25,6 +27,8 @@ PartRate::PartRate(Part part, float value) {
         m_TenThousand = RoundParts(value);
         m_Hundred = value / 100.0f;
         m_Normalized = m_Hundred / 100.0f;
+        m_WholeParts =
+            std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(static_cast<float>(m_TenThousand));
         break;
     case Part::Hundred: {
         const float parts = value * 100.0f;

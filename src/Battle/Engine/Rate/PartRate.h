@@ -28,6 +28,10 @@ public:
     std::int32_t TenThousand() const noexcept { return m_TenThousand; }
     float Hundred() const noexcept { return m_Hundred; }
     float Normalized() const noexcept { return m_Normalized; }
+    // Built from a whole number of parts per 10,000 (the float of TenThousand()
+    // itself): every view is what PartRate(Part::TenThousand, TenThousand())
+    // gives, so such a rate may stand for one built from its parts.
+    bool IsWholeParts() const noexcept { return m_WholeParts; }
 
     // The plain sum of the parts (120% and 130% give 250%).
     PartRate Sum(const PartRate& other) const;
@@ -52,4 +56,5 @@ private:
     std::int32_t m_TenThousand = 0;
     float m_Hundred = 0.0f;
     float m_Normalized = 0.0f;
+    bool m_WholeParts = false;
 };

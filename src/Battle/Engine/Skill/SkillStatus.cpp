@@ -20,6 +20,7 @@ bool SkillStatus::Add(const EffectPtr& effect) {
     }
     effects.push_back(effect);
     Count(effect, 1);
+    Refresh();
     return true;
 }
 
@@ -39,6 +40,7 @@ bool SkillStatus::Remove(const EffectPtr& effect) {
         }
         return true;
     });
+    if (first) Refresh();
     // Revoked after the list is settled, so a revoke that reaches back into the
     // status sees it whole.
     if (first && first != effect) first->Revoke();
@@ -53,28 +55,21 @@ void SkillStatus::Count(const EffectPtr& effect, std::int64_t sign) {
     if (index < sums.size()) sums[index] += sign * effect->EffectValue();
 }
 
-PartRate SkillStatus::AttackRate() const { return Parts(10000 + Net(EffectType::AttackUp, EffectType::AttackDown)); }
-PartRate SkillStatus::AttackUpToMeleeRate() const { return Parts(10000 + Net(EffectType::AttackUpToMelee)); }
-PartRate SkillStatus::AttackUpToRangedRate() const { return Parts(10000 + Net(EffectType::AttackUpToRanged)); }
-PartRate SkillStatus::DamageRate() const {
-    return Parts(10000 + Net(EffectType::ReceiveDamageUp, EffectType::AntiDamage));
+void SkillStatus::Refresh() {
+    const auto set = [this](Rate rate, std::int64_t parts) { rates[static_cast<std::size_t>(rate)] = Parts(parts); };
+    set(Rate::AttackRate, 10000 + Net(EffectType::AttackUp, EffectType::AttackDown));
+    set(Rate::AttackUpToMeleeRate, 10000 + Net(EffectType::AttackUpToMelee));
+    set(Rate::AttackUpToRangedRate, 10000 + Net(EffectType::AttackUpToRanged));
+    set(Rate::DamageRate, 10000 + Net(EffectType::ReceiveDamageUp, EffectType::AntiDamage));
+    set(Rate::AntiDamageFromMeleeRate, 10000 - Net(EffectType::AntiDamageFromMelee));
+    set(Rate::AntiDamageFromRangedRate, 10000 - Net(EffectType::AntiDamageFromRanged));
+    set(Rate::MaxHpUpRate, 10000 + Net(EffectType::MaxHpUp));
+    set(Rate::CriticalUpRate, 10000 + Net(EffectType::CriticalRateUp));
+    set(Rate::AntiKnockBackDistanceRate, 10000 - Net(EffectType::AntiKnockBackDistance));
+    set(Rate::AntiKnockBackDamageFromRangedRate, 10000 - Net(EffectType::AntiKnockBackDamageFromRanged));
+    set(Rate::MoveSpeedRate, 10000 + Net(EffectType::MoveSpeedUp, EffectType::MoveSpeedDown));
+    set(Rate::KnockBackHorizontalRate, 10000 + Net(EffectType::KnockBackHorizontalPowerUp));
+    set(Rate::AvoidanceRate, Net(EffectType::AvoidanceUp));
 }
-PartRate SkillStatus::AntiDamageFromMeleeRate() const { return Parts(10000 - Net(EffectType::AntiDamageFromMelee)); }
-PartRate SkillStatus::AntiDamageFromRangedRate() const { return Parts(10000 - Net(EffectType::AntiDamageFromRanged)); }
-PartRate SkillStatus::MaxHpUpRate() const { return Parts(10000 + Net(EffectType::MaxHpUp)); }
-PartRate SkillStatus::CriticalUpRate() const { return Parts(10000 + Net(EffectType::CriticalRateUp)); }
-PartRate SkillStatus::AntiKnockBackDistanceRate() const {
-    return Parts(10000 - Net(EffectType::AntiKnockBackDistance));
-}
-PartRate SkillStatus::AntiKnockBackDamageFromRangedRate() const {
-    return Parts(10000 - Net(EffectType::AntiKnockBackDamageFromRanged));
-}
-PartRate SkillStatus::MoveSpeedRate() const {
-    return Parts(10000 + Net(EffectType::MoveSpeedUp, EffectType::MoveSpeedDown));
-}
-PartRate SkillStatus::KnockBackHorizontalRate() const {
-    return Parts(10000 + Net(EffectType::KnockBackHorizontalPowerUp));
-}
-PartRate SkillStatus::AvoidanceRate() const { return Parts(Net(EffectType::AvoidanceUp)); }
 
 } // namespace AppBattle

@@ -1,9 +1,9 @@
 #pragma once
 // The active effects of one unit, at most one per Guid, in registration order,
 // and the thirteen rates read from them, with no cap or floor. The values are
-// kept summed per effect type as effects are added and removed, so a read
-// costs no scan; an effect's type and value are those of its definition and
-// do not change while it is held.
+// kept summed per effect type, and the rates built from the sums, as effects
+// are added and removed, so a read is a copy; an effect's type and value are
+// those of its definition and do not change while it is held.
 
 #include "src/Battle/Engine/Skill/IEffect.h"
 
@@ -26,22 +26,22 @@ public:
     const std::vector<EffectPtr>& Effects() const { return effects; }
 
     // 10,000 + AttackUp − AttackDown.
-    PartRate AttackRate() const;
-    PartRate AttackUpToMeleeRate() const;
-    PartRate AttackUpToRangedRate() const;
+    PartRate AttackRate() const { return Read(Rate::AttackRate); }
+    PartRate AttackUpToMeleeRate() const { return Read(Rate::AttackUpToMeleeRate); }
+    PartRate AttackUpToRangedRate() const { return Read(Rate::AttackUpToRangedRate); }
     // 10,000 + ReceiveDamageUp − AntiDamage.
-    PartRate DamageRate() const;
-    PartRate AntiDamageFromMeleeRate() const;
-    PartRate AntiDamageFromRangedRate() const;
-    PartRate MaxHpUpRate() const;
-    PartRate CriticalUpRate() const;
-    PartRate AntiKnockBackDistanceRate() const;
-    PartRate AntiKnockBackDamageFromRangedRate() const;
+    PartRate DamageRate() const { return Read(Rate::DamageRate); }
+    PartRate AntiDamageFromMeleeRate() const { return Read(Rate::AntiDamageFromMeleeRate); }
+    PartRate AntiDamageFromRangedRate() const { return Read(Rate::AntiDamageFromRangedRate); }
+    PartRate MaxHpUpRate() const { return Read(Rate::MaxHpUpRate); }
+    PartRate CriticalUpRate() const { return Read(Rate::CriticalUpRate); }
+    PartRate AntiKnockBackDistanceRate() const { return Read(Rate::AntiKnockBackDistanceRate); }
+    PartRate AntiKnockBackDamageFromRangedRate() const { return Read(Rate::AntiKnockBackDamageFromRangedRate); }
     // 10,000 + MoveSpeedUp − MoveSpeedDown.
-    PartRate MoveSpeedRate() const;
-    PartRate KnockBackHorizontalRate() const;
+    PartRate MoveSpeedRate() const { return Read(Rate::MoveSpeedRate); }
+    PartRate KnockBackHorizontalRate() const { return Read(Rate::KnockBackHorizontalRate); }
     // The sum of AvoidanceUp alone: 0 without effects.
-    PartRate AvoidanceRate() const;
+    PartRate AvoidanceRate() const { return Read(Rate::AvoidanceRate); }
 
 private:
     // The values of the `up` effects minus those of the `down` effects. No
@@ -56,11 +56,37 @@ private:
     }
     // Adds `sign` times the effect's value to the sum of its type.
     void Count(const EffectPtr& effect, std::int64_t sign);
+    // Builds the rates again from the sums.
+    void Refresh();
+
+    enum class Rate : std::size_t {
+        AttackRate,
+        AttackUpToMeleeRate,
+        AttackUpToRangedRate,
+        DamageRate,
+        AntiDamageFromMeleeRate,
+        AntiDamageFromRangedRate,
+        MaxHpUpRate,
+        CriticalUpRate,
+        AntiKnockBackDistanceRate,
+        AntiKnockBackDamageFromRangedRate,
+        MoveSpeedRate,
+        KnockBackHorizontalRate,
+        AvoidanceRate,
+        Count
+    };
+    const PartRate& Read(Rate rate) const { return rates[static_cast<std::size_t>(rate)]; }
 
     std::vector<EffectPtr> effects;
     // The summed values of the held effects, by effect type (0 to the last).
     std::array<std::int64_t, static_cast<std::size_t>(Quarn::Domain::Skill::Effect::EffectType::AvoidanceUp) + 1>
         sums{};
+    // The rates of the sums above, in the order of Rate; those of no effects to
+    // begin with.
+    std::array<PartRate, static_cast<std::size_t>(Rate::Count)> rates{
+        PartRate::One(), PartRate::One(), PartRate::One(), PartRate::One(), PartRate::One(),
+        PartRate::One(), PartRate::One(), PartRate::One(), PartRate::One(), PartRate::One(),
+        PartRate::One(), PartRate::One(), PartRate::Zero()};
 };
 
 } // namespace AppBattle

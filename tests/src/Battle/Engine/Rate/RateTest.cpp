@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <optional>
 #include <vector>
 
@@ -84,6 +87,40 @@ TEST(BuffCalculatorTest, SumsEachRatesDifferenceFromOneHundredPercent) {
         EXPECT_EQ(BuffCalculator::Sum(c.rates).TenThousand(), c.expected) << c.name;
     }
     EXPECT_EQ(BuffCalculator::Sum({Parts(12000), std::nullopt}).TenThousand(), 12000);
+}
+
+// A sum hands back an input or One() when it already holds the result: every
+// view must still be bit for bit that of a rate built from the summed parts,
+// so an input of the same parts but another percent view (or -0) is not it.
+TEST(BuffCalculatorTest, SumGivesExactlyTheViewsOfARateBuiltFromTheParts) {
+    const auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+    struct Case {
+        const char* name;
+        std::vector<std::optional<PartRate>> rates;
+    };
+    const Case cases[] = {
+        {"neutral and a bonus", {Parts(10000), Parts(10700)}},
+        {"a bonus alone", {std::nullopt, Parts(9300)}},
+        {"no bonus at all", {Parts(10000), std::nullopt}},
+        {"same parts, unrounded input", {Parts(12000.4f), std::nullopt}},
+        {"same parts, built from percent", {PartRate(PartRate::Part::Hundred, 120.0f)}},
+        {"zero as -0", {Parts(-0.0f)}},
+        {"neutral, unrounded", {Parts(10000.3f)}},
+        {"beyond float precision", {Parts(16777216.0f), Parts(10001)}},
+        {"wrapping sum", {Parts(2147483648.0f), Parts(20000)}},
+    };
+    for (const Case& c : cases) {
+        const PartRate sum = BuffCalculator::Sum(c.rates);
+        const PartRate built(PartRate::Part::TenThousand, static_cast<float>(sum.TenThousand()));
+        EXPECT_EQ(sum.TenThousand(), built.TenThousand()) << c.name;
+        EXPECT_EQ(bits(sum.Hundred()), bits(built.Hundred())) << c.name;
+        EXPECT_EQ(bits(sum.Normalized()), bits(built.Normalized())) << c.name;
+        EXPECT_TRUE(sum.IsWholeParts()) << c.name;
+    }
+    EXPECT_FALSE(Parts(12000.4f).IsWholeParts());
+    EXPECT_FALSE(Parts(-0.0f).IsWholeParts());
+    EXPECT_FALSE(PartRate(PartRate::Part::Hundred, 120.0f).IsWholeParts());
+    EXPECT_TRUE(Parts(-5000).IsWholeParts());
 }
 
 } // namespace
