@@ -91,14 +91,9 @@ CURLcode Transfer::Configure() {
     set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(this));
     // Each attempt passes OnAttempt before it is sent, which refuses a
-    // sending again that is not safe; the trace tells which bytes of an
-    // attempt were written. The trace function goes in before verbose mode,
-    // so libcurl's trace text never reaches stderr.
+    // sending again that is not safe.
     set(CURLOPT_PREREQFUNCTION, &Transfer::OnAttempt);
     set(CURLOPT_PREREQDATA, static_cast<void*>(this));
-    set(CURLOPT_DEBUGFUNCTION, &Transfer::OnTrace);
-    set(CURLOPT_DEBUGDATA, static_cast<void*>(this));
-    set(CURLOPT_VERBOSE, 1L);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect never leaves https: it would send what the caller meant to
     // protect in the clear.
@@ -210,6 +205,16 @@ int Transfer::OnAttempt(void* self, char*, char*, int, int) {
     // which never allows a sending again.
     long connections = -1;
     curl_easy_getinfo(transfer.m_easy, CURLINFO_NUM_CONNECTS, &connections);
+    // Whether libcurl wrote any of the request so far: it counts the bytes of
+    // the head (and of the body sent with it) that a connection took, and the
+    // body bytes sent after the head, never a byte that a failed write left
+    // unsent. A count that cannot be read counts as written, which never
+    // allows a sending again.
+    long requestBytes = -1;
+    curl_off_t uploadedBytes = -1;
+    const bool counted = curl_easy_getinfo(transfer.m_easy, CURLINFO_REQUEST_SIZE, &requestBytes) == CURLE_OK &&
+                         curl_easy_getinfo(transfer.m_easy, CURLINFO_SIZE_UPLOAD_T, &uploadedBytes) == CURLE_OK;
+    transfer.m_written = !counted || requestBytes != 0 || uploadedBytes != 0;
     // An attempt after an answer is a redirect; one after none sends the
     // same request again.
     if (transfer.m_attempts > 0 && !transfer.m_attempt.answered) {
@@ -232,17 +237,10 @@ bool Transfer::MaySendAgain() const noexcept {
     // request only when none of it was written, so the server cannot have
     // seen it (a purchase or a reward is never posted twice). libcurl has
     // closed the dead connection and sends again on a new one, or on another
-    // kept-alive one to the server that still looks open.
-    return !m_sentAgain && m_attempt.reused && (method == WebRequest::Method::Get || !m_attempt.written);
-}
-
-int Transfer::OnTrace(CURL*, curl_infotype type, char*, std::size_t size, void* self) {
-    // libcurl reports the request's head and body as they are written, and
-    // only what was written; its text lines are not looked at.
-    if ((type == CURLINFO_HEADER_OUT || type == CURLINFO_DATA_OUT) && size > 0) {
-        static_cast<Transfer*>(self)->m_attempt.written = true;
-    }
-    return 0;
+    // kept-alive one to the server that still looks open. Only a GET is
+    // redirected, so the attempt that failed is the first of any other
+    // request, and what was written of the request is what was written of it.
+    return !m_sentAgain && m_attempt.reused && (method == WebRequest::Method::Get || !m_written);
 }
 
 void Transfer::Complete(CURLcode code) {

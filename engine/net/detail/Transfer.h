@@ -61,14 +61,12 @@ private:
     // number of times and whether or not the server may have read it.
     struct Attempt {
         bool reused = false;   // went out on a kept-alive connection
-        bool written = false;  // a byte of it reached the connection
         bool answered = false; // a byte of an answer arrived for it
     };
 
     static std::size_t OnBody(char* bytes, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* self);
     static int OnAttempt(void* self, char* remoteIp, char* localIp, int remotePort, int localPort);
-    static int OnTrace(CURL* easy, curl_infotype type, char* bytes, std::size_t size, void* self);
     // Whether the attempt that failed unanswered may be sent once more.
     bool MaySendAgain() const noexcept;
     CURLcode Configure();
@@ -89,6 +87,7 @@ private:
     int m_attempts = 0;
     Attempt m_attempt;      // the latest one
     long m_connections = 0; // connections made for the transfer up to the latest attempt
+    bool m_written = false; // a byte of the request reached a connection before the latest attempt
     bool m_sentAgain = false;
     bool m_sendAgainRefused = false;
     char m_errorBuffer[CURL_ERROR_SIZE] = {};
