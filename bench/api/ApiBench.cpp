@@ -345,7 +345,6 @@ void BM_ConnectorOwnWork(benchmark::State& state) {
         const Quarn::Api::RequestHeaders headers =
             Quarn::Api::ApiRequestHeaders::Build(global.localUserData, global.takeOver, nonce, false);
         Engine::WebRequest request = Quarn::Api::ApiPostConnection::Request(url, record->Parameters(), headers);
-        Quarn::Api::SetRequestHeaders(request, headers);
         const auto answer = record->Parser()(kAnswer);
         benchmark::DoNotOptimize(answer->Code);
     }

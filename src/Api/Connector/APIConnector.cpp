@@ -142,10 +142,7 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
     if (!iConnectOne) return false;
     if (!iConnectOne->IsMultiRegist()) {
         const std::string& url = iConnectOne->Url();
-        const bool queued =
-            std::any_of(m_ConnectList.begin(), m_ConnectList.end(),
-                        [&](const std::shared_ptr<IConnectOne>& record) { return SameAddress(record->Url(), url); });
-        if (queued) {
+        if (IsQueued(url)) {
             LogNetwork([&] { return "WWW Connect Duplicate : " + url; });
             // Told in the next frame, so a failure function that queues the same
             // address again cannot recurse into this call.
@@ -159,7 +156,8 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
         }
     }
     m_OnErrorFlag = false;
-    const IConnectOne& added = *m_ConnectList.emplace_back(std::move(iConnectOne));
+    PushRecord(std::move(iConnectOne));
+    const IConnectOne& added = *m_ConnectList.back();
     LogNetwork([&] { return "WWW Connect Set : " + added.Url(); });
     if (const FormFields* fields = added.Parameters()) {
         LogNetwork([fields] {
@@ -171,6 +169,63 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
         });
     }
     return true;
+}
+
+// -- the queue
+
+void APIConnector::PushRecord(std::shared_ptr<IConnectOne> record) {
+    if (auto* known = dynamic_cast<ConnectOne*>(record.get())) {
+        ++known->m_QueuedCount;
+        if (!m_QueuedUrlsStale) ++m_QueuedUrls[known->Url()];
+    } else {
+        ++m_OtherQueuedRecords;
+    }
+    m_ConnectList.push_back(std::move(record));
+}
+
+void APIConnector::PopHead() {
+    const std::shared_ptr<IConnectOne> head = std::move(m_ConnectList.front());
+    m_ConnectList.pop_front();
+    if (auto* known = dynamic_cast<ConnectOne*>(head.get())) {
+        --known->m_QueuedCount;
+        if (m_QueuedUrlsStale) return;
+        // The address stayed as it was queued unless one changed since.
+        if (ConnectOne::s_QueuedUrlChanges != m_QueuedUrlChangesSeen) {
+            m_QueuedUrlsStale = true;
+            return;
+        }
+        const auto found = m_QueuedUrls.find(known->Url());
+        if (found != m_QueuedUrls.end() && --found->second == 0) m_QueuedUrls.erase(found);
+    } else {
+        --m_OtherQueuedRecords;
+    }
+}
+
+std::deque<std::shared_ptr<IConnectOne>> APIConnector::TakeQueue() {
+    std::deque<std::shared_ptr<IConnectOne>> taken;
+    taken.swap(m_ConnectList);
+    for (const std::shared_ptr<IConnectOne>& record : taken) {
+        if (auto* known = dynamic_cast<ConnectOne*>(record.get())) --known->m_QueuedCount;
+    }
+    m_QueuedUrls.clear();
+    m_OtherQueuedRecords = 0;
+    m_QueuedUrlsStale = false;
+    m_QueuedUrlChangesSeen = ConnectOne::s_QueuedUrlChanges;
+    return taken;
+}
+
+bool APIConnector::IsQueued(const std::string& url) {
+    if (m_OtherQueuedRecords > 0) {
+        return std::any_of(m_ConnectList.begin(), m_ConnectList.end(),
+                           [&](const std::shared_ptr<IConnectOne>& record) { return SameAddress(record->Url(), url); });
+    }
+    if (m_QueuedUrlsStale || ConnectOne::s_QueuedUrlChanges != m_QueuedUrlChangesSeen) {
+        m_QueuedUrls.clear();
+        for (const std::shared_ptr<IConnectOne>& record : m_ConnectList) ++m_QueuedUrls[record->Url()];
+        m_QueuedUrlsStale = false;
+        m_QueuedUrlChangesSeen = ConnectOne::s_QueuedUrlChanges;
+    }
+    return m_QueuedUrls.contains(url);
 }
 
 // -- the frame
@@ -225,7 +280,6 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
         built = std::make_unique<Engine::WebRequest>(
             head->ConnectType() == ConnectType::Get ? ApiGetConnection::Request(url, head->Parameters(), headers)
                                                     : ApiPostConnection::Request(url, head->Parameters(), headers));
-        SetRequestHeaders(*built, headers);
         const std::uint64_t limit = head->MaxAnswerBytes();
         built->SetMaxResponseBytes(limit != 0 ? limit : AnswerLimit::ApiAnswers());
         built->Send();
@@ -394,7 +448,7 @@ void APIConnector::ToNextConnection(const std::shared_ptr<IConnectOne>& head) {
     // The head's callback may have cleared the queue already; then the record at
     // the front is a new one and stays.
     if (!m_ConnectList.empty() && m_ConnectList.front() == head) {
-        m_ConnectList.pop_front();
+        PopHead();
     }
     ResetNonce();
 }
@@ -410,8 +464,7 @@ void APIConnector::ClearConnectAll(bool iClearRetryCount, const IConnectOne* alr
     DisposeRequest();
     // Nothing is on the wire any more; left set, the idle query would wait forever.
     m_Connecting = false;
-    std::deque<std::shared_ptr<IConnectOne>> dropped;
-    dropped.swap(m_ConnectList);
+    const std::deque<std::shared_ptr<IConnectOne>> dropped = TakeQueue();
     ResetNonce();
     for (const std::shared_ptr<IConnectOne>& record : dropped) {
         if (record.get() == alreadyTold) continue;

@@ -47,6 +47,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Quarn::Application::Tutorial {
@@ -158,6 +159,12 @@ private:
     };
 
     void Connect();
+    // The queue's changes, which keep the index of queued addresses.
+    void PushRecord(std::shared_ptr<IConnectOne> record);
+    void PopHead();
+    std::deque<std::shared_ptr<IConnectOne>> TakeQueue();
+    // Whether a record for `url` is queued (the head included).
+    bool IsQueued(const std::string& url);
     Engine::Routine Send(std::shared_ptr<IConnectOne> head);
     void Result();
     void ToNextConnection(const std::shared_ptr<IConnectOne>& head);
@@ -202,6 +209,16 @@ private:
     float m_TimeCounter = 0.0f;
     bool m_OnErrorFlag = false;
     std::deque<std::shared_ptr<IConnectOne>> m_ConnectList;
+    // The addresses of the queued records, each with how many have it: the
+    // duplicate check without a walk of the queue. It holds while every queued
+    // record is a ConnectOne whose address stayed as it was queued (a change
+    // of one marks it stale, and the next check rebuilds it); with records of
+    // other kinds, whose address may change at any time, the check walks the
+    // queue.
+    std::unordered_map<std::string, int> m_QueuedUrls;
+    int m_OtherQueuedRecords = 0;
+    std::uint64_t m_QueuedUrlChangesSeen = 0;
+    bool m_QueuedUrlsStale = false;
     int m_RetryCount = 0;
     std::string m_Nonce;
     bool m_IsPause = false;

@@ -76,7 +76,10 @@ public:
     void SetConnectType(::Quarn::Api::ConnectType value) { m_ConnectType = value; }
 
     const std::string& Url() const override { return m_Url; }
-    void SetUrl(std::string value) { m_Url = std::move(value); }
+    void SetUrl(std::string value) {
+        m_Url = std::move(value);
+        if (m_QueuedCount > 0) ++s_QueuedUrlChanges;
+    }
 
     const FormFields* Parameters() const override { return m_Parameters ? &*m_Parameters : nullptr; }
     void SetParameters(std::optional<FormFields> value) { m_Parameters = std::move(value); }
@@ -106,6 +109,13 @@ public:
     void SetMaxAnswerBytes(std::uint64_t value) { m_MaxAnswerBytes = value; }
 
 private:
+    friend class APIConnector;
+
+    // How many times the address of a record in a connector's queue was
+    // changed: the connector's index of queued addresses holds while this
+    // stays as it was. Main thread only.
+    static inline std::uint64_t s_QueuedUrlChanges = 0;
+
     ::Quarn::Api::ConnectType m_ConnectType = ::Quarn::Api::ConnectType::Post;
     std::string m_Url;
     std::optional<FormFields> m_Parameters;
@@ -117,6 +127,8 @@ private:
     SucceededCallback m_Succeeded;
     FailedFunction m_Failed;
     std::uint64_t m_MaxAnswerBytes = 0;
+    // The places this record holds in a connector's queue.
+    int m_QueuedCount = 0;
 };
 
 } // namespace Quarn::Api

@@ -244,6 +244,75 @@ TEST_F(ConnectorTest, ARequestForTheSameAddressFromInsideItsCallbackIsRefusedAnd
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
+// A record of another kind than ConnectOne, whose address may change at any time.
+class MovableRecord final : public Quarn::Api::IConnectOne {
+public:
+    explicit MovableRecord(std::string url) : url(std::move(url)) {}
+    std::string url;
+    Outcome outcome;
+    Quarn::ApiBase::Response::JsonResponseParser parser = JsonResponseBase::Parse;
+    Quarn::Api::SucceededCallback succeeded = outcome.OnSuccess();
+    Quarn::Api::FailedFunction failed = outcome.OnFailed();
+
+    Quarn::Api::ConnectType ConnectType() const override { return Quarn::Api::ConnectType::Get; }
+    const std::string& Url() const override { return url; }
+    const FormFields* Parameters() const override { return nullptr; }
+    bool IsMultiRegist() const override { return false; }
+    bool IsRetrySelect() const override { return false; }
+    bool IsShowConnecting() const override { return true; }
+    bool CheckMasterVersion() const override { return true; }
+    const Quarn::ApiBase::Response::JsonResponseParser& Parser() const override { return parser; }
+    const Quarn::Api::SucceededCallback& Succeeded() const override { return succeeded; }
+    const Quarn::Api::FailedFunction& Failed() const override { return failed; }
+    std::uint64_t MaxAnswerBytes() const override { return 0; }
+};
+
+TEST_F(ConnectorTest, ADuplicateIsJudgedByTheAddressesTheQueuedRecordsHaveNow) {
+    for (const char* path : {"/v1/a", "/v1/b", "/v1/c", "/v1/d"}) Answer(path, Envelope(0));
+    // The head, and a record whose address changes while it waits.
+    Outcome head;
+    Outcome moved;
+    ASSERT_TRUE(Queue("/v1/a", head));
+    auto record = std::make_shared<ConnectOne>();
+    record->SetUrl(Url("/v1/b"));
+    record->SetConnectType(ConnectType::Get);
+    record->SetParser(JsonResponseBase::Parse);
+    record->SetSucceeded(moved.OnSuccess());
+    ASSERT_TRUE(connector->WWW(record));
+    record->SetUrl(Url("/v1/c"));
+    // Another kind of record, changed while queued as well.
+    auto other = std::make_shared<MovableRecord>(Url("/v1/d"));
+    ASSERT_TRUE(connector->WWW(other));
+    other->url = Url("/v1/e");
+    Answer("/v1/e", Envelope(0));
+
+    struct Case {
+        const char* path;
+        bool queued;
+    };
+    std::vector<Outcome> outcomes(5);
+    std::size_t index = 0;
+    for (const Case& c :
+         {Case{"/v1/a", false}, Case{"/v1/b", true}, Case{"/v1/c", false}, Case{"/v1/d", true}, Case{"/v1/e", false}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(Queue(c.path, outcomes[index++]), c.queued);
+    }
+    PumpUntilIdle();
+    std::vector<std::string> sent;
+    for (const auto& request : server.Requests()) sent.push_back(request.path);
+    EXPECT_EQ(sent, (std::vector<std::string>{"/v1/a", "/v1/c", "/v1/e", "/v1/b", "/v1/d"}));
+    EXPECT_EQ(moved.succeeded, 1);
+    EXPECT_EQ(other->outcome.succeeded, 1);
+
+    // Once answered and gone from the queue, the addresses are free again,
+    // the changed ones under their new address.
+    Outcome again;
+    EXPECT_TRUE(Queue("/v1/c", again));
+    EXPECT_FALSE(Queue("/v1/c", again));
+    PumpUntilIdle();
+    EXPECT_EQ(again.succeeded, 1);
+}
+
 TEST_F(ConnectorTest, TheLoadingScreenShowsAfterOneSecondOfWaiting) {
     struct Case {
         double answeredAfter;
