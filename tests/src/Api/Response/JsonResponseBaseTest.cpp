@@ -103,6 +103,45 @@ TEST(JsonResponseBaseTest, UnreadableBodiesAndTheirParsers) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "<html>500</html>"));
 }
 
+TEST(JsonResponseBaseTest, ParseReadsEveryBodyAsTheRecordReaderDoes) {
+    TestSupport::LogCapture log;
+    for (const std::string& body : {
+             std::string(R"({"Message": "done", "Code": 200, "ServerTime": "2024-03-05 06:07:08",
+                 "MasterVersionSum": 11, "AssetBundleVersion": 12, "AdvAssetBundleVersion": 13,
+                 "UserUpdate": {"UpdateNames": ["Wallet"], "RefreshNames": [], "User": {"DayStaminaRecoveryCount": 2}},
+                 "Telop": {"Maintenance": {"Message": "tonight"}}, "Badge": {"IsShowMissionBadge": true},
+                 "UserMissionUpdate": {"MissionProgress": [{"MissionName": "m", "Goal": 5, "Progress": 2}]},
+                 "Unknown": {"ignored": [1, 2.5, null, "x"]}})"),
+             std::string(" \r\n\t{\"Code\": 3, \"Message\": \"x\"} \n"),
+             std::string("{}"),
+             std::string(R"({"ServerTime": null, "Telop": {"Maintenance": null}, "UserUpdate": null})"),
+             std::string(R"({"Message": "\u00e9\ud83d\ude00\n"})"),
+             std::string(R"({"Code": 1, "Code": 2})"),
+             std::string(R"({"Code": 1}{"Code": 2})"),
+             std::string(R"({"Code": 1},{"Code": 2})"),
+             std::string(R"({"Code": 1}])"),
+             std::string(R"({"Code": 1}],[{"Code": 2})"),
+             std::string(R"({"Code": 2147483648})"),
+             std::string(R"({"Code": 1.5})"),
+             std::string(R"({"Code": 1, "Unknown": [1,})"),
+             std::string("{\"Message\": \"\xff\"}"),
+             std::string(R"({"UserUpdate": {"User": {"DayStaminaRecoveryCount": "2"}}})"),
+             std::string(R"({"Badge": {"IsShowMissionBadge": 1}})"),
+             std::string("null"),
+         }) {
+        SCOPED_TRACE(body);
+        JsonResponseBase expected;
+        App::RecordJson::ReadReport report;
+        const bool readable = App::RecordJson::ReadText(body, expected, report);
+        const auto answer = JsonResponseBase::Parse(body);
+        EXPECT_EQ(answer->IsUnreadable(), !readable);
+        EXPECT_EQ(answer->JsonData, readable ? std::string() : body);
+        if (readable) {
+            EXPECT_EQ(App::RecordJson::Write(*answer), App::RecordJson::Write(expected));
+        }
+    }
+}
+
 TEST(JsonResponseBaseTest, SafeParseMasksCredentialsInTheLoggedBody) {
     TestSupport::LogCapture log;
     const auto answer = JsonResponseBase::SafeParse<JsonResponseBase>(R"({"Code": "x", "Password": "hunter2")",
