@@ -77,6 +77,7 @@ void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
                               std::shared_ptr<AppBattle::IndividualUnitData> individual) {
     _battleUnitData = std::move(data);
     _individual = std::move(individual);
+    m_WalkRate = {};
     m_Attacker->SetData(_battleUnitData, _individual);
     if (!_battleUnitData) return;
     _moveSpeed = _battleUnitData->MoveSpeed();
@@ -149,18 +150,35 @@ float AbstractUnit::HorizontalPower() const {
     return rate.Normalized() * static_cast<float>(_knockBackDistance) / (flightHalf * 2.0f);
 }
 
+float AbstractUnit::WalkRate() {
+    std::optional<PartRate> skillRate;
+    std::optional<PartRate> alignmentRate;
+    if (_individual) skillRate = _individual->SkillStatus().MoveSpeedRate();
+    if (_battleUnitData) {
+        if (const auto bonus = _battleUnitData->AlignmentUpRate()) alignmentRate = bonus->MoveSpeedUpRate();
+    }
+    // A sum reads only which rates are there and their parts, so the last one
+    // stands while those do.
+    WalkRateMemo& memo = m_WalkRate;
+    const std::int32_t skillParts = skillRate ? skillRate->TenThousand() : 0;
+    const std::int32_t alignmentParts = alignmentRate ? alignmentRate->TenThousand() : 0;
+    if (!memo.known || memo.hadSkill != skillRate.has_value() || memo.skillParts != skillParts ||
+        memo.hadAlignment != alignmentRate.has_value() || memo.alignmentParts != alignmentParts) {
+        memo.sum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
+        memo.known = true;
+        memo.hadSkill = skillRate.has_value();
+        memo.skillParts = skillParts;
+        memo.hadAlignment = alignmentRate.has_value();
+        memo.alignmentParts = alignmentParts;
+    }
+    return memo.sum;
+}
+
 void AbstractUnit::OnTimeUpdate(float dt) {
     switch (_unitState) {
     case UnitState::STATE_WALK:
     case UnitState::STATE_DASH: {
-        std::optional<PartRate> skillRate;
-        std::optional<PartRate> alignmentRate;
-        if (_individual) skillRate = _individual->SkillStatus().MoveSpeedRate();
-        if (_battleUnitData) {
-            if (const auto bonus = _battleUnitData->AlignmentUpRate()) alignmentRate = bonus->MoveSpeedUpRate();
-        }
-        const float rate = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
-        const float step = rate * _moveSpeed * dt;
+        const float step = WalkRate() * _moveSpeed * dt;
         Engine::RectTransform& rect = RectRef();
         auto position = rect.anchoredPosition();
         position.x += _isEnemy ? -step : step;

@@ -173,9 +173,23 @@ protected:
 
 private:
     float HorizontalPower() const;
+    // The walk's factor: the skill status's move speed rate plus the alignment
+    // bonus's, as BuffCalculator sums them.
+    float WalkRate();
 
     std::shared_ptr<UnitAttacker> m_Attacker;
     mutable Engine::Handle<Engine::RectTransform> _selfRectTransform;
+    // The walk's last sum of rates and the inputs it came from; beside the
+    // rectangle, which the walk reads too.
+    struct WalkRateMemo {
+        std::int32_t skillParts = 0;
+        std::int32_t alignmentParts = 0;
+        float sum = 1.0f;
+        bool known = false;
+        bool hadSkill = false;
+        bool hadAlignment = false;
+    };
+    WalkRateMemo m_WalkRate;
     mutable Engine::Handle<Engine::BoxCollider2D> _boxCollider;
 };
 

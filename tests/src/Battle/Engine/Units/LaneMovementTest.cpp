@@ -8,13 +8,52 @@
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
 #include "src/Battle/Engine/Units/UnitShotData.h"
 
+#include "src/Battle/Engine/Skill/IEffect.h"
+
+#include "engine/base/Guid.h"
+
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace LaneTest {
 namespace {
 
 using Quarn::Domain::Usecase::AttackType;
 using UnitHandle = Engine::Handle<AppBattle::Units::UnitBase>;
+using Quarn::Domain::Skill::Effect::EffectType;
+
+// An effect of a fixed type and value, as the unit's skill status holds it.
+class HeldEffect final : public Quarn::Domain::Battle::Skill::Effect::IEffect {
+public:
+    HeldEffect(EffectType type, std::int32_t value) : m_type(type), m_value(value), m_guid(Engine::NewGuid()) {}
+    std::shared_ptr<AppBattle::IndividualUnitData> Individual() const override { return nullptr; }
+    const std::string& ImageName() const override { return m_image; }
+    Quarn::Domain::Battle::Skill::VisualColor VisualColor() const override {
+        return Quarn::Domain::Battle::Skill::VisualColor::Blue;
+    }
+    EffectType Type() const override { return m_type; }
+    std::int32_t EffectValue() const override { return m_value; }
+    Quarn::Domain::Skill::Effect::ConditionType ConditionType() const override {
+        return Quarn::Domain::Skill::Effect::ConditionType::None;
+    }
+    PartRate ConditionValue() const override { return PartRate::Zero(); }
+    Quarn::Domain::Skill::Effect::EndType EndType() const override {
+        return Quarn::Domain::Skill::Effect::EndType::None;
+    }
+    std::int32_t EndValue() const override { return 0; }
+    Engine::Guid Guid() const override { return m_guid; }
+    Rx::Observable<std::shared_ptr<AppBattle::IndividualUnitData>> OnAffected() const override { return {}; }
+    void Terminate() override {}
+    void Revoke() override {}
+
+private:
+    EffectType m_type;
+    std::int32_t m_value;
+    Engine::Guid m_guid;
+    std::string m_image;
+};
 
 class LaneMovementTest : public LaneFixture {
 protected:
@@ -56,6 +95,41 @@ TEST_F(LaneMovementTest, UnitsStepByRateTimesSpeedTimesGameTime) {
     enemy->Individual()->SetHp(100000);
     Step(10);
     EXPECT_FLOAT_EQ(X(enemy), 900.0f);
+}
+
+// The walk reads the move speed effects as they are in each frame, whichever
+// way they come and go.
+TEST_F(LaneMovementTest, AWalkFollowsTheMoveSpeedEffectsFrameByFrame) {
+    StartLane();
+    const auto enemy = SpawnEnemy(50001);
+    PlaceAt(enemy, 1000.0f);
+    const auto unit = enemy->Individual();
+    const auto up = std::make_shared<HeldEffect>(EffectType::MoveSpeedUp, 5000);
+    const auto down = std::make_shared<HeldEffect>(EffectType::MoveSpeedDown, 2000);
+    const auto hpUp = std::make_shared<HeldEffect>(EffectType::MoveSpeedUp, 2500);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        float step;
+    };
+    const std::vector<Case> cases{
+        {"none", [] {}, 1.0f},
+        {"none still", [] {}, 1.0f},
+        {"up", [&] { unit->AddEffect(up); }, 1.5f},
+        {"up and down", [&] { unit->AddEffect(down); }, 1.3f},
+        {"up again replaces itself", [&] { unit->AddEffect(up); }, 1.3f},
+        {"down alone", [&] { unit->RemoveEffect(up); }, 0.8f},
+        {"an up held as a hit-point effect", [&] { unit->SkillHpUp(hpUp); }, 1.05f},
+        {"its end", [&] { unit->SkillHpUpEnd(hpUp); }, 0.8f},
+        {"none again", [&] { unit->RemoveEffect(down); }, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const float before = X(enemy);
+        Step();
+        EXPECT_NEAR(before - X(enemy), c.step, 1e-3f);
+    }
 }
 
 TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
