@@ -15,6 +15,8 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/rx/FrameClock.h"
+#include "engine/rx/FrameTimeline.h"
 #include "engine/rx/Observable.h"
 
 #include <algorithm>
@@ -29,6 +31,33 @@ using Quarn::Domain::Units::Affiliation;
 bool Alive(const Engine::Handle<Units::UnitBase>& unit) { return unit && !unit->IsDead(); }
 
 } // namespace
+
+// One deployment's charge on the frame timeline, called as an every-update
+// stream's subscriber is: from the Pump after the frame it was made in, and
+// until the first frame that finds its unit dead, which detaches it.
+class BattleCharaSkill::ChargeNode final : public Rx::detail::FrameNode {
+public:
+    ChargeNode(BattleCharaSkill& runner, const Engine::Handle<Units::UnitBase>& unit, const Rx::FrameTimeline& timeline)
+        : m_Runner(&runner), m_Unit(unit), m_Timeline(&timeline), m_MadeInFrame(timeline.CurrentFrame()) {}
+
+    void OnFrame() override {
+        if (m_Timeline->FrameCount() <= m_MadeInFrame) return;
+        if (!Alive(m_Unit)) {
+            Detach();
+            return;
+        }
+        if (m_Runner->UpdateObserver) m_Runner->UpdateSkillCharge();
+    }
+
+private:
+    void ReleaseTarget() noexcept override { m_Unit = {}; }
+
+    BattleCharaSkill* m_Runner;
+    Engine::Handle<Units::UnitBase> m_Unit;
+    // Read only from the timeline's own Pump, so it is alive whenever it is read.
+    const Rx::FrameTimeline* m_Timeline;
+    long m_MadeInFrame;
+};
 
 BattleCharaSkill::BattleCharaSkill(std::shared_ptr<Quarn::Domain::Battle::Skill::ISkill> skill)
     : m_Skill(std::move(skill)) {
@@ -124,12 +153,11 @@ void BattleCharaSkill::RunUpdate(const Engine::Handle<Units::UnitBase>& unit) {
         charge.subscription.Dispose();
         return true;
     });
-    // Ends with the unit's death; a later deployment adds its own.
-    m_Charges.push_back({unit, Rx::Observable<>::EveryUpdate()
-                                   .TakeWhile([unit](const long&) { return Alive(unit); })
-                                   .Subscribe([this](const long&) {
-                                       if (UpdateObserver) UpdateSkillCharge();
-                                   })});
+    // Ends with the unit's death; a later deployment adds its own. One node on
+    // the timeline does what a subscription to EveryUpdate taken while the
+    // unit lives would, without the stream's layers.
+    Rx::FrameTimeline& timeline = Rx::FrameClock::Require("A frame source (Timer, Interval, TimerFrame, EveryUpdate)");
+    m_Charges.push_back({unit, timeline.Subscribe(new ChargeNode(*this, unit, timeline))});
 }
 
 void BattleCharaSkill::UpdateSkillCharge() {

@@ -72,6 +72,8 @@ public:
     std::size_t HeldCharges() const { return m_Charges.size(); }
 
 private:
+    class ChargeNode;
+
     void WatchSpawns(const Units::UnitManager& manager);
 
     // The scene object whose frames drive the charge.

@@ -71,7 +71,8 @@ float BattleCharaSortie::CoolTimeProgress() const {
 
 bool BattleCharaSortie::AlreadySortied() const { return m_UnitData && BattleCharaSkill::IsSortiedUnit(*m_UnitData); }
 
-bool BattleCharaSortie::CanSortie() const { return !AlreadySortied() && m_IsReadyCost && IsReadyCoolTime(); }
+// The stored flags first: the field is scanned only when they hold.
+bool BattleCharaSortie::CanSortie() const { return m_IsReadyCost && IsReadyCoolTime() && !AlreadySortied(); }
 
 bool BattleCharaSortie::SortieUnit() {
     if (!CanSortie()) return false;

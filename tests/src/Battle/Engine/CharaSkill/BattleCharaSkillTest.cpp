@@ -253,6 +253,32 @@ TEST_F(CharaSkillTest, FallenDeploymentsAreLetGoAtTheNextOne) {
     EXPECT_EQ(skill->executions, before + 1);
 }
 
+// Every living deployment of the unit id charges the one timer once a frame,
+// from the frame after its own; a dead one stops with the first frame that
+// finds it dead.
+TEST_F(CharaSkillTest, EachLivingDeploymentChargesOnceAFrame) {
+    StartLane();
+    Run(AllySheet(1001), 100.0f, true);
+    const auto charged = [&](int frames) {
+        const float before = runners[0]->Timer();
+        Step(frames);
+        return static_cast<double>(runners[0]->Timer() - before);
+    };
+    const auto first = Deploy(AllySheet(1001));
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(charged(1), 0.0, 1e-6) << "the deployment's own frame";
+    EXPECT_NEAR(charged(3), 3 * Frame, 1e-5);
+    const auto second = Deploy(AllySheet(1001));
+    ASSERT_TRUE(second);
+    EXPECT_NEAR(charged(1), Frame, 1e-5);
+    EXPECT_NEAR(charged(4), 8 * Frame, 1e-5);
+    first->Individual()->ChangeUnitState(UnitState::STATE_DEAD);
+    EXPECT_NEAR(charged(4), 4 * Frame, 1e-5);
+    EXPECT_EQ(runners[0]->HeldCharges(), 2u);
+    second->Individual()->ChangeUnitState(UnitState::STATE_DEAD);
+    EXPECT_NEAR(charged(60), 0.0, 1e-6);
+}
+
 TEST_F(CharaSkillTest, RunnersOfOneUnitIdReactToEachOthersUnits) {
     StartLane();
     const auto mine = Run(EnemySheet(50001), 1.0f, true);
