@@ -35,8 +35,10 @@ void Effect::Start(const std::shared_ptr<AppBattle::IUpdater>& updater) {
     // The subscription holds the effect, as a running effect has no other owner
     // until it registers; it lets go when the listening ends.
     m_Tick = ticks->OnUpdate().Subscribe(
-        [self = shared_from_this()](const float& deltaSeconds) { self->Tick(deltaSeconds); });
+        Rx::Observer<float>(std::shared_ptr<Rx::IObserver<float>>(shared_from_this(), &m_TickReceiver)));
 }
+
+void Effect::TickReceiver::OnError(std::exception_ptr error) { Rx::detail::ReportUnhandled(error); }
 
 bool Effect::IsListening() const {
     if (isRevoked || isTerminated) return false;

@@ -26,8 +26,10 @@
 #include "src/Battle/Engine/Time/IUpdater.h"
 
 #include "engine/rx/Disposable.h"
+#include "engine/rx/Observer.h"
 #include "engine/rx/Subject.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -107,7 +109,22 @@ private:
     void Tick(float deltaSeconds);
     void EndByCondition();
 
+    // The receiver of the updater's ticks, inside the effect itself so that a
+    // tick reads no block of its own; the subscription holds it through the
+    // effect's own ownership. An error that reaches it is logged.
+    class TickReceiver final : public Rx::IObserver<float> {
+    public:
+        explicit TickReceiver(Effect& effect) : m_Effect(&effect) {}
+        void OnNext(const float& deltaSeconds) override { m_Effect->Tick(deltaSeconds); }
+        void OnError(std::exception_ptr error) override;
+        void OnCompleted() override {}
+
+    private:
+        Effect* m_Effect;
+    };
+
     // What every tick reads, together.
+    TickReceiver m_TickReceiver{*this};
     std::weak_ptr<AppBattle::IndividualUnitData> m_Individual;
     // The target while m_Individual has not expired.
     AppBattle::IndividualUnitData* m_Target = nullptr;

@@ -167,6 +167,32 @@ TEST_F(SkillEffectTest, ATargetThatDiesBeforeTheFirstTickIsNeverAffected) {
     EXPECT_EQ(orphan->Individual(), nullptr);
 }
 
+// An effect that does not register has no owner but its updater's
+// subscription: it lives while it listens and goes at the first tick that
+// finds it stopped, whatever stopped it.
+TEST_F(SkillEffectTest, TheSubscriptionHoldsTheEffectUntilATickFindsItStopped) {
+    struct Case {
+        const char* name;
+        void (*stop)(IEffect& effect, AppBattle::IndividualUnitData& target);
+    };
+    const Case cases[] = {
+        {"target dies", [](IEffect&, AppBattle::IndividualUnitData& target) { target.ReceiveDamage(1000000); }},
+        {"revoked", [](IEffect& effect, AppBattle::IndividualUnitData&) { effect.Revoke(); }},
+        {"terminated", [](IEffect& effect, AppBattle::IndividualUnitData&) { effect.Terminate(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto unit = Unit(1);
+        std::weak_ptr<IEffect> weak = Cast(unit, EffectType::Heal, 1000);
+        fake->Tick(1.0f / 60, 3);
+        ASSERT_FALSE(weak.expired());
+        c.stop(*weak.lock(), *unit);
+        EXPECT_FALSE(weak.expired()) << "stopped between ticks";
+        fake->Tick();
+        EXPECT_TRUE(weak.expired());
+    }
+}
+
 TEST_F(SkillEffectTest, TheProviderRefusesTypesOutsideTheEnumeration) {
     for (const int type : {0, 19}) {
         SCOPED_TRACE(type);
