@@ -10,7 +10,9 @@
 // transforms and the reports delivered).
 //
 // The engine's step also counts its heap allocations per step after a warm-up
-// (allocs_per_step; none once its buffers have grown).
+// (allocs_per_step; none once its buffers have grown). A second engine step
+// lays the boxes out as the battle does: units under shared parents, most of
+// them moving in every step, with handlers told the reports.
 //
 // Note: the engine keeps the sweep and prune (engine/physics/detail/
 // BroadPhase.h), the faster by far. On a release build of a loaded 15-core
@@ -28,6 +30,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/physics/TriggerHandler2D.h"
 #include "engine/physics/detail/BroadPhase.h"
 #include "engine/physics/detail/OrientedBox.h"
 
@@ -295,5 +298,97 @@ void BM_EngineStep(benchmark::State& state) {
     state.counters["boxes"] = static_cast<double>(2 * kUnitsPerSide + kProjectiles);
 }
 BENCHMARK(BM_EngineStep);
+
+// Counts the reports of its object's colliders, as a unit's handler would
+// take them.
+class Tally final : public Engine::Component, public Engine::TriggerHandler2D {
+public:
+    void OnTriggerEnter2D(Engine::Collider2D&) override { ++reports; }
+    void OnTriggerStay2D(Engine::Collider2D&) override { ++reports; }
+    void OnTriggerExit2D(Engine::Collider2D*) override { ++reports; }
+    long reports = 0;
+};
+
+// The engine's step over a lane laid out as the battle's: 50 enemies crowded
+// into the right half (mirrored, layer 14), 6 allies on the left (layer 13)
+// and 10 of their projectiles flying right, all under the same three shared
+// parents (the canvas offset, the lane, the row), every one of them walking
+// or flying a little each step, so each box is placed again in every step.
+// The front of each side meets the other's in a few places; each unit has a
+// handler that is told its reports.
+void BM_EngineStepWalkingLane(benchmark::State& state) {
+    Engine::ManualClock clock;
+    Engine::Runtime runtime(clock);
+    Engine::Physics2D::SetSimulationMode(Engine::SimulationMode2D::Script);
+    Engine::Physics2D::IgnoreLayerCollision(13, 13);
+    Engine::Physics2D::IgnoreLayerCollision(14, 14);
+    auto canvas = Engine::GameObject::Create("Canvas");
+    canvas->GetTransform().SetLocalPosition({667, 375, 0});
+    auto lane = Engine::GameObject::Create("Lane", canvas->transform());
+    auto row = Engine::GameObject::Create("Row", lane->transform());
+    row->GetTransform().SetLocalPosition({-667, -375, 0});
+    struct Walker {
+        Engine::Transform* placement;
+        float x;
+        float speed;
+    };
+    std::vector<Walker> walkers;
+    std::vector<Engine::Handle<Tally>> tallies;
+    const auto add = [&](const char* name, int layer, float x, float y, Vector2 size, float scaleX, float speed) {
+        auto object = Engine::GameObject::Create(name, row->transform());
+        object->SetLayer(layer);
+        object->GetTransform().SetLocalPosition({x, y, 0});
+        object->GetTransform().SetLocalScale({scaleX, 1, 1});
+        tallies.push_back(object->AddComponent<Tally>());
+        auto box = object->AddComponent<Engine::BoxCollider2D>();
+        box->SetIsTrigger(true);
+        box->SetSize(size);
+        box->SetOffset({0, size.y * 0.5f});
+        walkers.push_back({&object->GetTransform(), x, speed});
+    };
+    for (int i = 0; i < 50; ++i) {
+        add("Enemy", 14, 700.0f + 9.0f * static_cast<float>(i), 100.0f + static_cast<float>(i % 5), {60, 120}, -1,
+            -0.25f);
+    }
+    for (int i = 0; i < 6; ++i) {
+        add("Ally", 13, 640.0f - 40.0f * static_cast<float>(i), 100.0f, {80, 120}, 1, 0.25f);
+    }
+    for (int i = 0; i < 10; ++i) {
+        add("Projectile", 13, 400.0f + 35.0f * static_cast<float>(i), 160.0f, {20, 10}, 1, 3.0f);
+    }
+    std::int64_t step = 0;
+    const auto oneStep = [&] {
+        // Back and forth over 64 steps, so the lane stays as it is laid out.
+        const float sway = static_cast<float>(step % 64 < 32 ? step % 64 : 64 - step % 64);
+        ++step;
+        for (const Walker& walker : walkers) {
+            walker.placement->SetLocalPosition(
+                {walker.x + walker.speed * sway, walker.placement->localPosition().y, 0});
+        }
+        benchmark::DoNotOptimize(Engine::Physics2D::Simulate(1.0f / 60));
+    };
+    for (int warm = 0; warm < 64; ++warm) {
+        oneStep();
+    }
+    const long allocationsBefore = BenchSupport::Allocations();
+    long reportsBefore = 0;
+    for (const auto& tally : tallies) {
+        reportsBefore += tally->reports;
+    }
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        oneStep();
+        ++steps;
+    }
+    long reports = -reportsBefore;
+    for (const auto& tally : tallies) {
+        reports += tally->reports;
+    }
+    state.counters["allocs_per_step"] =
+        static_cast<double>(BenchSupport::Allocations() - allocationsBefore) / static_cast<double>(steps);
+    state.counters["reports_per_step"] = static_cast<double>(reports) / static_cast<double>(steps);
+    state.counters["boxes"] = static_cast<double>(walkers.size());
+}
+BENCHMARK(BM_EngineStepWalkingLane);
 
 } // namespace

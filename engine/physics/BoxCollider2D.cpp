@@ -23,17 +23,76 @@ Detail::OrientedBox BoxCollider2D::ShapeThrough(const Transform& placement, Leve
     // up the parent chain together, each level's turn worked out once; a
     // level turned about another axis than the screen normal takes the
     // transform's own general path instead.
+    //
+    // Most levels are not turned at all, and many are not scaled either: for
+    // those only the products and sums that can change a finite value are
+    // made (a product by one or by zero leaves a finite value as it is, the
+    // sign of a zero aside, which no test of the box reads). The depth the
+    // points keep is never read on this path, so it is not carried. Should a
+    // point leave the finite range on the way, the box is made again through
+    // every step of the general formula, which decides how it fails.
     const Vector2 half = m_size * 0.5f;
     const Vector2 at = offset();
-    Vector3 points[3] = {Vector3(at), Vector3(at.x + half.x, at.y), Vector3(at.x, at.y + half.y)};
-    bool general = false;
+    // The points' coordinates, kept apart so that they stay in registers.
+    float x0 = at.x, x1 = at.x + half.x, x2 = at.x;
+    float y0 = at.y, y1 = at.y, y2 = at.y + half.y;
     std::size_t depth = 0;
     for (const Transform* level = &placement; level != nullptr;) {
         const Vector3 turn = level->localEulerAngles();
         if (turn.x != 0.0f || turn.y != 0.0f) {
-            general = true;
-            break;
+            return FromPoints(placement.TransformPoint(Vector3(at)),
+                              placement.TransformPoint(Vector3(at.x + half.x, at.y)),
+                              placement.TransformPoint(Vector3(at.x, at.y + half.y)));
         }
+        const Vector3 scale = level->localScale();
+        const Vector3 move = level->localPosition();
+        if (turn.z != 0.0f) {
+            const float c = std::cos(turn.z * kRadians);
+            const float s = std::sin(turn.z * kRadians);
+            const auto turnPoint = [&](float& x, float& y) {
+                const float sx = x * scale.x;
+                const float sy = y * scale.y;
+                x = c * sx - s * sy + move.x;
+                y = s * sx + c * sy + move.y;
+            };
+            turnPoint(x0, y0);
+            turnPoint(x1, y1);
+            turnPoint(x2, y2);
+        } else if (scale.x != 1.0f || scale.y != 1.0f) {
+            x0 = x0 * scale.x + move.x;
+            x1 = x1 * scale.x + move.x;
+            x2 = x2 * scale.x + move.x;
+            y0 = y0 * scale.y + move.y;
+            y1 = y1 * scale.y + move.y;
+            y2 = y2 * scale.y + move.y;
+        } else {
+            x0 += move.x;
+            x1 += move.x;
+            x2 += move.x;
+            y0 += move.y;
+            y1 += move.y;
+            y2 += move.y;
+        }
+        level = levels(level, ++depth);
+    }
+    const bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y0) &&
+                        std::isfinite(y1) && std::isfinite(y2);
+    if (!finite) {
+        return FullSteps(placement, levels);
+    }
+    return FromPoints({x0, y0}, {x1, y1}, {x2, y2});
+}
+
+// The same placement with every product and sum of the general formula made,
+// for boxes whose points leave the finite range on the way.
+template <class Levels>
+Detail::OrientedBox BoxCollider2D::FullSteps(const Transform& placement, Levels levels) const {
+    const Vector2 half = m_size * 0.5f;
+    const Vector2 at = offset();
+    Vector3 points[3] = {Vector3(at), Vector3(at.x + half.x, at.y), Vector3(at.x, at.y + half.y)};
+    std::size_t depth = 0;
+    for (const Transform* level = &placement; level != nullptr;) {
+        const Vector3 turn = level->localEulerAngles();
         const Vector3 scale = level->localScale();
         const Vector3 move = level->localPosition();
         const float c = turn.z == 0.0f ? 1.0f : std::cos(turn.z * kRadians);
@@ -44,15 +103,14 @@ Detail::OrientedBox BoxCollider2D::ShapeThrough(const Transform& placement, Leve
         }
         level = levels(level, ++depth);
     }
-    if (general) {
-        points[0] = placement.TransformPoint(Vector3(at));
-        points[1] = placement.TransformPoint(Vector3(at.x + half.x, at.y));
-        points[2] = placement.TransformPoint(Vector3(at.x, at.y + half.y));
-    }
+    return FromPoints(points[0], points[1], points[2]);
+}
+
+Detail::OrientedBox BoxCollider2D::FromPoints(Vector3 centre, Vector3 sideX, Vector3 sideY) noexcept {
     Detail::OrientedBox box;
-    box.centre = {points[0].x, points[0].y};
-    box.halfX = {points[1].x - points[0].x, points[1].y - points[0].y};
-    box.halfY = {points[2].x - points[0].x, points[2].y - points[0].y};
+    box.centre = {centre.x, centre.y};
+    box.halfX = {sideX.x - centre.x, sideX.y - centre.y};
+    box.halfY = {sideY.x - centre.x, sideY.y - centre.y};
     return box;
 }
 

@@ -24,6 +24,10 @@ public:
 private:
     template <class Levels>
     Detail::OrientedBox ShapeThrough(const Transform& placement, Levels levels) const;
+    template <class Levels>
+    Detail::OrientedBox FullSteps(const Transform& placement, Levels levels) const;
+    // The box of the world points of the centre and of two sides' middles.
+    static Detail::OrientedBox FromPoints(Vector3 centre, Vector3 sideX, Vector3 sideY) noexcept;
 
     Vector2 m_size = Vector2::One();
 };

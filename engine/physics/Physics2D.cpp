@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -32,19 +33,22 @@ void CheckLayer(int layer, const char* name) {
 
 // Tells the live trigger handlers of `self` about `other`: those on the
 // object when the report comes, in component order, each while it is still
-// there and live. `handlers` is scratch space kept between calls.
-void Tell(TriggerReport::Kind kind, const Handle<GameObject>& self, const Handle<Collider2D>& other,
-          std::vector<Handle<Component>>& handlers) {
+// there and live. `entry` is the world's entry of the collider on `self`
+// (kNoEntry for none), whose list of them is kept while the scene trees keep
+// their shape; without it they are found into `scratch`.
+void Tell(TriggerReport::Kind kind, const Handle<GameObject>& self, PhysicsWorld& world, std::uint32_t entry,
+          const Handle<Collider2D>& other, std::vector<Handle<Component>>& scratch) {
     GameObject* object = self.Get();
     if (object == nullptr) {
         return;
     }
-    handlers.clear();
-    for (std::size_t i = 0, count = object->ComponentCount(); i < count; ++i) {
-        Handle<Component> component = object->GetComponentAt(i);
-        if (FastCast<TriggerHandler2D>(component.Get()) != nullptr) {
-            handlers.push_back(component);
-        }
+    std::span<const Handle<Component>> handlers;
+    if (entry != TriggerReport::kNoEntry) {
+        handlers = world.Handlers(entry, *object);
+    } else {
+        scratch.clear();
+        FindTriggerHandlers(*object, scratch);
+        handlers = scratch;
     }
     for (const Handle<Component>& handle : handlers) {
         Component* component = handle.Get();
@@ -168,8 +172,8 @@ void PhysicsState::Deliver(const TriggerReport& report) {
         report.world->Undo(report);
         return;
     }
-    Tell(report.kind, report.lowObject, report.high, handlers);
-    Tell(report.kind, report.highObject, report.low, handlers);
+    Tell(report.kind, report.lowObject, *report.world, report.lowEntry, report.high, handlers);
+    Tell(report.kind, report.highObject, *report.world, report.highEntry, report.low, handlers);
 }
 
 } // namespace Detail

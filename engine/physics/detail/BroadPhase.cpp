@@ -1,28 +1,81 @@
 #include "engine/physics/detail/BroadPhase.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Engine::Detail {
 
+namespace {
+
+constexpr std::size_t kLayers = 32;
+
+} // namespace
+
 void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::vector<std::pair<int, int>>& out) {
-    Sweep(
-        bounds, [](int, int) { return true; }, out);
+    Order(bounds);
+    m_open.clear();
+    for (const Edge& edge : m_order) {
+        const Bounds2D& box = bounds[static_cast<std::size_t>(edge.item)];
+        Scan(
+            m_open, box, edge.item, [](int, int) { return true; }, out);
+        m_open.push_back(Open{box.max.x, box.min.y, box.max.y, edge.item});
+    }
 }
 
 void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
                             std::vector<std::pair<int, int>>& out) {
-    Sweep(
-        bounds,
-        [filters](int a, int b) {
-            const Filter& x = filters[static_cast<std::size_t>(a)];
-            const Filter& y = filters[static_cast<std::size_t>(b)];
-            return (x.trigger || y.trigger) && (x.meets & y.layerBit) != 0;
-        },
-        out);
+    // The open boxes are kept in groups of one layer and one trigger flag, with
+    // what the group's boxes meet: a box looks only into the groups it may
+    // meet (a lane's units crowd one layer, which never meets itself), and the
+    // boxes of a group it skips stay open for the boxes that look into it.
+    Order(bounds);
+    if (m_groups.size() < 2 * kLayers) {
+        m_groups.resize(2 * kLayers);
+    }
+    std::uint64_t used = 0; // the groups holding boxes
+    const auto meet = [filters](int a, int b) {
+        const Filter& x = filters[static_cast<std::size_t>(a)];
+        const Filter& y = filters[static_cast<std::size_t>(b)];
+        return (x.trigger || y.trigger) && (x.meets & y.layerBit) != 0;
+    };
+    for (const Edge& edge : m_order) {
+        const auto item = static_cast<std::size_t>(edge.item);
+        const Bounds2D& box = bounds[item];
+        const Filter& filter = filters[item];
+        // Groups of triggers are the odd ones.
+        std::uint64_t look = filter.trigger ? used : used & 0xaaaaaaaaaaaaaaaaull;
+        while (look != 0) {
+            const auto group = static_cast<std::size_t>(std::countr_zero(look));
+            look &= look - 1;
+            Group& open = m_groups[group];
+            if ((open.meets & filter.layerBit) == 0) {
+                continue;
+            }
+            Scan(open.boxes, box, edge.item, meet, out);
+            if (open.boxes.empty()) {
+                open.meets = 0;
+                used &= ~(1ull << group);
+            }
+        }
+        if (filter.meets == 0) {
+            continue; // as the earlier box of a pair it meets nothing
+        }
+        // By its lowest layer bit (any group would do for a box of none).
+        const auto layer = static_cast<std::size_t>(std::countr_zero(filter.layerBit)) % kLayers;
+        const std::size_t group = 2 * layer + (filter.trigger ? 1 : 0);
+        Group& into = m_groups[group];
+        into.boxes.push_back(Open{box.max.x, box.min.y, box.max.y, edge.item});
+        into.meets |= filter.meets;
+        used |= 1ull << group;
+    }
+    for (; used != 0; used &= used - 1) {
+        Group& group = m_groups[static_cast<std::size_t>(std::countr_zero(used))];
+        group.boxes.clear();
+        group.meets = 0;
+    }
 }
 
-template <class Meet>
-void SweepBroadPhase::Sweep(std::span<const Bounds2D> bounds, Meet meet, std::vector<std::pair<int, int>>& out) {
+void SweepBroadPhase::Order(std::span<const Bounds2D> bounds) {
     const auto before = [](const Edge& a, const Edge& b) {
         return a.left < b.left || (a.left == b.left && a.item < b.item);
     };
@@ -47,23 +100,23 @@ void SweepBroadPhase::Sweep(std::span<const Bounds2D> bounds, Meet meet, std::ve
         }
         std::sort(m_order.begin(), m_order.end(), before);
     }
-    m_open.clear();
-    for (const Edge& edge : m_order) {
-        const Bounds2D& box = bounds[static_cast<std::size_t>(edge.item)];
-        // Boxes ending left of this one close; the rest stay open, in order.
-        std::size_t kept = 0;
-        for (const Open& open : m_open) {
-            if (open.right < box.min.x) {
-                continue;
-            }
-            m_open[kept++] = open;
-            if (open.bottom <= box.max.y && box.min.y <= open.top && meet(open.item, edge.item)) {
-                out.emplace_back(std::min(edge.item, open.item), std::max(edge.item, open.item));
-            }
+}
+
+template <class Meet>
+void SweepBroadPhase::Scan(std::vector<Open>& open, const Bounds2D& box, int item, Meet meet,
+                           std::vector<std::pair<int, int>>& out) {
+    // Boxes ending left of this one close; the rest stay open, in order.
+    std::size_t kept = 0;
+    for (const Open& earlier : open) {
+        if (earlier.right < box.min.x) {
+            continue;
         }
-        m_open.resize(kept);
-        m_open.push_back(Open{box.max.x, box.min.y, box.max.y, edge.item});
+        open[kept++] = earlier;
+        if (earlier.bottom <= box.max.y && box.min.y <= earlier.top && meet(earlier.item, item)) {
+            out.emplace_back(std::min(item, earlier.item), std::max(item, earlier.item));
+        }
     }
+    open.resize(kept);
 }
 
 } // namespace Engine::Detail

@@ -34,9 +34,6 @@ public:
                std::vector<std::pair<int, int>>& out);
 
 private:
-    template <class Meet>
-    void Sweep(std::span<const Bounds2D> bounds, Meet meet, std::vector<std::pair<int, int>>& out);
-
     struct Edge { // a box by its left edge
         float left;
         int item;
@@ -47,8 +44,22 @@ private:
         float top;
         int item;
     };
+    struct Group { // open boxes of one layer and trigger flag
+        std::vector<Open> boxes;
+        std::uint32_t meets = 0; // the layers that any of them meets
+    };
+
+    // Sorts m_order by the boxes' left edges.
+    void Order(std::span<const Bounds2D> bounds);
+    // Closes the boxes of `open` that end left of `box` and appends the pairs
+    // of `item` with those left that overlap it and that `meet` lets meet it.
+    template <class Meet>
+    static void Scan(std::vector<Open>& open, const Bounds2D& box, int item, Meet meet,
+                     std::vector<std::pair<int, int>>& out);
+
     std::vector<Edge> m_order;
     std::vector<Open> m_open;
+    std::vector<Group> m_groups; // by layer, then trigger flag
 };
 
 } // namespace Engine::Detail

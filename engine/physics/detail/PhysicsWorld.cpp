@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/TriggerHandler2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,24 @@ bool Finite(const Bounds2D& bounds) {
            std::isfinite(bounds.max.y);
 }
 
+// Asks for the first `lines` cache lines of `object`.
+void Prefetch(const void* object, int lines) {
+    const auto* at = static_cast<const char*>(object);
+    for (int line = 0; line < lines; ++line) {
+        __builtin_prefetch(at + 64 * line);
+    }
+}
+
 } // namespace
+
+void FindTriggerHandlers(const GameObject& object, std::vector<Handle<Component>>& out) {
+    for (std::size_t i = 0, count = object.ComponentCount(); i < count; ++i) {
+        Handle<Component> component = object.GetComponentAt(i);
+        if (FastCast<TriggerHandler2D>(component.Get()) != nullptr) {
+            out.push_back(component);
+        }
+    }
+}
 
 bool Simulated(const Collider2D& collider) { return Simulated(collider, *collider.gameObject()); }
 
@@ -51,8 +69,25 @@ void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
     }
 }
 
-TriggerReport PhysicsWorld::MakeReport(TriggerReport::Kind kind, const Pair& pair) const {
+std::span<const Handle<Component>> PhysicsWorld::Handlers(std::uint32_t index, const GameObject& object) {
+    Entry& entry = m_entries[index];
+    const std::uint64_t generation = HierarchyGeneration();
+    if (entry.handlersAt != generation) {
+        // While the generation stands, no component has been added to the
+        // object or deleted from it, so the list found now stays its list.
+        entry.handlersBegin = static_cast<std::uint32_t>(m_handlers.size());
+        FindTriggerHandlers(object, m_handlers);
+        entry.handlersCount = static_cast<std::uint32_t>(m_handlers.size()) - entry.handlersBegin;
+        entry.handlersAt = generation;
+    }
+    return {m_handlers.data() + entry.handlersBegin, entry.handlersCount};
+}
+
+TriggerReport PhysicsWorld::MakeReport(TriggerReport::Kind kind, const Pair& pair, std::uint32_t lowEntry,
+                                       std::uint32_t highEntry) const {
     TriggerReport report;
+    report.lowEntry = lowEntry;
+    report.highEntry = highEntry;
     report.kind = kind;
     report.lowId = pair.lowId;
     report.highId = pair.highId;
@@ -82,12 +117,30 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         }
         m_chainsAt = generation;
     }
+    // The handler lists found again since they were kept are dropped the same way.
+    if (m_handlers.size() > 4 * m_entries.size() + 64) {
+        m_handlers.clear();
+        for (Entry& entry : m_entries) {
+            entry.handlersAt = 0;
+        }
+    }
 
     // Place the colliders. A box is computed again only when its object's
     // placement or the collider's own shape values changed since it was.
     m_items.clear();
     m_bounds.clear();
     m_filters.clear();
+    // Between two steps the rest of the frame has run, so the colliders, their
+    // objects and their transforms are seldom still in the cache: ask for all
+    // of them at once before they are read one after another. (A prefetch
+    // reads nothing; a kept chain's pointers are still valid anyway.)
+    for (const Entry& entry : m_entries) {
+        if (entry.chainCount != 0) {
+            Prefetch(entry.pointer, 2);
+            Prefetch(entry.object, 2);
+            Prefetch(m_chains[entry.chainBegin], 4);
+        }
+    }
     for (std::size_t k = 0; k < m_entries.size();) {
         Entry& entry = m_entries[k];
         // While its chain is kept, nothing has been deleted since the
@@ -166,18 +219,18 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         for (; last != m_pairs.end() && Before(last->lowId, last->highId, found.lowId, found.highId); ++last) {
             end(*last);
         }
+        const Item& low = m_items[found.low];
+        const Item& high = m_items[found.high];
         if (last != m_pairs.end() && last->lowId == found.lowId && last->highId == found.highId) {
             m_nextPairs.push_back(std::move(*last));
             ++last;
         } else {
-            const Item& low = m_items[found.low];
-            const Item& high = m_items[found.high];
             m_nextPairs.push_back(Pair{found.lowId, found.highId, Handle<Collider2D>(low.collider),
                                        Handle<Collider2D>(high.collider), Handle<GameObject>(low.object),
                                        Handle<GameObject>(high.object)});
-            reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back()));
+            reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back(), low.entry, high.entry));
         }
-        reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back()));
+        reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back(), low.entry, high.entry));
     }
     for (; last != m_pairs.end(); ++last) {
         end(*last);

@@ -9,6 +9,7 @@
 #include "engine/physics/detail/OrientedBox.h"
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,13 @@ inline bool Simulated(const Collider2D& collider, const GameObject& object) noex
     return collider.isActiveAndEnabled() && !collider.IsDestroying() && !object.IsDestroying();
 }
 
+// Appends the components of `object` that are trigger handlers, in
+// component order.
+void FindTriggerHandlers(const GameObject& object, std::vector<Handle<Component>>& out);
+
 struct TriggerReport {
     enum class Kind { Enter, Stay, Exit }; // the delivery order within a pair
+    static constexpr std::uint32_t kNoEntry = 0xffffffffu;
     Kind kind = Kind::Stay;
     int lowId = 0; // the creation numbers of the pair's colliders, low < high
     int highId = 0;
@@ -39,6 +45,10 @@ struct TriggerReport {
     Handle<GameObject> highObject;
     bool lowLive = true; // whether each took part when the step computed it
     bool highLive = true;
+    // The colliders' entries in `world` (kNoEntry when the step has none):
+    // they stay in place until the next step.
+    std::uint32_t lowEntry = kNoEntry;
+    std::uint32_t highEntry = kNoEntry;
     PhysicsWorld* world = nullptr;
 };
 
@@ -68,6 +78,12 @@ public:
     // it for the next step to end.
     void Undo(const TriggerReport& report);
 
+    // The trigger handlers on `object`, the live object of entry `index` (see
+    // FindTriggerHandlers), found again only after the scene trees changed
+    // shape (a component added or deleted among them). Valid until the next
+    // call.
+    std::span<const Handle<Component>> Handlers(std::uint32_t index, const GameObject& object);
+
     // How many boxes the steps so far computed from their placements, for
     // tests of what a step recomputes.
     std::uint64_t ShapesComputed() const noexcept { return m_shapesComputed; }
@@ -90,6 +106,11 @@ private:
         std::uint64_t placement = 0;
         std::uint32_t shapeEdits = 0;
         bool finite = false;
+        // The trigger handlers on the object, m_handlers[handlersBegin] on,
+        // as found under the hierarchy generation handlersAt (0: not yet).
+        std::uint64_t handlersAt = 0;
+        std::uint32_t handlersBegin = 0;
+        std::uint32_t handlersCount = 0;
         OrientedBox box;
         Bounds2D bounds;
     };
@@ -119,7 +140,9 @@ private:
     static bool Before(int lowA, int highA, int lowB, int highB) noexcept {
         return lowA < lowB || (lowA == lowB && highA < highB);
     }
-    TriggerReport MakeReport(TriggerReport::Kind kind, const Pair& pair) const;
+    TriggerReport MakeReport(TriggerReport::Kind kind, const Pair& pair,
+                             std::uint32_t lowEntry = TriggerReport::kNoEntry,
+                             std::uint32_t highEntry = TriggerReport::kNoEntry) const;
     std::vector<Pair>::iterator FindPair(int lowId, int highId);
 
     int m_scene;
@@ -131,6 +154,7 @@ private:
     // (no object or component has been deleted or moved while it stands).
     std::vector<const Transform*> m_chains;
     std::uint64_t m_chainsAt = 0;
+    std::vector<Handle<Component>> m_handlers; // the entries' handler lists
     // per-step scratch, kept to spare the allocations
     std::vector<Item> m_items;
     std::vector<Bounds2D> m_bounds;

@@ -80,6 +80,57 @@ TEST(BroadPhase, TheSweepFindsEveryOverlapOfMovingBoxes) {
     }
 }
 
+// The filtered sweep against every pair, over crowds where the boxes of a
+// layer that meets only some others (or none, or only triggers) are passed
+// over: random symmetric layer matrices, some layers meeting themselves,
+// some nothing, triggers mixed in, layers numbered up to 31.
+TEST(BroadPhase, TheFilteredSweepFindsThePairsThatMeetInAnyLayerMatrix) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(0.0f, 300.0f);
+    std::uniform_real_distribution<float> extent(0.0f, 40.0f);
+    std::uniform_int_distribution<int> coin(0, 3);
+    SweepBroadPhase sweep;
+    for (int round = 0; round < 40; ++round) {
+        const int layerCount = 1 + round % 5;
+        int layers[5];
+        for (int l = 0; l < layerCount; ++l) {
+            layers[l] = (7 * l + round) % 32;
+        }
+        std::uint32_t meets[32] = {};
+        for (int l = 0; l < layerCount; ++l) {
+            for (int m = l; m < layerCount; ++m) {
+                if (coin(random) != 0) {
+                    meets[layers[l]] |= 1u << layers[m];
+                    meets[layers[m]] |= 1u << layers[l];
+                }
+            }
+        }
+        std::vector<Bounds2D> bounds(static_cast<std::size_t>(20 + 9 * (round % 7)));
+        std::vector<SweepBroadPhase::Filter> filters(bounds.size());
+        for (std::size_t i = 0; i < bounds.size(); ++i) {
+            // Most boxes crowd one layer, as the enemies of a lane do.
+            const int layer = layers[coin(random) == 0 ? static_cast<std::size_t>(i) % layerCount : 0];
+            const Engine::Vector2 min{place(random), place(random) * 0.1f};
+            bounds[i] = {min, {min.x + extent(random), min.y + extent(random)}};
+            filters[i] = {1u << layer, meets[layer], coin(random) != 0 || round % 3 == 0};
+        }
+        Pairs exact;
+        for (int i = 0; i < static_cast<int>(bounds.size()); ++i) {
+            for (int j = i + 1; j < static_cast<int>(bounds.size()); ++j) {
+                const auto& a = filters[static_cast<std::size_t>(i)];
+                const auto& b = filters[static_cast<std::size_t>(j)];
+                if (bounds[static_cast<std::size_t>(i)].Overlaps(bounds[static_cast<std::size_t>(j)]) &&
+                    (a.trigger || b.trigger) && (a.meets & b.layerBit) != 0) {
+                    exact.emplace_back(i, j);
+                }
+            }
+        }
+        Pairs filtered;
+        sweep.Pairs(bounds, filters, filtered);
+        EXPECT_EQ(Sorted(filtered), exact) << "round " << round;
+    }
+}
+
 TEST(OrientedBoxes, SeparatingAxesDecideOverlapExactly) {
     struct Case {
         const char* name;

@@ -7,12 +7,14 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TriggerHandler2D.h"
+#include "engine/physics/detail/OrientedBox.h"
 #include "engine/physics/detail/PhysicsState.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -292,6 +294,74 @@ TEST_F(Triggers, MirroredAndRotatedBoxesOverlapWhereTheirPicturesDo) {
     }
 }
 
+// A box's world shape maps its centre and its sides' middles as the chain's
+// transforms map points, whatever each level does: moved only, scaled or
+// mirrored, turned about the screen normal, turned about another axis.
+// A chain that throws a point out of the finite range places the box
+// nowhere: it meets nothing, not even a probe at its object's origin.
+TEST_F(Triggers, ABoxIsPlacedThroughEveryKindOfLevelOfItsChain) {
+    struct Level {
+        Vector3 position;
+        Vector3 turn;
+        Vector3 scale;
+    };
+    struct Case {
+        const char* name;
+        Level levels[3]; // the unit, its parent, the root
+    };
+    const Level still{{0, 0, 0}, {0, 0, 0}, {1, 1, 1}};
+    const Case cases[] = {
+        {"moved only", {{{3, 4, 0}, {}, {1, 1, 1}}, {{-667, -375, 0}, {}, {1, 1, 1}}, {{667, 375, 0}, {}, {1, 1, 1}}}},
+        {"mirrored unit under moved parents",
+         {{{4048.6f, 135, 0}, {}, {-1, 1, 1}}, still, {{667, 375, 0}, {}, {1, 1, 1}}}},
+        {"scaled parent", {{{10, 0, 0}, {}, {1, 1, 1}}, {{5, 5, 0}, {}, {2, -3, 1}}, still}},
+        {"turned parent", {{{10, 2, 0}, {}, {-1, 1, 1}}, {{1, 0, 0}, {0, 0, 30}, {1.5f, 1, 1}}, still}},
+        {"turned root", {{{10, 2, 0}, {0, 0, -90}, {1, 1, 1}}, still, {{0, 7, 0}, {0, 0, 135}, {1, 1, 1}}}},
+        {"tilted parent", {{{10, 2, 0}, {}, {1, 1, 1}}, {{0, 0, 0}, {0, 40, 0}, {1, 1, 1}}, still}},
+    };
+    for (const Case& c : cases) {
+        auto root = GameObject::Create("Root");
+        auto parent = GameObject::Create("Parent", root->transform());
+        auto unit = GameObject::Create("Unit", parent->transform());
+        const Handle<GameObject> chain[3] = {unit, parent, root};
+        for (int i = 0; i < 3; ++i) {
+            Transform& level = chain[i]->GetTransform();
+            level.SetLocalPosition(c.levels[i].position);
+            level.SetLocalEulerAngles(c.levels[i].turn);
+            level.SetLocalScale(c.levels[i].scale);
+        }
+        auto box = unit->AddComponent<BoxCollider2D>();
+        box->SetSize({40, 20});
+        box->SetOffset({5, 10});
+        const Detail::OrientedBox shape = box->WorldShape();
+        const Transform& placement = unit->GetTransform();
+        const Vector3 centre = placement.TransformPoint({5, 10, 0});
+        const Vector3 sideX = placement.TransformPoint({25, 10, 0});
+        const Vector3 sideY = placement.TransformPoint({5, 20, 0});
+        const float tolerance = 1e-3f * (1 + std::fabs(centre.x) + std::fabs(centre.y));
+        EXPECT_NEAR(shape.centre.x, centre.x, tolerance) << c.name;
+        EXPECT_NEAR(shape.centre.y, centre.y, tolerance) << c.name;
+        EXPECT_NEAR(shape.halfX.x, sideX.x - centre.x, tolerance) << c.name;
+        EXPECT_NEAR(shape.halfX.y, sideX.y - centre.y, tolerance) << c.name;
+        EXPECT_NEAR(shape.halfY.x, sideY.x - centre.x, tolerance) << c.name;
+        EXPECT_NEAR(shape.halfY.y, sideY.y - centre.y, tolerance) << c.name;
+        Object::DestroyImmediate(root);
+    }
+
+    auto root = GameObject::Create("Huge");
+    root->GetTransform().SetLocalScale({1e30f, 1, 1});
+    auto unit = GameObject::Create("Unit", root->transform());
+    unit->GetTransform().SetLocalScale({1e30f, 1, 1});
+    unit->AddComponent<Recorder>(journal);
+    auto box = unit->AddComponent<BoxCollider2D>();
+    box->SetIsTrigger(true);
+    Box("Probe", {0, 0}, {1, 1});
+    EXPECT_FALSE(std::isfinite(box->WorldShape().Bounds().max.x));
+    EXPECT_EQ(Step(), Journal{});
+    root->GetTransform().SetLocalScale({1, 1, 1});
+    EXPECT_EQ(Step().size(), 4u) << "placed again once its chain is finite";
+}
+
 TEST_F(Triggers, AChildBoxFollowsItsParentsPlacement) {
     auto parent = GameObject::Create("Lane");
     parent->GetTransform().SetLocalPosition({100, 0});
@@ -430,6 +500,34 @@ TEST_F(Triggers, ABoxIsComputedAgainOnlyAfterAChangeOfItsPlacement) {
     lane->GetTransform().SetLocalPosition({5, 0});
     Step();
     EXPECT_EQ(computed(), first + 1) << "the unit's parent moved, the other box did not";
+}
+
+// The handlers told are the live ones on the object when its report comes,
+// also while the pair is kept from step to step: one added or deleted
+// between steps, or by a callback of the same step, counts at once.
+TEST_F(Triggers, TheHandlersToldAreThoseOnTheObjectWhenTheReportComes) {
+    auto a = Box("A", {0, 0});
+    Box("B", {5, 0});
+    const Journal plain{"A.Stay(B)", "B.Stay(A)"};
+    EXPECT_EQ(Step().size(), 4u);
+    EXPECT_EQ(Step(), plain);
+
+    auto extra = a->gameObject()->AddComponent<Recorder>(journal);
+    EXPECT_EQ(Step(), (Journal{"A.Stay(B)", "A.Stay(B)", "B.Stay(A)"})) << "added between steps";
+    extra->SetEnabled(false);
+    EXPECT_EQ(Step(), plain) << "disabled";
+    Object::DestroyImmediate(extra);
+    EXPECT_EQ(Step(), plain) << "deleted between steps";
+
+    Handle<Recorder> added;
+    auto& first = *a->gameObject()->GetComponent<Recorder>();
+    first.onStay = [&](Recorder&, Collider2D& other) { added = other.gameObject()->AddComponent<Recorder>(journal); };
+    EXPECT_EQ(Step(), (Journal{"A.Stay(B)", "B.Stay(A)", "B.Stay(A)"})) << "added by the report's first callback";
+    first.onStay = [&](Recorder&, Collider2D&) { Object::DestroyImmediate(added); };
+    EXPECT_EQ(Step(), plain) << "deleted by the report's first callback";
+    first.onStay = nullptr;
+    EXPECT_FALSE(added);
+    EXPECT_EQ(Step(), plain);
 }
 
 TEST_F(Triggers, AProjectileStoppedByItsFirstHitTouchesNoSecondUnit) {
