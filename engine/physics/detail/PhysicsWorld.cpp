@@ -136,7 +136,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     // reads nothing; a kept chain's pointers are still valid anyway.)
     for (const Entry& entry : m_entries) {
         if (entry.chainCount != 0) {
-            Prefetch(entry.pointer, 2);
+            Prefetch(entry.pointer, 3);
             Prefetch(entry.object, 2);
             Prefetch(m_chains[entry.chainBegin], 4);
         }
