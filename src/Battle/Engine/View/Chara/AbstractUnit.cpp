@@ -69,7 +69,8 @@ PartRate UnitAttacker::HorizontalRate() const {
 
 std::int32_t UnitAttacker::KnockBackAttack() const { return m_Individual && m_Data ? m_Data->KnockBackAttack() : 0; }
 
-AbstractUnit::AbstractUnit(UnitAttacker::Kind kind) : m_Attacker(std::make_shared<UnitAttacker>(kind)) {}
+AbstractUnit::AbstractUnit(UnitAttacker::Kind kind)
+    : m_IsBastion(kind == UnitAttacker::Kind::Bastion), m_Attacker(std::make_shared<UnitAttacker>(kind)) {}
 
 AbstractUnit::~AbstractUnit() = default;
 
@@ -125,6 +126,7 @@ LimitDistance AbstractUnit::GetLimitDistance() const {
     if (!registry) {
         return LimitDistance(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
     }
+    if (m_IsBastion) return registry->GetLimitDistanceBastion();
     return _isEnemy ? registry->GetLimitDistanceEnemy() : registry->GetLimitDistanceAlly();
 }
 

@@ -105,8 +105,9 @@ public:
     void ReceiveDamage(const AppBattle::Units::DamageCalculator& calculator) override;
     void ReceiveKnockBackDamage(const AppBattle::Units::KnockBackDamageCalculator& calculator) override;
 
-    // The x range the registry allows this unit.
-    virtual Domain::Usecase::LimitDistance GetLimitDistance() const;
+    // The x range the registry allows this unit: its side's, or the Bastion's
+    // for the Bastion.
+    Domain::Usecase::LimitDistance GetLimitDistance() const;
 
     Rx::Observable<Rx::Unit> OnPreAttack() const { return m_Attacker->OnPreAttack(); }
     Rx::Observable<AppBattle::Units::DamageCalculator> OnReceiveDamage() const { return receiveDamageSubject; }
@@ -160,27 +161,20 @@ protected:
     Rx::Subject<AppBattle::Units::KnockBackDamageCalculator> receiveKnockBackDamageSubject;
     Rx::Subject<Rx::Unit> knockBackLandedSubject;
     Rx::Subject<Rx::Unit> knockBackReturnedSubject;
-    bool _isEnemy = false;
-    std::shared_ptr<AppBattle::IBattleUnitData> _battleUnitData;
-    std::shared_ptr<AppBattle::IndividualUnitData> _individual;
-    float _moveSpeed = 0.0f;
-    std::int32_t _knockBackDistance = 0;
-    std::int32_t _knockBackHeight = 0;
-    float _baseAnchoredPositionY = 0.0f;
-    float _knockBackVerticalPower = 0.0f;
-    PartRate _knockBackHorizontalRate = PartRate::One();
-    UnitState _unitState = UnitState::STATE_WAIT;
 
 private:
-    float HorizontalPower() const;
-    // The walk's factor: the skill status's move speed rate plus the alignment
-    // bonus's, as BuffCalculator sums them.
-    float WalkRate();
+    // What every frame's walk and late step read sits together from here: the
+    // late step's clamp reads only the first sixteen bytes of the view.
+    alignas(16) mutable Engine::Handle<Engine::RectTransform> _selfRectTransform;
+    bool m_IsBastion = false;
 
-    std::shared_ptr<UnitAttacker> m_Attacker;
-    mutable Engine::Handle<Engine::RectTransform> _selfRectTransform;
-    // The walk's last sum of rates and the inputs it came from; beside the
-    // rectangle, which the walk reads too.
+protected:
+    bool _isEnemy = false;
+    UnitState _unitState = UnitState::STATE_WAIT;
+    float _moveSpeed = 0.0f;
+
+private:
+    // The walk's last sum of rates and the inputs it came from.
     struct WalkRateMemo {
         std::int32_t skillParts = 0;
         std::int32_t alignmentParts = 0;
@@ -190,6 +184,23 @@ private:
         bool hadAlignment = false;
     };
     WalkRateMemo m_WalkRate;
+
+protected:
+    std::shared_ptr<AppBattle::IndividualUnitData> _individual;
+    std::shared_ptr<AppBattle::IBattleUnitData> _battleUnitData;
+    std::int32_t _knockBackDistance = 0;
+    std::int32_t _knockBackHeight = 0;
+    float _baseAnchoredPositionY = 0.0f;
+    float _knockBackVerticalPower = 0.0f;
+    PartRate _knockBackHorizontalRate = PartRate::One();
+
+private:
+    float HorizontalPower() const;
+    // The walk's factor: the skill status's move speed rate plus the alignment
+    // bonus's, as BuffCalculator sums them.
+    float WalkRate();
+
+    std::shared_ptr<UnitAttacker> m_Attacker;
     mutable Engine::Handle<Engine::BoxCollider2D> _boxCollider;
 };
 

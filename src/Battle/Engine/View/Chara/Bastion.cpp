@@ -5,7 +5,6 @@
 #include "src/Battle/Engine/Units/UnitBase.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
 
-#include <limits>
 #include <utility>
 
 namespace Quarn::View::Chara {
@@ -50,11 +49,6 @@ void Bastion::ReceiveDamage(const AppBattle::Units::DamageCalculator& calculator
         if (state == UnitState::STATE_KNOCK_BACK || state == UnitState::STATE_DEAD || _bastion->NowHp() <= 0) return;
     }
     AbstractUnit::ReceiveDamage(calculator);
-}
-
-Domain::Usecase::LimitDistance Bastion::GetLimitDistance() const {
-    if (const auto* registry = AppBattle::Units::UnitManager::Instance()) return registry->GetLimitDistanceBastion();
-    return Domain::Usecase::LimitDistance(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
 }
 
 } // namespace Quarn::View::Chara

@@ -28,7 +28,6 @@ public:
     const std::shared_ptr<AppBattle::Bastion>& BastionModel() const { return _bastion; }
 
     void ReceiveDamage(const AppBattle::Units::DamageCalculator& calculator) override;
-    Domain::Usecase::LimitDistance GetLimitDistance() const override;
 
 protected:
     void OnAwake() override;
