@@ -9,9 +9,11 @@
 
 #include "engine/rx/Disposable.h"
 
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -20,6 +22,21 @@ namespace Rx {
 template <class T>
 class Observer;
 
+namespace detail {
+
+// A value handler as a list of observers may keep it beside its place: a
+// copy of the handler's state in one word, and the code that runs a copy of
+// it on a value. A list calls that in place of the receiver, so a delivery
+// does not reach into the receiver's block.
+template <class T>
+struct InPlaceCall {
+    using Run = void (*)(void* state, const T& value);
+    Run run = nullptr;
+    void* state = nullptr;
+};
+
+} // namespace detail
+
 template <class T>
 class IObserver {
 public:
@@ -27,6 +44,12 @@ public:
     virtual void OnNext(const T& value) = 0;
     virtual void OnError(std::exception_ptr error) = 0;
     virtual void OnCompleted() = 0;
+    // False unless OnNext does nothing but what `call` does, from any copy
+    // of it and for as long as this receiver lives; then `call` is filled.
+    virtual bool InPlace(detail::InPlaceCall<T>& call) const noexcept {
+        static_cast<void>(call);
+        return false;
+    }
 };
 
 namespace detail {
@@ -94,7 +117,40 @@ public:
     void OnError(std::exception_ptr error) override { ReportUnhandled(error); }
     void OnCompleted() override {}
 
+    // A handler of one word or less that copies as bytes and is called as
+    // const (a lambda that is not mutable, capturing a pointer or so) runs
+    // the same from a copy: a list may keep that copy.
+    bool InPlace(InPlaceCall<T>& call) const noexcept override {
+        if constexpr (kInPlace) {
+            call.state = nullptr;
+            std::memcpy(static_cast<void*>(&call.state), static_cast<const void*>(&m_onNext), sizeof(F));
+            call.run = &RunCopy;
+            return true;
+        } else {
+            static_cast<void>(call);
+            return false;
+        }
+    }
+
 private:
+    static constexpr bool kTakesValue = std::is_invocable_v<F&, const T&>;
+    static constexpr bool kInPlace =
+        std::is_trivially_copyable_v<F> && sizeof(F) <= sizeof(void*) && alignof(F) <= alignof(void*) &&
+        (kTakesValue ? std::is_invocable_v<const F&, const T&> : std::is_invocable_v<const F&>);
+
+    // Runs a copy made on the stack: the word it came from may move while
+    // the handler runs (a subscription made meanwhile grows the list).
+    static void RunCopy(void* state, const T& value) {
+        alignas(F) unsigned char bytes[sizeof(F)];
+        std::memcpy(bytes, static_cast<const void*>(&state), sizeof(F));
+        const F& handler = *std::launder(reinterpret_cast<const F*>(bytes));
+        if constexpr (kTakesValue) {
+            static_cast<void>(handler(value));
+        } else {
+            static_cast<void>(handler());
+        }
+    }
+
     F m_onNext;
 };
 

@@ -7,7 +7,9 @@
 // nothing more, even later in the same pass. A value published from inside a
 // handler is delivered at once to the observers attached at that moment.
 // Delivering allocates nothing, and neither does disposing; a subscription is
-// one heap block (see SubscriptionList).
+// one heap block (see SubscriptionList). A receiver that is a small handler
+// (IObserver::InPlace) is kept as a copy beside its place, and a delivery
+// runs that copy without reaching into the receiver.
 
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observer.h"
@@ -35,7 +37,12 @@ public:
     // handle made of it (Handle) is disposed.
     Node* Add(const Observer<T>& observer) {
         auto* node = new Node(observer);
-        Append(node, observer.Receiver());
+        IObserver<T>* receiver = observer.Receiver();
+        if (InPlaceCall<T> call; receiver != nullptr && receiver->InPlace(call)) {
+            Append(node, call.state, reinterpret_cast<ErasedRun>(call.run));
+        } else {
+            Append(node, receiver);
+        }
         return node;
     }
 
@@ -50,14 +57,21 @@ public:
         }
         const std::size_t end = BeginDelivery();
         for (std::size_t i = 0; i < end; ++i) {
+            // Asked for ahead: a receiver's block, or what a handler kept in
+            // place points to (the object it works on, mostly).
             PrefetchTarget(i + kPrefetchAhead, end);
-            auto* target = static_cast<IObserver<T>*>(TargetAt(i));
-            if (target == nullptr) {
+            const auto run = reinterpret_cast<typename InPlaceCall<T>::Run>(RunAt(i));
+            void* const target = TargetAt(i);
+            if (run == nullptr && target == nullptr) {
                 continue;
             }
             std::exception_ptr error;
             try {
-                target->OnNext(value);
+                if (run != nullptr) {
+                    run(target, value);
+                } else {
+                    static_cast<IObserver<T>*>(target)->OnNext(value);
+                }
             } catch (...) {
                 error = std::current_exception();
             }

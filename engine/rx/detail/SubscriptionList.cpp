@@ -22,9 +22,9 @@ SubscriptionList::~SubscriptionList() {
     }
 }
 
-void SubscriptionList::Append(SubscriptionNode* node, void* target) {
+void SubscriptionList::Append(SubscriptionNode* node, void* target, ErasedRun run) {
     try {
-        m_slots.push_back(Slot{node, target});
+        m_slots.push_back(Slot{node, target, run});
     } catch (...) {
         delete node;
         throw;
@@ -48,7 +48,9 @@ void SubscriptionList::Detach(SubscriptionNode* node) noexcept {
     node->m_state = SubscriptionNode::State::Detached;
     --m_attached;
     if (m_depth != 0) {
-        m_slots[Find(node)].target = nullptr;
+        Slot& slot = m_slots[Find(node)];
+        slot.target = nullptr;
+        slot.run = nullptr;
         ++m_tombstones;
         return;
     }
@@ -75,6 +77,7 @@ std::size_t SubscriptionList::MarkAll(SubscriptionNode::State state) noexcept {
         if (slot.node->m_state == SubscriptionNode::State::Attached) {
             slot.node->m_state = state;
             slot.target = nullptr;
+            slot.run = nullptr;
             ++m_tombstones;
         }
     }

@@ -5,7 +5,8 @@
 // A node is one heap block: what it delivers to, its state and two holds on
 // it, the list's while it is in the list and its handle's until the handle is
 // disposed. Beside each node the list keeps the address a delivery calls
-// (null once the node is detached), so a pass reads the list and the targets
+// and the code it calls it with, if the derived list keeps one (both null
+// once the node is detached), so a pass reads the list and the targets
 // and nothing else. Nothing is copied to deliver. A node detached while no delivery
 // of its list runs leaves the list at once; one detached during a delivery
 // stays in place as a tombstone that every pass skips, and the tombstones are
@@ -86,10 +87,15 @@ public:
     bool Empty() const noexcept { return m_attached == 0; }
     std::size_t Count() const noexcept { return m_attached; }
 
+    // What a derived list may keep beside a node's place, besides the
+    // address: code of its own, that it casts back to its type.
+    using ErasedRun = void (*)();
+
     // Takes a fresh node (both holds set) to the end of the list, with the
-    // address a delivery hands to the derived list (null: nothing to call).
-    // On failure (out of memory) the node is deleted and the error passed on.
-    void Append(SubscriptionNode* node, void* target);
+    // address a delivery hands to the derived list (null: nothing to call)
+    // and, if any, the code it calls with it. On failure (out of memory) the
+    // node is deleted and the error passed on.
+    void Append(SubscriptionNode* node, void* target, ErasedRun run = nullptr);
 
     // Detaches one node, as its handle would.
     void Detach(SubscriptionNode* node) noexcept;
@@ -110,8 +116,10 @@ protected:
         }
     }
     SubscriptionNode* At(std::size_t index) const noexcept { return m_slots[index].node; }
-    // What to call at that place; null once its node is detached.
+    // What to call at that place, and the code kept with it; both null once
+    // its node is detached.
     void* TargetAt(std::size_t index) const noexcept { return m_slots[index].target; }
+    ErasedRun RunAt(std::size_t index) const noexcept { return m_slots[index].run; }
     // Asks for the memory of the target at `index`, when short of `end`: the
     // targets are blocks of their own, and a delivery that reaches one cold
     // waits on it before it can call it. A pass asks that many places ahead.
@@ -147,6 +155,7 @@ private:
     struct Slot {
         SubscriptionNode* node;
         void* target;
+        ErasedRun run;
     };
     std::vector<Slot> m_slots;
     std::uint32_t m_attached = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -232,6 +233,59 @@ TEST(Subject, UnitSignalsAndDispose) {
     EXPECT_TRUE(late.values.empty());
     EXPECT_EQ(late.completions, 0) << "dispose tells nobody anything";
     EXPECT_FALSE(signal.HasObservers());
+}
+
+// Handlers of every kind side by side: ones of a word that a list may keep a
+// copy of (a pointer capture, none, a null pointer), a mutable one of a word
+// whose state must live on from one value to the next, a large one and one
+// made of functions.
+TEST(Subject, SmallAndLargeHandlersHearEveryValueInOrderAndKeepTheirState) {
+    Rx::Subject<int> subject;
+    std::vector<std::string> log;
+    std::vector<std::string>* const sink = &log;
+    const std::string name = "large";
+    int* const none = nullptr;
+    std::array<int, 3> marks{};
+    auto small = subject.Subscribe([sink](const int& v) { sink->push_back("small" + std::to_string(v)); });
+    // Moves on to the next mark at each value.
+    auto moving = subject.Subscribe([mark = marks.data()](const int& v) mutable { *mark++ = v; });
+    auto empty = subject.Subscribe([](const int&) {});
+    auto null = subject.Subscribe([none](const int&) { EXPECT_EQ(none, nullptr); });
+    auto large = subject.Subscribe([sink, name](const int& v) { sink->push_back(name + std::to_string(v)); });
+    auto functions = subject.Subscribe(
+        Rx::Observer<int>([sink](const int& v) { sink->push_back("functions" + std::to_string(v)); }));
+    subject.OnNext(1);
+    subject.OnNext(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"small1", "large1", "functions1", "small2", "large2", "functions2"}));
+    EXPECT_EQ(marks, (std::array<int, 3>{1, 2, 0}));
+}
+
+// A small handler that makes the list grow while it runs (so that the place
+// it was called from moves) still reads what it captured.
+TEST(Subject, SmallHandlerSurvivesTheListGrowingUnderIt) {
+    Rx::Subject<int> subject;
+    struct Counts {
+        int heard = 0;
+        int late = 0;
+    } counts;
+    Counts* const shared = &counts;
+    std::vector<Rx::Disposable> more;
+    std::vector<Rx::Disposable>* const added = &more;
+    Rx::Subject<int>* const source = &subject;
+    auto grow = subject.Subscribe([shared, added, source](const int&) {
+        if (added->empty()) {
+            for (int i = 0; i < 64; ++i) {
+                added->push_back(source->Subscribe([shared](const int&) { ++shared->late; }));
+            }
+        }
+        ++shared->heard;
+    });
+    subject.OnNext(1);
+    EXPECT_EQ(counts.heard, 1);
+    EXPECT_EQ(counts.late, 0) << "the ones added first hear the next value";
+    subject.OnNext(2);
+    EXPECT_EQ(counts.heard, 2);
+    EXPECT_EQ(counts.late, 64);
 }
 
 } // namespace
