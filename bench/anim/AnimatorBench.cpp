@@ -4,9 +4,11 @@
 // iteration is one frame of 1/60 s through the runtime.
 //
 // BM_AnimatorFrame keeps the tree as it is; BM_AnimatorFrameTreeChanging
-// makes and deletes an unrelated object every frame, so that every animator
-// looks its curves' objects up again each frame (the cost of a frame in which
-// the tree changed shape).
+// makes and deletes an unrelated object every frame (another tree changes
+// shape, which the animators' bindings do not depend on);
+// BM_AnimatorFramePopupsChanging renames an object inside every popup each
+// frame, so that every animator looks its curves' objects up again each frame
+// (the cost of a frame in which the popups' own trees changed shape).
 //
 // Counters: us_per_animator (wall time of a frame over the animators) and
 // allocs_per_frame (heap allocations per frame after warm-up).
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -40,15 +43,18 @@ std::shared_ptr<const Engine::AnimatorController> MakeController() {
     return controller;
 }
 
-void RunFrames(benchmark::State& state, bool treeChanging) {
+enum class Change { None, OtherTree, Popups };
+
+void RunFrames(benchmark::State& state, Change change) {
     Engine::ManualClock clock;
     Engine::Runtime runtime(clock);
     const auto controller = MakeController();
     auto canvas = Engine::GameObject::Create<Engine::RectTransform>("Canvas");
+    std::vector<Engine::Handle<Engine::GameObject>> shadows;
     for (int i = 0; i < kPopups; ++i) {
         auto popup = Engine::GameObject::Create<Engine::RectTransform>("Popup", canvas->transform());
         // Siblings before "Value", as a popup's outline and shadow would be.
-        Engine::GameObject::Create<Engine::RectTransform>("Shadow", popup->transform());
+        shadows.push_back(Engine::GameObject::Create<Engine::RectTransform>("Shadow", popup->transform()));
         auto value = Engine::GameObject::Create<Engine::RectTransform>("Value", popup->transform());
         value->AddComponent<Engine::Image>();
         auto animator = popup->AddComponent<Engine::Animator>();
@@ -57,8 +63,12 @@ void RunFrames(benchmark::State& state, bool treeChanging) {
         animator->Play("Damage", 0, static_cast<float>(i) / kPopups);
     }
     const auto frame = [&] {
-        if (treeChanging) {
+        if (change == Change::OtherTree) {
             Engine::Object::Destroy(Engine::GameObject::Create("Scratch"));
+        } else if (change == Change::Popups) {
+            for (auto& shadow : shadows) {
+                shadow->SetName("Shadow");
+            }
         }
         clock.Advance(kFrame);
         runtime.Tick();
@@ -76,10 +86,12 @@ void RunFrames(benchmark::State& state, bool treeChanging) {
     state.counters["allocs_per_frame"] = static_cast<double>(BenchSupport::Allocations() - allocationsBefore) / frames;
 }
 
-void BM_AnimatorFrame(benchmark::State& state) { RunFrames(state, false); }
-void BM_AnimatorFrameTreeChanging(benchmark::State& state) { RunFrames(state, true); }
+void BM_AnimatorFrame(benchmark::State& state) { RunFrames(state, Change::None); }
+void BM_AnimatorFrameTreeChanging(benchmark::State& state) { RunFrames(state, Change::OtherTree); }
+void BM_AnimatorFramePopupsChanging(benchmark::State& state) { RunFrames(state, Change::Popups); }
 
 } // namespace
 
 BENCHMARK(BM_AnimatorFrame)->UseRealTime();
 BENCHMARK(BM_AnimatorFrameTreeChanging)->UseRealTime();
+BENCHMARK(BM_AnimatorFramePopupsChanging)->UseRealTime();

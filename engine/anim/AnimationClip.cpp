@@ -285,7 +285,8 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
 void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) const {
     bindings.m_clip = this;
     bindings.m_root = &root;
-    bindings.m_generation = Detail::HierarchyGeneration();
+    bindings.m_shape = root.subtreeShape();
+    ++bindings.m_lookups;
     // Hints kept from before are checked where they are used.
     bindings.Resize(m_bindings.size());
     AnimationBindings::Target* const targets = bindings.Targets();
@@ -307,7 +308,7 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
 }
 
 void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) const {
-    if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_generation != Detail::HierarchyGeneration() ||
+    if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_shape != root.subtreeShape() ||
         bindings.m_count != m_bindings.size()) {
         Bind(root, bindings);
     }
@@ -333,6 +334,9 @@ bool AnimationClip::ValueAt(const Binding& binding, float time, std::uint32_t& h
 void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose& pose,
                            AnimationBindings& bindings) const {
     Update(root, bindings);
+    // The targets are current now, and stay so while the trees keep their
+    // shape.
+    const std::uint64_t generation = Detail::HierarchyGeneration();
     const float time = ClipTime(seconds);
     AnimationBindings::Target* const targets = bindings.Targets();
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
@@ -341,7 +345,7 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
         const std::shared_ptr<Sprite>* sprite = nullptr;
         if (target.object && ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
             pose.push_back(AnimatedValue{target.handle, m_bindings[i].property, value, sprite ? *sprite : nullptr,
-                                         target.component, bindings.m_generation});
+                                         target.component, generation});
         }
     }
 }
@@ -349,7 +353,9 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
 void AnimationClip::SampleAnimation(const GameObject& root, float seconds, AnimationBindings& bindings) const {
     Update(root, bindings);
     const float time = ClipTime(seconds);
-    const std::uint64_t generation = bindings.m_generation;
+    // The targets are current now; a write that changes the shape of any tree
+    // (an object switched on runs its OnEnable) makes the rest be looked up.
+    const std::uint64_t generation = Detail::HierarchyGeneration();
     static const std::shared_ptr<Sprite> s_none;
     AnimationBindings::Target* const targets = bindings.Targets();
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {

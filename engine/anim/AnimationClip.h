@@ -113,8 +113,8 @@ class AnimationClip;
 
 // What one clip's curves reach below one root object, kept between samples:
 // the object each curve's path names and the component its property needs,
-// found again when the scene trees have changed shape since (see
-// engine/core/detail/HierarchyGeneration.h), when another clip or root is
+// found again when the tree below the root has changed shape since (see
+// GameObject::subtreeShape), when another clip or root is
 // sampled with it, or when the clip has gained curves; and the place in its
 // keys each curve was read at last, so that a clip played on finds its next
 // keys without a search.
@@ -127,11 +127,14 @@ public:
         m_more.clear();
     }
 
+    // How many times the targets have been looked up.
+    std::uint64_t lookups() const noexcept { return m_lookups; }
+
 private:
     friend class AnimationClip;
 
     struct Target {
-        // Valid while the hierarchy generation is the one they were found at.
+        // Valid while the root's subtree shape is the one they were found at.
         GameObject* object = nullptr; // null when the path names nothing
         Handle<GameObject> handle;    // the same, for after a change
         Component* component = nullptr;
@@ -152,7 +155,8 @@ private:
 
     const AnimationClip* m_clip = nullptr;
     const GameObject* m_root = nullptr;
-    std::uint64_t m_generation = 0;
+    std::uint64_t m_shape = 0; // the root's subtree shape when bound
+    std::uint64_t m_lookups = 0;
     std::size_t m_count = 0;
     std::array<Target, kInlineTargets> m_inline{};
     std::vector<Target> m_more;

@@ -75,8 +75,17 @@ public:
     const std::string& name() const override { return m_name; }
     void SetName(std::string name) override {
         m_name = std::move(name);
-        Detail::HierarchyChanged();
+        ShapeChanged();
     }
+
+    // The hierarchy generation at which the tree below this object (itself
+    // included: its children, their names and order, the components of each,
+    // all the way down) last changed shape. A change anywhere in another tree
+    // leaves it as it is; an object made later never starts at a value an
+    // earlier one had. Whatever remembers what a walk below this object found
+    // may keep it while this stays the same (see
+    // engine/core/detail/HierarchyGeneration.h).
+    std::uint64_t subtreeShape() const noexcept { return m_subtreeShape; }
 
     Handle<Transform> transform() const noexcept { return Handle<Transform>(m_transformId); }
     Transform& GetTransform() const noexcept { return *m_transform; }
@@ -142,6 +151,16 @@ private:
     void FindAllInChildren(bool (*match)(Component*), bool includeInactive, std::vector<Component*>& out) const;
     Component* FindInParent(bool (*match)(Component*)) const;
 
+    // Counts a change of the shape of the tree at this object: the hierarchy
+    // generation moves on and this object and each of its ancestors take it.
+    void ShapeChanged() noexcept {
+        Detail::HierarchyChanged();
+        const std::uint64_t generation = Detail::HierarchyGeneration();
+        for (GameObject* object = this; object; object = object->m_parent) {
+            object->m_subtreeShape = generation;
+        }
+    }
+
     std::string m_name;
     std::string m_tag = kUntagged;
     int m_layer = 0;
@@ -153,6 +172,7 @@ private:
     // transform replaces a plain one.
     Transform* m_transform = nullptr;
     Detail::ObjectTable::Id m_transformId;
+    std::uint64_t m_subtreeShape = 0;
     std::shared_ptr<const Detail::TemplateEntry> m_template; // what built it, for cloning
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;

@@ -212,6 +212,7 @@ void Transform::SetParent(const Handle<Transform>& newParent, bool worldPosition
     if (target) {
         self.m_parent = target;
         target->m_children.push_back(std::move(owned));
+        target->ShapeChanged();
     } else {
         scene->roots.push_back(std::move(owned));
     }
@@ -278,7 +279,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
                     siblings.begin() + static_cast<std::ptrdiff_t>(from),
                     siblings.begin() + static_cast<std::ptrdiff_t>(from) + 1);
     }
-    Detail::HierarchyChanged();
+    m_gameObject->ShapeChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -291,7 +292,7 @@ void Transform::DetachChildren() {
     GameObject& self = *m_gameObject;
     std::vector<std::unique_ptr<GameObject>> children = std::move(self.m_children);
     self.m_children.clear();
-    Detail::HierarchyChanged();
+    self.ShapeChanged();
     std::vector<Handle<GameObject>> moved;
     for (auto& child : children) {
         child->m_parent = nullptr;

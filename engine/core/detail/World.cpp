@@ -643,7 +643,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent, Transf
         object->m_activeInHierarchy = true;
         scene.roots.push_back(std::move(owned));
     }
-    HierarchyChanged();
+    object->ShapeChanged();
     if (makeTransform) {
         made->OnParentChanged(false);
     }
@@ -666,7 +666,7 @@ void World::Attach(GameObject& owner, std::unique_ptr<Component> component) {
     added.m_transformId = owner.m_transformId;
     added.m_destroying = owner.m_destroying;
     owner.m_components.push_back(std::move(component));
-    HierarchyChanged();
+    owner.ShapeChanged();
     Sync(added);
 }
 
@@ -705,7 +705,7 @@ void World::ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incom
     owner.m_transform = &placed;
     std::unique_ptr<Component> previous = std::exchange(owner.m_components.front(), std::move(incoming));
     previous.reset();
-    HierarchyChanged();
+    owner.ShapeChanged();
     placed.OnParentChanged(true);
 }
 
@@ -718,8 +718,10 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
+    // Above the object as it was placed, and its own tree, which is left
+    // without a parent.
+    object.ShapeChanged();
     object.m_parent = nullptr;
-    HierarchyChanged();
     return owned;
 }
 
@@ -944,13 +946,13 @@ void World::FinalizeComponent(Component& component) {
 }
 
 void World::Free(Object& object) {
-    HierarchyChanged();
     if (auto* gameObject = FastCast<GameObject>(&object)) {
         std::unique_ptr<GameObject> owned = Detach(*gameObject);
         owned.reset();
         return;
     }
     auto& component = static_cast<Component&>(object);
+    component.m_gameObject->ShapeChanged();
     auto& list = component.m_gameObject->m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
     if (it != list.end()) {

@@ -379,6 +379,76 @@ TEST_F(AnimatorTest, AnObjectOrComponentDeletedByAWriteIsNotWrittenAfterIt) {
     EXPECT_EQ(group->alpha(), 1.0f); // the group was never keyed
 }
 
+// A tree of the shape the bindings test below keys: "Panel" (a rectangle
+// with an image) over "Badge" (a plain transform) over "Leaf" and "Spare".
+struct Tree {
+    explicit Tree(const char* name) {
+        root = Engine::GameObject::Create(name);
+        panel = Engine::GameObject::Create<Engine::RectTransform>("Panel", root->transform());
+        panel->AddComponent<Engine::Image>();
+        badge = Engine::GameObject::Create("Badge", panel->transform());
+        leaf = Engine::GameObject::Create("Leaf", badge->transform());
+        Engine::GameObject::Create("Spare", badge->transform());
+    }
+    Handle<Engine::GameObject> root, panel, badge, leaf;
+};
+
+TEST_F(AnimatorTest, BindingsAreLookedUpAgainOnlyWhenTheTreeBelowTheirRootChangesShape) {
+    auto clip = std::make_shared<AnimationClip>("Hold", 1.0f, true);
+    clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionX, {{0.0f, 7.0f}});
+    clip->AddCurve("Panel/Badge", AnimatedProperty::LocalPositionX, {{0.0f, 3.0f}});
+    using Change = void (*)(Tree&);
+    const std::vector<std::pair<const char*, Change>> changes = {
+        {"object added", [](Tree& t) { Engine::GameObject::Create("New", t.leaf->transform()); }},
+        {"component added", [](Tree& t) { t.leaf->AddComponent<Engine::CanvasGroup>(); }},
+        {"component deleted",
+         [](Tree& t) { Engine::Object::DestroyImmediate(t.panel->GetComponent<Engine::Image>()); }},
+        {"object deleted", [](Tree& t) { Engine::Object::DestroyImmediate(t.leaf); }},
+        {"renamed", [](Tree& t) { t.leaf->SetName("Renamed"); }},
+        {"moved in",
+         [](Tree& t) { Engine::GameObject::Create("Loose")->transform()->SetParent(t.badge->transform()); }},
+        {"moved out", [](Tree& t) { t.leaf->transform()->SetParent(nullptr); }},
+        {"moved to another parent", [](Tree& t) { t.leaf->transform()->SetParent(t.panel->transform()); }},
+        {"sibling moved", [](Tree& t) { t.leaf->transform()->SetAsLastSibling(); }},
+        {"children detached", [](Tree& t) { t.badge->transform()->DetachChildren(); }},
+        {"transform replaced", [](Tree& t) { t.leaf->AddComponent<Engine::RectTransform>(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        Tree mine("Mine");
+        Tree other("Other");
+        Engine::AnimationBindings bindings;
+        clip->SampleAnimation(*mine.root, 0.0f, bindings);
+        ASSERT_EQ(bindings.lookups(), 1u);
+
+        // Elsewhere: the targets found before are written again.
+        change(other);
+        mine.badge->transform()->SetLocalPosition({});
+        clip->SampleAnimation(*mine.root, 0.0f, bindings);
+        EXPECT_EQ(bindings.lookups(), 1u);
+        EXPECT_EQ(mine.badge->transform()->localPosition().x, 3.0f);
+
+        // Below the root: looked up again.
+        change(mine);
+        mine.badge->transform()->SetLocalPosition({});
+        clip->SampleAnimation(*mine.root, 0.0f, bindings);
+        EXPECT_EQ(bindings.lookups(), 2u);
+        EXPECT_EQ(mine.badge->transform()->localPosition().x, 3.0f);
+        EXPECT_EQ(Engine::HandleCast<Engine::RectTransform>(mine.panel->transform())->anchoredPosition().x, 7.0f);
+    }
+
+    // A root deleted and another made (perhaps in its place) is never taken
+    // for the first.
+    Engine::AnimationBindings bindings;
+    Tree gone("Gone");
+    clip->SampleAnimation(*gone.root, 0.0f, bindings);
+    Engine::Object::DestroyImmediate(gone.root);
+    Tree fresh("Fresh");
+    clip->SampleAnimation(*fresh.root, 0.0f, bindings);
+    EXPECT_EQ(bindings.lookups(), 2u);
+    EXPECT_EQ(fresh.badge->transform()->localPosition().x, 3.0f);
+}
+
 TEST(AnimationCurveTest, AHintedEvaluationAnswersAsASearchInAnyOrderOfTimes) {
     // Two keys at 1 s: the later one holds from 1 s on.
     const Engine::AnimationCurve curve{{0.0f, 0.0f}, {1.0f, 10.0f}, {1.0f, 20.0f}, {2.0f, 0.0f}, {4.0f, 4.0f}};
