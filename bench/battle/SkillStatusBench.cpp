@@ -5,6 +5,7 @@
 #include "src/Battle/Engine/Skill/SkillStatus.h"
 
 #include "bench/support/CountingAllocator.h"
+#include "tests/support/HeldEffect.h"
 
 #include "engine/base/Guid.h"
 
@@ -18,35 +19,7 @@ namespace {
 using Quarn::Domain::Skill::Effect::EffectType;
 namespace Fx = Quarn::Domain::Battle::Skill::Effect;
 
-class HeldEffect final : public Fx::IEffect {
-public:
-    HeldEffect(EffectType type, std::int32_t value) : m_type(type), m_value(value), m_guid(Engine::NewGuid()) {}
-    std::shared_ptr<AppBattle::IndividualUnitData> Individual() const override { return nullptr; }
-    const std::string& ImageName() const override { return m_image; }
-    Quarn::Domain::Battle::Skill::VisualColor VisualColor() const override {
-        return Quarn::Domain::Battle::Skill::VisualColor::Red;
-    }
-    EffectType Type() const override { return m_type; }
-    std::int32_t EffectValue() const override { return m_value; }
-    Quarn::Domain::Skill::Effect::ConditionType ConditionType() const override {
-        return Quarn::Domain::Skill::Effect::ConditionType::None;
-    }
-    PartRate ConditionValue() const override { return PartRate::Zero(); }
-    Quarn::Domain::Skill::Effect::EndType EndType() const override {
-        return Quarn::Domain::Skill::Effect::EndType::None;
-    }
-    std::int32_t EndValue() const override { return 0; }
-    Engine::Guid Guid() const override { return m_guid; }
-    Rx::Observable<std::shared_ptr<AppBattle::IndividualUnitData>> OnAffected() const override { return {}; }
-    void Terminate() override {}
-    void Revoke() override {}
-
-private:
-    EffectType m_type;
-    std::int32_t m_value;
-    Engine::Guid m_guid;
-    std::string m_image;
-};
+using TestSupport::HeldEffect;
 
 // All thirteen rates of a unit holding range(0) effects of cycling kinds.
 void BM_SkillStatusThirteenRates(benchmark::State& state) {

@@ -3,6 +3,8 @@
 
 #include "src/Battle/Engine/Skill/SkillStatus.h"
 
+#include "tests/support/HeldEffect.h"
+
 #include "engine/base/Guid.h"
 
 #include <gtest/gtest.h>
@@ -13,36 +15,7 @@ using AppBattle::SkillStatus;
 using Quarn::Domain::Skill::Effect::EffectType;
 namespace SkillNs = Quarn::Domain::Battle::Skill;
 
-class FakeEffect final : public SkillNs::Effect::IEffect {
-public:
-    FakeEffect(EffectType type, std::int32_t value, Engine::Guid guid) : m_type(type), m_value(value), m_guid(guid) {}
-
-    std::shared_ptr<AppBattle::IndividualUnitData> Individual() const override { return nullptr; }
-    const std::string& ImageName() const override { return m_image; }
-    SkillNs::VisualColor VisualColor() const override { return SkillNs::VisualColor::Red; }
-    EffectType Type() const override { return m_type; }
-    std::int32_t EffectValue() const override { return m_value; }
-    Quarn::Domain::Skill::Effect::ConditionType ConditionType() const override {
-        return Quarn::Domain::Skill::Effect::ConditionType::None;
-    }
-    PartRate ConditionValue() const override { return PartRate::Zero(); }
-    Quarn::Domain::Skill::Effect::EndType EndType() const override {
-        return Quarn::Domain::Skill::Effect::EndType::None;
-    }
-    std::int32_t EndValue() const override { return 0; }
-    Engine::Guid Guid() const override { return m_guid; }
-    Rx::Observable<std::shared_ptr<AppBattle::IndividualUnitData>> OnAffected() const override { return {}; }
-    void Terminate() override {}
-    void Revoke() override { revoked = true; }
-
-    bool revoked = false;
-
-private:
-    EffectType m_type;
-    std::int32_t m_value;
-    Engine::Guid m_guid;
-    std::string m_image;
-};
+using FakeEffect = TestSupport::HeldEffect;
 
 std::shared_ptr<FakeEffect> Make(EffectType type, std::int32_t value) {
     return std::make_shared<FakeEffect>(type, value, Engine::NewGuid());

@@ -14,6 +14,7 @@
 
 #include "tests/support/BattlePreferences.h"
 #include "tests/support/BattleStageFixture.h"
+#include "tests/support/HeldEffect.h"
 #include "tests/support/LogCapture.h"
 
 #include "engine/base/Random.h"
@@ -43,35 +44,7 @@ void LoadRows(const char* table, const std::string& json) {
     ASSERT_TRUE(found->LoadLocalData(json)) << table;
 }
 
-class Effect final : public Quarn::Domain::Battle::Skill::Effect::IEffect {
-public:
-    Effect(EffectType type, std::int32_t value) : m_type(type), m_value(value), m_guid(Engine::NewGuid()) {}
-    std::shared_ptr<IndividualUnitData> Individual() const override { return nullptr; }
-    const std::string& ImageName() const override { return m_image; }
-    Quarn::Domain::Battle::Skill::VisualColor VisualColor() const override {
-        return Quarn::Domain::Battle::Skill::VisualColor::Red;
-    }
-    EffectType Type() const override { return m_type; }
-    std::int32_t EffectValue() const override { return m_value; }
-    Quarn::Domain::Skill::Effect::ConditionType ConditionType() const override {
-        return Quarn::Domain::Skill::Effect::ConditionType::None;
-    }
-    PartRate ConditionValue() const override { return PartRate::Zero(); }
-    Quarn::Domain::Skill::Effect::EndType EndType() const override {
-        return Quarn::Domain::Skill::Effect::EndType::None;
-    }
-    std::int32_t EndValue() const override { return 0; }
-    Engine::Guid Guid() const override { return m_guid; }
-    Rx::Observable<std::shared_ptr<IndividualUnitData>> OnAffected() const override { return {}; }
-    void Terminate() override {}
-    void Revoke() override {}
-
-private:
-    EffectType m_type;
-    std::int32_t m_value;
-    Engine::Guid m_guid;
-    std::string m_image;
-};
+using Effect = TestSupport::HeldEffect;
 
 class Hitter final : public Quarn::Domain::Usecase::IAttackable {
 public:
