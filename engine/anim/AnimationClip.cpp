@@ -17,6 +17,9 @@
 namespace Engine {
 namespace {
 
+// What a curve other than a sprite curve writes as its sprite.
+const std::shared_ptr<Sprite> s_noSprite;
+
 // The component `property` writes to on `object`: null when the object has
 // none, and for the active flag, which is the object's own.
 Component* FindTarget(GameObject& object, AnimatedProperty property) {
@@ -52,8 +55,10 @@ Component* FindTarget(GameObject& object, AnimatedProperty property) {
 }
 
 // Writes `v` (or `sprite`) to `object`, through `target`, its FindTarget.
-void Write(GameObject& object, AnimatedProperty property, float v, const std::shared_ptr<Sprite>& sprite,
-           Component* target) {
+// Inlined into the sampling loop, where the property's case is picked by a
+// jump and the target's fields are read straight away.
+[[gnu::always_inline]] inline void Write(GameObject& object, AnimatedProperty property, float v,
+                                         const std::shared_ptr<Sprite>& sprite, Component* target) {
     const auto setAxis = [v](Vector3 value, int axis) {
         (axis == 0 ? value.x : axis == 1 ? value.y : value.z) = v;
         return value;
@@ -168,7 +173,8 @@ void WriteLive(GameObject* object, AnimatedProperty property, float value, const
 // tried at `hint` and at the key after it first, then searched for; `hint`
 // is left at the answer.
 template <class Key>
-std::size_t NextKey(const std::vector<Key>& keys, float time, std::uint32_t& hint) noexcept {
+[[gnu::always_inline]] inline std::size_t NextKey(const std::vector<Key>& keys, float time,
+                                                  std::uint32_t& hint) noexcept {
     const std::size_t count = keys.size();
     const auto isNext = [&](std::size_t i) {
         return i <= count && (i == 0 || keys[i - 1].time <= time) && (i == count || time < keys[i].time);
@@ -187,7 +193,8 @@ std::size_t NextKey(const std::vector<Key>& keys, float time, std::uint32_t& hin
 }
 
 // The value of linear `keys` (at least one) at `time`, searched from `hint`.
-inline float Linear(const std::vector<Keyframe>& keys, float time, std::uint32_t& hint) noexcept {
+[[gnu::always_inline]] inline float Linear(const std::vector<Keyframe>& keys, float time,
+                                           std::uint32_t& hint) noexcept {
     if (time <= keys.front().time) {
         return keys.front().value;
     }
@@ -314,8 +321,8 @@ void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) 
     }
 }
 
-bool AnimationClip::ValueAt(const Binding& binding, float time, std::uint32_t& hint, float& value,
-                            const std::shared_ptr<Sprite>*& sprite) {
+[[gnu::always_inline]] inline bool AnimationClip::ValueAt(const Binding& binding, float time, std::uint32_t& hint,
+                                                          float& value, const std::shared_ptr<Sprite>*& sprite) {
     if (binding.property == AnimatedProperty::Sprite) {
         if (binding.sprites.empty()) {
             return false;
@@ -356,19 +363,24 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds, Anima
     // The targets are current now; a write that changes the shape of any tree
     // (an object switched on runs its OnEnable) makes the rest be looked up.
     const std::uint64_t generation = Detail::HierarchyGeneration();
-    static const std::shared_ptr<Sprite> s_none;
     AnimationBindings::Target* const targets = bindings.Targets();
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
         AnimationBindings::Target& target = targets[i];
         float value = 0.0f;
-        const std::shared_ptr<Sprite>* sprite = nullptr;
+        const std::shared_ptr<Sprite>* sprite = &s_noSprite;
         if (!target.object || !ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
+            continue;
+        }
+        if (Detail::HierarchyGeneration() == generation) {
+            // Every object and component found is still there.
+            if (!target.object->IsDestroying()) {
+                Write(*target.object, m_bindings[i].property, value, *sprite, target.component);
+            }
             continue;
         }
         // Every object was found before the first write, as by Sample; one
         // that a write has deleted since is skipped.
-        GameObject* object = Detail::HierarchyGeneration() == generation ? target.object : target.handle.Get();
-        WriteLive(object, m_bindings[i].property, value, sprite ? *sprite : s_none, target.component, generation);
+        WriteLive(target.handle.Get(), m_bindings[i].property, value, *sprite, target.component, generation);
     }
 }
 

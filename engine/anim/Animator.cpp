@@ -55,7 +55,9 @@ void Animator::Update(float seconds) {
     if (!m_controller || m_controller->states().empty()) {
         return;
     }
-    SyncParameters();
+    if (m_values.size() < m_controller->parameters().size()) {
+        SyncParameters();
+    }
     if (m_pendingState >= 0) {
         m_current = Playing{m_pendingState, m_pendingTime * StateLength(m_pendingState)};
         m_entered = m_pendingState;
@@ -221,27 +223,13 @@ void Animator::WritePose() {
     AnimationClip::Apply(m_pose);
 }
 
-AnimationBindings& Animator::BindingsOf(int state) {
-    const auto index = static_cast<std::size_t>(state);
-    if (index < m_firstBindings.size()) {
-        return m_firstBindings[index];
-    }
+AnimationBindings& Animator::MoreBindingsOf(std::size_t index) {
     const std::size_t more = index - m_firstBindings.size();
     if (more >= m_moreBindings.size()) {
         // The builder may still add states to a controller it has handed out.
         m_moreBindings.resize(m_controller->states().size() - m_firstBindings.size());
     }
     return m_moreBindings[more];
-}
-
-float Animator::StateLength(int state) const noexcept {
-    const auto& clip = m_controller->states()[static_cast<std::size_t>(state)].clip;
-    return clip ? clip->length() : 1.0f;
-}
-
-float Animator::Normalized(const Playing& playing) const noexcept {
-    const float length = StateLength(playing.state);
-    return length > 0.0f ? playing.time / length : 1.0f;
 }
 
 AnimatorStateInfo Animator::Info(const Playing& playing) const {
@@ -261,17 +249,6 @@ AnimatorStateInfo Animator::Info(const Playing& playing) const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     return layer == 0 ? Info(m_current) : AnimatorStateInfo{};
-}
-
-std::string_view Animator::GetCurrentStateName(int layer) const noexcept {
-    if (layer != 0 || !m_controller || m_current.state < 0) {
-        return {};
-    }
-    return m_controller->states()[static_cast<std::size_t>(m_current.state)].name;
-}
-
-float Animator::GetCurrentNormalizedTime(int layer) const noexcept {
-    return layer == 0 && m_controller && m_current.state >= 0 ? Normalized(m_current) : 0.0f;
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {

@@ -75,8 +75,15 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // The name and normalised time of that state, as its info gives them,
     // without building an info: for a check made every frame.
-    std::string_view GetCurrentStateName(int layer) const noexcept;
-    float GetCurrentNormalizedTime(int layer) const noexcept;
+    std::string_view GetCurrentStateName(int layer) const noexcept {
+        if (layer != 0 || !m_controller || m_current.state < 0) {
+            return {};
+        }
+        return m_controller->states()[static_cast<std::size_t>(m_current.state)].name;
+    }
+    float GetCurrentNormalizedTime(int layer) const noexcept {
+        return layer == 0 && m_controller && m_current.state >= 0 ? Normalized(m_current) : 0.0f;
+    }
     // The state a running transition enters; empty when none runs.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const noexcept;
@@ -110,15 +117,25 @@ private:
 
     void SyncParameters() const;
     double* Parameter(std::string_view name, AnimatorParameterType type, bool set) const;
-    float StateLength(int state) const noexcept;
-    float Normalized(const Playing& playing) const noexcept;
+    float StateLength(int state) const noexcept {
+        const auto& clip = m_controller->states()[static_cast<std::size_t>(state)].clip;
+        return clip ? clip->length() : 1.0f;
+    }
+    float Normalized(const Playing& playing) const noexcept {
+        const float length = StateLength(playing.state);
+        return length > 0.0f ? playing.time / length : 1.0f;
+    }
     AnimatorStateInfo Info(const Playing& playing) const;
     bool ConditionsHold(const AnimatorTransition& transition) const;
     void ConsumeTriggers(const AnimatorTransition& transition);
     bool ExitTimeReached(const AnimatorTransition& transition, float before, float after) const noexcept;
     void TryTransitions(float normalizedBefore);
     void WritePose();
-    AnimationBindings& BindingsOf(int state);
+    AnimationBindings& BindingsOf(int state) {
+        const auto index = static_cast<std::size_t>(state);
+        return index < m_firstBindings.size() ? m_firstBindings[index] : MoreBindingsOf(index);
+    }
+    AnimationBindings& MoreBindingsOf(std::size_t index);
 
     std::shared_ptr<const AnimatorController> m_controller;
     mutable std::vector<double> m_values;
