@@ -36,7 +36,10 @@ public:
     // A trigger reports overlaps; this physics reports nothing else, so a pair
     // of colliders is reported only when one of them at least is a trigger.
     bool isTrigger() const noexcept { return m_isTrigger; }
-    void SetIsTrigger(bool value) noexcept { m_isTrigger = value; }
+    void SetIsTrigger(bool value) noexcept {
+        m_isTrigger = value;
+        ++s_edits;
+    }
 
     // The shape's centre in the object's local space.
     Vector2 offset() const noexcept { return m_offset; }
@@ -55,11 +58,18 @@ protected:
     Collider2D() = default;
     void OnEnable() override;
     // A value that WorldShape reads beside the object's placement changed.
-    void ShapeChanged() noexcept { ++m_shapeEdits; }
+    void ShapeChanged() noexcept {
+        ++m_shapeEdits;
+        ++s_edits;
+    }
 
 private:
     friend struct Detail::PhysicsState;
     friend class Detail::PhysicsWorld;
+    // Counts the changes of any collider's shape values or trigger flag,
+    // process-wide: while it stands, what a world keeps of them is right.
+    static inline std::uint64_t s_edits = 0;
+
     Vector2 m_offset{};
     std::uint32_t m_shapeEdits = 0; // counts the changes of ShapeChanged
     bool m_isTrigger = false;

@@ -24,11 +24,22 @@ void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::vector<std::p
 
 void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
                             std::vector<std::pair<int, int>>& out) {
+    Order(bounds);
+    Sweep(bounds, filters, out);
+}
+
+void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
+                            std::span<const int> previous, std::vector<std::pair<int, int>>& out) {
+    Reorder(bounds, previous);
+    Sweep(bounds, filters, out);
+}
+
+void SweepBroadPhase::Sweep(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
+                            std::vector<std::pair<int, int>>& out) {
     // The open boxes are kept in groups of one layer and one trigger flag, with
     // what the group's boxes meet: a box looks only into the groups it may
     // meet (a lane's units crowd one layer, which never meets itself), and the
     // boxes of a group it skips stay open for the boxes that look into it.
-    Order(bounds);
     if (m_groups.size() < 2 * kLayers) {
         m_groups.resize(2 * kLayers);
     }
@@ -75,30 +86,93 @@ void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::span<const Fi
     }
 }
 
+namespace {
+
+bool Before(float leftA, int itemA, float leftB, int itemB) noexcept {
+    return leftA < leftB || (leftA == leftB && itemA < itemB);
+}
+
+} // namespace
+
 void SweepBroadPhase::Order(std::span<const Bounds2D> bounds) {
-    const auto before = [](const Edge& a, const Edge& b) {
-        return a.left < b.left || (a.left == b.left && a.item < b.item);
-    };
     if (m_order.size() == bounds.size()) {
         // The same number of boxes as in the last step: mostly the same ones,
         // moved a little, so last step's order sorts again in about one pass.
         for (Edge& edge : m_order) {
             edge.left = bounds[static_cast<std::size_t>(edge.item)].min.x;
         }
-        for (std::size_t i = 1; i < m_order.size(); ++i) {
-            const Edge edge = m_order[i];
-            std::size_t j = i;
-            for (; j > 0 && before(edge, m_order[j - 1]); --j) {
-                m_order[j] = m_order[j - 1];
-            }
-            m_order[j] = edge;
-        }
     } else {
         m_order.resize(bounds.size());
         for (std::size_t i = 0; i < bounds.size(); ++i) {
             m_order[i] = Edge{bounds[i].min.x, static_cast<int>(i)};
         }
-        std::sort(m_order.begin(), m_order.end(), before);
+    }
+    SortAgain();
+}
+
+void SweepBroadPhase::Reorder(std::span<const Bounds2D> bounds, std::span<const int> previous) {
+    const std::size_t last = m_order.size();
+    std::size_t same = 0; // items that kept their index, from the first on
+    if (bounds.size() == last) {
+        while (same < last && previous[same] == static_cast<int>(same)) {
+            ++same;
+        }
+    }
+    if (same == last) { // every box is where it was: the order's items stand
+        Order(bounds);
+        return;
+    }
+    if (m_carried.capacity() < last) {
+        m_carried.reserve(std::max<std::size_t>(64, 2 * last));
+    }
+    m_carried.assign(last, -1);
+    const auto carried = [&](std::size_t item) {
+        const int before = previous[item];
+        return before >= 0 && static_cast<std::size_t>(before) < last &&
+               m_carried[static_cast<std::size_t>(before)] == static_cast<int>(item);
+    };
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        const int before = previous[i];
+        if (before >= 0 && static_cast<std::size_t>(before) < last && m_carried[static_cast<std::size_t>(before)] < 0) {
+            m_carried[static_cast<std::size_t>(before)] = static_cast<int>(i);
+        }
+    }
+    // The boxes still there in the last order, then those new to it.
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < last; ++k) {
+        const int now = m_carried[static_cast<std::size_t>(m_order[k].item)];
+        if (now >= 0) {
+            m_order[kept++] = Edge{bounds[static_cast<std::size_t>(now)].min.x, now};
+        }
+    }
+    m_order.resize(kept);
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        if (!carried(i)) {
+            m_order.push_back(Edge{bounds[i].min.x, static_cast<int>(i)});
+        }
+    }
+    SortAgain();
+}
+
+void SweepBroadPhase::SortAgain() {
+    // By insertion, which takes one pass over an order that is about right;
+    // past a few moves a box, the rest is sorted at once (the order is the
+    // same either way: no two boxes tie on both left edge and index).
+    const std::size_t budget = 8 * m_order.size() + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < m_order.size(); ++i) {
+        const Edge edge = m_order[i];
+        std::size_t j = i;
+        for (; j > 0 && Before(edge.left, edge.item, m_order[j - 1].left, m_order[j - 1].item); --j) {
+            m_order[j] = m_order[j - 1];
+        }
+        m_order[j] = edge;
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(m_order.begin(), m_order.end(),
+                      [](const Edge& a, const Edge& b) { return Before(a.left, a.item, b.left, b.item); });
+            return;
+        }
     }
 }
 

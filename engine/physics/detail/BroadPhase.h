@@ -32,6 +32,12 @@ public:
     // The same for the items that may meet; `filters` has one per item.
     void Pairs(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
                std::vector<std::pair<int, int>>& out);
+    // The same again, with previous[i] the index that item i had in the last
+    // call (-1 for a box that was not in it): the last call's order, carried
+    // over to the boxes still there, starts the sort, so a step that gains or
+    // loses a few boxes sorts again in about one pass too.
+    void Pairs(std::span<const Bounds2D> bounds, std::span<const Filter> filters, std::span<const int> previous,
+               std::vector<std::pair<int, int>>& out);
 
 private:
     struct Edge { // a box by its left edge
@@ -51,6 +57,12 @@ private:
 
     // Sorts m_order by the boxes' left edges.
     void Order(std::span<const Bounds2D> bounds);
+    // The same, starting from the last order carried over through `previous`.
+    void Reorder(std::span<const Bounds2D> bounds, std::span<const int> previous);
+    // Sorts m_order, which is about sorted already.
+    void SortAgain();
+    void Sweep(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
+               std::vector<std::pair<int, int>>& out);
     // Closes the boxes of `open` that end left of `box` and appends the pairs
     // of `item` with those left that overlap it and that `meet` lets meet it.
     template <class Meet>
@@ -60,6 +72,7 @@ private:
     std::vector<Edge> m_order;
     std::vector<Open> m_open;
     std::vector<Group> m_groups; // by layer, then trigger flag
+    std::vector<int> m_carried;  // by last index, the index now (-1: gone)
 };
 
 } // namespace Engine::Detail

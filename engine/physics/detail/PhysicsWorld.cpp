@@ -3,11 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/detail/HierarchyGeneration.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/TriggerHandler2D.h"
+#include "engine/physics/detail/BoxPlacement.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Engine::Detail {
 
@@ -18,13 +21,18 @@ bool Finite(const Bounds2D& bounds) {
            std::isfinite(bounds.max.y);
 }
 
-// Asks for the first `lines` cache lines of `object`.
-void Prefetch(const void* object, int lines) {
-    const auto* at = static_cast<const char*>(object);
-    for (int line = 0; line < lines; ++line) {
-        __builtin_prefetch(at + 64 * line);
-    }
-}
+// Asks for the cache line holding byte `offset` of `object`.
+void Prefetch(const void* object, std::size_t offset) { __builtin_prefetch(static_cast<const char*>(object) + offset); }
+
+// Where a step reads a collider, its object and its transform (a prefetch
+// reads nothing, so a guess that no longer fits costs only time): the
+// collider's first 64 bytes (the object header and the component's flags),
+// the object's layer (after its name and tag), and the transform's local
+// values with their placement version, which follow its component part.
+constexpr std::size_t kColliderFlagsEnd = 63;
+constexpr std::size_t kObjectLayer = sizeof(Object) + 2 * sizeof(std::string);
+constexpr std::size_t kPlacementBegin = sizeof(Component);
+constexpr std::size_t kPlacementEnd = sizeof(Transform) - 1;
 
 } // namespace
 
@@ -44,7 +52,27 @@ void PhysicsWorld::Add(Collider2D& collider) {
     entry.collider = Handle<Collider2D>(&collider);
     entry.object = collider.gameObject().Get();
     entry.id = collider.GetInstanceID();
+    entry.trigger = collider.isTrigger();
+    ReadShapeValues(entry, collider);
     m_entries.push_back(entry);
+}
+
+void PhysicsWorld::ReadShape(Entry& entry, const Collider2D& collider) {
+    entry.trigger = collider.isTrigger();
+    if (collider.m_shapeEdits != entry.shapeEdits) {
+        ReadShapeValues(entry, collider);
+    }
+}
+
+void PhysicsWorld::ReadShapeValues(Entry& entry, const Collider2D& collider) {
+    entry.shapeEdits = collider.m_shapeEdits;
+    entry.offset = collider.offset();
+    const auto* box = FastCast<const BoxCollider2D>(&collider);
+    entry.isBox = box != nullptr;
+    if (box != nullptr) {
+        entry.half = box->size() * 0.5f;
+    }
+    entry.placement = 0;
 }
 
 void PhysicsWorld::Forget(std::size_t index) {
@@ -127,77 +155,121 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
 
     // Place the colliders. A box is computed again only when its object's
     // placement or the collider's own shape values changed since it was.
-    m_items.clear();
-    m_bounds.clear();
-    m_filters.clear();
+    // The step's items are written in place: the lists hold room for every
+    // entry and only their first `count` places are this step's (with room
+    // to spare, so that a crowd that grows seldom makes them grow).
+    if (m_items.size() < m_entries.size()) {
+        const std::size_t room = std::max<std::size_t>(64, 2 * m_entries.size());
+        m_items.resize(room);
+        m_previous.resize(room);
+        m_bounds.resize(room);
+        m_filters.resize(room);
+    }
+    std::size_t count = 0;
     // Between two steps the rest of the frame has run, so the colliders, their
-    // objects and their transforms are seldom still in the cache: ask for all
-    // of them at once before they are read one after another. (A prefetch
-    // reads nothing; a kept chain's pointers are still valid anyway.)
+    // objects and their transforms are seldom still in the cache: ask for what
+    // the step reads of all of them at once before they are read one after
+    // another. (A kept chain's pointers are still valid anyway.)
     for (const Entry& entry : m_entries) {
         if (entry.chainCount != 0) {
-            Prefetch(entry.pointer, 3);
-            Prefetch(entry.object, 2);
-            Prefetch(m_chains[entry.chainBegin], 4);
+            Prefetch(entry.pointer, 0);
+            Prefetch(entry.pointer, kColliderFlagsEnd);
+            Prefetch(entry.object, kObjectLayer);
+            const Transform* own = m_chains[entry.chainBegin];
+            Prefetch(own, kPlacementBegin);
+            Prefetch(own, kPlacementEnd);
         }
     }
+    const bool edited = Collider2D::s_edits != m_editsAt;
+    m_editsAt = Collider2D::s_edits;
     for (std::size_t k = 0; k < m_entries.size();) {
         Entry& entry = m_entries[k];
         // While its chain is kept, nothing has been deleted since the
         // collider was looked up.
         Collider2D* collider = entry.chainCount != 0 ? entry.pointer : entry.collider.Get();
-        if (collider == nullptr || !Simulated(*collider, *entry.object)) {
+        // An object being destroyed marks its components (the collider among
+        // them) as being destroyed too, so the collider's marks tell whether it
+        // takes part.
+        if (collider == nullptr || !collider->isActiveAndEnabled() || collider->IsDestroying()) {
             Forget(k);
             continue;
         }
         const auto index = static_cast<std::uint32_t>(k);
         ++k;
-        GameObject& object = *entry.object;
         if (entry.chainCount == 0) {
             entry.pointer = collider;
             entry.chainBegin = static_cast<std::uint32_t>(m_chains.size());
-            for (const Transform* level = &object.GetTransform(); level != nullptr; level = level->parentTransform()) {
+            for (const Transform* level = &entry.object->GetTransform(); level != nullptr;
+                 level = level->parentTransform()) {
                 m_chains.push_back(level);
             }
             entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
         }
+        if (edited) {
+            ReadShape(entry, *collider);
+        }
+        // The box is placed as its chain's versions are read, the same levels
+        // in the same pass; it is kept only when one of them moved.
         const std::span<const Transform* const> chain(m_chains.data() + entry.chainBegin, entry.chainCount);
         std::uint64_t placement = 0;
-        for (const Transform* level : chain) {
-            placement = std::max(placement, level->LocalPlacementVersion());
+        const auto seen = [&placement](const Transform& level) {
+            placement = std::max(placement, level.LocalPlacementVersion());
+        };
+        const auto levels = [chain](const Transform*, std::size_t i) -> const Transform* {
+            return i < chain.size() ? chain[i] : nullptr;
+        };
+        OrientedBox box;
+        QuickPlacing placing = QuickPlacing::Tilted;
+        if (entry.isBox) {
+            placing = PlaceQuickly(entry.offset, entry.half, *chain.front(), levels, seen, box);
         }
-        if (placement != entry.placement || collider->m_shapeEdits != entry.shapeEdits) {
-            entry.box = collider->WorldShapeAlong(chain);
-            entry.bounds = entry.box.Bounds();
+        if (placing == QuickPlacing::Tilted) { // not all levels seen
+            for (const Transform* level : chain) {
+                seen(*level);
+            }
+        }
+        // (Kept in registers: what was just stored is not read back.)
+        Bounds2D bounds = entry.bounds;
+        if (placement != entry.placement) {
+            if (placing != QuickPlacing::Placed) {
+                box = collider->WorldShapeAlong(chain);
+            }
+            entry.box = box;
+            bounds = box.Bounds();
+            entry.bounds = bounds;
             // A box placed at no real point (an infinite scale on the way,
             // say) overlaps nothing until it is placed again.
-            entry.finite = Finite(entry.bounds);
+            entry.finite = Finite(bounds);
             entry.placement = placement;
-            entry.shapeEdits = collider->m_shapeEdits;
             ++m_shapesComputed;
         }
         if (!entry.finite) {
+            entry.lastItem = -1;
             continue;
         }
-        m_items.push_back(Item{collider, &object, entry.id, object.layer(), collider->isTrigger(), index});
-        m_bounds.push_back(entry.bounds);
-        const int layer = object.layer();
-        m_filters.push_back(SweepBroadPhase::Filter{1u << layer, collides[layer], collider->isTrigger()});
+        m_previous[count] = entry.lastItem;
+        entry.lastItem = static_cast<int>(count);
+        m_items[count] = index;
+        m_bounds[count] = bounds;
+        const int layer = entry.object->layer();
+        m_filters[count] = SweepBroadPhase::Filter{1u << layer, collides[layer], entry.trigger};
+        ++count;
     }
 
     // The pairs overlapping now, in ascending order of their creation numbers.
     m_candidates.clear();
-    m_broadPhase.Pairs(m_bounds, m_filters, m_candidates);
+    m_broadPhase.Pairs(std::span(m_bounds).first(count), std::span(m_filters).first(count),
+                       std::span(m_previous).first(count), m_candidates);
     m_found.clear();
     for (const auto& [i, j] : m_candidates) {
-        const Item& a = m_items[static_cast<std::size_t>(i)];
-        const Item& b = m_items[static_cast<std::size_t>(j)];
+        const std::uint32_t first = m_items[static_cast<std::size_t>(i)];
+        const std::uint32_t second = m_items[static_cast<std::size_t>(j)];
+        const Entry& a = m_entries[first];
+        const Entry& b = m_entries[second];
         // The broad phase passed only pairs whose layers meet, a trigger among them.
-        if (!Overlaps(m_entries[a.entry].box, m_entries[b.entry].box)) {
+        if (!Overlaps(a.box, b.box)) {
             continue;
         }
-        const auto first = static_cast<std::uint32_t>(i);
-        const auto second = static_cast<std::uint32_t>(j);
         m_found.push_back(a.id < b.id ? Found{a.id, b.id, first, second} : Found{b.id, a.id, second, first});
     }
     std::sort(m_found.begin(), m_found.end(),
@@ -219,18 +291,17 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         for (; last != m_pairs.end() && Before(last->lowId, last->highId, found.lowId, found.highId); ++last) {
             end(*last);
         }
-        const Item& low = m_items[found.low];
-        const Item& high = m_items[found.high];
         if (last != m_pairs.end() && last->lowId == found.lowId && last->highId == found.highId) {
             m_nextPairs.push_back(std::move(*last));
             ++last;
         } else {
-            m_nextPairs.push_back(Pair{found.lowId, found.highId, Handle<Collider2D>(low.collider),
-                                       Handle<Collider2D>(high.collider), Handle<GameObject>(low.object),
-                                       Handle<GameObject>(high.object)});
-            reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back(), low.entry, high.entry));
+            const Entry& low = m_entries[found.low];
+            const Entry& high = m_entries[found.high];
+            m_nextPairs.push_back(Pair{found.lowId, found.highId, low.collider, high.collider,
+                                       Handle<GameObject>(low.object), Handle<GameObject>(high.object)});
+            reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back(), found.low, found.high));
         }
-        reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back(), low.entry, high.entry));
+        reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back(), found.low, found.high));
     }
     for (; last != m_pairs.end(); ++last) {
         end(*last);

@@ -92,27 +92,37 @@ private:
     void Forget(std::size_t index);
 
     struct Entry {
-        Handle<Collider2D> collider;
+        // What every step reads first.
         Collider2D* pointer = nullptr; // the collider while its chain is kept (below)
         GameObject* object = nullptr;  // the collider's, for as long as the collider is there
-        int id = 0;
         // The object's transform and its ancestors, m_chains[chainBegin] on,
         // kept while the hierarchy generation is m_chainsAt; none yet at 0.
         std::uint32_t chainBegin = 0;
         std::uint32_t chainCount = 0;
         // The collider's box in world space and its bounds, as computed at
         // the object's placement version `placement` (0: not yet) and the
-        // collider's `shapeEdits`.
+        // collider's shape values below.
         std::uint64_t placement = 0;
+        Bounds2D bounds;
+        // The collider's shape values and trigger flag as of its `shapeEdits`
+        // (read again whenever Collider2D::s_edits moved); `half` is the half
+        // size of a box collider, read only when `isBox`.
+        Vector2 offset{};
+        Vector2 half{};
         std::uint32_t shapeEdits = 0;
+        int id = 0;
+        int lastItem = -1; // its index among the broad phase's items in the last step
         bool finite = false;
+        bool trigger = false;
+        bool isBox = false;
+        // What only some steps read.
+        Handle<Collider2D> collider;
         // The trigger handlers on the object, m_handlers[handlersBegin] on,
         // as found under the hierarchy generation handlersAt (0: not yet).
         std::uint64_t handlersAt = 0;
         std::uint32_t handlersBegin = 0;
         std::uint32_t handlersCount = 0;
         OrientedBox box;
-        Bounds2D bounds;
     };
     struct Pair { // overlapping in the last step, kept in ascending (lowId, highId)
         int lowId = 0;
@@ -122,15 +132,7 @@ private:
         Handle<GameObject> lowObject;
         Handle<GameObject> highObject;
     };
-    struct Item { // a collider taking part in this step
-        Collider2D* collider;
-        GameObject* object;
-        int id;
-        int layer;
-        bool trigger;
-        std::uint32_t entry; // its index in m_entries
-    };
-    struct Found { // a pair overlapping in this step, items low and high
+    struct Found { // a pair overlapping in this step, entries low and high
         int lowId;
         int highId;
         std::uint32_t low;
@@ -144,19 +146,26 @@ private:
                              std::uint32_t lowEntry = TriggerReport::kNoEntry,
                              std::uint32_t highEntry = TriggerReport::kNoEntry) const;
     std::vector<Pair>::iterator FindPair(int lowId, int highId);
+    // Reads the collider's trigger flag, and its shape values when they
+    // changed since the entry read them (the box is then placed again).
+    static void ReadShape(Entry& entry, const Collider2D& collider);
+    // Reads the shape values and places the box again in the next step.
+    static void ReadShapeValues(Entry& entry, const Collider2D& collider);
 
     int m_scene;
     std::vector<Entry> m_entries;
     std::vector<Pair> m_pairs;
     SweepBroadPhase m_broadPhase;
     std::uint64_t m_shapesComputed = 0;
+    std::uint64_t m_editsAt = ~std::uint64_t{0}; // Collider2D::s_edits when the entries last read them
     // The entries' chains: the hierarchy generation they were found under
     // (no object or component has been deleted or moved while it stands).
     std::vector<const Transform*> m_chains;
     std::uint64_t m_chainsAt = 0;
     std::vector<Handle<Component>> m_handlers; // the entries' handler lists
     // per-step scratch, kept to spare the allocations
-    std::vector<Item> m_items;
+    std::vector<std::uint32_t> m_items; // the entries taking part in this step
+    std::vector<int> m_previous;        // their items' indices in the last step
     std::vector<Bounds2D> m_bounds;
     std::vector<SweepBroadPhase::Filter> m_filters;
     std::vector<std::pair<int, int>> m_candidates;

@@ -131,6 +131,76 @@ TEST(BroadPhase, TheFilteredSweepFindsThePairsThatMeetInAnyLayerMatrix) {
     }
 }
 
+// The order carried over from the last call through each box's last index
+// gives the pairs of a sweep that starts afresh, in the same order: over
+// boxes that come and go and change places in the list, that move a little
+// or all over the field, with hints that name nothing, the same box twice or
+// a place past the last list.
+TEST(BroadPhase, TheOrderCarriedOverByLastIndexGivesTheFreshSweepsPairs) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(0.0f, 500.0f);
+    std::uniform_real_distribution<float> extent(1.0f, 40.0f);
+    std::uniform_real_distribution<float> nudge(-4.0f, 4.0f);
+    std::uniform_int_distribution<int> die(0, 5);
+    struct Box {
+        int name;
+        Bounds2D bounds;
+        SweepBroadPhase::Filter filter;
+    };
+    const auto make = [&](int name) {
+        const Engine::Vector2 min{place(random), place(random) * 0.1f};
+        const std::uint32_t layer = name % 2 == 0 ? 1u : 2u; // two sides that meet each other only
+        return Box{name, {min, {min.x + extent(random), min.y + extent(random)}}, {layer, 3u ^ layer, true}};
+    };
+    std::vector<Box> boxes;
+    int named = 0;
+    for (; named < 60; ++named) {
+        boxes.push_back(make(named));
+    }
+    std::vector<int> lastIndex; // by name, in the last call (-1: not in it)
+    SweepBroadPhase carried;
+    for (int step = 0; step < 24; ++step) {
+        const bool scatter = step % 8 == 5;
+        for (Box& box : boxes) {
+            const float dx = scatter ? place(random) - box.bounds.min.x : nudge(random);
+            box.bounds = {{box.bounds.min.x + dx, box.bounds.min.y}, {box.bounds.max.x + dx, box.bounds.max.y}};
+        }
+        if (step % 3 == 1) { // some go, some come, and the list is shuffled
+            std::erase_if(boxes, [&](const Box&) { return die(random) == 0; });
+            for (int added = die(random); added > 0; --added) {
+                boxes.push_back(make(named++));
+            }
+            std::shuffle(boxes.begin(), boxes.end(), random);
+        } else if (step % 3 == 2 && boxes.size() > 2) {
+            std::swap(boxes.front(), boxes.back());
+        }
+        std::vector<Bounds2D> bounds;
+        std::vector<SweepBroadPhase::Filter> filters;
+        std::vector<int> previous;
+        for (const Box& box : boxes) {
+            bounds.push_back(box.bounds);
+            filters.push_back(box.filter);
+            const auto name = static_cast<std::size_t>(box.name);
+            previous.push_back(name < lastIndex.size() ? lastIndex[name] : -1);
+        }
+        if (step % 4 == 3 && previous.size() > 3) {
+            previous[0] = previous[1]; // the same box twice
+            previous[2] = 1000;        // past the last list
+            previous[3] = -1;          // nothing
+        }
+        lastIndex.assign(static_cast<std::size_t>(named), -1);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            lastIndex[static_cast<std::size_t>(boxes[i].name)] = static_cast<int>(i);
+        }
+        Pairs fresh;
+        SweepBroadPhase().Pairs(bounds, filters, fresh);
+        ASSERT_FALSE(fresh.empty()) << "step " << step;
+        Pairs fromCarried;
+        carried.Pairs(bounds, filters, previous, fromCarried);
+        EXPECT_EQ(fromCarried, fresh) << "step " << step;
+    }
+}
+
 TEST(OrientedBoxes, SeparatingAxesDecideOverlapExactly) {
     struct Case {
         const char* name;

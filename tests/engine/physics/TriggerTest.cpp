@@ -202,6 +202,14 @@ TEST_F(Triggers, ExitComesOnTheStepAfterAColliderIsDisabledDeactivatedOrDestroye
          [](const Handle<BoxCollider2D>& b) { Object::Destroy(b->gameObject()); },
          true,
          {"A.Exit(-)"}},
+        {"parent destroyed",
+         [](const Handle<BoxCollider2D>& b) {
+             auto parent = GameObject::Create("Parent");
+             b->gameObject()->GetTransform().SetParent(parent->transform());
+             Object::Destroy(parent);
+         },
+         false,
+         {"A.Exit(B)"}},
     };
     for (const Case& c : cases) {
         auto a = Box("A", {0, 0});
@@ -227,6 +235,20 @@ TEST_F(Triggers, ACollderDisabledAndEnabledAgainBetweenStepsKeepsItsPair) {
     b->SetEnabled(false);
     b->SetEnabled(true);
     EXPECT_EQ(Step(), (Journal{"A.Stay(B)", "B.Stay(A)"}));
+}
+
+// Whether a pair meets follows the trigger flags as they are at each step.
+TEST_F(Triggers, ATriggerFlagSwitchedBetweenStepsCountsFromTheNextStep) {
+    auto a = Box("A", {0, 0});
+    auto b = Box("B", {5, 0});
+    EXPECT_EQ(Step().size(), 4u);
+    a->SetIsTrigger(false);
+    EXPECT_EQ(Step(), (Journal{"A.Stay(B)", "B.Stay(A)"})) << "one trigger is enough";
+    b->SetIsTrigger(false);
+    EXPECT_EQ(Step(), (Journal{"A.Exit(B)", "B.Exit(A)"}));
+    EXPECT_EQ(Step(), Journal{});
+    a->SetIsTrigger(true);
+    EXPECT_EQ(Step(), (Journal{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}));
 }
 
 TEST_F(Triggers, ACrowdedStepIsDeliveredInCreationOrderWhateverTheOrderOfEnabling) {
