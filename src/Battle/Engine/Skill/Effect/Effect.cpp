@@ -8,7 +8,7 @@ namespace Quarn::Domain::Battle::Skill::Effect {
 
 Effect::Effect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
                std::shared_ptr<const Quarn::Domain::Skill::Effect::Effect> definition, const Engine::Guid& guid)
-    : m_Definition(std::move(definition)), source(*m_Definition), m_Individual(individual), m_Target(individual.get()),
+    : m_Individual(individual), m_Target(individual.get()), m_Definition(std::move(definition)), source(*m_Definition),
       m_Guid(guid) {}
 
 Effect::~Effect() { m_Tick.Dispose(); }
@@ -59,20 +59,20 @@ const EndCondition::IEndCondition* Effect::MakeEndCondition() {
         m_HeldEndCondition = std::move(specified);
         return m_HeldEndCondition.get();
     }
-    if (source.EndType() == EndType::None) {
-        // Never ends and keeps nothing: one serves every effect.
-        static const EndCondition::EndConditionNone never;
-        return &never;
-    }
+    // Never ends and keeps nothing: one serves every effect.
+    static const EndCondition::EndConditionNone never;
+    if (source.EndType() == EndType::None) return &never;
     if (inTick && source.EndType() == EndType::Seconds && m_TickSource != nullptr) {
         // Made inside this effect's tick on the very updater the limit counts
         // on: a subscription of its own would first hear the next tick, after
         // this effect's, so the effect counts each later tick down itself.
-        const auto counted =
+        const auto ticks =
             AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
-        if (counted.get() == m_TickSource) {
-            m_DrivenTimer = &m_CountedTimer.emplace(source.EndValue(), EndCondition::EndConditionSeconds::Driven{});
-            return m_DrivenTimer;
+        if (ticks.get() == m_TickSource) {
+            m_Remaining = EndCondition::Countdown(EndCondition::EndConditionSeconds::Seconds(source.EndValue()));
+            counted = true;
+            // The tick reads m_Remaining and asks no condition.
+            return &never;
         }
     }
     m_HeldEndCondition = EndCondition::EndConditionProvider::Get(*this);
@@ -92,25 +92,28 @@ void Effect::OnConditionActivated() {
     Affect();
 }
 
-void Effect::Tick(float deltaSeconds) {
+inline void Effect::Tick(float deltaSeconds) {
     if (!IsListening()) {
         m_Tick.Dispose();
         return;
     }
-    if (endCanEnd && endCondition->IsEnded()) {
+    if (counted ? !m_Remaining.IsRunning() : endCanEnd && endCondition->IsEnded()) {
         EndByCondition();
         return;
     }
     // A limit made by this tick first counts the next one.
-    EndCondition::EndConditionSeconds* const counting = m_DrivenTimer;
+    const bool counting = counted;
     if (conditionTicks) {
         inTick = true;
         validCondition->Update();
         inTick = false;
         conditionTicks = validCondition->NeedsUpdates();
     }
-    if (counting != nullptr) counting->Advance(deltaSeconds);
+    if (counting && m_Remaining.IsRunning()) m_Remaining.Lose(deltaSeconds);
 }
+
+// After Tick, so that the delivery's call runs the tick without a second call.
+void Effect::TickReceiver::OnNext(const float& deltaSeconds) { m_Effect->Tick(deltaSeconds); }
 
 void Effect::EndByCondition() {
     Terminate();
@@ -120,10 +123,9 @@ void Effect::EndByCondition() {
     // ticked from here, so it is dropped without a word.
     TakeValidCondition();
     isTerminated = false;
-    m_DrivenTimer = nullptr;
+    counted = false;
     endCanEnd = false;
     endCondition = nullptr;
-    m_CountedTimer.reset();
     m_HeldEndCondition.reset();
     ListenActivations();
 }

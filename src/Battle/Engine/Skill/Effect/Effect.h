@@ -91,6 +91,45 @@ protected:
     std::shared_ptr<IEffect> Self() { return shared_from_this(); }
 
 private:
+    // The receiver of the updater's ticks, inside the effect itself so that a
+    // tick reads no block of its own; the subscription holds it through the
+    // effect's own ownership. An error that reaches it is logged.
+    class TickReceiver final : public Rx::IObserver<float> {
+    public:
+        explicit TickReceiver(Effect& effect) : m_Effect(&effect) {}
+        void OnNext(const float& deltaSeconds) override;
+        void OnError(std::exception_ptr error) override;
+        void OnCompleted() override {}
+
+    private:
+        Effect* m_Effect;
+    };
+
+    // What every tick reads, together and first, right behind the receiver the
+    // updater's delivery calls (and asks the memory of ahead): most ticks read
+    // nothing of the effect past these.
+    TickReceiver m_TickReceiver{*this};
+    std::weak_ptr<AppBattle::IndividualUnitData> m_Individual;
+    // The target while m_Individual has not expired.
+    AppBattle::IndividualUnitData* m_Target = nullptr;
+    bool isTerminated = false;
+    bool isRevoked = false;
+    // The valid condition still does something when ticked.
+    bool conditionTicks = true;
+    // There is an end condition other than a counted time limit, and it can end.
+    bool endCanEnd = false;
+    // The end condition is a time limit counted down by Tick, in m_Remaining.
+    bool counted = false;
+    // Inside Tick, while the valid condition is ticked.
+    bool inTick = false;
+    // The activations have found the effect not listening: they are ignored
+    // until a fresh condition starts over.
+    bool activationsEnded = false;
+    // The seconds left of the counted time limit.
+    EndCondition::Countdown m_Remaining;
+    ValidCondition::IValidCondition* validCondition = nullptr;
+    const EndCondition::IEndCondition* endCondition = nullptr;
+
     std::shared_ptr<const Quarn::Domain::Skill::Effect::Effect> m_Definition;
 
 protected:
@@ -109,48 +148,12 @@ private:
     void Tick(float deltaSeconds);
     void EndByCondition();
 
-    // The receiver of the updater's ticks, inside the effect itself so that a
-    // tick reads no block of its own; the subscription holds it through the
-    // effect's own ownership. An error that reaches it is logged.
-    class TickReceiver final : public Rx::IObserver<float> {
-    public:
-        explicit TickReceiver(Effect& effect) : m_Effect(&effect) {}
-        void OnNext(const float& deltaSeconds) override { m_Effect->Tick(deltaSeconds); }
-        void OnError(std::exception_ptr error) override;
-        void OnCompleted() override {}
-
-    private:
-        Effect* m_Effect;
-    };
-
-    // What every tick reads, together.
-    TickReceiver m_TickReceiver{*this};
-    std::weak_ptr<AppBattle::IndividualUnitData> m_Individual;
-    // The target while m_Individual has not expired.
-    AppBattle::IndividualUnitData* m_Target = nullptr;
-    bool isTerminated = false;
-    bool isRevoked = false;
-    // The valid condition still does something when ticked.
-    bool conditionTicks = true;
-    // There is an end condition and it can end.
-    bool endCanEnd = false;
-    // The activations have found the effect not listening: they are ignored
-    // until a fresh condition starts over.
-    bool activationsEnded = false;
-    // Inside Tick, while the valid condition is ticked.
-    bool inTick = false;
-    // The end condition when it is a time limit counted down by Tick.
-    EndCondition::EndConditionSeconds* m_DrivenTimer = nullptr;
-
     // The updater this effect ticks on (null without one).
     const AppBattle::IUpdater* m_TickSource = nullptr;
     // The conditions in use: the common kinds (a condition of the first tick,
-    // a time limit counted by the tick, no end) are held in place, the others
-    // on the heap.
-    ValidCondition::IValidCondition* validCondition = nullptr;
-    const EndCondition::IEndCondition* endCondition = nullptr;
+    // no end) are held in place or shared, a time limit counted by the tick is
+    // m_Remaining, the others are on the heap.
     std::optional<ValidCondition::ValidConditionNone> m_FirstTickCondition;
-    std::optional<EndCondition::EndConditionSeconds> m_CountedTimer;
     std::unique_ptr<ValidCondition::IValidCondition> m_HeldValidCondition;
     std::unique_ptr<EndCondition::IEndCondition> m_HeldEndCondition;
     Engine::Guid m_Guid;

@@ -7,11 +7,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
 
-#include <algorithm>
-
 namespace Quarn::Domain::Battle::Skill::Effect::EndCondition {
-
-void Timer::Update(float deltaSeconds) { remaining = std::max(0.0f, remaining - deltaSeconds); }
 
 EndConditionSeconds::EndConditionSeconds(std::int32_t endValue)
     : EndConditionSeconds(endValue, AppBattle::FindBattleService<AppBattle::IUpdater>(
@@ -25,11 +21,6 @@ EndConditionSeconds::EndConditionSeconds(std::int32_t endValue, const std::share
         timer.Update(deltaTime);
         if (!timer.IsInTime()) m_Update.Dispose();
     });
-}
-
-EndConditionSeconds::EndConditionSeconds(std::int32_t endValue, Driven)
-    : timer(::TimeUnit(::TimeUnit::Unit::Milliseconds, static_cast<float>(endValue))) {
-    timer.Start();
 }
 
 EndConditionCount::EndConditionCount(const IEffect& effect, std::int32_t endValue) : count(endValue) {

@@ -10,6 +10,7 @@
 
 #include "engine/rx/Disposable.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -47,21 +48,36 @@ protected:
     bool CheckEnded() const override { return false; }
 };
 
+// Seconds of game time left: never below 0, running while above it.
+class Countdown {
+public:
+    Countdown() = default;
+    explicit Countdown(float seconds) : remaining(seconds) {}
+
+    // remaining = max(0, remaining − deltaSeconds).
+    void Lose(float deltaSeconds) { remaining = std::max(0.0f, remaining - deltaSeconds); }
+    bool IsRunning() const { return remaining > 0.0f; }
+    float Remaining() const { return remaining; }
+
+private:
+    float remaining = 0.0f;
+};
+
 // A countdown in game time.
 class Timer {
 public:
     explicit Timer(const ::TimeUnit& effectTime) : effectTime(effectTime) {}
 
     // remaining = the effect time.
-    void Start() { remaining = effectTime.Seconds; }
+    void Start() { countdown = Countdown(effectTime.Seconds); }
     // remaining = max(0, remaining − deltaSeconds).
-    void Update(float deltaSeconds);
-    bool IsInTime() const { return remaining > 0.0f; }
-    float Remaining() const { return remaining; }
+    void Update(float deltaSeconds) { countdown.Lose(deltaSeconds); }
+    bool IsInTime() const { return countdown.IsRunning(); }
+    float Remaining() const { return countdown.Remaining(); }
 
 private:
     ::TimeUnit effectTime;
-    float remaining = 0.0f;
+    Countdown countdown;
 };
 
 // Ends EndValue milliseconds of game time after its creation: its timer loses
@@ -73,15 +89,9 @@ public:
     explicit EndConditionSeconds(std::int32_t endValue);
     // Counts on the given updater; without one the time never runs out.
     EndConditionSeconds(std::int32_t endValue, const std::shared_ptr<AppBattle::IUpdater>& updater);
-    // Counts only what its owner hands to Advance: an effect that made it inside
-    // its own tick of the updater it counts on, and that hands it every later
-    // tick's time after its own check, as a subscription made then would hear.
-    struct Driven {};
-    EndConditionSeconds(std::int32_t endValue, Driven);
-
-    // Loses the time while time remains (only for a driven condition).
-    void Advance(float deltaSeconds) {
-        if (timer.IsInTime()) timer.Update(deltaSeconds);
+    // The seconds of game time an EndValue gives.
+    static float Seconds(std::int32_t endValue) {
+        return ::TimeUnit(::TimeUnit::Unit::Milliseconds, static_cast<float>(endValue)).Seconds;
     }
 
 protected:
