@@ -3,6 +3,7 @@
 // wrapped unit data, the reinforce and heal streams and the alignment bonus.
 
 #include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Domain/Team/AlignmentUp/IAlignmentUpUnit.h"
 
 #include "engine/rx/Subject.h"
 
@@ -51,6 +52,7 @@ public:
     }
     void SetAlignmentUpStatus(std::shared_ptr<Quarn::Domain::AlignmentUp::IAlignmentUpUnit> rate) override {
         m_AlignmentUpRate = std::move(rate);
+        Quarn::Domain::AlignmentUp::BonusChanges::Advance();
     }
 
     // The unit data's MaxHp when the sheet was built.

@@ -26,6 +26,7 @@ void AlignmentUpUnit::AddAlignmentUpStatus(std::shared_ptr<const IAlignmentUpSta
     m_Sums[index] = Wrap32(static_cast<std::int64_t>(m_Sums[index]) + value);
     m_Rates[index] = PartRate(PartRate::Part::TenThousand,
                               static_cast<float>(Wrap32(static_cast<std::int64_t>(m_Sums[index]) + 10000)));
+    BonusChanges::Advance();
 }
 
 PartRate AlignmentUpUnit::GetTargetEffectRate(MasterModel::AlignmentUpStatusType effectType) const {

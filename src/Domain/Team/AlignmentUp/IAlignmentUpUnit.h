@@ -11,6 +11,18 @@ namespace Quarn::Domain::AlignmentUp {
 
 class IAlignmentUpStatus;
 
+// A count that every change of a unit's bonus rates, and every bonus a stat
+// sheet takes, moves on; what was worked out from the bonuses stands while it
+// stays put. Main thread only.
+class BonusChanges {
+public:
+    static std::uint64_t Count() noexcept { return s_count; }
+    static void Advance() noexcept { ++s_count; }
+
+private:
+    static inline std::uint64_t s_count = 0;
+};
+
 class IAlignmentUpUnit {
 public:
     virtual ~IAlignmentUpUnit() = default;

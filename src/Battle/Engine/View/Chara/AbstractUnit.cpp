@@ -153,26 +153,27 @@ float AbstractUnit::HorizontalPower() const {
 }
 
 float AbstractUnit::WalkRate() {
+    // A sum reads only which rates are there and their parts, so the last one
+    // stands while the skill status's part stays and no bonus has changed.
+    WalkRateMemo& memo = m_WalkRate;
+    const AppBattle::SkillStatus* skills = _individual ? &_individual->SkillStatus() : nullptr;
+    const std::int32_t skillParts = skills ? skills->MoveSpeedRate().TenThousand() : 0;
+    const std::uint64_t bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
+    if (memo.known && memo.bonusChanges == bonusChanges && memo.hadSkill == (skills != nullptr) &&
+        memo.skillParts == skillParts) {
+        return memo.sum;
+    }
     std::optional<PartRate> skillRate;
     std::optional<PartRate> alignmentRate;
-    if (_individual) skillRate = _individual->SkillStatus().MoveSpeedRate();
+    if (skills) skillRate = skills->MoveSpeedRate();
     if (_battleUnitData) {
         if (const auto bonus = _battleUnitData->AlignmentUpRate()) alignmentRate = bonus->MoveSpeedUpRate();
     }
-    // A sum reads only which rates are there and their parts, so the last one
-    // stands while those do.
-    WalkRateMemo& memo = m_WalkRate;
-    const std::int32_t skillParts = skillRate ? skillRate->TenThousand() : 0;
-    const std::int32_t alignmentParts = alignmentRate ? alignmentRate->TenThousand() : 0;
-    if (!memo.known || memo.hadSkill != skillRate.has_value() || memo.skillParts != skillParts ||
-        memo.hadAlignment != alignmentRate.has_value() || memo.alignmentParts != alignmentParts) {
-        memo.sum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
-        memo.known = true;
-        memo.hadSkill = skillRate.has_value();
-        memo.skillParts = skillParts;
-        memo.hadAlignment = alignmentRate.has_value();
-        memo.alignmentParts = alignmentParts;
-    }
+    memo.sum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
+    memo.known = true;
+    memo.hadSkill = skills != nullptr;
+    memo.skillParts = skillParts;
+    memo.bonusChanges = bonusChanges;
     return memo.sum;
 }
 

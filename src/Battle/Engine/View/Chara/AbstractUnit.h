@@ -174,14 +174,14 @@ protected:
     float _moveSpeed = 0.0f;
 
 private:
-    // The walk's last sum of rates and the inputs it came from.
+    // The walk's last sum of rates, the skill status's part it came from and the
+    // count of bonus changes it saw (the bonus is read only when that moves).
     struct WalkRateMemo {
+        std::uint64_t bonusChanges = 0;
         std::int32_t skillParts = 0;
-        std::int32_t alignmentParts = 0;
         float sum = 1.0f;
         bool known = false;
         bool hadSkill = false;
-        bool hadAlignment = false;
     };
     WalkRateMemo m_WalkRate;
 

@@ -6,7 +6,10 @@
 
 #include "src/Battle/Engine/Bastion/Bastion.h"
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
+#include "src/Battle/Engine/UnitData/UnitDataSheet.h"
 #include "src/Battle/Engine/Units/UnitShotData.h"
+#include "src/Domain/Team/AlignmentUp/AlignmentUpStatus.h"
+#include "src/Domain/Team/AlignmentUp/AlignmentUpUnit.h"
 
 #include "tests/support/HeldEffect.h"
 
@@ -35,6 +38,22 @@ protected:
         return AppBattle::Units::DamageCalculator(std::make_shared<FixedAttacker>(10.0f, type), std::nullopt);
     }
     float BastionX() const { return Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x; }
+
+    // A change before a frame and the step an enemy walks in that frame.
+    struct StepCase {
+        const char* name;
+        std::function<void()> change;
+        float step;
+    };
+    void ExpectSteps(const UnitHandle& enemy, const std::vector<StepCase>& cases) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            c.change();
+            const float before = X(enemy);
+            Step();
+            EXPECT_NEAR(before - X(enemy), c.step, 1e-3f);
+        }
+    }
 
     // Steps frames of `dt` until `flying` ends; the game seconds it took (a hit
     // on the Bastion slows the game down for a real second).
@@ -79,12 +98,7 @@ TEST_F(LaneMovementTest, AWalkFollowsTheMoveSpeedEffectsFrameByFrame) {
     const auto up = std::make_shared<HeldEffect>(EffectType::MoveSpeedUp, 5000);
     const auto down = std::make_shared<HeldEffect>(EffectType::MoveSpeedDown, 2000);
     const auto hpUp = std::make_shared<HeldEffect>(EffectType::MoveSpeedUp, 2500);
-    struct Case {
-        const char* name;
-        std::function<void()> change;
-        float step;
-    };
-    const std::vector<Case> cases{
+    const std::vector<StepCase> cases{
         {"none", [] {}, 1.0f},
         {"none still", [] {}, 1.0f},
         {"up", [&] { unit->AddEffect(up); }, 1.5f},
@@ -95,13 +109,38 @@ TEST_F(LaneMovementTest, AWalkFollowsTheMoveSpeedEffectsFrameByFrame) {
         {"its end", [&] { unit->SkillHpUpEnd(hpUp); }, 0.8f},
         {"none again", [&] { unit->RemoveEffect(down); }, 1.0f},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.change();
-        const float before = X(enemy);
-        Step();
-        EXPECT_NEAR(before - X(enemy), c.step, 1e-3f);
-    }
+    ExpectSteps(enemy, cases);
+}
+
+// The walk reads the alignment bonus as it stands in each frame too: a bonus
+// that gains a status, one the sheet takes in its place, none at all, together
+// with a move speed effect that comes and goes.
+TEST_F(LaneMovementTest, AWalkFollowsTheAlignmentBonusFrameByFrame) {
+    namespace Alignment = Quarn::Domain::AlignmentUp;
+    StartLane();
+    const auto enemy = SpawnEnemy(50001);
+    PlaceAt(enemy, 1000.0f);
+    const auto sheet = enemy->unitData();
+    const auto wrapped = std::dynamic_pointer_cast<AppBattle::UnitDataSheet>(sheet)->WrappedUnitData();
+    const auto moveSpeed = [&](std::int32_t value) {
+        return std::make_shared<Alignment::AlignmentUpStatus>(
+            "x", Quarn::Domain::MasterModel::AlignmentUpStatusType::MoveSpeed, value, Alignment::UnitDataList{wrapped});
+    };
+    const auto other = std::make_shared<Alignment::AlignmentUpUnit>(sheet->UnitId());
+    other->AddAlignmentUpStatus(moveSpeed(2000));
+    const auto up = std::make_shared<HeldEffect>(EffectType::MoveSpeedUp, 5000);
+    const std::vector<StepCase> cases{
+        {"the sheet's own bonus, empty", [] {}, 1.0f},
+        {"it gains a move speed status", [&] { sheet->AlignmentUpRate()->AddAlignmentUpStatus(moveSpeed(5000)); },
+         1.5f},
+        {"and another", [&] { sheet->AlignmentUpRate()->AddAlignmentUpStatus(moveSpeed(1000)); }, 1.6f},
+        {"another bonus in its place", [&] { sheet->SetAlignmentUpStatus(other); }, 1.2f},
+        {"with an effect", [&] { enemy->Individual()->AddEffect(up); }, 1.7f},
+        {"that bonus gains a status", [&] { other->AddAlignmentUpStatus(moveSpeed(-1000)); }, 1.6f},
+        {"no bonus", [&] { sheet->SetAlignmentUpStatus(nullptr); }, 1.5f},
+        {"nor effect", [&] { enemy->Individual()->RemoveEffect(up); }, 1.0f},
+    };
+    ExpectSteps(enemy, cases);
 }
 
 TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
