@@ -77,13 +77,12 @@ void UnitBase::ChangeUnitState(UnitState state) {
 
 bool UnitBase::IsDead() const { return !m_Individual || m_Individual->UnitState() == UnitState::STATE_DEAD; }
 
-float UnitBase::X() const { return RectRef().anchoredPosition().x; }
 float UnitBase::W() const { return RectRef().rect().width; }
 float UnitBase::P() const { return RectRef().pivot().x; }
 
-float UnitBase::GetLeftPoint() const { return X() - P() * W(); }
-float UnitBase::GetRightPoint() const { return X() + (1.0f - P()) * W(); }
-float UnitBase::GetCenterPoint() const { return X() + (0.5f - P()) * W(); }
+float UnitBase::GetLeftPoint() const { return AnchoredX() - P() * W(); }
+float UnitBase::GetRightPoint() const { return AnchoredX() + (1.0f - P()) * W(); }
+float UnitBase::GetCenterPoint() const { return AnchoredX() + (0.5f - P()) * W(); }
 
 void UnitBase::AddShowCollision() {
 #if QUARN_DEVELOPMENT_BUILD

@@ -68,6 +68,8 @@ public:
     // death voices.
     void ChangeUnitState(UnitState state);
 
+    // The rectangle's anchored x; throws NullReferenceException without one.
+    float AnchoredX() const { return RectRef().anchoredPosition().x; }
     // The side is the stat sheet's when SetData was given it.
     float GetFrontPoint() const {
         const Engine::RectTransform& rect = RectRef();
@@ -101,7 +103,6 @@ private:
         if (const Engine::RectTransform* rect = Rect()) return *rect;
         return *selfRectTransform;
     }
-    float X() const;
     float W() const;
     float P() const;
 

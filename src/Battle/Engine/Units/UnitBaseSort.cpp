@@ -17,9 +17,17 @@ void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, fl
         return std::isnan(b) || a < b;
     };
     keyed.clear();
+    bool inOrder = true;
     for (const auto& unit : units) {
         const AppBattle::Units::UnitBase* base = unit.Get();
-        keyed.emplace_back(base ? key(*base, home) : std::numeric_limits<float>::quiet_NaN(), unit);
+        const float k = base ? key(*base, home) : std::numeric_limits<float>::quiet_NaN();
+        if (!keyed.empty() && before(k, keyed.back().first)) inOrder = false;
+        keyed.emplace_back(k, unit);
+    }
+    // Most frames find the lists as the last one left them.
+    if (inOrder) {
+        keyed.clear();
+        return;
     }
     for (std::size_t i = 1; i < keyed.size(); ++i) {
         if (!before(keyed[i].first, keyed[i - 1].first)) continue;

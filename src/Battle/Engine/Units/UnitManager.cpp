@@ -40,8 +40,6 @@ namespace {
 using Configs::UnitConfig;
 using Quarn::Domain::Usecase::LimitDistance;
 
-UnitManager* s_instance = nullptr;
-
 // What the judge, the assault situation and the front positions read.
 class RegistryReader final : public IUnitRegistry {
 public:
@@ -86,12 +84,20 @@ private:
     const UnitManager& m_manager;
 };
 
-Engine::Handle<UnitBase> FirstLiving(const UnitManager::UnitList& units) {
+// The place of the first unit of the list that is not dead, or null.
+const Engine::Handle<UnitBase>* FirstLiving(const UnitManager::UnitList& units) {
     for (const auto& unit : units) {
         const UnitBase* base = unit.Get();
-        if (base && base->Individual() && base->Individual()->UnitState() != UnitState::STATE_DEAD) return unit;
+        if (base && base->Individual() && base->Individual()->UnitState() != UnitState::STATE_DEAD) return &unit;
     }
-    return {};
+    return nullptr;
+}
+
+// The front unit's anchored x, or `none` without a living unit; read through
+// the list's own handle, without copies.
+float FrontX(const UnitManager::UnitList& units, float none) {
+    const auto* front = FirstLiving(units);
+    return front ? front->Get()->AnchoredX() : none;
 }
 
 } // namespace
@@ -101,8 +107,6 @@ UnitManager::UnitManager() = default;
 UnitManager::~UnitManager() {
     if (s_instance == this) s_instance = nullptr;
 }
-
-UnitManager* UnitManager::Instance() { return s_instance; }
 
 void UnitManager::RegisterTemplates() {
     if (Engine::Templates::IsRegistered(EnemyLineTemplatePath)) return;
@@ -327,18 +331,19 @@ std::shared_ptr<Units::EnemySpawner> UnitManager::WaveSpawner() const {
     return std::dynamic_pointer_cast<Units::EnemySpawner>(enemySpawner);
 }
 
-Engine::Handle<UnitBase> UnitManager::GetFrontAlly() const { return FirstLiving(allies); }
-Engine::Handle<UnitBase> UnitManager::GetFrontEnemy() const { return FirstLiving(enemies); }
-
-float UnitManager::GetFrontPositionAlly() const {
-    const auto front = GetFrontAlly();
-    return front ? front->SelfRectTransform()->anchoredPosition().x : LowestFloat;
+Engine::Handle<UnitBase> UnitManager::GetFrontAlly() const {
+    const auto* front = FirstLiving(allies);
+    return front ? *front : Engine::Handle<UnitBase>();
 }
 
-float UnitManager::GetFrontPositionEnemy() const {
-    const auto front = GetFrontEnemy();
-    return front ? front->SelfRectTransform()->anchoredPosition().x : HighestFloat;
+Engine::Handle<UnitBase> UnitManager::GetFrontEnemy() const {
+    const auto* front = FirstLiving(enemies);
+    return front ? *front : Engine::Handle<UnitBase>();
 }
+
+float UnitManager::GetFrontPositionAlly() const { return FrontX(allies, LowestFloat); }
+
+float UnitManager::GetFrontPositionEnemy() const { return FrontX(enemies, HighestFloat); }
 
 float UnitManager::GetFrontPositionAllyOrBastion() const {
     const float ally = GetFrontPositionAlly();
@@ -347,7 +352,8 @@ float UnitManager::GetFrontPositionAllyOrBastion() const {
 
 float UnitManager::BastionX() const {
     // Without a Bastion (its model failed to load) nothing holds the allies back.
-    return m_AllyBastion ? m_AllyBastion->SelfRectTransform()->anchoredPosition().x : LowestFloat;
+    const Quarn::View::Chara::Bastion* bastion = m_AllyBastion.Get();
+    return bastion ? bastion->RectRef().anchoredPosition().x : LowestFloat;
 }
 
 LimitDistance UnitManager::GetLimitDistanceAlly() const {

@@ -69,7 +69,7 @@ public:
     ~UnitManager() override;
 
     // The live unit manager, or null.
-    static UnitManager* Instance();
+    static UnitManager* Instance() { return s_instance; }
     // Registers the built-in template "Templates/Battle/EnemyLine" (a defence
     // line); a second call does nothing.
     static void RegisterTemplates();
@@ -167,6 +167,8 @@ private:
     std::unique_ptr<IUnitRegistry> m_Registry;
     bool m_Started = false;
     bool m_InitializeCalled = false;
+
+    static inline UnitManager* s_instance = nullptr;
 };
 
 } // namespace AppBattle::Units
