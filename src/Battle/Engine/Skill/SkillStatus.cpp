@@ -12,6 +12,34 @@ PartRate Parts(std::int64_t parts) { return PartRate(PartRate::Part::TenThousand
 
 } // namespace
 
+const std::array<SkillStatus::RateSource, static_cast<std::size_t>(SkillStatus::Rate::Count)> SkillStatus::kRateSources{
+    {
+        {EffectType::AttackUp, EffectType::AttackDown, 10000, 1},
+        {EffectType::AttackUpToMelee, {}, 10000, 1},
+        {EffectType::AttackUpToRanged, {}, 10000, 1},
+        {EffectType::ReceiveDamageUp, EffectType::AntiDamage, 10000, 1},
+        {EffectType::AntiDamageFromMelee, {}, 10000, -1},
+        {EffectType::AntiDamageFromRanged, {}, 10000, -1},
+        {EffectType::MaxHpUp, {}, 10000, 1},
+        {EffectType::CriticalRateUp, {}, 10000, 1},
+        {EffectType::AntiKnockBackDistance, {}, 10000, -1},
+        {EffectType::AntiKnockBackDamageFromRanged, {}, 10000, -1},
+        {EffectType::MoveSpeedUp, EffectType::MoveSpeedDown, 10000, 1},
+        {EffectType::KnockBackHorizontalPowerUp, {}, 10000, 1},
+        {EffectType::AvoidanceUp, {}, 0, 1},
+    }};
+
+const std::array<std::int8_t, SkillStatus::kTypes> SkillStatus::kRateOfType = [] {
+    std::array<std::int8_t, kTypes> rateOf{};
+    rateOf.fill(-1);
+    for (std::size_t rate = 0; rate < kRateSources.size(); ++rate) {
+        for (const EffectType type : {kRateSources[rate].up, kRateSources[rate].down}) {
+            if (type != EffectType{}) rateOf[static_cast<std::size_t>(type)] = static_cast<std::int8_t>(rate);
+        }
+    }
+    return rateOf;
+}();
+
 bool SkillStatus::Add(const EffectPtr& effect) {
     if (!effect) return false;
     const Engine::Guid guid = effect->Guid();
@@ -20,7 +48,7 @@ bool SkillStatus::Add(const EffectPtr& effect) {
     }
     effects.push_back(effect);
     Count(effect, 1);
-    Refresh();
+    Refresh(effect->Type());
     return true;
 }
 
@@ -40,7 +68,8 @@ bool SkillStatus::Remove(const EffectPtr& effect) {
         }
         return true;
     });
-    if (first) Refresh();
+    if (first) Refresh(first->Type());
+    for (const EffectPtr& held : more) Refresh(held->Type());
     // Revoked after the list is settled, so a revoke that reaches back into the
     // status sees it whole.
     if (first && first != effect) first->Revoke();
@@ -55,21 +84,12 @@ void SkillStatus::Count(const EffectPtr& effect, std::int64_t sign) {
     if (index < sums.size()) sums[index] += sign * effect->EffectValue();
 }
 
-void SkillStatus::Refresh() {
-    const auto set = [this](Rate rate, std::int64_t parts) { rates[static_cast<std::size_t>(rate)] = Parts(parts); };
-    set(Rate::AttackRate, 10000 + Net(EffectType::AttackUp, EffectType::AttackDown));
-    set(Rate::AttackUpToMeleeRate, 10000 + Net(EffectType::AttackUpToMelee));
-    set(Rate::AttackUpToRangedRate, 10000 + Net(EffectType::AttackUpToRanged));
-    set(Rate::DamageRate, 10000 + Net(EffectType::ReceiveDamageUp, EffectType::AntiDamage));
-    set(Rate::AntiDamageFromMeleeRate, 10000 - Net(EffectType::AntiDamageFromMelee));
-    set(Rate::AntiDamageFromRangedRate, 10000 - Net(EffectType::AntiDamageFromRanged));
-    set(Rate::MaxHpUpRate, 10000 + Net(EffectType::MaxHpUp));
-    set(Rate::CriticalUpRate, 10000 + Net(EffectType::CriticalRateUp));
-    set(Rate::AntiKnockBackDistanceRate, 10000 - Net(EffectType::AntiKnockBackDistance));
-    set(Rate::AntiKnockBackDamageFromRangedRate, 10000 - Net(EffectType::AntiKnockBackDamageFromRanged));
-    set(Rate::MoveSpeedRate, 10000 + Net(EffectType::MoveSpeedUp, EffectType::MoveSpeedDown));
-    set(Rate::KnockBackHorizontalRate, 10000 + Net(EffectType::KnockBackHorizontalPowerUp));
-    set(Rate::AvoidanceRate, Net(EffectType::AvoidanceUp));
+void SkillStatus::Refresh(EffectType type) {
+    const auto typeIndex = static_cast<std::size_t>(type);
+    if (typeIndex >= kRateOfType.size() || kRateOfType[typeIndex] < 0) return;
+    const auto rate = static_cast<std::size_t>(kRateOfType[typeIndex]);
+    const RateSource& from = kRateSources[rate];
+    rates[rate] = Parts(from.base + from.sign * Net(from.up, from.down));
 }
 
 } // namespace AppBattle

@@ -1,9 +1,10 @@
 #pragma once
 // The active effects of one unit, at most one per Guid, in registration order,
 // and the thirteen rates read from them, with no cap or floor. The values are
-// kept summed per effect type, and the rates built from the sums, as effects
-// are added and removed, so a read is a copy; an effect's type and value are
-// those of its definition and do not change while it is held.
+// kept summed per effect type, and the rates built from the sums as effects
+// are added and removed (only the rate that reads the changed sum), so a read
+// is a copy; an effect's type and value are those of its definition and do not
+// change while it is held.
 
 #include "src/Battle/Engine/Skill/IEffect.h"
 
@@ -56,8 +57,9 @@ private:
     }
     // Adds `sign` times the effect's value to the sum of its type.
     void Count(const EffectPtr& effect, std::int64_t sign);
-    // Builds the rates again from the sums.
-    void Refresh();
+    // Builds the rate that reads the sum of the type again (each type's sum is
+    // read by one rate at most).
+    void Refresh(Quarn::Domain::Skill::Effect::EffectType type);
 
     enum class Rate : std::size_t {
         AttackRate,
@@ -77,10 +79,23 @@ private:
     };
     const PartRate& Read(Rate rate) const { return rates[static_cast<std::size_t>(rate)]; }
 
+    static constexpr std::size_t kTypes =
+        static_cast<std::size_t>(Quarn::Domain::Skill::Effect::EffectType::AvoidanceUp) + 1;
+    // What a rate reads: base + sign × (the sum of `up` − the sum of `down`).
+    struct RateSource {
+        Quarn::Domain::Skill::Effect::EffectType up;
+        Quarn::Domain::Skill::Effect::EffectType down;
+        std::int64_t base;
+        std::int64_t sign;
+    };
+    // By Rate.
+    static const std::array<RateSource, static_cast<std::size_t>(Rate::Count)> kRateSources;
+    // By effect type: the Rate that reads its sum, or -1 for none.
+    static const std::array<std::int8_t, kTypes> kRateOfType;
+
     std::vector<EffectPtr> effects;
     // The summed values of the held effects, by effect type (0 to the last).
-    std::array<std::int64_t, static_cast<std::size_t>(Quarn::Domain::Skill::Effect::EffectType::AvoidanceUp) + 1>
-        sums{};
+    std::array<std::int64_t, kTypes> sums{};
     // The rates of the sums above, in the order of Rate; those of no effects to
     // begin with.
     std::array<PartRate, static_cast<std::size_t>(Rate::Count)> rates{
