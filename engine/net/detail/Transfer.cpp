@@ -16,6 +16,8 @@ constexpr long kMaxRedirects = 10;
 // The most memory set aside up front for an announced body length; a longer
 // body grows the buffer as it arrives, so a false length costs little.
 constexpr std::uint64_t kMaxReserve = 64ull * 1024 * 1024;
+// The longest POST body for which libcurl never asks for "100-continue".
+constexpr std::size_t kExpectFreeBodyBytes = 1024;
 
 std::string_view TrimLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) {
@@ -114,12 +116,10 @@ CURLcode Transfer::Configure() {
         m_headerList = extended;
         return true;
     };
-    bool hasContentType = false;
     bool hasExpect = false;
     // One buffer for every line: libcurl copies each.
     std::string line;
     for (const auto& [name, value] : headers) {
-        hasContentType = hasContentType || Ascii::EqualsIgnoreCase(name, "content-type");
         hasExpect = hasExpect || Ascii::EqualsIgnoreCase(name, "expect");
         // libcurl drops a header written as "Name:"; "Name;" sends it empty.
         line.assign(name);
@@ -131,11 +131,13 @@ CURLcode Transfer::Configure() {
     }
 
     if (method == WebRequest::Method::Post) {
-        if (!hasContentType && !append("Content-Type: application/x-www-form-urlencoded")) {
-            return CURLE_OUT_OF_MEMORY;
-        }
-        // No "100-continue" round trip before the form body.
-        if (!hasExpect && !append("Expect:")) {
+        // Without a Content-Type of the caller's, libcurl sends the form's own
+        // (application/x-www-form-urlencoded) for a POST of these fields. No
+        // "100-continue" round trip before the form body: libcurl asks for one
+        // only past a body length of at least 1 KiB, so a shorter body needs
+        // no header to refuse it. Each header line less is one that libcurl
+        // does not scan for every header it looks up while writing the request.
+        if (!hasExpect && body.size() > kExpectFreeBodyBytes && !append("Expect:")) {
             return CURLE_OUT_OF_MEMORY;
         }
         set(CURLOPT_POST, 1L);

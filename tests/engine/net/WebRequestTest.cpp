@@ -122,6 +122,40 @@ TEST_F(WebRequestTest, PostSendsTheFormAndEveryHeaderOnce) {
     EXPECT_EQ(CountOf(head, "Expect"), 0u) << head;
 }
 
+// Whatever the body's length, a form goes out with its one Content-Type and
+// without a "100-continue" round trip, at once after its head; a caller's own
+// Content-Type replaces the form's.
+TEST_F(WebRequestTest, PostHeadHoldsOneContentTypeAndNoExpectForEveryBodyLength) {
+    struct Case {
+        std::size_t valueLength;
+        std::optional<std::string> contentType; // set by the caller
+    };
+    const std::vector<Case> cases = {
+        {0, std::nullopt},        {1000, std::nullopt},    {1022, std::nullopt},
+        {1023, std::nullopt},     {2 << 20, std::nullopt}, // past libcurl's own threshold for asking
+        {10, "application/json"}, {5000, "text/x-own"},
+    };
+    for (const Case& c : cases) {
+        TestSupport::RawHttpPeer peer;
+        // "v=" and the value: 1022 and 1023 put the body on either side of 1 KiB.
+        WebRequest request = WebRequest::Post(peer.Url("/form"), {{"v", std::string(c.valueLength, 'x')}});
+        if (c.contentType) request.SetRequestHeader("Content-Type", *c.contentType);
+        request = Fetch(std::move(request));
+
+        ASSERT_EQ(request.ResponseCode(), 200) << c.valueLength << ": " << request.Error();
+        ASSERT_EQ(peer.Requests().size(), 1u) << c.valueLength;
+        const std::string raw = peer.Requests().front();
+        const std::string head = raw.substr(0, raw.find("\r\n\r\n") + 2);
+        EXPECT_EQ(raw.size() - head.size() - 2, c.valueLength + 2) << c.valueLength;
+        EXPECT_EQ(CountOf(head, "Content-Type"), 1u) << head;
+        EXPECT_EQ(
+            CountOf(head, "\r\nContent-Type: " + c.contentType.value_or("application/x-www-form-urlencoded") + "\r\n"),
+            1u)
+            << head;
+        EXPECT_EQ(CountOf(head, "Expect"), 0u) << head;
+    }
+}
+
 // Finished transfers hand their libcurl handle on to the next ones: nothing
 // of an earlier request (method, body, headers, size limit) may reach a
 // later one.
