@@ -38,7 +38,10 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -316,7 +319,13 @@ public:
 // or flying a little each step, so each box is placed again in every step.
 // The front of each side meets the other's in a few places; each unit has a
 // handler that is told its reports.
-void BM_EngineStepWalkingLane(benchmark::State& state) {
+//
+// Cold: as in the battle, where the rest of the frame runs between two steps,
+// every step finds the colliders, objects and transforms out of the core's
+// own caches: they are allocated among blocks of other sizes, and between
+// steps the lane walks and then a buffer four times the size of the core's
+// second-level cache is written over; only the step itself is timed.
+void WalkingLane(benchmark::State& state, bool cold) {
     Engine::ManualClock clock;
     Engine::Runtime runtime(clock);
     Engine::Physics2D::SetSimulationMode(Engine::SimulationMode2D::Script);
@@ -334,12 +343,23 @@ void BM_EngineStepWalkingLane(benchmark::State& state) {
     };
     std::vector<Walker> walkers;
     std::vector<Engine::Handle<Tally>> tallies;
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::size_t> fillerSize(64, 2048);
+    std::vector<std::unique_ptr<char[]>> fillers; // between the lane's blocks, when cold
+    const auto fill = [&] {
+        if (cold) {
+            fillers.push_back(std::make_unique<char[]>(fillerSize(random)));
+        }
+    };
     const auto add = [&](const char* name, int layer, float x, float y, Vector2 size, float scaleX, float speed) {
+        fill();
         auto object = Engine::GameObject::Create(name, row->transform());
+        fill();
         object->SetLayer(layer);
         object->GetTransform().SetLocalPosition({x, y, 0});
         object->GetTransform().SetLocalScale({scaleX, 1, 1});
         tallies.push_back(object->AddComponent<Tally>());
+        fill();
         auto box = object->AddComponent<Engine::BoxCollider2D>();
         box->SetIsTrigger(true);
         box->SetSize(size);
@@ -356,8 +376,9 @@ void BM_EngineStepWalkingLane(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) {
         add("Projectile", 13, 400.0f + 35.0f * static_cast<float>(i), 160.0f, {20, 10}, 1, 3.0f);
     }
+    std::vector<char> elsewhere(cold ? std::size_t{4} << 20 : 0); // 4 x 512 KiB
     std::int64_t step = 0;
-    const auto oneStep = [&] {
+    const auto walk = [&] {
         // Back and forth over 64 steps, so the lane stays as it is laid out.
         const float sway = static_cast<float>(step % 64 < 32 ? step % 64 : 64 - step % 64);
         ++step;
@@ -365,6 +386,13 @@ void BM_EngineStepWalkingLane(benchmark::State& state) {
             walker.placement->SetLocalPosition(
                 {walker.x + walker.speed * sway, walker.placement->localPosition().y, 0});
         }
+        for (std::size_t at = 0; at < elsewhere.size(); at += 64) {
+            elsewhere[at] = static_cast<char>(elsewhere[at] + 1);
+        }
+        benchmark::ClobberMemory();
+    };
+    const auto oneStep = [&] {
+        walk();
         benchmark::DoNotOptimize(Engine::Physics2D::Simulate(1.0f / 60));
     };
     for (int warm = 0; warm < 64; ++warm) {
@@ -377,7 +405,14 @@ void BM_EngineStepWalkingLane(benchmark::State& state) {
     }
     std::int64_t steps = 0;
     for (auto _ : state) {
-        oneStep();
+        if (cold) {
+            walk();
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(Engine::Physics2D::Simulate(1.0f / 60));
+            state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        } else {
+            oneStep();
+        }
         ++steps;
     }
     long reports = -reportsBefore;
@@ -389,6 +424,10 @@ void BM_EngineStepWalkingLane(benchmark::State& state) {
     state.counters["reports_per_step"] = static_cast<double>(reports) / static_cast<double>(steps);
     state.counters["boxes"] = static_cast<double>(walkers.size());
 }
+void BM_EngineStepWalkingLane(benchmark::State& state) { WalkingLane(state, false); }
 BENCHMARK(BM_EngineStepWalkingLane);
+
+void BM_EngineStepWalkingLaneCold(benchmark::State& state) { WalkingLane(state, true); }
+BENCHMARK(BM_EngineStepWalkingLaneCold)->UseManualTime()->Iterations(4000);
 
 } // namespace
