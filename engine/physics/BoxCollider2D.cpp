@@ -26,8 +26,7 @@ Detail::OrientedBox BoxCollider2D::ShapeThrough(const Transform& placement, Leve
     const Vector2 half = m_size * 0.5f;
     const Vector2 at = offset();
     Detail::OrientedBox box;
-    switch (Detail::PlaceQuickly(
-        at, half, placement, levels, [](const Transform&) {}, box)) {
+    switch (Detail::PlaceQuickly(at, half, placement, levels, box)) {
     case Detail::QuickPlacing::Placed:
         return box;
     case Detail::QuickPlacing::Tilted:

@@ -32,67 +32,120 @@ enum class QuickPlacing {
 // leaves the finite range writes nothing; the caller then takes the general
 // path, which decides how such a box comes out.
 //
-// `levels(level, i)` gives the transform above `level`, the i-th of the chain
-// from the object's own (0), or null past the root; `seen(level)` is called
-// for each level as it is read (all of them, unless one is tilted).
-template <class Levels, class Seen>
-inline QuickPlacing PlaceQuickly(Vector2 at, Vector2 half, const Transform& placement, Levels levels, Seen seen,
-                                 OrientedBox& out) noexcept {
-    constexpr float kRadians = 0.017453292519943295f;
-    // The points' coordinates, kept apart so that they stay in registers.
-    float x0 = at.x, x1 = at.x + half.x, x2 = at.x;
-    float y0 = at.y, y1 = at.y, y2 = at.y + half.y;
-    std::size_t depth = 0;
-    for (const Transform* level = &placement; level != nullptr;) {
-        seen(*level);
+// The three points' coordinates, kept apart so that they stay in registers.
+struct QuickPoints {
+    float x0, x1, x2;
+    float y0, y1, y2;
+
+    QuickPoints(Vector2 at, Vector2 half) noexcept
+        : x0(at.x), x1(at.x + half.x), x2(at.x), y0(at.y), y1(at.y), y2(at.y + half.y) {}
+
+    // Writes the box, unless a point left the finite range.
+    [[gnu::always_inline]] bool Write(OrientedBox& out) const noexcept {
+        const bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y0) &&
+                            std::isfinite(y1) && std::isfinite(y2);
+        if (!finite) {
+            return false;
+        }
+        out.centre = {x0, y0};
+        out.halfX = {x1 - x0, y1 - y0};
+        out.halfY = {x2 - x0, y2 - y0};
+        return true;
+    }
+};
+
+// What the quick path makes of one level's local values.
+struct QuickLevel {
+    enum class Kind : std::uint8_t { Move, ScaleAndMove, Turn, Tilted };
+    Kind kind = Kind::Move;
+    float c = 1.0f; // the turn's cosine and sine
+    float s = 0.0f;
+    Vector2 scale{1.0f, 1.0f};
+    Vector2 move{};
+
+    [[gnu::always_inline]] static QuickLevel Of(const Transform& level) noexcept {
+        constexpr float kRadians = 0.017453292519943295f;
+        constexpr std::uint32_t kOne = 0x3f800000u;
         // The tests read the values' bits: a value is a zero of either sign
         // when its bits past the sign are clear, and 1 only as its one
         // pattern; a NaN is neither, as it compares.
-        const Vector3 turn = level->localEulerAngles();
+        QuickLevel quick;
+        const Vector3 turn = level.localEulerAngles();
         if (((std::bit_cast<std::uint32_t>(turn.x) | std::bit_cast<std::uint32_t>(turn.y)) << 1) != 0) {
-            return QuickPlacing::Tilted;
+            quick.kind = Kind::Tilted;
+            return quick;
         }
-        const Vector3 scale = level->localScale();
-        const Vector3 move = level->localPosition();
-        constexpr std::uint32_t kOne = 0x3f800000u;
+        const Vector3 scale = level.localScale();
+        const Vector3 move = level.localPosition();
+        quick.scale = {scale.x, scale.y};
+        quick.move = {move.x, move.y};
         if ((std::bit_cast<std::uint32_t>(turn.z) << 1) != 0) {
-            const float c = std::cos(turn.z * kRadians);
-            const float s = std::sin(turn.z * kRadians);
-            const auto turnPoint = [&](float& x, float& y) {
+            quick.kind = Kind::Turn;
+            quick.c = std::cos(turn.z * kRadians);
+            quick.s = std::sin(turn.z * kRadians);
+        } else if (std::bit_cast<std::uint32_t>(scale.x) != kOne || std::bit_cast<std::uint32_t>(scale.y) != kOne) {
+            quick.kind = Kind::ScaleAndMove;
+        }
+        return quick;
+    }
+
+    // Whether it leaves every finite point as it is (the sign of a zero aside).
+    bool Identity() const noexcept {
+        return kind == Kind::Move &&
+               ((std::bit_cast<std::uint32_t>(move.x) | std::bit_cast<std::uint32_t>(move.y)) << 1) == 0;
+    }
+
+    // Moves the points through the level (not a tilted one).
+    [[gnu::always_inline]] void Apply(QuickPoints& p) const noexcept {
+        switch (kind) {
+        case Kind::Turn: {
+            const auto turnPoint = [this](float& x, float& y) {
                 const float sx = x * scale.x;
                 const float sy = y * scale.y;
                 x = c * sx - s * sy + move.x;
                 y = s * sx + c * sy + move.y;
             };
-            turnPoint(x0, y0);
-            turnPoint(x1, y1);
-            turnPoint(x2, y2);
-        } else if (std::bit_cast<std::uint32_t>(scale.x) != kOne || std::bit_cast<std::uint32_t>(scale.y) != kOne) {
-            x0 = x0 * scale.x + move.x;
-            x1 = x1 * scale.x + move.x;
-            x2 = x2 * scale.x + move.x;
-            y0 = y0 * scale.y + move.y;
-            y1 = y1 * scale.y + move.y;
-            y2 = y2 * scale.y + move.y;
-        } else {
-            x0 += move.x;
-            x1 += move.x;
-            x2 += move.x;
-            y0 += move.y;
-            y1 += move.y;
-            y2 += move.y;
+            turnPoint(p.x0, p.y0);
+            turnPoint(p.x1, p.y1);
+            turnPoint(p.x2, p.y2);
+            break;
         }
-        level = levels(level, ++depth);
+        case Kind::ScaleAndMove:
+            p.x0 = p.x0 * scale.x + move.x;
+            p.x1 = p.x1 * scale.x + move.x;
+            p.x2 = p.x2 * scale.x + move.x;
+            p.y0 = p.y0 * scale.y + move.y;
+            p.y1 = p.y1 * scale.y + move.y;
+            p.y2 = p.y2 * scale.y + move.y;
+            break;
+        case Kind::Move:
+        case Kind::Tilted:
+            p.x0 += move.x;
+            p.x1 += move.x;
+            p.x2 += move.x;
+            p.y0 += move.y;
+            p.y1 += move.y;
+            p.y2 += move.y;
+            break;
+        }
     }
-    const bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y0) &&
-                        std::isfinite(y1) && std::isfinite(y2);
-    if (!finite) {
-        return QuickPlacing::Overflow;
+};
+
+// `levels(level, i)` gives the transform above `level`, the i-th of the chain
+// from the object's own (0), or null past the root.
+template <class Levels>
+inline QuickPlacing PlaceQuickly(Vector2 at, Vector2 half, const Transform& placement, Levels levels,
+                                 OrientedBox& out) noexcept {
+    QuickPoints points(at, half);
+    std::size_t depth = 0;
+    for (const Transform* level = &placement; level != nullptr; level = levels(level, ++depth)) {
+        const QuickLevel quick = QuickLevel::Of(*level);
+        if (quick.kind == QuickLevel::Kind::Tilted) {
+            return QuickPlacing::Tilted;
+        }
+        quick.Apply(points);
     }
-    out.centre = {x0, y0};
-    out.halfX = {x1 - x0, y1 - y0};
-    out.halfY = {x2 - x0, y2 - y0};
-    return QuickPlacing::Placed;
+    return points.Write(out) ? QuickPlacing::Placed : QuickPlacing::Overflow;
 }
 
 } // namespace Engine::Detail

@@ -6,7 +6,6 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/TriggerHandler2D.h"
-#include "engine/physics/detail/BoxPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +74,54 @@ void PhysicsWorld::ReadShapeValues(Entry& entry, const Collider2D& collider) {
     entry.placement = 0;
 }
 
+std::optional<OrientedBox> PhysicsWorld::PlacedBox(const Collider2D& collider) const {
+    for (const Entry& entry : m_entries) {
+        if (entry.collider.Get() == &collider && entry.placement != 0) {
+            return entry.box;
+        }
+    }
+    return std::nullopt;
+}
+
+std::uint32_t PhysicsWorld::FindParents(const Entry& entry) {
+    if (entry.chainCount < 2) {
+        return kNoParents;
+    }
+    const Transform* parent = m_chains[entry.chainBegin + 1];
+    for (std::size_t i = 0; i < m_parents.size(); ++i) {
+        if (m_parents[i].parent == parent) {
+            return static_cast<std::uint32_t>(i);
+        }
+    }
+    if (m_parents.size() == kMostParents) {
+        return kNoParents;
+    }
+    Parents parents;
+    parents.parent = parent;
+    parents.levelsBegin = entry.chainBegin + 1;
+    parents.levelsCount = entry.chainCount - 1;
+    ReadParents(parents); // as the others were at the start of the step
+    m_parents.push_back(parents);
+    return static_cast<std::uint32_t>(m_parents.size() - 1);
+}
+
+void PhysicsWorld::ReadParents(Parents& parents) {
+    parents.placement = 0;
+    parents.quick = true;
+    parents.quickBegin = static_cast<std::uint32_t>(m_parentLevels.size());
+    for (std::uint32_t i = 0; i < parents.levelsCount; ++i) {
+        const Transform& level = *m_chains[parents.levelsBegin + i];
+        parents.placement = std::max(parents.placement, level.LocalPlacementVersion());
+        const QuickLevel quick = QuickLevel::Of(level);
+        if (quick.kind == QuickLevel::Kind::Tilted) {
+            parents.quick = false;
+        } else if (!quick.Identity()) {
+            m_parentLevels.push_back(quick);
+        }
+    }
+    parents.quickCount = static_cast<std::uint32_t>(m_parentLevels.size()) - parents.quickBegin;
+}
+
 void PhysicsWorld::Forget(std::size_t index) {
     Entry& entry = m_entries[index];
     if (Collider2D* collider = entry.collider.Get()) {
@@ -140,10 +187,16 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     const std::uint64_t generation = HierarchyGeneration();
     if (generation != m_chainsAt || m_chains.size() > 4 * m_entries.size() + 64) {
         m_chains.clear();
+        m_parents.clear();
         for (Entry& entry : m_entries) {
             entry.chainCount = 0;
         }
         m_chainsAt = generation;
+    }
+    // The levels above the objects, read once for all the chains through them.
+    m_parentLevels.clear();
+    for (Parents& parents : m_parents) {
+        ReadParents(parents);
     }
     // The handler lists found again since they were kept are dropped the same way.
     if (m_handlers.size() > 4 * m_entries.size() + 64) {
@@ -204,28 +257,44 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
                 m_chains.push_back(level);
             }
             entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
+            entry.parents = FindParents(entry);
         }
         if (edited) {
             ReadShape(entry, *collider);
         }
-        // The box is placed as its chain's versions are read, the same levels
-        // in the same pass; it is kept only when one of them moved.
+        // The levels above the object are read once a step for all the chains
+        // through them: a box moves when its object's placement or theirs did,
+        // and is placed through what was read of them.
         const std::span<const Transform* const> chain(m_chains.data() + entry.chainBegin, entry.chainCount);
-        std::uint64_t placement = 0;
-        const auto seen = [&placement](const Transform& level) {
-            placement = std::max(placement, level.LocalPlacementVersion());
-        };
-        const auto levels = [chain](const Transform*, std::size_t i) -> const Transform* {
-            return i < chain.size() ? chain[i] : nullptr;
-        };
+        const Transform& own = *chain.front();
+        std::uint64_t placement = own.LocalPlacementVersion();
+        const Parents* parents = nullptr;
+        if (entry.parents != kNoParents) {
+            parents = &m_parents[entry.parents];
+            placement = std::max(placement, parents->placement);
+        } else {
+            for (const Transform* level : chain.subspan(1)) {
+                placement = std::max(placement, level->LocalPlacementVersion());
+            }
+        }
         OrientedBox box;
         QuickPlacing placing = QuickPlacing::Tilted;
-        if (entry.isBox) {
-            placing = PlaceQuickly(entry.offset, entry.half, *chain.front(), levels, seen, box);
-        }
-        if (placing == QuickPlacing::Tilted) { // not all levels seen
-            for (const Transform* level : chain) {
-                seen(*level);
+        if (placement != entry.placement && entry.isBox) {
+            if (parents == nullptr) {
+                const auto levels = [chain](const Transform*, std::size_t i) -> const Transform* {
+                    return i < chain.size() ? chain[i] : nullptr;
+                };
+                placing = PlaceQuickly(entry.offset, entry.half, own, levels, box);
+            } else if (parents->quick) {
+                const QuickLevel first = QuickLevel::Of(own);
+                if (first.kind != QuickLevel::Kind::Tilted) {
+                    QuickPoints points(entry.offset, entry.half);
+                    first.Apply(points);
+                    for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
+                        m_parentLevels[parents->quickBegin + i].Apply(points);
+                    }
+                    placing = points.Write(box) ? QuickPlacing::Placed : QuickPlacing::Overflow;
+                }
             }
         }
         // (Kept in registers: what was just stored is not read back.)

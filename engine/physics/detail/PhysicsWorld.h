@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/detail/BoxPlacement.h"
 #include "engine/physics/detail/BroadPhase.h"
 #include "engine/physics/detail/OrientedBox.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -87,6 +89,9 @@ public:
     // How many boxes the steps so far computed from their placements, for
     // tests of what a step recomputes.
     std::uint64_t ShapesComputed() const noexcept { return m_shapesComputed; }
+    // The box the last step placed `collider` at (none when it took no part),
+    // for tests of the placement.
+    std::optional<OrientedBox> PlacedBox(const Collider2D& collider) const;
 
 private:
     void Forget(std::size_t index);
@@ -99,6 +104,7 @@ private:
         // kept while the hierarchy generation is m_chainsAt; none yet at 0.
         std::uint32_t chainBegin = 0;
         std::uint32_t chainCount = 0;
+        std::uint32_t parents = kNoParents; // its chain's levels above the object's, in m_parents
         // The collider's box in world space and its bounds, as computed at
         // the object's placement version `placement` (0: not yet) and the
         // collider's shape values below.
@@ -124,6 +130,24 @@ private:
         std::uint32_t handlersCount = 0;
         OrientedBox box;
     };
+    // The levels above the objects of kept chains, shared by all the chains
+    // through the same parent (a lane's units mostly have one or two).
+    static constexpr std::uint32_t kNoParents = 0xffffffffu;
+    static constexpr std::size_t kMostParents = 16; // chains through others go alone
+    struct Parents {
+        const Transform* parent = nullptr;
+        std::uint32_t levelsBegin = 0; // in m_chains, from the parent up
+        std::uint32_t levelsCount = 0;
+        // As read in this step: their highest placement version and what the
+        // quick placement does through them, m_parentLevels[quickBegin] on
+        // (levels that leave a box as it is left out); none when one of them
+        // is tilted (`quick` false).
+        std::uint64_t placement = 0;
+        std::uint32_t quickBegin = 0;
+        std::uint32_t quickCount = 0;
+        bool quick = false;
+    };
+
     struct Pair { // overlapping in the last step, kept in ascending (lowId, highId)
         int lowId = 0;
         int highId = 0;
@@ -149,6 +173,10 @@ private:
     // Reads the collider's trigger flag, and its shape values when they
     // changed since the entry read them (the box is then placed again).
     static void ReadShape(Entry& entry, const Collider2D& collider);
+    // The shared levels of entry `entry`'s kept chain (kNoParents for none).
+    std::uint32_t FindParents(const Entry& entry);
+    // Reads those levels for this step.
+    void ReadParents(Parents& parents);
     // Reads the shape values and places the box again in the next step.
     static void ReadShapeValues(Entry& entry, const Collider2D& collider);
 
@@ -162,6 +190,8 @@ private:
     // (no object or component has been deleted or moved while it stands).
     std::vector<const Transform*> m_chains;
     std::uint64_t m_chainsAt = 0;
+    std::vector<Parents> m_parents;            // kept with the chains
+    std::vector<QuickLevel> m_parentLevels;    // read in this step
     std::vector<Handle<Component>> m_handlers; // the entries' handler lists
     // per-step scratch, kept to spare the allocations
     std::vector<std::uint32_t> m_items; // the entries taking part in this step

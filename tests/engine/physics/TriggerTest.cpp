@@ -384,6 +384,84 @@ TEST_F(Triggers, ABoxIsPlacedThroughEveryKindOfLevelOfItsChain) {
     EXPECT_EQ(Step().size(), 4u) << "placed again once its chain is finite";
 }
 
+// Boxes under shared parents are placed through what a step reads of those
+// parents once for all of them: after every kind of change to a shared level
+// (or to a box's own), each box is where its collider's own placement puts it.
+TEST_F(Triggers, BoxesUnderSharedParentsArePlacedAsTheirOwnPlacementHasThem) {
+    auto grand = GameObject::Create("Grand");
+    grand->GetTransform().SetLocalPosition({5, 7});
+    auto left = GameObject::Create("Left", grand->transform());
+    left->GetTransform().SetLocalPosition({-40, 3});
+    auto right = GameObject::Create("Right", grand->transform());
+    right->GetTransform().SetLocalPosition({40, 0}); // then moved to zero, a level that changes nothing
+    auto deep = GameObject::Create("Deep", left->transform());
+    deep->GetTransform().SetLocalPosition({1.5f, -2});
+    std::vector<Handle<BoxCollider2D>> boxes;
+    const auto add = [&](const Handle<GameObject>& parent, Vector3 at, Vector3 scale, float turn) {
+        auto unit = GameObject::Create("Unit", parent->transform());
+        unit->GetTransform().SetLocalPosition(at);
+        unit->GetTransform().SetLocalScale(scale);
+        unit->GetTransform().SetLocalEulerAngles({0, 0, turn});
+        auto box = unit->AddComponent<BoxCollider2D>();
+        box->SetSize({12, 30});
+        box->SetOffset({0.25f, 15});
+        boxes.push_back(box);
+    };
+    for (int i = 0; i < 3; ++i) {
+        add(left, {static_cast<float>(10 * i), 1}, {i == 1 ? -1.0f : 1.0f, 1, 1}, 0);
+        add(right, {static_cast<float>(-7 * i), 2}, {1, 1, 1}, i == 2 ? 15.0f : 0.0f);
+    }
+    add(deep, {0.3f, 0.1f}, {0.5f, 2, 1}, 0);
+    add(grand, {3, 3}, {1, 1, 1}, 0);
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] {
+            left->GetTransform().SetLocalPosition({-41.5f, 3.25f});
+        },
+        [&] {
+            right->GetTransform().SetLocalPosition({0, 0});
+        },
+        [&] {
+            grand->GetTransform().SetLocalEulerAngles({0, 0, 33});
+        },
+        [&] {
+            left->GetTransform().SetLocalScale({2, 0.75f, 1});
+        },
+        [&] {
+            deep->GetTransform().SetLocalScale({-1, 1, 1});
+        },
+        [&] {
+            grand->GetTransform().SetLocalEulerAngles({20, 0, 33});
+        }, // tilted: the general path
+        [&] {
+            grand->GetTransform().SetLocalEulerAngles({0, 0, 0});
+        },
+        [&] {
+            boxes[0]->gameObject()->GetTransform().SetLocalPosition({-3, 9});
+        },
+        [&] { boxes[1]->gameObject()->GetTransform().SetParent(left->transform(), false); },
+        [&] {
+            right->GetTransform().SetLocalScale({1, -1, 1});
+        },
+    };
+    const auto same = [](const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; };
+    int change = 0;
+    for (const auto& apply : changes) {
+        apply();
+        Step();
+        const auto& world = *Detail::PhysicsState::Get().worlds.at(0);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto placed = world.PlacedBox(*boxes[i]);
+            ASSERT_TRUE(placed.has_value()) << "change " << change << ", box " << i;
+            const Detail::OrientedBox own = boxes[i]->WorldShape();
+            EXPECT_TRUE(same(placed->centre, own.centre) && same(placed->halfX, own.halfX) &&
+                        same(placed->halfY, own.halfY))
+                << "change " << change << ", box " << i;
+        }
+        ++change;
+    }
+}
+
 TEST_F(Triggers, AChildBoxFollowsItsParentsPlacement) {
     auto parent = GameObject::Create("Lane");
     parent->GetTransform().SetLocalPosition({100, 0});
