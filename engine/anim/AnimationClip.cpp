@@ -315,10 +315,12 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
 }
 
 void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) const {
-    if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_shape != root.subtreeShape() ||
-        bindings.m_count != m_bindings.size()) {
+    const std::uint64_t generation = Detail::HierarchyGeneration();
+    if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_count != m_bindings.size() ||
+        (bindings.m_checkedAt != generation && bindings.m_shape != root.subtreeShape())) {
         Bind(root, bindings);
     }
+    bindings.m_checkedAt = generation;
 }
 
 [[gnu::always_inline]] inline bool AnimationClip::ValueAt(const Binding& binding, float time, std::uint32_t& hint,

@@ -156,9 +156,13 @@ private:
     const AnimationClip* m_clip = nullptr;
     const GameObject* m_root = nullptr;
     std::uint64_t m_shape = 0; // the root's subtree shape when bound
-    std::uint64_t m_lookups = 0;
+    // The hierarchy generation when the root's subtree shape was last found
+    // to be m_shape: while the generation stays, no tree has changed shape,
+    // so the root need not be read.
+    std::uint64_t m_checkedAt = 0;
     std::size_t m_count = 0;
     std::array<Target, kInlineTargets> m_inline{};
+    std::uint64_t m_lookups = 0;
     std::vector<Target> m_more;
 };
 

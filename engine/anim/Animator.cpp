@@ -184,7 +184,10 @@ void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
 
 void Animator::WritePose() {
     const auto& states = m_controller->states();
-    const GameObject& root = *gameObject().Get();
+    if (!m_root) {
+        m_root = gameObject().Get();
+    }
+    const GameObject& root = *m_root;
     if (m_transition < 0) {
         if (const auto& clip = states[static_cast<std::size_t>(m_current.state)].clip) {
             clip->SampleAnimation(root, m_current.time, BindingsOf(m_current.state));

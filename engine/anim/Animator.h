@@ -137,22 +137,26 @@ private:
     }
     AnimationBindings& MoreBindingsOf(std::size_t index);
 
+    // What a frame reads comes first, then the bindings of the first states;
+    // what only a transition, Play or a query reads comes after them.
     std::shared_ptr<const AnimatorController> m_controller;
-    mutable std::vector<double> m_values;
-    float m_speed = 1.0f;
     Playing m_current;
-    Playing m_next;        // a running transition's destination
-    int m_transition = -1; // the running transition
-    float m_transitionTime = 0.0f;
-    int m_entered = -1;      // the state entered last
+    float m_speed = 1.0f;
+    int m_transition = -1;   // the running transition
     int m_pendingState = -1; // from Play
     float m_pendingTime = 0.0f;
-    AnimationPose m_pose;
-    AnimationPose m_nextPose;
+    // Its own game object, found at the first pose written.
+    const GameObject* m_root = nullptr;
+    mutable std::vector<double> m_values;
     // What each state's clip reaches below this object, by state index: those
     // of the first states in the animator itself, beside what a frame reads of
     // it, those of the others on the heap.
     std::array<AnimationBindings, 2> m_firstBindings;
+    Playing m_next; // a running transition's destination
+    float m_transitionTime = 0.0f;
+    int m_entered = -1; // the state entered last
+    AnimationPose m_pose;
+    AnimationPose m_nextPose;
     std::vector<AnimationBindings> m_moreBindings;
 };
 

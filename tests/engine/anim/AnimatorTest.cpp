@@ -379,6 +379,36 @@ TEST_F(AnimatorTest, AnObjectOrComponentDeletedByAWriteIsNotWrittenAfterIt) {
     EXPECT_EQ(group->alpha(), 1.0f); // the group was never keyed
 }
 
+// Makes an object "Late" under `parent` when switched on.
+class Maker final : public Engine::Component {
+public:
+    Handle<Engine::Transform> parent;
+
+protected:
+    void OnEnable() override { Engine::GameObject::Create("Late", parent); }
+};
+
+TEST_F(AnimatorTest, AnObjectAWriteAddsBelowTheRootIsFoundAtTheNextUpdate) {
+    auto maker = badge->AddComponent<Maker>();
+    badge->SetActive(false);
+    maker->parent = root->transform();
+    auto clip = std::make_shared<AnimationClip>("Show", 1.0f, false);
+    clip->AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
+    clip->AddCurve("Late", AnimatedProperty::LocalPositionX, {{0.0f, 4.0f}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Show", clip);
+    animator->SetRuntimeAnimatorController(controller);
+    animator->Update(0.0f);
+    const Handle<Engine::Transform> late = root->transform()->Find("Late");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->localPosition().x, 0.0f); // not there when the clip's objects were found
+
+    // Nothing else changes shape in between: the change the write made is
+    // what makes the objects be found again.
+    animator->Update(0.0f);
+    EXPECT_EQ(late->localPosition().x, 4.0f);
+}
+
 // A tree of the shape the bindings test below keys: "Panel" (a rectangle
 // with an image) over "Badge" (a plain transform) over "Leaf" and "Spare".
 struct Tree {
