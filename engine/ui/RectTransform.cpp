@@ -8,16 +8,24 @@ namespace {
 
 Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
+// The rect of the parent of `self`; a zero rectangle when that is no
+// rectangle or there is none.
+[[gnu::noinline]] Rect RectOfParent(const Transform& self) noexcept {
+    const Handle<Transform> parentTransform = self.parent();
+    const auto* parentRect = Detail::FastCast<const RectTransform>(parentTransform.Get());
+    return parentRect ? parentRect->rect() : Rect{};
+}
+
 } // namespace
 
-Rect RectTransform::ParentRect() const noexcept {
+// ParentRect and Place are inlined where they are used: placing a rectangle
+// by its anchored position each frame is then one call.
+[[gnu::always_inline]] inline Rect RectTransform::ParentRect() const noexcept {
     const std::uint64_t hierarchy = Detail::HierarchyGeneration();
     if (m_parentRectGeometry == s_geometryGeneration && m_parentRectHierarchy == hierarchy) {
         return m_parentRect;
     }
-    const Handle<Transform> parentTransform = parent();
-    const auto* parentRect = Detail::FastCast<const RectTransform>(parentTransform.Get());
-    m_parentRect = parentRect ? parentRect->rect() : Rect{};
+    m_parentRect = RectOfParent(*this);
     m_parentRectGeometry = s_geometryGeneration;
     m_parentRectHierarchy = hierarchy;
     return m_parentRect;
@@ -42,7 +50,7 @@ Rect RectTransform::rect() const noexcept {
     return m_rect;
 }
 
-void RectTransform::Place(const Rect& parent) noexcept {
+[[gnu::always_inline]] inline void RectTransform::Place(const Rect& parent) noexcept {
     const Vector2 at = AnchorReference(parent) + m_anchoredPosition;
     StoreLocalPosition({at.x, at.y, localPosition().z});
 }
