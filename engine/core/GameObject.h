@@ -145,6 +145,12 @@ private:
     static bool Matches(Component* component) {
         return Detail::FastCast<T>(component) != nullptr;
     }
+    // A handle to a component found as a T, made from its identity without
+    // casting it again; null for none.
+    template <class T>
+    static Handle<T> Found(const Component* component) noexcept {
+        return component ? Handle<T>(component->m_id) : Handle<T>();
+    }
     Component* FindComponent(bool (*match)(Component*)) const;
     void FindComponents(bool (*match)(Component*), std::vector<Component*>& out) const;
     Component* FindInChildren(bool (*match)(Component*), bool includeInactive) const;
@@ -209,9 +215,16 @@ requires std::is_base_of_v<Transform, T> &&
     return CreateWithTransform(std::move(name), parent, makeTransform);
 }
 
+// The look-up most callers make, often each frame: walked here, so that each
+// component's test is a cast in place rather than a call.
 template <class T>
 Handle<T> GameObject::GetComponent() const {
-    return HandleCast<T>(Handle<Component>(FindComponent(&Matches<T>)));
+    for (const auto& component : m_components) {
+        if (Matches<T>(component.get())) {
+            return Found<T>(component.get());
+        }
+    }
+    return Handle<T>();
 }
 
 template <class T>
@@ -221,14 +234,14 @@ std::vector<Handle<T>> GameObject::GetComponents() const {
     std::vector<Handle<T>> result;
     result.reserve(found.size());
     for (Component* component : found) {
-        result.push_back(HandleCast<T>(Handle<Component>(component)));
+        result.push_back(Found<T>(component));
     }
     return result;
 }
 
 template <class T>
 Handle<T> GameObject::GetComponentInChildren(bool includeInactive) const {
-    return HandleCast<T>(Handle<Component>(FindInChildren(&Matches<T>, includeInactive)));
+    return Found<T>(FindInChildren(&Matches<T>, includeInactive));
 }
 
 template <class T>
@@ -238,14 +251,14 @@ std::vector<Handle<T>> GameObject::GetComponentsInChildren(bool includeInactive)
     std::vector<Handle<T>> result;
     result.reserve(found.size());
     for (Component* component : found) {
-        result.push_back(HandleCast<T>(Handle<Component>(component)));
+        result.push_back(Found<T>(component));
     }
     return result;
 }
 
 template <class T>
 Handle<T> GameObject::GetComponentInParent() const {
-    return HandleCast<T>(Handle<Component>(FindInParent(&Matches<T>)));
+    return Found<T>(FindInParent(&Matches<T>));
 }
 
 template <class T>
@@ -272,7 +285,7 @@ std::vector<Handle<T>> Object::FindObjectsOfType(bool includeInactive) {
     std::vector<Handle<T>> result;
     result.reserve(found.size());
     for (Component* component : found) {
-        result.push_back(HandleCast<T>(Handle<Component>(component)));
+        result.push_back(GameObject::Found<T>(component));
     }
     return result;
 }
@@ -281,7 +294,7 @@ template <class T>
 Handle<T> Object::FindObjectOfType(bool includeInactive) {
     std::vector<Component*> found;
     FindComponents(includeInactive, &GameObject::Matches<T>, found);
-    return found.empty() ? Handle<T>() : HandleCast<T>(Handle<Component>(found.front()));
+    return found.empty() ? Handle<T>() : GameObject::Found<T>(found.front());
 }
 
 } // namespace Engine
