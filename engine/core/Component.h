@@ -35,6 +35,7 @@
 #include "engine/core/Routine.h"
 #include "engine/rx/Disposable.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,10 @@ public:
     // Rx::IDisposableOwner: kept until the component is deleted; a disposable
     // added to a component already being destroyed is disposed at once.
     void AddDisposable(Rx::Disposable disposable) override;
+    // Room for `count` disposables in all, for an owner that knows how many
+    // it is about to take (the order they are disposed in stays the order
+    // they were added in).
+    void ReserveDisposables(std::size_t count) { m_disposables.reserve(count); }
 
 protected:
     Component();

@@ -35,10 +35,17 @@ EnemySpawner::EnemySpawner(const std::vector<Engine::Handle<UnitBase>>& units,
 EnemySpawner::~EnemySpawner() { m_Subscriptions.Dispose(); }
 
 bool EnemySpawner::IsLimited() const {
-    const auto living = std::count_if(units.begin(), units.end(), [](const Engine::Handle<UnitBase>& unit) {
-        return unit && unit->Individual() && unit->Individual()->UnitState() != UnitState::STATE_DEAD;
-    });
-    return living >= MaxUnitCount;
+    // Asked every frame a row is due, mostly at the cap: the count stops there,
+    // and each unit is looked up once.
+    std::int64_t living = 0;
+    if (living >= MaxUnitCount) return true;
+    for (const auto& unit : units) {
+        const UnitBase* base = unit.Get();
+        if (!base) continue;
+        const auto& individual = base->Individual();
+        if (individual && individual->UnitState() != UnitState::STATE_DEAD && ++living >= MaxUnitCount) return true;
+    }
+    return false;
 }
 
 bool EnemySpawner::TrySpawn(const std::shared_ptr<IBattleUnitData>& unitData, Engine::Handle<UnitBase>& instance) {

@@ -77,7 +77,7 @@ UnitInstanceCreatorWithEffect::UnitInstanceCreatorWithEffect(int iImageUnitId, i
 
 void UnitInstanceCreatorWithEffect::Load(Engine::Handle<Engine::GameObject>& iSceneObject,
                                          MotionPtr& iMotionChangeable) {
-    _unitMotionLoader = std::make_shared<UnitInstanceCreator>(_imageUnitId, _isEnemy);
+    _unitMotionLoader.emplace(_imageUnitId, _isEnemy);
     _unitMotionLoader->Load(iSceneObject, iMotionChangeable);
     if (!iSceneObject || (_rareId != 5 && _rareId != 4)) return;
     // The aura belongs to the battle's effects; the unit screens show none here.

@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Quarn::View::Chara {
@@ -68,7 +69,8 @@ private:
     int _imageUnitId;
     int _rareId;
     bool _isEnemy;
-    std::shared_ptr<UnitInstanceCreator> _unitMotionLoader;
+    // The plain creator of the last Load, kept for InitializeMotion.
+    std::optional<UnitInstanceCreator> _unitMotionLoader;
 };
 
 } // namespace AppBattle::Units

@@ -72,11 +72,20 @@ void UnitInstancePlacer::SortChildren(const Engine::Handle<Engine::Transform>& l
         Engine::Transform& child = *layer->GetChild(i);
         keyed.push_back({IsSpawnMarker(child.name()), &child.name(), &child, i});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    const auto before = [](const Keyed& a, const Keyed& b) {
         if (a.marker != b.marker) return a.marker;
         if (a.marker) return false;
         return *a.name < *b.name;
-    });
+    };
+    // A unit placed on a layer in order comes last: the stable sort then only
+    // takes it to just after the last child that does not go after it.
+    if (count > 1 && std::is_sorted(keyed.begin(), keyed.end() - 1, before)) {
+        const auto place = std::upper_bound(keyed.begin(), keyed.end() - 1, keyed.back(), before);
+        const auto to = static_cast<std::size_t>(place - keyed.begin());
+        if (to != count - 1) keyed.back().child->SetSiblingIndex(to);
+        return;
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), before);
     // Moving the children into place one by one from the first: a child that is
     // already where it belongs stays (its move would change nothing), so a layer
     // in order is left as it is.

@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace AppBattle::Units {
@@ -30,6 +31,10 @@ namespace {
 using Quarn::Battle::DamageReceiveType;
 using Quarn::Domain::Chara::AttackType;
 using Quarn::View::Chara::AbstractUnit;
+
+// What a unit's object holds for it: the wiring below takes up to 24, the
+// lane's watchers of new units a few more.
+constexpr std::size_t UnitDisposables = 32;
 
 void SetColliderEnabled(const Engine::Handle<AbstractUnit>& view, bool enabled) {
     if (view) view->BoxCollider()->SetEnabled(enabled);
@@ -69,12 +74,12 @@ Engine::Handle<AbstractUnit> UnitInstanceProvider::SafeGetAbstractUnit(const Eng
 Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBattleUnitData>& battleUnitData,
                                                       std::int32_t damaged) {
     if (!battleUnitData) return {};
-    // 1. The model.
-    const auto creator = std::make_shared<UnitInstanceCreatorWithEffect>(
-        battleUnitData->SkeletonImageId(), battleUnitData->RareId(), battleUnitData->IsEnemy());
+    // 1. The model, loaded at once: the creator is needed only for this call.
+    UnitInstanceCreatorWithEffect creator(battleUnitData->SkeletonImageId(), battleUnitData->RareId(),
+                                          battleUnitData->IsEnemy());
     Engine::Handle<Engine::GameObject> object;
     IUnitInstanceCreator::MotionPtr motion;
-    creator->Load(object, motion);
+    creator.Load(object, motion);
     if (!object) {
         Engine::Log::Error(Engine::Format(LoadErrorFormat, battleUnitData->SkeletonImageId()));
         return {};
@@ -83,6 +88,7 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
     // 2.-5. The unit component, the rules state, the layer and the time scale.
     auto unitBase = object->GetComponent<UnitBase>();
     if (!unitBase) unitBase = object->AddComponent<UnitBase>();
+    unitBase->ReserveDisposables(UnitDisposables);
     object->SetName(battleUnitData->Name());
     const auto individual = std::make_shared<IndividualUnitData>(battleUnitData, damaged);
     unitBase->SetData(battleUnitData, individual);
@@ -216,7 +222,7 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
 
     // 9.-11. The motion reports the model's size; the unit dashes on, walks at
     // each march and dashes again at each wave.
-    creator->InitializeMotion();
+    creator.InitializeMotion();
     individual->ChangeUnitState(UnitState::STATE_DASH);
     if (eventBus) {
         eventBus->OnMarchStart()

@@ -119,6 +119,25 @@ TEST_F(EnemySpawnerTest, AtFiftyLivingEnemiesADueRowIsRefusedAndLaterRowsWait) {
     EXPECT_EQ(SpawnsOf(50002), 1);
 }
 
+// The cap counts the living: one that falls leaves room at once.
+TEST_F(EnemySpawnerTest, AFallenEnemyLeavesRoomAtTheCap) {
+    StartRows({Row(1, 50001, Condition::Default, 0, 1, 1)}, Quarn::Domain::MasterModel::VictoryCondition::TimeOver, 1,
+              false);
+    std::vector<UnitHandle> crowd;
+    for (int i = 0; i < 50; ++i) {
+        UnitHandle unit;
+        ASSERT_TRUE(spawner->TrySpawn(EnemySheet(50001), unit));
+        crowd.push_back(unit);
+    }
+    UnitHandle unit;
+    EXPECT_FALSE(spawner->TrySpawn(EnemySheet(50001), unit));
+    EXPECT_FALSE(unit);
+    crowd[10]->Individual()->ChangeUnitState(UnitState::STATE_DEAD);
+    EXPECT_TRUE(spawner->TrySpawn(EnemySheet(50001), unit));
+    EXPECT_TRUE(unit);
+    EXPECT_FALSE(spawner->TrySpawn(EnemySheet(50001), unit));
+}
+
 TEST_F(EnemySpawnerTest, TheMarchHoldsSpawnsAndTimers) {
     StartRows({Row(1, 50001, Condition::Default, 2, 1, 0)});
     Seconds(1);
