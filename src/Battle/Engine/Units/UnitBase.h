@@ -98,11 +98,15 @@ private:
         selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
         return selfRectTransform.Get();
     }
-    // Throws NullReferenceException without a rectangle.
+
+public:
+    // The rectangle itself; throws NullReferenceException without one.
     const Engine::RectTransform& RectRef() const {
         if (const Engine::RectTransform* rect = Rect()) return *rect;
         return *selfRectTransform;
     }
+
+private:
     float W() const;
     float P() const;
 

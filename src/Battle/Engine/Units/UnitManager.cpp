@@ -93,13 +93,6 @@ const Engine::Handle<UnitBase>* FirstLiving(const UnitManager::UnitList& units) 
     return nullptr;
 }
 
-// The front unit's anchored x, or `none` without a living unit; read through
-// the list's own handle, without copies.
-float FrontX(const UnitManager::UnitList& units, float none) {
-    const auto* front = FirstLiving(units);
-    return front ? front->Get()->AnchoredX() : none;
-}
-
 } // namespace
 
 UnitManager::UnitManager() = default;
@@ -341,33 +334,51 @@ Engine::Handle<UnitBase> UnitManager::GetFrontEnemy() const {
     return front ? *front : Engine::Handle<UnitBase>();
 }
 
-float UnitManager::GetFrontPositionAlly() const { return FrontX(allies, LowestFloat); }
+float UnitManager::GetFrontPositionAlly() const { return LimitReader(*this).FrontAllyX(); }
 
-float UnitManager::GetFrontPositionEnemy() const { return FrontX(enemies, HighestFloat); }
+float UnitManager::GetFrontPositionEnemy() const { return LimitReader(*this).FrontEnemyX(); }
 
 float UnitManager::GetFrontPositionAllyOrBastion() const {
     const float ally = GetFrontPositionAlly();
     return ally == LowestFloat ? BastionX() : ally;
 }
 
-float UnitManager::BastionX() const {
-    // Without a Bastion (its model failed to load) nothing holds the allies back.
-    const Quarn::View::Chara::Bastion* bastion = m_AllyBastion.Get();
-    return bastion ? bastion->RectRef().anchoredPosition().x : LowestFloat;
+LimitDistance UnitManager::GetLimitDistanceAlly() const { return LimitReader(*this).Ally(); }
+
+LimitDistance UnitManager::GetLimitDistanceEnemy() const { return LimitReader(*this).Enemy(); }
+
+LimitDistance UnitManager::GetLimitDistanceBastion() const { return LimitReader(*this).Bastion(); }
+
+const Engine::RectTransform* UnitManager::LimitReader::Front(const UnitList& units, Kept& kept) {
+    if (!kept.known) {
+        const auto* front = FirstLiving(units);
+        kept.rect = front ? &front->Get()->RectRef() : nullptr;
+        kept.known = true;
+    }
+    return kept.rect;
 }
 
-LimitDistance UnitManager::GetLimitDistanceAlly() const {
+float UnitManager::LimitReader::BastionX() {
+    // Without a Bastion (its model failed to load) nothing holds the allies back.
+    if (!m_Bastion.known) {
+        const Quarn::View::Chara::Bastion* bastion = m_Manager.m_AllyBastion.Get();
+        m_Bastion.rect = bastion ? &bastion->RectRef() : nullptr;
+        m_Bastion.known = true;
+    }
+    return XOr(m_Bastion.rect, LowestFloat);
+}
+
+LimitDistance UnitManager::LimitReader::Ally() {
     const float bastion = BastionX();
     const float min = bastion == LowestFloat ? LowestFloat : bastion - UnitConfig::DISTANCE_KEEP_VALUE_FOR_SLOW_UNIT;
-    return LimitDistance(GetFrontPositionEnemy(), min);
+    return LimitDistance(FrontEnemyX(), min);
 }
 
-LimitDistance UnitManager::GetLimitDistanceEnemy() const { return LimitDistance(HighestFloat, GetFrontPositionAlly()); }
+LimitDistance UnitManager::LimitReader::Enemy() { return LimitDistance(HighestFloat, FrontAllyX()); }
 
-LimitDistance UnitManager::GetLimitDistanceBastion() const {
-    const float ally = GetFrontPositionAlly();
+LimitDistance UnitManager::LimitReader::Bastion() {
     // lowest - 1400 stays the lowest float in single precision.
-    return LimitDistance(HighestFloat, ally - UnitConfig::DO_NOT_LEAVE_DISTANCE_KEEP_VALUE_FOR_BASTION);
+    return LimitDistance(HighestFloat, FrontAllyX() - UnitConfig::DO_NOT_LEAVE_DISTANCE_KEEP_VALUE_FOR_BASTION);
 }
 
 } // namespace AppBattle::Units

@@ -120,6 +120,40 @@ public:
     Quarn::Domain::Usecase::LimitDistance GetLimitDistanceEnemy() const;
     Quarn::Domain::Usecase::LimitDistance GetLimitDistanceBastion() const;
 
+    // The front positions and limits over a stretch in which no unit comes,
+    // goes or dies and the lists keep their order, such as a pass of clamps
+    // that only move units: each side's front unit and the Bastion are found
+    // when first asked for and kept, and their x is read on every ask, so a
+    // clamp that moves one of them shows in the next answer. A front unit or
+    // Bastion without a rectangle throws NullReferenceException on every ask.
+    class LimitReader {
+    public:
+        explicit LimitReader(const UnitManager& manager) : m_Manager(manager) {}
+
+        float FrontAllyX() { return XOr(Front(m_Manager.allies, m_Ally), LowestFloat); }
+        float FrontEnemyX() { return XOr(Front(m_Manager.enemies, m_Enemy), HighestFloat); }
+        // The lowest float without a Bastion.
+        float BastionX();
+        Quarn::Domain::Usecase::LimitDistance Ally();
+        Quarn::Domain::Usecase::LimitDistance Enemy();
+        Quarn::Domain::Usecase::LimitDistance Bastion();
+
+    private:
+        struct Kept {
+            const Engine::RectTransform* rect = nullptr;
+            bool known = false;
+        };
+        static float XOr(const Engine::RectTransform* rect, float none) {
+            return rect ? rect->anchoredPosition().x : none;
+        }
+        static const Engine::RectTransform* Front(const UnitList& units, Kept& kept);
+
+        const UnitManager& m_Manager;
+        Kept m_Ally;
+        Kept m_Enemy;
+        Kept m_Bastion;
+    };
+
     // Takes the unit off its side's list (false when it is gone or was not
     // there) and publishes RemoveUnit either way for a unit that exists.
     bool RemoveUnit(const Engine::Handle<UnitBase>& iUnitBase);
@@ -144,7 +178,7 @@ private:
     void ResetSpawnedUnits();
     // The enemy spawner when it is the waves' own, else null.
     std::shared_ptr<Units::EnemySpawner> WaveSpawner() const;
-    float BastionX() const;
+    float BastionX() const { return LimitReader(*this).BastionX(); }
 
     Engine::Handle<Quarn::View::Chara::Bastion> m_AllyBastion;
     Engine::Handle<DefenseLine> m_EnemyDefenseLine;

@@ -16,10 +16,12 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Quarn::View::Chara {
 
@@ -28,7 +30,84 @@ namespace {
 using AppBattle::Configs::UnitConfig;
 using Domain::Usecase::LimitDistance;
 
+LimitDistance Unlimited() {
+    return LimitDistance(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
+}
+
 } // namespace
+
+// The late step of the views that started on one updater: a single listener of
+// its late step that clamps them one after another in the order they started,
+// which is the order their own listeners would have heard it in (nothing else
+// listens there). A view that throws leaves the pass, and the error is logged,
+// as a listener's would be. The registry's front units and Bastion are found
+// once a pass, since clamps only move units.
+class LateStepGroup final : public std::enable_shared_from_this<LateStepGroup> {
+public:
+    // The group of the updater's late step, made when none is current.
+    static std::shared_ptr<LateStepGroup> Of(const std::shared_ptr<AppBattle::IUpdater>& updater) {
+        static std::weak_ptr<LateStepGroup> s_current;
+        auto group = s_current.lock();
+        if (group && group->m_Updater.lock() == updater) return group;
+        group = std::make_shared<LateStepGroup>();
+        group->m_Updater = updater;
+        group->m_Subscription = updater->OnLateStep().Subscribe([weak = std::weak_ptr<LateStepGroup>(group)](float) {
+            if (const auto self = weak.lock()) self->Run();
+        });
+        s_current = group;
+        return group;
+    }
+
+    ~LateStepGroup() { m_Subscription.Dispose(); }
+
+    // A member joining during a pass is first clamped in the next one.
+    void Join(AbstractUnit* view) { m_Members.push_back(view); }
+    // A member leaving during a pass is not clamped in it any more.
+    void Leave(AbstractUnit* view) noexcept {
+        const auto found = std::find(m_Members.begin(), m_Members.end(), view);
+        if (found == m_Members.end()) return;
+        if (m_Running) {
+            *found = nullptr;
+            m_HasGaps = true;
+        } else {
+            m_Members.erase(found);
+        }
+    }
+
+private:
+    void Run() {
+        if (m_Running) return;
+        m_Running = true;
+        const auto* registry = AppBattle::Units::UnitManager::Instance();
+        std::optional<AppBattle::Units::UnitManager::LimitReader> limits;
+        if (registry) limits.emplace(*registry);
+        const std::size_t end = m_Members.size();
+        for (std::size_t i = 0; i < end; ++i) {
+            AbstractUnit* view = m_Members[i];
+            if (!view) continue;
+            // The clamp's line of the view two members ahead.
+            if (i + 2 < end && m_Members[i + 2]) __builtin_prefetch(&m_Members[i + 2]->_selfRectTransform);
+            try {
+                view->KeepDistance(limits ? &*limits : nullptr);
+            } catch (...) {
+                m_Members[i] = nullptr;
+                m_HasGaps = true;
+                Rx::detail::ReportUnhandled(std::current_exception());
+            }
+        }
+        if (m_HasGaps) {
+            std::erase(m_Members, nullptr);
+            m_HasGaps = false;
+        }
+        m_Running = false;
+    }
+
+    std::weak_ptr<AppBattle::IUpdater> m_Updater;
+    std::vector<AbstractUnit*> m_Members;
+    Rx::Disposable m_Subscription;
+    bool m_Running = false;
+    bool m_HasGaps = false;
+};
 
 void UnitAttacker::SetData(std::shared_ptr<AppBattle::IBattleUnitData> data,
                            std::shared_ptr<AppBattle::IndividualUnitData> individual) {
@@ -123,11 +202,9 @@ void AbstractUnit::ReceiveKnockBackDamage(const AppBattle::Units::KnockBackDamag
 
 LimitDistance AbstractUnit::GetLimitDistance() const {
     const auto* registry = AppBattle::Units::UnitManager::Instance();
-    if (!registry) {
-        return LimitDistance(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
-    }
-    if (m_IsBastion) return registry->GetLimitDistanceBastion();
-    return _isEnemy ? registry->GetLimitDistanceEnemy() : registry->GetLimitDistanceAlly();
+    if (!registry) return Unlimited();
+    AppBattle::Units::UnitManager::LimitReader limits(*registry);
+    return LimitFrom(limits);
 }
 
 void AbstractUnit::OnAwake() {
@@ -139,7 +216,10 @@ void AbstractUnit::OnAwake() {
 void AbstractUnit::OnStart() {
     if (const auto updater = AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart)) {
         updater->OnUpdate().Subscribe([this](float dt) { OnTimeUpdate(dt); }).AddTo(*this);
-        updater->OnLateStep().Subscribe([this](float) { KeepDistance(); }).AddTo(*this);
+        // The late step's pass holds the view until the view ends.
+        auto lateStep = LateStepGroup::Of(updater);
+        lateStep->Join(this);
+        Rx::Disposable([group = std::move(lateStep), this] { group->Leave(this); }).AddTo(*this);
     }
     _baseAnchoredPositionY = RectRef().anchoredPosition().y;
 }
@@ -226,9 +306,9 @@ void AbstractUnit::KnockBack(Engine::Vector2 move) {
     if (Engine::RectTransform* still = Rect()) still->SetAnchoredPosition(next);
 }
 
-void AbstractUnit::KeepDistance() {
+void AbstractUnit::KeepDistance(AppBattle::Units::UnitManager::LimitReader* limits) {
     Engine::RectTransform& rect = RectRef();
-    const auto limit = GetLimitDistance();
+    const auto limit = limits ? LimitFrom(*limits) : Unlimited();
     auto position = rect.anchoredPosition();
     if (position.x > limit.Max()) {
         position.x = limit.Max();

@@ -22,6 +22,7 @@
 #include "src/Battle/Engine/Units/DamageCalculator.h"
 #include "src/Battle/Engine/Units/KnockBackDamageCalculator.h"
 #include "src/Battle/Engine/Units/LimitDistance.h"
+#include "src/Battle/Engine/Units/UnitManager.h"
 #include "src/Battle/Engine/Units/UnitState.h"
 
 #include "engine/core/Component.h"
@@ -43,6 +44,8 @@ class IndividualUnitData;
 } // namespace AppBattle
 
 namespace Quarn::View::Chara {
+
+class LateStepGroup;
 
 // What a view answers as the attacking side of a hit.
 class UnitAttacker final : public Domain::Usecase::IAttackable, public Domain::Usecase::IKnockBackAttackable {
@@ -154,8 +157,9 @@ protected:
     // Moves by `move`, landing exactly at the standing height when the move
     // would end at or below it.
     void KnockBack(Engine::Vector2 move);
-    // Clamps x into GetLimitDistance(): above Max to Max, else below Min to Min.
-    void KeepDistance();
+    // Clamps x into the limit GetLimitDistance() gives, read through `limits`
+    // (null without a registry): above Max to Max, else below Min to Min.
+    void KeepDistance(AppBattle::Units::UnitManager::LimitReader* limits);
 
     Rx::Subject<AppBattle::Units::DamageCalculator> receiveDamageSubject;
     Rx::Subject<AppBattle::Units::KnockBackDamageCalculator> receiveKnockBackDamageSubject;
@@ -195,6 +199,12 @@ protected:
     PartRate _knockBackHorizontalRate = PartRate::One();
 
 private:
+    friend class LateStepGroup;
+
+    Domain::Usecase::LimitDistance LimitFrom(AppBattle::Units::UnitManager::LimitReader& limits) const {
+        if (m_IsBastion) return limits.Bastion();
+        return _isEnemy ? limits.Enemy() : limits.Ally();
+    }
     float HorizontalPower() const;
     // The walk's factor: the skill status's move speed rate plus the alignment
     // bonus's, as BuffCalculator sums them.

@@ -55,6 +55,25 @@ protected:
         }
     }
 
+    // An ally at 920 and an enemy at 900, holding still, spawned in that order
+    // or the other: where both stand after one frame.
+    void ExpectClampsMeetAt(bool allyFirst, float met) {
+        StartLane();
+        UnitHandle ally;
+        if (allyFirst) ally = SpawnAlly(1001);
+        const UnitHandle enemy = SpawnEnemy(50001);
+        if (!allyFirst) ally = SpawnAlly(1001);
+        for (const auto& unit : {ally, enemy}) {
+            Hold(unit);
+            unit->Individual()->SetHp(100000);
+        }
+        PlaceAt(ally, 920.0f);
+        PlaceAt(enemy, 900.0f);
+        Step();
+        EXPECT_FLOAT_EQ(X(ally), met);
+        EXPECT_FLOAT_EQ(X(enemy), met);
+    }
+
     // Steps frames of `dt` until `flying` ends; the game seconds it took (a hit
     // on the Bastion slows the game down for a real second).
     template <class F>
@@ -142,6 +161,14 @@ TEST_F(LaneMovementTest, AWalkFollowsTheAlignmentBonusFrameByFrame) {
     };
     ExpectSteps(enemy, cases);
 }
+
+// The late step clamps the units one after another in the order their views
+// started, each seeing where the clamps before it left the others: an ally
+// past the front enemy is held back to it when it comes first, and the enemy
+// is pushed up to the ally when the enemy comes first.
+TEST_F(LaneMovementTest, ClampsFollowTheStartOrderAllyFirst) { ExpectClampsMeetAt(true, 900.0f); }
+
+TEST_F(LaneMovementTest, ClampsFollowTheStartOrderEnemyFirst) { ExpectClampsMeetAt(false, 920.0f); }
 
 TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
     StartLane();
