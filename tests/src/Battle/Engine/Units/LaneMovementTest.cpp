@@ -8,12 +8,14 @@
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
 #include "src/Battle/Engine/UnitData/UnitDataSheet.h"
 #include "src/Battle/Engine/Units/UnitShotData.h"
+#include "src/Battle/Engine/View/Chara/ShortRangeUnit.h"
 #include "src/Domain/Team/AlignmentUp/AlignmentUpStatus.h"
 #include "src/Domain/Team/AlignmentUp/AlignmentUpUnit.h"
 
 #include "tests/support/HeldEffect.h"
 
 #include "engine/base/Guid.h"
+#include "engine/core/GameObject.h"
 
 #include <cmath>
 #include <functional>
@@ -169,6 +171,31 @@ TEST_F(LaneMovementTest, AWalkFollowsTheAlignmentBonusFrameByFrame) {
 TEST_F(LaneMovementTest, ClampsFollowTheStartOrderAllyFirst) { ExpectClampsMeetAt(true, 900.0f); }
 
 TEST_F(LaneMovementTest, ClampsFollowTheStartOrderEnemyFirst) { ExpectClampsMeetAt(false, 920.0f); }
+
+// A view on an object without a rectangle throws in its clamp: it leaves the
+// late step at once with the error logged, and the views after it are clamped
+// in that frame and the next ones as before.
+TEST_F(LaneMovementTest, AViewWhoseClampThrowsLeavesTheLateStep) {
+    StartLane();
+    const auto broken = Engine::GameObject::Create("NoRectangle");
+    broken->AddComponent<Quarn::View::Chara::ShortRangeUnit>();
+    const auto enemy = SpawnEnemy(50001);
+    const auto ally = SpawnAlly(1001);
+    for (const auto& unit : {ally, enemy}) {
+        Hold(unit);
+        unit->Individual()->SetHp(100000);
+    }
+    PlaceAt(ally, 900.0f);
+    PlaceAt(enemy, 850.0f);
+    Step();
+    EXPECT_FLOAT_EQ(X(enemy), 900.0f);
+    const std::size_t errors = m_log.Count(Engine::LogType::Exception);
+    EXPECT_GE(errors, 1u);
+    PlaceAt(enemy, 850.0f);
+    Step(4);
+    EXPECT_FLOAT_EQ(X(enemy), 900.0f);
+    EXPECT_EQ(m_log.Count(Engine::LogType::Exception), errors);
+}
 
 TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
     StartLane();
