@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,14 @@ protected:
         }
     }
 
+    // Holds the units still, with hit points enough for the frames of a test.
+    static void HoldStill(std::initializer_list<UnitHandle> units) {
+        for (const auto& unit : units) {
+            Hold(unit);
+            unit->Individual()->SetHp(100000);
+        }
+    }
+
     // An ally at 920 and an enemy at 900, holding still, spawned in that order
     // or the other: where both stand after one frame.
     void ExpectClampsMeetAt(bool allyFirst, float met) {
@@ -65,10 +74,7 @@ protected:
         if (allyFirst) ally = SpawnAlly(1001);
         const UnitHandle enemy = SpawnEnemy(50001);
         if (!allyFirst) ally = SpawnAlly(1001);
-        for (const auto& unit : {ally, enemy}) {
-            Hold(unit);
-            unit->Individual()->SetHp(100000);
-        }
+        HoldStill({ally, enemy});
         PlaceAt(ally, 920.0f);
         PlaceAt(enemy, 900.0f);
         Step();
@@ -181,10 +187,7 @@ TEST_F(LaneMovementTest, AViewWhoseClampThrowsLeavesTheLateStep) {
     broken->AddComponent<Quarn::View::Chara::ShortRangeUnit>();
     const auto enemy = SpawnEnemy(50001);
     const auto ally = SpawnAlly(1001);
-    for (const auto& unit : {ally, enemy}) {
-        Hold(unit);
-        unit->Individual()->SetHp(100000);
-    }
+    HoldStill({ally, enemy});
     PlaceAt(ally, 900.0f);
     PlaceAt(enemy, 850.0f);
     Step();
