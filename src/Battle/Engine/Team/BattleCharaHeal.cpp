@@ -10,7 +10,7 @@ namespace AppBattle {
 BattleCharaHeal::BattleCharaHeal(Quarn::Domain::Units::Affiliation affiliation,
                                  std::shared_ptr<IBattleUnitData> unitData)
     : unitData(std::move(unitData)) {
-    WatchPool(affiliation, m_Subscriptions, [this](std::int32_t points) { UpdateReadyCost(points); });
+    WatchPool<&BattleCharaHeal::UpdateReadyCost>(affiliation, m_Subscriptions, this);
     if (this->unitData) {
         m_Subscriptions.Add(this->unitData->OnHealed().Subscribe([this](const Rx::Unit&) {
             succeedHealSubject.OnNext(Rx::Unit());

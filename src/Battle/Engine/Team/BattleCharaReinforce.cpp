@@ -10,7 +10,7 @@ namespace AppBattle {
 BattleCharaReinforce::BattleCharaReinforce(Quarn::Domain::Units::Affiliation affiliation,
                                            std::shared_ptr<IBattleUnitData> unitData)
     : affiliation(affiliation), unitData(std::move(unitData)) {
-    WatchPool(affiliation, m_Subscriptions, [this](std::int32_t points) { UpdateReadyCost(points); });
+    WatchPool<&BattleCharaReinforce::UpdateReadyCost>(affiliation, m_Subscriptions, this);
     m_Subscriptions.Add(succeedReinforceSubject.Subscribe([](const Rx::Unit&) { PlayReinforceSound(); }));
     if (this->unitData) {
         m_Subscriptions.Add(

@@ -29,7 +29,7 @@ BattleCharaSortie::~BattleCharaSortie() { m_Subscriptions.Dispose(); }
 
 void BattleCharaSortie::RegisterEvent() {
     // Only the readiness changes here; nothing is published.
-    WatchPool(affiliation, m_Subscriptions, [this](std::int32_t points) { UpdateReadyCost(points); });
+    WatchPool<&BattleCharaSortie::UpdateReadyCost>(affiliation, m_Subscriptions, this);
     if (const auto judge = FindBattleService<IBattleJudge>()) {
         m_Subscriptions.Add(judge->OnContinue().Subscribe([this](const Rx::Unit&) { Continue(); }));
     }

@@ -12,15 +12,8 @@
 
 namespace AppBattle {
 
-void WatchPool(Quarn::Domain::Units::Affiliation affiliation, Rx::CompositeDisposable& subscriptions,
-               std::function<void(std::int32_t)> onPoints) {
-    const auto pool = FindBattleService<ISortieCost>(affiliation);
-    if (!pool) return;
-    const auto update = [onPoints = std::move(onPoints)](const SortieCostPointsPtr& points) {
-        if (points) onPoints(points->costPoint());
-    };
-    subscriptions.Add(pool->OnUpdate().Subscribe(update));
-    subscriptions.Add(pool->OnLevelUp().Subscribe(update));
+std::shared_ptr<ISortieCost> FindPool(Quarn::Domain::Units::Affiliation affiliation) {
+    return FindBattleService<ISortieCost>(affiliation);
 }
 
 void StoreReadiness(bool ready, bool& isReady, bool& prevIsReady, Rx::Subject<bool>& changed) {

@@ -3,19 +3,35 @@
 // waiting for the battle to reach a state, and the reinforce sound.
 
 #include "src/Battle/Engine/Skill/Affiliation.h"
+#include "src/Battle/Engine/SortieCost/ISortieCost.h"
 
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Subject.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace AppBattle {
 
-// Calls `onPoints` with the pool's points on every value of the side's pool
-// (its updates and level-ups); nothing without a pool in the battle locator.
+// The side's pool in the battle locator; null without one.
+std::shared_ptr<ISortieCost> FindPool(Quarn::Domain::Units::Affiliation affiliation);
+
+// Calls `(handler->*OnPoints)` with the pool's points on every value of the
+// side's pool (its updates and level-ups); nothing without a pool in the battle
+// locator. The pool publishes every frame: each subscription is a handler of
+// one pointer, which a delivery runs in place.
+template <auto OnPoints, class Handler>
 void WatchPool(Quarn::Domain::Units::Affiliation affiliation, Rx::CompositeDisposable& subscriptions,
-               std::function<void(std::int32_t)> onPoints);
+               Handler* handler) {
+    const auto pool = FindPool(affiliation);
+    if (!pool) return;
+    const auto update = [handler](const SortieCostPointsPtr& points) {
+        if (points) (handler->*OnPoints)(points->costPoint());
+    };
+    subscriptions.Add(pool->OnUpdate().Subscribe(update));
+    subscriptions.Add(pool->OnLevelUp().Subscribe(update));
+}
 
 // Stores `ready` in `isReady` and publishes it on `changed` when it differs
 // from `prevIsReady`, which then takes it.
