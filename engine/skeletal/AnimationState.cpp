@@ -127,30 +127,34 @@ void Pose(const AnimationData& animation, float time, Skeleton& skeleton, std::u
 
 TrackEntry::TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data, const AnimationData& animation,
                        bool loop)
-    : m_animation(&animation), m_end(animation.duration), m_loop(loop), m_posesNothing(animation.PosesNothing()),
-      m_trackIndex(trackIndex), m_data(std::move(data)), m_keys(KeptKeyCount(animation), 0) {}
+    : m_clock(&m_ownClock), m_animation(&animation), m_end(animation.duration), m_loop(loop), m_trackIndex(trackIndex),
+      m_data(std::move(data)), m_keys(KeptKeyCount(animation), 0) {
+    m_ownClock.animation = &animation;
+    m_ownClock.playing = true;
+    m_ownClock.end = animation.duration;
+    m_ownClock.loop = loop;
+    m_ownClock.posesNothing = animation.PosesNothing();
+}
 
-float TrackEntry::AnimationTime() const noexcept {
-    const float end = m_end;
+float TrackClock::AnimationTime() const noexcept {
     if (end <= 0.0f) {
         return 0.0f;
     }
-    if (m_loop) {
-        const float time = std::fmod(m_trackTime, end);
+    if (loop) {
+        const float time = std::fmod(trackTime, end);
         return time < 0.0f ? time + end : time;
     }
-    return std::clamp(m_trackTime, 0.0f, end);
+    return std::clamp(trackTime, 0.0f, end);
 }
 
-int TrackEntry::Advance(float delta) noexcept {
+int TrackClock::AdvanceFully(float delta) noexcept {
     if (!std::isfinite(delta) || delta <= 0.0f) {
         return 0;
     }
-    m_trackTime += delta;
-    const float end = m_end;
-    if (end <= 0.0f || !m_loop) {
-        if (!m_completedOnce && m_trackTime >= end) {
-            m_completedOnce = true;
+    trackTime += delta;
+    if (end <= 0.0f || !loop) {
+        if (!completedOnce && trackTime >= end) {
+            completedOnce = true;
             return 1;
         }
         return 0;
@@ -158,13 +162,13 @@ int TrackEntry::Advance(float delta) noexcept {
     // The count of loops begun before this step is kept from the last one
     // (the track time moves only here). A time short of the next loop's start
     // by a margin far wider than any rounding begins no loop: no division.
-    if (static_cast<double>(m_trackTime) < m_surelyInLoopBelow) {
+    if (static_cast<double>(trackTime) < surelyInLoopBelow) {
         return 0;
     }
-    const double loops = std::floor(static_cast<double>(m_trackTime) / end);
-    const double passed = loops - m_loopsBegun;
-    m_loopsBegun = loops;
-    m_surelyInLoopBelow = (loops + 1.0) * static_cast<double>(end) * (1.0 - 1.0e-6);
+    const double loops = std::floor(static_cast<double>(trackTime) / end);
+    const double passed = loops - loopsBegun;
+    loopsBegun = loops;
+    surelyInLoopBelow = (loops + 1.0) * static_cast<double>(end) * (1.0 - 1.0e-6);
     // A huge step tells at most a million completions; a time run out to
     // infinity tells none more.
     return passed > 0.0 ? static_cast<int>(std::min(passed, 1.0e6)) : 0;
@@ -173,6 +177,21 @@ int TrackEntry::Advance(float delta) noexcept {
 void TrackEntry::Apply(Skeleton& skeleton) { Pose(*m_animation, AnimationTime(), skeleton, m_keys.data()); }
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)) {}
+
+AnimationState::~AnimationState() {
+    for (int i = 0; i < m_trackCount; ++i) {
+        Vacate(m_tracks[static_cast<std::size_t>(i)]);
+    }
+}
+
+void AnimationState::Vacate(Track& track) noexcept {
+    if (track.entry) {
+        track.entry->TakeClockBack();
+        track.entry.reset();
+        m_showChanged = true;
+    }
+    track.clock = TrackClock{};
+}
 
 std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::string_view animationName, bool loop) {
     if (trackIndex < 0 || trackIndex >= kMaxTracks) {
@@ -185,8 +204,12 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::st
         return nullptr;
     }
     auto entry = std::make_shared<TrackEntry>(trackIndex, m_data, *animation, loop);
-    m_tracks[static_cast<std::size_t>(trackIndex)].entry = entry;
+    Track& track = m_tracks[static_cast<std::size_t>(trackIndex)];
+    Vacate(track);
+    entry->MoveClock(track.clock);
+    track.entry = entry;
     m_trackCount = std::max(m_trackCount, trackIndex + 1);
+    m_showChanged = true;
     return entry;
 }
 
@@ -199,30 +222,42 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int trackIndex) const {
 
 void AnimationState::ClearTrack(int trackIndex) {
     if (trackIndex >= 0 && trackIndex < m_trackCount) {
-        m_tracks[static_cast<std::size_t>(trackIndex)].entry.reset();
+        Vacate(m_tracks[static_cast<std::size_t>(trackIndex)]);
     }
 }
 
 void AnimationState::ClearTracks() {
     for (int i = 0; i < m_trackCount; ++i) {
-        m_tracks[static_cast<std::size_t>(i)].entry.reset();
+        Vacate(m_tracks[static_cast<std::size_t>(i)]);
     }
     m_trackCount = 0;
+    m_showChanged = true;
 }
 
 void AnimationState::Update(float delta) {
     // Written for every track up to the count before it is read.
-    std::array<int, kMaxTracks> counts;
+    Counts counts;
+    if (Advance(delta, counts)) {
+        Tell(counts);
+    }
+}
+
+bool AnimationState::Advance(float delta, Counts& counts) noexcept {
     bool completed = false;
     for (int i = 0; i < m_trackCount; ++i) {
-        TrackEntry* entry = m_tracks[static_cast<std::size_t>(i)].entry.get();
-        const int count = entry != nullptr ? entry->Advance(delta * entry->m_timeScale) : 0;
+        TrackClock& clock = m_tracks[static_cast<std::size_t>(i)].clock;
+        int count = 0;
+        if (clock.playing) {
+            count = clock.Advance(delta * clock.timeScale);
+            m_showChanged = m_showChanged || !clock.posesNothing;
+        }
         counts[static_cast<std::size_t>(i)] = count;
         completed = completed || count > 0;
     }
-    if (!completed) {
-        return;
-    }
+    return completed;
+}
+
+void AnimationState::Tell(const Counts& counts) {
     // The entries told are held here: a handler may clear their tracks.
     struct Completion {
         std::shared_ptr<TrackEntry> entry;
@@ -244,15 +279,16 @@ void AnimationState::Update(float delta) {
     }
 }
 
-bool AnimationState::Apply(Skeleton& skeleton) const {
+bool AnimationState::PoseAnew(Skeleton& skeleton) const {
     const auto shownNow = [this](std::size_t track) {
-        const TrackEntry* entry = m_tracks[track].entry.get();
-        return entry != nullptr ? Shown{entry->m_animation, entry->PoseTime()} : Shown{};
+        const TrackClock& clock = m_tracks[track].clock;
+        return clock.playing ? Shown{clock.animation, clock.PoseTime()} : Shown{};
     };
     bool same = skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision && m_trackCount == m_shownCount;
     for (int i = 0; same && i < m_trackCount; ++i) {
         same = shownNow(static_cast<std::size_t>(i)) == m_tracks[static_cast<std::size_t>(i)].shown;
     }
+    m_showChanged = false;
     if (same) {
         return false;
     }

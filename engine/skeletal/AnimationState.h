@@ -25,10 +25,12 @@
 
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
+#include "engine/skeletal/Skeleton.h"
 #include "engine/skeletal/SkeletonData.h"
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -36,12 +38,59 @@
 
 namespace Engine {
 
-class Skeleton;
+// What a frame advances and reads of an entry: its time, its speed and what
+// its completions and its pose depend on, what most frames read first. While
+// the entry plays, its clock lives in its state's track, beside what the
+// state reads of that track.
+struct TrackClock {
+    float trackTime = 0.0f;
+    float timeScale = 1.0f;
+    float end = 0.0f;
+    // Whether an entry plays on this clock's track (it has an animation).
+    bool playing = false;
+    bool loop = false;
+    bool posesNothing = false;
+    bool completedOnce = false;
+    // The loops begun at the track time: floor(track time / end), and a time
+    // below which that count surely stays the same (none at first).
+    double surelyInLoopBelow = 0.0;
+    double loopsBegun = 0.0;
+    const AnimationData* animation = nullptr;
+
+    // The time in the animation that a pose shows now.
+    float AnimationTime() const noexcept;
+    // What the pose depends on: the animation time, or 0 for an animation
+    // without timelines.
+    float PoseTime() const noexcept { return posesNothing ? 0.0f : AnimationTime(); }
+    // Moves on by `delta` seconds of the entry; the completions passed. The
+    // steps of most frames are taken here: a loop short of its next start, or
+    // a play that has completed already (a positive, finite step).
+    int Advance(float delta) noexcept {
+        if (delta > 0.0f && delta <= std::numeric_limits<float>::max()) {
+            if (loop && end > 0.0f) {
+                if (const float time = trackTime + delta; static_cast<double>(time) < surelyInLoopBelow) {
+                    trackTime = time;
+                    return 0;
+                }
+            } else if (completedOnce) {
+                trackTime += delta;
+                return 0;
+            }
+        }
+        return AdvanceFully(delta);
+    }
+
+private:
+    int AdvanceFully(float delta) noexcept;
+};
 
 class TrackEntry {
 public:
     // `animation` is one of `data`'s, which the entry keeps.
     TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data, const AnimationData& animation, bool loop);
+    // The clock may live in a state's track: an entry stays where it is made.
+    TrackEntry(const TrackEntry&) = delete;
+    TrackEntry& operator=(const TrackEntry&) = delete;
 
     int TrackIndex() const noexcept { return m_trackIndex; }
     const AnimationData& Animation() const noexcept { return *m_animation; }
@@ -49,12 +98,12 @@ public:
     // The animation's duration in seconds.
     float AnimationEnd() const noexcept { return m_end; }
     // Seconds played, the entry's own speed included.
-    float TrackTime() const noexcept { return m_trackTime; }
+    float TrackTime() const noexcept { return m_clock->trackTime; }
     // The entry's own speed; 1 by default.
-    float TimeScale() const noexcept { return m_timeScale; }
-    void SetTimeScale(float value) noexcept { m_timeScale = value; }
+    float TimeScale() const noexcept { return m_clock->timeScale; }
+    void SetTimeScale(float value) noexcept { m_clock->timeScale = value; }
     // The time in the animation that a pose shows now.
-    float AnimationTime() const noexcept;
+    float AnimationTime() const noexcept { return m_clock->AnimationTime(); }
 
     Rx::Observable<Rx::Unit> Complete() const {
         if (!m_complete) {
@@ -65,26 +114,21 @@ public:
 
 private:
     friend class AnimationState;
-    // Moves on by `delta` seconds of the entry; the completions passed.
-    int Advance(float delta) noexcept;
-    // What the pose of this entry depends on: the animation time, or 0 for
-    // an animation without timelines.
-    float PoseTime() const noexcept { return m_posesNothing ? 0.0f : AnimationTime(); }
+    // The clock moves into `clock` (a state's track, while the entry plays
+    // there) or back into the entry's own (when it leaves the track).
+    void MoveClock(TrackClock& clock) noexcept {
+        clock = *m_clock;
+        m_clock = &clock;
+    }
+    void TakeClockBack() noexcept { MoveClock(m_ownClock); }
     // Poses the skeleton at the entry's animation time.
     void Apply(Skeleton& skeleton);
 
-    // What each frame reads comes first, side by side.
+    // Where the clock is: the state's track the entry plays on, or its own.
+    TrackClock* m_clock;
     const AnimationData* m_animation;
     float m_end;
     bool m_loop;
-    bool m_posesNothing;
-    bool m_completedOnce = false;
-    float m_trackTime = 0.0f;
-    float m_timeScale = 1.0f;
-    // The loops begun at the track time: floor(track time / end), and a time
-    // below which that count surely stays the same (none at first).
-    double m_loopsBegun = 0.0;
-    double m_surelyInLoopBelow = 0.0;
     int m_trackIndex;
     std::shared_ptr<const SkeletonData> m_data;
     // Per timeline, the key the last pose was sampled at: for each bone
@@ -92,6 +136,7 @@ private:
     std::vector<std::uint16_t> m_keys;
     // Made when first asked for: most entries are never listened to.
     mutable std::optional<Rx::Subject<Rx::Unit>> m_complete;
+    TrackClock m_ownClock;
 };
 
 class AnimationState {
@@ -101,6 +146,10 @@ public:
     static constexpr int kMaxTracks = 16;
 
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
+    // The entries playing hold their clocks here: the state stays in place.
+    AnimationState(const AnimationState&) = delete;
+    AnimationState& operator=(const AnimationState&) = delete;
+    ~AnimationState();
 
     // Starts the named animation on the track, replacing what played there.
     // An unknown name, or a track outside 0 .. kMaxTracks - 1, logs an error
@@ -115,7 +164,12 @@ public:
     void Update(float delta);
     // Poses the skeleton; false when it already held that pose and nothing
     // was written.
-    bool Apply(Skeleton& skeleton) const;
+    bool Apply(Skeleton& skeleton) const {
+        if (!m_showChanged && skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision) {
+            return false;
+        }
+        return PoseAnew(skeleton);
+    }
 
 private:
     // What a track showed at the last Apply.
@@ -125,21 +179,41 @@ private:
         bool operator==(const Shown&) const noexcept = default;
     };
 
-    // A track: its entry, and what it showed at the last Apply.
+    // A track: the clock of its entry (not playing: no entry), what it
+    // showed at the last Apply, and the entry, which a frame reads only to
+    // tell completions or to pose.
     struct Track {
-        std::shared_ptr<TrackEntry> entry;
+        TrackClock clock;
         mutable Shown shown;
+        std::shared_ptr<TrackEntry> entry;
     };
 
-    // What each frame reads comes first: the counts, the skeleton (id and
-    // revision) the last Apply left (no skeleton has id 0), then the tracks,
-    // each entry beside what it showed.
-    // Tracks 0 .. m_trackCount - 1 may hold an entry.
-    int m_trackCount = 0;
-    mutable int m_shownCount = 0;
+    friend class SkeletonGraphic;
+    using Counts = std::array<int, kMaxTracks>;
+    // Update in two steps, so that a caller can hold the state only while
+    // handlers run: Advance moves every track on and writes each one's
+    // completions (for tracks 0 .. m_trackCount - 1), false when there are
+    // none; Tell tells them.
+    bool Advance(float delta, Counts& counts) noexcept;
+    void Tell(const Counts& counts);
+    // Apply past its first check.
+    bool PoseAnew(Skeleton& skeleton) const;
+    // The track's entry leaves it, taking its clock along.
+    void Vacate(Track& track) noexcept;
+
+    // What each frame reads comes first, side by side: the skeleton (id and
+    // revision) the last Apply left (no skeleton has id 0), the track count,
+    // whether what the tracks show changed, and the front of the first
+    // track's clock.
     mutable std::uint64_t m_posedId = 0;
     mutable std::uint64_t m_posedRevision = 0;
+    // Tracks 0 .. m_trackCount - 1 may hold an entry.
+    int m_trackCount = 0;
+    // Whether what the tracks show may differ from what the last Apply left:
+    // set when a track is set or emptied and when one with timelines moves.
+    mutable bool m_showChanged = true;
     std::array<Track, kMaxTracks> m_tracks;
+    mutable int m_shownCount = 0;
     std::shared_ptr<const SkeletonData> m_data;
 };
 

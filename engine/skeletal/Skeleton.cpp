@@ -24,7 +24,7 @@ std::uint64_t NextSkeletonId() noexcept {
 
 } // namespace
 
-Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)), m_id(NextSkeletonId()) {
+Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : m_id(NextSkeletonId()), m_data(std::move(data)) {
     m_pose.resize(m_data->bones().size());
     m_world.resize(m_data->bones().size());
     m_attachments.resize(m_data->slots().size());

@@ -81,11 +81,12 @@ public:
     std::uint64_t revision() const noexcept { return m_revision; }
 
 private:
-    std::shared_ptr<const SkeletonData> m_data;
+    // What a frame reads (whether the pose changed) comes first.
     std::uint64_t m_id;
     std::uint64_t m_revision = 0;
     // The revision the world transforms were computed at; none yet.
     std::uint64_t m_worldRevision = ~std::uint64_t{0};
+    std::shared_ptr<const SkeletonData> m_data;
     const SkinData* m_skin = nullptr;
     std::vector<BonePose> m_pose;
     std::vector<Affine2> m_world;

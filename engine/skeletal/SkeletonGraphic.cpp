@@ -84,10 +84,14 @@ void SkeletonGraphic::Update(float delta) {
     }
     // A completion handler may set other data (or none): the state told
     // stays alive for the rest of its update, and poses nothing then.
-    const std::shared_ptr<AnimationState> state = m_state;
-    state->Update(delta * m_timeScale);
-    if (m_state != state) {
-        return;
+    // Without completions no handler runs, and nothing needs holding.
+    AnimationState::Counts counts;
+    if (m_state->Advance(delta * m_timeScale, counts)) {
+        const std::shared_ptr<AnimationState> state = m_state;
+        state->Tell(counts);
+        if (m_state != state) {
+            return;
+        }
     }
     m_state->Apply(*m_skeleton);
     if (m_skeleton->revision() == m_shownRevision) {

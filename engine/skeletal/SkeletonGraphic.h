@@ -101,9 +101,10 @@ private:
         bool valid = false;
     };
 
-    // What a frame reads comes first, side by side, and the skeleton after
-    // it. The state exists only while the skeleton does (it is made after
-    // the skeleton and let go of before it), so a frame asks only for it.
+    // What a frame reads comes first, side by side, and the skeleton (its id
+    // and revision first) right after it. The state exists only while the
+    // skeleton does (it is made after the skeleton and let go of before it),
+    // so a frame asks only for it.
     std::shared_ptr<AnimationState> m_state;
     // The skeleton's revision the mesh and the followers show; none yet.
     std::uint64_t m_shownRevision = ~std::uint64_t{0};

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,47 @@ TEST(AnimationStateTest, ApplyRepeatsNothingUntilThePoseOrTheSkeletonChanges) {
     EXPECT_FALSE(state.Apply(skeleton));
     skeleton.UpdateWorldTransform();
     EXPECT_EQ(skeleton.world()[3].tx, 20.0f);
+}
+
+TEST(AnimationStateTest, AnEntryThatLeftItsTrackKeepsItsTimeAndSpeedToItself) {
+    // However an entry leaves its track, it keeps the time it played and its
+    // speed, a speed set on it afterwards reaches no other entry, and the
+    // state poses what the track shows now.
+    struct Way {
+        const char* what;
+        void (*leave)(std::unique_ptr<AnimationState>&);
+    };
+    const Way ways[] = {
+        {"replaced", [](std::unique_ptr<AnimationState>& s) { s->SetAnimation(0, "Swing", true); }},
+        {"its track cleared", [](std::unique_ptr<AnimationState>& s) { s->ClearTrack(0); }},
+        {"every track cleared", [](std::unique_ptr<AnimationState>& s) { s->ClearTracks(); }},
+        {"the state gone", [](std::unique_ptr<AnimationState>& s) { s.reset(); }},
+    };
+    const auto data = Arm();
+    for (const Way& way : ways) {
+        Skeleton skeleton(data);
+        auto state = std::make_unique<AnimationState>(data);
+        auto entry = state->SetAnimation(0, "Swing", true);
+        entry->SetTimeScale(2.0f);
+        state->Update(0.3f);
+        state->Apply(skeleton);
+        way.leave(state);
+        EXPECT_FLOAT_EQ(entry->TrackTime(), 0.6f) << way.what;
+        EXPECT_EQ(entry->TimeScale(), 2.0f) << way.what;
+        EXPECT_FLOAT_EQ(entry->AnimationTime(), 0.6f) << way.what;
+        entry->SetTimeScale(3.0f);
+        EXPECT_EQ(entry->TimeScale(), 3.0f) << way.what;
+        if (!state) {
+            continue;
+        }
+        EXPECT_TRUE(state->Apply(skeleton)) << way.what;
+        state->Update(0.1f);
+        EXPECT_FLOAT_EQ(entry->TrackTime(), 0.6f) << way.what;
+        if (const auto now = state->GetCurrent(0)) {
+            EXPECT_EQ(now->TimeScale(), 1.0f) << way.what;
+            EXPECT_FLOAT_EQ(now->TrackTime(), 0.1f) << way.what;
+        }
+    }
 }
 
 TEST(AnimationStateTest, EntriesEndingInOneUpdateAreAllToldWhateverTheHandlersDo) {
