@@ -67,8 +67,9 @@ void PassiveSkill::EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shar
 void PassiveSkill::Execute() {
     EffectList effects;
     const UnitHandle ownerUnit = OwnerUnit();
+    std::shared_ptr<AppBattle::IUpdater> ticks;
     for (const UnitHandle& target : Targets()) {
-        CreateEffects(target, effects,
+        CreateEffects(target, effects, ticks,
                       [&](const std::shared_ptr<Effect::IEffect>& effect) { EndAtOwnersDeath(ownerUnit, effect); });
     }
     Publish(std::move(effects));
@@ -78,7 +79,8 @@ void PassiveSkill::Execute(const Engine::Handle<AppBattle::Units::UnitBase>& uni
     if (!IsTarget(unitBase)) return;
     EffectList effects;
     const UnitHandle ownerUnit = OwnerUnit();
-    CreateEffects(unitBase, effects,
+    std::shared_ptr<AppBattle::IUpdater> ticks;
+    CreateEffects(unitBase, effects, ticks,
                   [&](const std::shared_ptr<Effect::IEffect>& effect) { EndAtOwnersDeath(ownerUnit, effect); });
     if (!effects.empty()) Publish(std::move(effects));
 }

@@ -47,8 +47,9 @@ SkillBase::UnitList Skill::Targets() const {
 
 void Skill::Execute() {
     EffectList effects;
+    std::shared_ptr<AppBattle::IUpdater> ticks;
     for (const UnitHandle& target : Targets()) {
-        CreateEffects(target, effects);
+        CreateEffects(target, effects, ticks);
     }
     Publish(std::move(effects));
 }

@@ -1,8 +1,11 @@
 #include "src/Battle/Engine/BattleSkill/SkillBase.h"
 
+#include "src/Battle/Engine/Locator/BattleServices.h"
 #include "src/Battle/Engine/Skill/Condition/Condition.h"
 #include "src/Battle/Engine/Skill/Effect/EffectKinds.h"
 #include "src/Battle/Engine/Skill/Skill.h"
+#include "src/Battle/Engine/Time/IUpdater.h"
+#include "src/Battle/Engine/Time/UpdateType.h"
 #include "src/Battle/Engine/UnitData/IBattleUnitData.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
@@ -97,18 +100,22 @@ SkillBase::UnitList SkillBase::Specified(const UnitList& units) const {
 
 std::shared_ptr<Effect::IEffect>
 SkillBase::CreateEffect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
-                        const EffectSource& effectSource) const {
+                        const EffectSource& effectSource, std::shared_ptr<AppBattle::IUpdater>& ticks) const {
     if (!individual || !effectSource.Definition) return nullptr;
+    if (!ticks) {
+        ticks = AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
+    }
     // The definition lives in the skill's definition: shared with it, not copied.
     return Effect::EffectProvider::Get(m_Owner, individual, Effect::Definition(source, effectSource.Definition),
-                                       effectSource.Guid);
+                                       effectSource.Guid, ticks);
 }
 
 void SkillBase::CreateEffects(const UnitHandle& target, EffectList& effects,
+                              std::shared_ptr<AppBattle::IUpdater>& ticks,
                               const std::function<void(const std::shared_ptr<Effect::IEffect>&)>& made) const {
     if (!target) return;
     for (const EffectSource& effectSource : effectSources) {
-        auto effect = CreateEffect(target->Individual(), effectSource);
+        auto effect = CreateEffect(target->Individual(), effectSource, ticks);
         if (!effect) continue;
         if (made) made(effect);
         effects.push_back(std::move(effect));

@@ -15,6 +15,7 @@
 
 namespace AppBattle {
 class IndividualUnitData;
+class IUpdater;
 } // namespace AppBattle
 
 namespace Quarn::Domain::Skill {
@@ -57,8 +58,11 @@ protected:
     // The units of `units` that match by MatchesSpecified.
     UnitList Specified(const UnitList& units) const;
     // One effect per effect definition on the unit's battle state, in map order,
-    // appended to `effects`; each is handed to `made` as it is made.
-    void CreateEffects(const UnitHandle& target, EffectList& effects,
+    // appended to `effects`; each is handed to `made` as it is made. The effects
+    // tick on `ticks`: the battle locator's BattleStartAnimationComplete updater,
+    // looked up at the first effect while `ticks` is null, so that an execution
+    // handing the same one to every call looks it up once.
+    void CreateEffects(const UnitHandle& target, EffectList& effects, std::shared_ptr<AppBattle::IUpdater>& ticks,
                        const std::function<void(const std::shared_ptr<Effect::IEffect>&)>& made = {}) const;
     // Publishes the execution.
     void Publish(EffectList effects);
@@ -71,7 +75,8 @@ protected:
 
 private:
     std::shared_ptr<Effect::IEffect> CreateEffect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
-                                                  const EffectSource& effectSource) const;
+                                                  const EffectSource& effectSource,
+                                                  std::shared_ptr<AppBattle::IUpdater>& ticks) const;
 };
 
 } // namespace Quarn::Domain::Battle::Skill
