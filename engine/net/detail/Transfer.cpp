@@ -108,38 +108,22 @@ CURLcode Transfer::Configure() {
         set(CURLOPT_CAINFO_BLOB, &blob);
     }
 
-    const auto append = [this](const std::string& line) {
-        curl_slist* extended = curl_slist_append(m_headerList, line.c_str());
-        if (!extended) {
-            return false; // the list is left as it was
-        }
-        m_headerList = extended;
-        return true;
-    };
     bool hasExpect = false;
-    // One buffer for every line: libcurl copies each.
-    std::string line;
     for (const auto& [name, value] : headers) {
         hasExpect = hasExpect || Ascii::EqualsIgnoreCase(name, "expect");
-        // libcurl drops a header written as "Name:"; "Name;" sends it empty.
-        line.assign(name);
-        line += value.empty() ? ";" : ": ";
-        line += value;
-        if (!append(line)) {
-            return CURLE_OUT_OF_MEMORY;
-        }
+    }
+    // No "100-continue" round trip before a form body: libcurl asks for one
+    // only past a body length of at least 1 KiB, so a shorter body needs no
+    // header to refuse it. Without a Content-Type of the caller's, libcurl
+    // sends the form's own (application/x-www-form-urlencoded) for a POST of
+    // these fields. Each header line less is one that libcurl does not scan
+    // for every header it looks up while writing the request.
+    const bool refuseExpect = method == WebRequest::Method::Post && !hasExpect && body.size() > kExpectFreeBodyBytes;
+    if (!BuildHeaderList(refuseExpect)) {
+        return CURLE_OUT_OF_MEMORY;
     }
 
     if (method == WebRequest::Method::Post) {
-        // Without a Content-Type of the caller's, libcurl sends the form's own
-        // (application/x-www-form-urlencoded) for a POST of these fields. No
-        // "100-continue" round trip before the form body: libcurl asks for one
-        // only past a body length of at least 1 KiB, so a shorter body needs
-        // no header to refuse it. Each header line less is one that libcurl
-        // does not scan for every header it looks up while writing the request.
-        if (!hasExpect && body.size() > kExpectFreeBodyBytes && !append("Expect:")) {
-            return CURLE_OUT_OF_MEMORY;
-        }
         set(CURLOPT_POST, 1L);
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         set(CURLOPT_POSTFIELDS, body.c_str());
@@ -151,10 +135,50 @@ CURLcode Transfer::Configure() {
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, kMaxRedirects);
     }
-    if (m_headerList) {
-        set(CURLOPT_HTTPHEADER, m_headerList);
+    if (!m_headerNodes.empty()) {
+        set(CURLOPT_HTTPHEADER, m_headerNodes.data());
     }
     return result;
+}
+
+bool Transfer::BuildHeaderList(bool refuseExpect) {
+    static constexpr std::string_view kRefuseExpect = "Expect:";
+    const std::size_t count = headers.size() + (refuseExpect ? 1 : 0);
+    if (count == 0) {
+        return true;
+    }
+    std::size_t length = refuseExpect ? kRefuseExpect.size() + 1 : 0;
+    for (const auto& [name, value] : headers) {
+        length += name.size() + 2 + value.size() + 1;
+    }
+    try {
+        m_headerLines.reserve(length);
+        m_headerNodes.resize(count);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // Each node's text starts where the lines stood when it was begun; the
+    // room set aside above holds every line, so the text never moves.
+    std::size_t node = 0;
+    const auto begin = [&] { m_headerNodes[node++].data = m_headerLines.data() + m_headerLines.size(); };
+    for (const auto& [name, value] : headers) {
+        begin();
+        // libcurl drops a header written as "Name:"; "Name;" sends it empty.
+        m_headerLines += name;
+        m_headerLines += value.empty() ? ";" : ": ";
+        m_headerLines += value;
+        m_headerLines += '\0';
+    }
+    if (refuseExpect) {
+        begin();
+        m_headerLines += kRefuseExpect;
+        m_headerLines += '\0';
+    }
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        m_headerNodes[i].next = &m_headerNodes[i + 1];
+    }
+    m_headerNodes.back().next = nullptr;
+    return true;
 }
 
 std::size_t Transfer::OnBody(char* bytes, std::size_t size, std::size_t count, void* self) {
@@ -385,10 +409,8 @@ void Transfer::FreeHandles(bool finished) noexcept {
         }
         m_easy = nullptr;
     }
-    if (m_headerList) {
-        curl_slist_free_all(m_headerList);
-        m_headerList = nullptr;
-    }
+    std::vector<curl_slist>().swap(m_headerNodes);
+    std::string().swap(m_headerLines);
     m_caBundle.reset();
 }
 

@@ -70,6 +70,9 @@ private:
     // Whether the attempt that failed unanswered may be sent once more.
     bool MaySendAgain() const noexcept;
     CURLcode Configure();
+    // Lays out the header lines and the list over them; false when there is
+    // no memory for them.
+    bool BuildHeaderList(bool refuseExpect);
     // Takes the transfer out of the driver and frees it; the outcome stays.
     // `finished`: libcurl has finished the transfer, so its easy handle is
     // idle and may serve the next one.
@@ -78,7 +81,12 @@ private:
     void DropBody() noexcept;
 
     CURL* m_easy = nullptr;
-    curl_slist* m_headerList = nullptr;
+    // The header lines libcurl sends, in one buffer, each ended by a NUL, and
+    // the list that libcurl reads them through, in one block: libcurl only
+    // reads the list while the transfer runs, so the lines are not copied and
+    // the list is not built node by node.
+    std::string m_headerLines;
+    std::vector<curl_slist> m_headerNodes;
     std::shared_ptr<const std::string> m_caBundle;
     double m_startTime = 0.0;
     std::string m_statusLine;
@@ -102,7 +110,8 @@ private:
 // out of time.
 //
 // Easy handles of finished transfers are reset and serve the next ones, so
-// a request does not build and tear down a handle of its own.
+// a request does not build and tear down a handle of its own; the reset
+// waits for a poll phase that leaves transfers waiting on the network.
 //
 // The multi handle keeps its connection cache: the next request to the same
 // server reuses the open connection instead of a new TCP and TLS handshake.
@@ -125,8 +134,9 @@ public:
     // spare one or a new one; null when libcurl cannot make one.
     CURL* TakeHandle() noexcept;
     // The easy handle of a transfer that libcurl finished and that left the
-    // multi handle: reset and kept for the next transfer while the runtime
-    // lives (a few at most), freed otherwise. A handle that may still be busy
+    // multi handle: kept for the next transfer while the runtime lives (a few
+    // at most), freed otherwise. It is reset in a poll phase that leaves
+    // transfers waiting on the network, or when taken before that. A handle that may still be busy
     // (a transfer cancelled in flight, whose host name may still be being
     // resolved) is freed by its transfer instead.
     void GiveBack(CURL* easy) noexcept;
@@ -157,6 +167,8 @@ private:
     void EndFinished();
     // Ends every transfer in flight as Aborted and cleans up the multi handle.
     void EndAll() noexcept;
+    // Resets the handles given back since the last time and makes them spare.
+    void ResetUsedHandles() noexcept;
 
     bool m_curlReady = false;
     CURLM* m_multi = nullptr; // none between runtimes
@@ -165,6 +177,9 @@ private:
     // Easy handles of finished transfers, reset: a new transfer takes one
     // instead of building and tearing down a handle of its own.
     std::vector<CURL*> m_spareHandles;
+    // Easy handles of finished transfers not reset yet: they still point
+    // into the transfers they served.
+    std::vector<CURL*> m_usedHandles;
     Rx::Disposable m_poller;
     Rx::Disposable m_frameStart;
 };
