@@ -235,25 +235,29 @@ float AbstractUnit::HorizontalPower() const {
 float AbstractUnit::WalkRate() {
     // A sum reads only which rates are there and their parts, so the last one
     // stands while the skill status's part stays and no bonus has changed.
-    WalkRateMemo& memo = m_WalkRate;
-    const AppBattle::SkillStatus* skills = _individual ? &_individual->SkillStatus() : nullptr;
-    const std::int32_t skillParts = skills ? skills->MoveSpeedRate().TenThousand() : 0;
-    const std::uint64_t bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
-    if (memo.known && memo.bonusChanges == bonusChanges && memo.hadSkill == (skills != nullptr) &&
+    const WalkRateMemo& memo = m_WalkRate;
+    const bool hasSkill = _individual != nullptr;
+    const std::int32_t skillParts = hasSkill ? _individual->SkillStatus().MoveSpeedRate().TenThousand() : 0;
+    if (memo.known && memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count() && memo.hadSkill == hasSkill &&
         memo.skillParts == skillParts) {
         return memo.sum;
     }
+    return RecountWalkRate();
+}
+
+float AbstractUnit::RecountWalkRate() {
     std::optional<PartRate> skillRate;
     std::optional<PartRate> alignmentRate;
-    if (skills) skillRate = skills->MoveSpeedRate();
+    if (_individual) skillRate = _individual->SkillStatus().MoveSpeedRate();
     if (_battleUnitData) {
         if (const auto bonus = _battleUnitData->AlignmentUpRate()) alignmentRate = bonus->MoveSpeedUpRate();
     }
+    WalkRateMemo& memo = m_WalkRate;
     memo.sum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
     memo.known = true;
-    memo.hadSkill = skills != nullptr;
-    memo.skillParts = skillParts;
-    memo.bonusChanges = bonusChanges;
+    memo.hadSkill = skillRate.has_value();
+    memo.skillParts = skillRate ? skillRate->TenThousand() : 0;
+    memo.bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
     return memo.sum;
 }
 

@@ -209,6 +209,8 @@ private:
     // The walk's factor: the skill status's move speed rate plus the alignment
     // bonus's, as BuffCalculator sums them.
     float WalkRate();
+    // Works the sum out again and keeps it with its inputs: the walk's rare path.
+    [[gnu::noinline]] float RecountWalkRate();
 
     std::shared_ptr<UnitAttacker> m_Attacker;
     mutable Engine::Handle<Engine::BoxCollider2D> _boxCollider;
