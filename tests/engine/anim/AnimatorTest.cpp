@@ -379,6 +379,27 @@ TEST_F(AnimatorTest, AnObjectOrComponentDeletedByAWriteIsNotWrittenAfterIt) {
     EXPECT_EQ(group->alpha(), 1.0f); // the group was never keyed
 }
 
+TEST_F(AnimatorTest, AnObjectMarkedForDeletionIsNotWrittenInTheFramesBeforeItGoes) {
+    auto clip = std::make_shared<AnimationClip>("Hold", 1.0f, true);
+    clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionX, {{0.0f, 7.0f}});
+    clip->AddCurve("Panel/Badge", AnimatedProperty::LocalScaleX, {{0.0f, 3.0f}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Hold", clip);
+    animator->SetRuntimeAnimatorController(controller);
+    animator->Update(0.0f);
+    animator->Update(0.0f); // written twice with nothing marked in between
+    ASSERT_EQ(badge->transform()->localScale().x, 3.0f);
+
+    // Marked, not yet deleted: the other object is still written.
+    badge->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    panel->SetAnchoredPosition({});
+    Engine::Object::Destroy(badge);
+    animator->Update(0.0f);
+    animator->Update(0.0f);
+    EXPECT_EQ(badge->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(panel->anchoredPosition().x, 7.0f);
+}
+
 // Makes an object "Late" under `parent` when switched on.
 class Maker final : public Engine::Component {
 public:
