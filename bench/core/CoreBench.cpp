@@ -13,7 +13,8 @@
 // iteration, with 50 alive; `allocs_per_instance` counts the heap allocations
 // of a whole cycle, the template's own components included. Beside it the
 // reads that every frame makes of components: each component's game object
-// and transform, and each object's transform.
+// and transform, and each object's transform; and pooled trees switched on
+// and off while cold.
 
 #include "bench/support/CountingAllocator.h"
 
@@ -289,7 +290,51 @@ void BM_ComponentAccessors(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(state.range(0));
 }
 
+// Told when it is switched on and off, as the parts of a pooled popup are.
+class Switched : public Engine::Component {
+protected:
+    void OnEnable() override { benchmark::DoNotOptimize(this); }
+    void OnDisable() override { benchmark::DoNotOptimize(this); }
+};
+
+// Pooled trees switched on and off as a battle's damage popups are: a root
+// with three parts and a child with two, a few thousand of them, each
+// switched on in its turn and off half a round later, so that the tree is
+// cold (out of the core's caches) at each switch. The time is that of 64
+// switches on and 64 off.
+void BM_SwitchColdTrees(benchmark::State& state) {
+    constexpr std::size_t kSwitches = 64;
+    const auto count = static_cast<std::size_t>(state.range(0));
+    World world(0, 0);
+    std::vector<Engine::Handle<Engine::GameObject>> roots;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto root = Engine::GameObject::Create("Popup");
+        for (int c = 0; c < 3; ++c) {
+            root->AddComponent<Switched>();
+        }
+        auto value = Engine::GameObject::Create("Value", root->transform());
+        for (int c = 0; c < 2; ++c) {
+            value->AddComponent<Switched>();
+        }
+        roots.push_back(root);
+    }
+    world.Tick();
+    for (std::size_t i = 0; i < count / 2; ++i) {
+        roots[i]->SetActive(false);
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (std::size_t k = 0; k < kSwitches; ++k) {
+            roots[next]->SetActive(true);
+            roots[(next + count / 2) % count]->SetActive(false);
+            next = (next + 1) % count;
+        }
+    }
+    state.counters["trees"] = static_cast<double>(count);
+}
+
 BENCHMARK(BM_InstantiateAndDestroy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SwitchColdTrees)->ArgNames({"trees"})->Arg(4096)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ComponentAccessors)->ArgNames({"components"})->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Ten repetitions each, so the noise of a loaded machine shows beside the ratio.

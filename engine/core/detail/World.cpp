@@ -71,10 +71,23 @@ void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<H
     // Components of an object whose state did not change may still need a
     // sync (a pending Awake), but below an unchanged object nothing changes.
     if (active != wasActive) {
-        for (const auto& component : object.m_components) {
-            if (!component->m_isTransform) {
-                changed.emplace_back(component.get());
-            }
+        // The components are blocks of their own, mostly cold when an object
+        // is switched: the parts of each that its sync reads (its state, its
+        // call list places, its routines) are all asked for, and the
+        // children, before the first is read. [0] is the transform, which
+        // gets no callbacks.
+        const auto& components = object.m_components;
+        for (std::size_t i = 1; i < components.size(); ++i) {
+            const Component* component = components[i].get();
+            __builtin_prefetch(component);
+            __builtin_prefetch(&component->m_updateIndex);
+            __builtin_prefetch(&component->m_routines);
+        }
+        for (const auto& child : object.m_children) {
+            __builtin_prefetch(child.get());
+        }
+        for (std::size_t i = 1; i < components.size(); ++i) {
+            changed.emplace_back(components[i].get());
         }
     }
     for (const auto& child : object.m_children) {
@@ -299,15 +312,16 @@ void CallList::Remove(std::size_t index) noexcept {
     components[index] = nullptr;
     runs[index] = 0;
     calls[index] = nullptr;
-    dirty = true;
+    firstGap = std::min(firstGap, index);
 }
 
 void CallList::Compact(std::size_t Component::*indexOf) noexcept {
-    if (!dirty) {
+    if (firstGap == kNone) {
         return;
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < components.size(); ++i) {
+    // Only the entries after the first gap move (and are told their index).
+    std::size_t kept = firstGap;
+    for (std::size_t i = firstGap; i < components.size(); ++i) {
         if (Component* component = components[i]) {
             component->*indexOf = kept;
             components[kept] = component;
@@ -319,7 +333,7 @@ void CallList::Compact(std::size_t Component::*indexOf) noexcept {
     components.resize(kept);
     runs.resize(kept);
     calls.resize(kept);
-    dirty = false;
+    firstGap = kNone;
 }
 
 namespace {

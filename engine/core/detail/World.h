@@ -84,7 +84,8 @@ struct Poller {
 // being destroyed), and whether it is still to be seen to have the callback of
 // its own. So a walk passes over idle entries without touching their
 // components, and checks a component's class only on its first call. A
-// removed entry reads null and idle until Compact closes the gap.
+// removed entry reads null and idle until Compact closes the gap; the entries
+// before the first gap stay where they are.
 struct CallList {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     static constexpr std::uint8_t kRuns = 1;
@@ -103,7 +104,8 @@ struct CallList {
     std::vector<BoundCall> calls;
     // Entries still to be seen to have the callback of their own (kProbe set).
     std::size_t probes = 0;
-    bool dirty = false;
+    // The first removed entry since the last Compact; kNone for none.
+    std::size_t firstGap = kNone;
 
     std::size_t size() const noexcept { return components.size(); }
     // Appends `component`; returns its index.

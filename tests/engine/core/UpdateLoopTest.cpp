@@ -135,6 +135,35 @@ TEST_F(UpdateLoop, RunFlagsFollowTheirComponentsAcrossCompaction) {
     EXPECT_EQ(UpdateListSize(), 1u);
 }
 
+// Gaps in the middle of the lists, left in one frame in any order, are all
+// closed at its end, and every component's run flag still follows it, before
+// the first gap as after it.
+TEST_F(UpdateLoop, GapsLeftInAnyOrderAreAllClosed) {
+    std::vector<Handle<Recorder>> recorders;
+    for (const char* tag : {"a", "b", "c", "d", "e", "f"}) {
+        recorders.push_back(GameObject::Create(tag)->AddComponent<Recorder>(journal, tag));
+    }
+    Step();
+    // "d" goes first, then "b" before it, then "f" after it.
+    Object::DestroyImmediate(recorders[3]->gameObject());
+    Object::DestroyImmediate(recorders[1]->gameObject());
+    Object::DestroyImmediate(recorders[5]->gameObject());
+    Step();
+    EXPECT_EQ(UpdateListSize(), 3u);
+    EXPECT_EQ(LateListSize(), 3u);
+    journal.clear();
+
+    recorders[0]->SetEnabled(false);
+    recorders[4]->SetEnabled(false);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("a.OnDisable", "e.OnDisable", "c.Update", "c.LateUpdate"));
+    journal.clear();
+    recorders[4]->SetEnabled(true);
+    recorders[2]->gameObject()->SetActive(false);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("e.OnEnable", "c.OnDisable", "e.Update", "e.LateUpdate"));
+}
+
 // A game class whose first base is not the component.
 struct Counters {
     virtual ~Counters() = default;
