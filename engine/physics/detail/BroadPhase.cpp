@@ -97,17 +97,16 @@ bool Before(float leftA, int itemA, float leftB, int itemB) noexcept {
 void SweepBroadPhase::Order(std::span<const Bounds2D> bounds) {
     if (m_order.size() == bounds.size()) {
         // The same number of boxes as in the last step: mostly the same ones,
-        // moved a little, so last step's order sorts again in about one pass.
-        for (Edge& edge : m_order) {
-            edge.left = bounds[static_cast<std::size_t>(edge.item)].min.x;
-        }
-    } else {
-        m_order.resize(bounds.size());
-        for (std::size_t i = 0; i < bounds.size(); ++i) {
-            m_order[i] = Edge{bounds[i].min.x, static_cast<int>(i)};
-        }
+        // moved a little, so last step's order sorts again in about one pass,
+        // which reads each box's new left edge as it comes to it.
+        SortAgain(bounds);
+        return;
     }
-    SortAgain();
+    m_order.resize(bounds.size());
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        m_order[i] = Edge{bounds[i].min.x, static_cast<int>(i)};
+    }
+    SortAgain({});
 }
 
 void SweepBroadPhase::Reorder(std::span<const Bounds2D> bounds, std::span<const int> previous) {
@@ -151,17 +150,24 @@ void SweepBroadPhase::Reorder(std::span<const Bounds2D> bounds, std::span<const 
             m_order.push_back(Edge{bounds[i].min.x, static_cast<int>(i)});
         }
     }
-    SortAgain();
+    SortAgain({});
 }
 
-void SweepBroadPhase::SortAgain() {
+void SweepBroadPhase::SortAgain(std::span<const Bounds2D> lefts) {
     // By insertion, which takes one pass over an order that is about right;
     // past a few moves a box, the rest is sorted at once (the order is the
     // same either way: no two boxes tie on both left edge and index).
     const std::size_t budget = 8 * m_order.size() + 64;
     std::size_t moves = 0;
-    for (std::size_t i = 1; i < m_order.size(); ++i) {
-        const Edge edge = m_order[i];
+    for (std::size_t i = 0; i < m_order.size(); ++i) {
+        Edge edge = m_order[i];
+        if (!lefts.empty()) {
+            edge.left = lefts[static_cast<std::size_t>(edge.item)].min.x;
+        }
+        if (i == 0 || !Before(edge.left, edge.item, m_order[i - 1].left, m_order[i - 1].item)) {
+            m_order[i].left = edge.left; // in place already
+            continue;
+        }
         std::size_t j = i;
         for (; j > 0 && Before(edge.left, edge.item, m_order[j - 1].left, m_order[j - 1].item); --j) {
             m_order[j] = m_order[j - 1];
@@ -169,6 +175,9 @@ void SweepBroadPhase::SortAgain() {
         m_order[j] = edge;
         moves += i - j;
         if (moves > budget) {
+            for (std::size_t k = i + 1; k < m_order.size() && !lefts.empty(); ++k) {
+                m_order[k].left = lefts[static_cast<std::size_t>(m_order[k].item)].min.x;
+            }
             std::sort(m_order.begin(), m_order.end(),
                       [](const Edge& a, const Edge& b) { return Before(a.left, a.item, b.left, b.item); });
             return;

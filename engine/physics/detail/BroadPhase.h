@@ -59,8 +59,9 @@ private:
     void Order(std::span<const Bounds2D> bounds);
     // The same, starting from the last order carried over through `previous`.
     void Reorder(std::span<const Bounds2D> bounds, std::span<const int> previous);
-    // Sorts m_order, which is about sorted already.
-    void SortAgain();
+    // Sorts m_order, which is about sorted already; with `lefts`, each box's
+    // left edge is read from there first (the order's items stand).
+    void SortAgain(std::span<const Bounds2D> lefts);
     void Sweep(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
                std::vector<std::pair<int, int>>& out);
     // Closes the boxes of `open` that end left of `box` and appends the pairs
