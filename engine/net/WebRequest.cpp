@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/net/detail/Transfer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -107,33 +108,70 @@ Detail::Transfer& WebRequest::RequireUnsent(const char* what) const {
     return transfer;
 }
 
-void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
-    Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeader");
+namespace {
+
+// Throws for a name that is not an HTTP token or a value holding a line break
+// or NUL. Each character is read without a branch; the message is made only
+// for the header refused.
+void CheckHeader(std::string_view name, std::string_view value) {
     if (name.empty()) {
         throw ArgumentException("A header name cannot be empty");
     }
+    bool token = true;
     for (char c : name) {
-        if (!IsTokenChar(c)) {
-            throw ArgumentException("The header name \"" + std::string(name) +
-                                    "\" holds a character not allowed in it");
-        }
+        token &= IsTokenChar(c);
     }
+    if (!token) {
+        throw ArgumentException("The header name \"" + std::string(name) + "\" holds a character not allowed in it");
+    }
+    bool broken = false;
     for (char c : value) {
-        if (c == '\r' || c == '\n' || c == '\0') {
-            throw ArgumentException("The value of header \"" + std::string(name) + "\" holds a line break or NUL");
+        broken |= (c == '\r') | (c == '\n') | (c == '\0');
+    }
+    if (broken) {
+        throw ArgumentException("The value of header \"" + std::string(name) + "\" holds a line break or NUL");
+    }
+}
+
+// The value set for `name` (names compare without regard to case), or null.
+std::string* FindHeader(std::vector<std::pair<std::string, std::string>>& headers, std::string_view name) {
+    for (auto& [existing, value] : headers) {
+        if (existing.size() == name.size() && Ascii::EqualsIgnoreCase(existing, name)) {
+            return &value;
         }
     }
-    for (auto& [existing, existingValue] : transfer.headers) {
-        if (existing.size() == name.size() && Ascii::EqualsIgnoreCase(existing, name)) {
-            existingValue.assign(value);
-            return;
-        }
+    return nullptr;
+}
+
+} // namespace
+
+void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
+    Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeader");
+    CheckHeader(name, value);
+    if (std::string* existing = FindHeader(transfer.headers, name)) {
+        existing->assign(value);
+        return;
     }
     if (transfer.headers.empty()) {
         // Room for the dozen headers a request usually has, set aside once.
         transfer.headers.reserve(kUsualHeaderCount);
     }
     transfer.headers.emplace_back(std::string(name), std::string(value));
+}
+
+void WebRequest::SetRequestHeaders(WebFields headers) {
+    Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeaders");
+    for (auto& [name, value] : headers) {
+        CheckHeader(name, value);
+        if (std::string* existing = FindHeader(transfer.headers, name)) {
+            *existing = std::move(value);
+            continue;
+        }
+        if (transfer.headers.empty()) {
+            transfer.headers.reserve(std::max(kUsualHeaderCount, headers.size()));
+        }
+        transfer.headers.emplace_back(std::move(name), std::move(value));
+    }
 }
 
 std::optional<std::string> WebRequest::GetRequestHeader(std::string_view name) const {

@@ -123,6 +123,10 @@ public:
     // for a name that is not an HTTP token, or a name or value holding a line
     // break or a NUL character, which would smuggle in headers of its own.
     void SetRequestHeader(std::string_view name, std::string_view value);
+    // Sets each header as SetRequestHeader does, in order, taking the names
+    // and values instead of copying them; throws as it does, for the first
+    // header refused, with the ones before it set.
+    void SetRequestHeaders(WebFields headers);
     // The value set for `name`, or none.
     std::optional<std::string> GetRequestHeader(std::string_view name) const;
 

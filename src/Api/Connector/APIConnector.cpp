@@ -275,11 +275,12 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
             // Without a configured API server there is no account address to
             // match; the request goes out as it is.
         }
-        const RequestHeaders headers =
+        RequestHeaders headers =
             ApiRequestHeaders::Build(global.localUserData, global.takeOver, m_Nonce, isUserRequest);
         built = std::make_unique<Engine::WebRequest>(
-            head->ConnectType() == ConnectType::Get ? ApiGetConnection::Request(url, head->Parameters(), headers)
-                                                    : ApiPostConnection::Request(url, head->Parameters(), headers));
+            head->ConnectType() == ConnectType::Get
+                ? ApiGetConnection::Request(url, head->Parameters(), std::move(headers))
+                : ApiPostConnection::Request(url, head->Parameters(), std::move(headers)));
         const std::uint64_t limit = head->MaxAnswerBytes();
         built->SetMaxResponseBytes(limit != 0 ? limit : AnswerLimit::ApiAnswers());
         built->Send();

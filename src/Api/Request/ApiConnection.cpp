@@ -29,27 +29,23 @@ RequestHeaders ApiRequestHeaders::Build(const LocalUserDataController& localUser
     return headers;
 }
 
-void SetRequestHeaders(Engine::WebRequest& request, const RequestHeaders& headers) {
-    for (const auto& [name, value] : headers) {
-        request.SetRequestHeader(name, value);
-    }
+void SetRequestHeaders(Engine::WebRequest& request, RequestHeaders headers) {
+    request.SetRequestHeaders(std::move(headers));
 }
 
-Engine::WebRequest ApiGetConnection::Request(std::string iUrl, const FormFields* iParameter,
-                                             const RequestHeaders& iHeader) {
+Engine::WebRequest ApiGetConnection::Request(std::string iUrl, const FormFields* iParameter, RequestHeaders iHeader) {
     Engine::WebRequest request = (iParameter != nullptr && !iParameter->Empty())
                                      ? Engine::WebRequest::Get(std::move(iUrl), iParameter->Fields())
                                      : Engine::WebRequest::Get(std::move(iUrl));
-    SetRequestHeaders(request, iHeader);
+    SetRequestHeaders(request, std::move(iHeader));
     return request;
 }
 
-Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields* iParameter,
-                                              const RequestHeaders& iHeader) {
+Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields* iParameter, RequestHeaders iHeader) {
     static const Engine::WebFields kNoFields;
     Engine::WebRequest request =
         Engine::WebRequest::Post(std::move(iUrl), iParameter != nullptr ? iParameter->Fields() : kNoFields);
-    SetRequestHeaders(request, iHeader);
+    SetRequestHeaders(request, std::move(iHeader));
     return request;
 }
 

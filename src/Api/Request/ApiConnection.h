@@ -44,22 +44,23 @@ public:
                                 std::string_view nonce, bool isUserRequest);
 };
 
-// Sets every header on the request, in order (a name set again keeps one value).
-// Throws Engine::ArgumentException for a value that holds a line break.
-void SetRequestHeaders(Engine::WebRequest& request, const RequestHeaders& headers);
+// Sets every header on the request, in order (a name set again keeps one value),
+// taking the names and values. Throws Engine::ArgumentException for a value that
+// holds a line break.
+void SetRequestHeaders(Engine::WebRequest& request, RequestHeaders headers);
 
 class ApiGetConnection {
 public:
     ApiGetConnection() = delete;
     // A GET of iUrl with the fields (when there are any) as its query string.
-    static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter, const RequestHeaders& iHeader);
+    static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter, RequestHeaders iHeader);
 };
 
 class ApiPostConnection {
 public:
     ApiPostConnection() = delete;
     // A POST of iUrl with the fields as its form body; no fields give an empty form.
-    static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter, const RequestHeaders& iHeader);
+    static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter, RequestHeaders iHeader);
 };
 
 class ApiNonce {

@@ -419,6 +419,29 @@ TEST_F(WebRequestTest, WaitForNetworkWaitsOnTheTransfersInFlightAndDrivesNone) {
     EXPECT_FALSE(WebRequest::WaitForNetwork(3600.0)) << "done: nothing in flight";
 }
 
+// Headers set together are set as one by one: in order, a name set again
+// (in any case) takes the last value, and a refused one stops the rest with
+// the ones before it set.
+TEST_F(WebRequestTest, HeadersSetTogetherAreSetAsOneByOne) {
+    WebRequest request = WebRequest::Get(server.Url("/echo"));
+    request.SetRequestHeader("User-id", "1");
+    request.SetRequestHeaders({{"nonce", "a"}, {"user-ID", "2"}, {"NONCE", "b"}});
+    EXPECT_THROW(request.SetRequestHeaders({{"X-Before", "1"}, {"X-Line", "a\r\nX-Injected: 1"}, {"X-After", "1"}}),
+                 Engine::ArgumentException);
+    EXPECT_EQ(request.GetRequestHeader("X-Before"), "1");
+    EXPECT_FALSE(request.GetRequestHeader("X-Line"));
+    EXPECT_FALSE(request.GetRequestHeader("X-After"));
+
+    request = Fetch(std::move(request));
+    ASSERT_EQ(request.ResponseCode(), 200) << request.Error();
+    const LoopbackRequest seen = server.Requests().back();
+    EXPECT_EQ(seen.Header("User-id"), "2");
+    EXPECT_EQ(seen.Header("nonce"), "b");
+    EXPECT_EQ(seen.Header("X-Before"), "1");
+    EXPECT_FALSE(seen.HasHeader("X-Injected"));
+    EXPECT_FALSE(seen.HasHeader("X-After"));
+}
+
 TEST_F(WebRequestTest, MisuseIsRefused) {
     WebRequest request = WebRequest::Get(server.Url("/echo"));
     const std::vector<std::pair<std::string, std::string>> badHeaders = {
@@ -428,6 +451,7 @@ TEST_F(WebRequestTest, MisuseIsRefused) {
     };
     for (const auto& [name, value] : badHeaders) {
         EXPECT_THROW(request.SetRequestHeader(name, value), Engine::ArgumentException) << name;
+        EXPECT_THROW(request.SetRequestHeaders({{name, value}}), Engine::ArgumentException) << name;
     }
     EXPECT_FALSE(request.GetRequestHeader("X-Line"));
     EXPECT_THROW(request.SetTimeout(-1.0), Engine::ArgumentOutOfRangeException);
@@ -436,6 +460,7 @@ TEST_F(WebRequestTest, MisuseIsRefused) {
     request = Fetch(std::move(request));
     EXPECT_THROW(request.Send(), Engine::InvalidOperationException);
     EXPECT_THROW(request.SetRequestHeader("X-Late", "1"), Engine::InvalidOperationException);
+    EXPECT_THROW(request.SetRequestHeaders({{"X-Late", "1"}}), Engine::InvalidOperationException);
 
     WebRequest unsent = WebRequest::Get(server.Url("/echo"));
     unsent.Abort();
