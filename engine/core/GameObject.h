@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,15 @@ private:
     Transform* m_transform = nullptr;
     Detail::ObjectTable::Id m_transformId;
     std::uint64_t m_subtreeShape = 0;
+    // The last two answers of GetComponent, each for the class asked for and
+    // good while the tree at this object keeps the shape it had then (the
+    // same components, none deleted): many callers ask again every frame.
+    struct FoundComponent {
+        const std::type_info* type = nullptr;
+        std::uint64_t shape = 0;
+        Detail::ObjectTable::Id id; // none when there is no such component
+    };
+    mutable FoundComponent m_found[2];
     std::shared_ptr<const Detail::TemplateEntry> m_template; // what built it, for cloning
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
@@ -215,16 +225,18 @@ requires std::is_base_of_v<Transform, T> &&
     return CreateWithTransform(std::move(name), parent, makeTransform);
 }
 
-// The look-up most callers make, often each frame: walked here, so that each
-// component's test is a cast in place rather than a call.
 template <class T>
 Handle<T> GameObject::GetComponent() const {
-    for (const auto& component : m_components) {
-        if (Matches<T>(component.get())) {
-            return Found<T>(component.get());
+    const std::type_info* const type = &typeid(T);
+    for (const FoundComponent& found : m_found) {
+        if (found.type == type && found.shape == m_subtreeShape) {
+            return Handle<T>(found.id);
         }
     }
-    return Handle<T>();
+    Component* const component = FindComponent(&Matches<T>);
+    m_found[1] = m_found[0];
+    m_found[0] = {type, m_subtreeShape, component ? component->m_id : Detail::ObjectTable::Id{}};
+    return Found<T>(component);
 }
 
 template <class T>

@@ -368,4 +368,43 @@ TEST_F(Objects, HandlesFromComponentsFollowTheirObjectAndAReplacedTransform) {
     EXPECT_FALSE(plain);
 }
 
+// An object keeps the answers of its last look-ups by class; each change of
+// its components is seen by the next one.
+TEST_F(Objects, ALookupByClassSeesEveryChangeOfTheComponents) {
+    auto object = GameObject::Create("Object");
+    auto child = GameObject::Create("Child", object->transform());
+    EXPECT_FALSE(object->GetComponent<Greeter>());
+    auto greeter = object->AddComponent<Greeter>();
+    EXPECT_EQ(object->GetComponent<Greeter>(), greeter);
+    auto first = object->AddComponent<Plain>();
+    auto second = object->AddComponent<Plain>();
+    // More classes asked in turn than the answers an object keeps.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(object->GetComponent<Plain>(), first);
+        EXPECT_EQ(object->GetComponent<IGreeter>()->Greet(), "hello from Object");
+        EXPECT_EQ(object->GetComponent<Greeter>(), greeter);
+        EXPECT_FALSE(object->GetComponent<Widened>());
+    }
+    Object::DestroyImmediate(first);
+    EXPECT_EQ(object->GetComponent<Plain>(), second);
+    child->AddComponent<Greeter>();
+    EXPECT_EQ(object->GetComponent<Greeter>(), greeter);
+    // Marked by Destroy: listed until the end of the frame.
+    Object::Destroy(greeter);
+    EXPECT_EQ(object->GetComponent<Greeter>(), greeter);
+    Step();
+    EXPECT_FALSE(object->GetComponent<Greeter>());
+    EXPECT_FALSE(object->GetComponent<IGreeter>());
+    // A plain transform replaced by a derived one.
+    EXPECT_FALSE(object->GetComponent<Widened>());
+    auto widened = object->AddComponent<Widened>();
+    EXPECT_EQ(object->GetComponent<Widened>(), widened);
+    EXPECT_EQ(object->GetComponent<Transform>().Get(), widened.Get());
+    // Another object that takes the freed slots answers for itself.
+    Object::DestroyImmediate(object);
+    auto next = GameObject::Create("Next");
+    EXPECT_FALSE(next->GetComponent<Plain>());
+    EXPECT_FALSE(next->GetComponent<Widened>());
+}
+
 } // namespace
