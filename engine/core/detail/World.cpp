@@ -19,8 +19,7 @@ namespace Engine::Detail {
 
 namespace {
 
-World* g_current = nullptr;
-std::mutex g_postMutex; // guards g_current for Post and the task list
+std::mutex g_postMutex; // guards World::s_current for Post and the task list
 std::uint64_t g_nextSerial = 1;
 
 constexpr std::size_t kComponentsReserved = 4;
@@ -107,7 +106,7 @@ void LogCurrentException(const char* where) {
 
 World::World(Runtime& runtime_, std::unique_ptr<IClock> ownedClock_, IClock& clock_, RuntimeOptions options_)
     : runtime(runtime_), ownedClock(std::move(ownedClock_)), clock(clock_), options(std::move(options_)) {
-    if (g_current) {
+    if (s_current) {
         throw InvalidOperationException("An engine runtime is already running; only one may be live at a time.");
     }
     if (!(options.maximumDeltaTime > 0.0f)) {
@@ -132,7 +131,7 @@ World::World(Runtime& runtime_, std::unique_ptr<IClock> ownedClock_, IClock& clo
     taskBuffer.reserve(16);
     {
         std::lock_guard lock(g_postMutex);
-        g_current = this;
+        s_current = this;
     }
     // The home of objects made before the first scene load.
     activeScene = NewScene("", -1);
@@ -185,26 +184,24 @@ World::~World() {
         Rx::FrameClock::Bind(nullptr);
     }
     std::lock_guard lock(g_postMutex);
-    g_current = nullptr;
+    s_current = nullptr;
     tasks.clear();
 }
 
-World* World::Current() noexcept { return g_current; }
-
 bool World::Post(std::function<void()> task) {
     std::lock_guard lock(g_postMutex);
-    if (!g_current) {
+    if (!s_current) {
         return false;
     }
-    g_current->tasks.push_back(std::move(task));
+    s_current->tasks.push_back(std::move(task));
     return true;
 }
 
 World& World::Require(const char* what) {
-    if (!g_current) {
+    if (!s_current) {
         throw InvalidOperationException(std::string(what) + " needs a live engine runtime, and none is running.");
     }
-    return *g_current;
+    return *s_current;
 }
 
 // ---------------------------------------------------------------------------

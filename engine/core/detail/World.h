@@ -133,7 +133,8 @@ struct World {
     explicit World(Runtime& runtime, std::unique_ptr<IClock> ownedClock, IClock& clock, RuntimeOptions options);
     ~World();
 
-    static World* Current() noexcept;
+    // Inline: the frame's callbacks ask for it (Time::DeltaTime) many times.
+    static World* Current() noexcept { return s_current; }
     // Any thread: queues a task for the live runtime's next frame.
     static bool Post(std::function<void()> task);
     // Throws InvalidOperationException naming `what` when no runtime is live.
@@ -331,6 +332,11 @@ struct World {
 
     // object templates
     std::unordered_map<std::string, std::shared_ptr<const TemplateEntry>> templates;
+
+private:
+    // The live runtime's state, null when none is: set and cleared under the
+    // post lock, read without it on the main thread.
+    static inline World* s_current = nullptr;
 };
 
 void LogCurrentException(const char* where);
