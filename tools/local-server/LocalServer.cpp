@@ -129,6 +129,7 @@ struct Server::Impl {
 Server::Server(Options options) : m_impl(std::make_unique<Impl>()) {
     if (options.dataDir.empty()) throw ServerError("local server: no data folder");
     if (options.port < 0 || options.port > 65535) throw ServerError("local server: the port is not 0 to 65535");
+    if (options.keepAliveSeconds <= 0) throw ServerError("local server: the keep-alive time is not positive");
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
     if (error) throw ServerError("local server: cannot make the data folder " + options.dataDir);
@@ -154,7 +155,7 @@ Server::Server(Options options) : m_impl(std::make_unique<Impl>()) {
     impl.http->set_payload_max_length(kMaxBodyBytes);
     impl.http->set_read_timeout(10);
     impl.http->set_write_timeout(10);
-    impl.http->set_keep_alive_timeout(5);
+    impl.http->set_keep_alive_timeout(impl.state->options.keepAliveSeconds);
     const auto serve = [&impl](const httplib::Request& request, httplib::Response& response) {
         impl.Serve(request, response);
     };

@@ -58,6 +58,13 @@ struct Options {
     std::string lowestAppVersion = "1.0.0";
     int assetBundleVersion = 1;
     int advAssetBundleVersion = 1;
+    // How long a kept connection waits for its next request before the server
+    // closes it. A request the client sends on the connection just as the
+    // server closes it is lost (a POST is never sent twice), so a server
+    // whose one client pauses for unknown lengths of time keeps connections
+    // for longer than libcurl reuses an idle one (118 s). Stopping the server
+    // waits for connections its clients still hold, up to this long.
+    int keepAliveSeconds = 5;
 
     static std::string DefaultResourcesDir();
     static std::string DefaultBundlesDir();

@@ -449,6 +449,10 @@ void BattleRun::ConnectToServer() {
         LocalServer::Options options;
         options.dataDir = m_Spec.dataDir + "/local-server";
         options.resourcesDir = m_Spec.resourcesDir;
+        // The result is posted a whole battle after the start, on the
+        // connection the start used: the server keeps it for longer than any
+        // battle's pause, and the run ends its client before its server.
+        options.keepAliveSeconds = 125;
         try {
             m_Server = std::make_unique<LocalServer::Server>(options);
         } catch (const LocalServer::ServerError& error) {
