@@ -4,7 +4,6 @@
 #include "engine/base/Exceptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/core/detail/DestroyMarks.h"
 #include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -294,7 +293,6 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
     bindings.m_clip = this;
     bindings.m_root = &root;
     bindings.m_shape = root.subtreeShape();
-    bindings.m_liveAt = AnimationBindings::kUnseen;
     ++bindings.m_lookups;
     // Hints kept from before are checked where they are used.
     bindings.Resize(m_bindings.size());
@@ -367,39 +365,24 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds, Anima
     // The targets are current now; a write that changes the shape of any tree
     // (an object switched on runs its OnEnable) makes the rest be looked up.
     const std::uint64_t generation = Detail::HierarchyGeneration();
-    // While nothing has been marked for deletion since every target object
-    // was last seen not being destroyed, none is.
-    const std::uint64_t marks = Detail::DestroyMarks();
-    const bool seenLive = bindings.m_liveAt == marks;
-    bool allLive = true;
     AnimationBindings::Target* const targets = bindings.Targets();
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
         AnimationBindings::Target& target = targets[i];
         float value = 0.0f;
         const std::shared_ptr<Sprite>* sprite = &s_noSprite;
-        if (!target.object) {
-            continue;
-        }
-        if (!ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
-            allLive = false; // not seen
+        if (!target.object || !ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
             continue;
         }
         if (Detail::HierarchyGeneration() == generation) {
             // Every object and component found is still there.
-            if ((seenLive && Detail::DestroyMarks() == marks) || !target.object->IsDestroying()) {
+            if (!target.object->IsDestroying()) {
                 Write(*target.object, m_bindings[i].property, value, *sprite, target.component);
-            } else {
-                allLive = false;
             }
             continue;
         }
         // Every object was found before the first write, as by Sample; one
         // that a write has deleted since is skipped.
         WriteLive(target.handle.Get(), m_bindings[i].property, value, *sprite, target.component, generation);
-        allLive = false;
-    }
-    if (allLive && Detail::DestroyMarks() == marks) {
-        bindings.m_liveAt = marks;
     }
 }
 

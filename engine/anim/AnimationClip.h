@@ -123,7 +123,6 @@ public:
     // Forgets what was found: the next sample looks everything up.
     void Reset() noexcept {
         m_clip = nullptr;
-        m_liveAt = kUnseen;
         m_count = 0;
         m_more.clear();
     }
@@ -161,11 +160,6 @@ private:
     // to be m_shape: while the generation stays, no tree has changed shape,
     // so the root need not be read.
     std::uint64_t m_checkedAt = 0;
-    // The count of marks for deletion when every target object was last seen
-    // not being destroyed (kUnseen when they were not, or since they were
-    // found): while it stands, a sample need not read the objects to know.
-    static constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
-    std::uint64_t m_liveAt = kUnseen;
     std::size_t m_count = 0;
     std::array<Target, kInlineTargets> m_inline{};
     std::uint64_t m_lookups = 0;

@@ -3,7 +3,6 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/core/detail/DestroyMarks.h"
 #include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/rx/FrameClock.h"
 
@@ -443,7 +442,6 @@ void World::SetLive(Component& component, bool live) noexcept {
 
 void World::MarkComponentDestroying(Component& component) noexcept {
     component.m_destroying = true;
-    DestroyMarked();
     RefreshRuns(component);
 }
 
@@ -838,7 +836,6 @@ void World::EndBuild() {
 
 void World::MarkTree(GameObject& object) {
     object.m_destroying = true;
-    DestroyMarked();
     for (const auto& component : object.m_components) {
         MarkComponentDestroying(*component);
         StopRoutines(*component);
