@@ -20,6 +20,33 @@ Pairs Sorted(Pairs pairs) {
     return pairs;
 }
 
+// Every pair of overlapping bounds, found by trying them all, in order.
+Pairs AllOverlaps(const std::vector<Bounds2D>& bounds) {
+    Pairs pairs;
+    for (int i = 0; i < static_cast<int>(bounds.size()); ++i) {
+        for (int j = i + 1; j < static_cast<int>(bounds.size()); ++j) {
+            if (bounds[static_cast<std::size_t>(i)].Overlaps(bounds[static_cast<std::size_t>(j)])) {
+                pairs.emplace_back(i, j);
+            }
+        }
+    }
+    return pairs;
+}
+
+// Of `pairs`, those whose filters meet: one of the two a trigger, and the
+// layers meeting.
+Pairs Meeting(const Pairs& pairs, const std::vector<SweepBroadPhase::Filter>& filters) {
+    Pairs meeting;
+    for (const auto& [i, j] : pairs) {
+        const auto& a = filters[static_cast<std::size_t>(i)];
+        const auto& b = filters[static_cast<std::size_t>(j)];
+        if ((a.trigger || b.trigger) && (a.meets & b.layerBit) != 0) {
+            meeting.emplace_back(i, j);
+        }
+    }
+    return meeting;
+}
+
 // The sweep finds exactly the pairs whose bounds overlap, touching ones
 // included, over boxes that move between steps, a few or all of them, and
 // whose number changes (the order kept from the step before is only a start).
@@ -44,14 +71,7 @@ TEST(BroadPhase, TheSweepFindsEveryOverlapOfMovingBoxes) {
             bounds[i] = {min, {min.x + extent(random), min.y + extent(random)}};
         }
         bounds[1] = {{bounds[0].max.x, bounds[0].min.y}, {bounds[0].max.x + 5, bounds[0].max.y}}; // touching
-        Pairs exact;
-        for (int i = 0; i < static_cast<int>(bounds.size()); ++i) {
-            for (int j = i + 1; j < static_cast<int>(bounds.size()); ++j) {
-                if (bounds[static_cast<std::size_t>(i)].Overlaps(bounds[static_cast<std::size_t>(j)])) {
-                    exact.emplace_back(i, j);
-                }
-            }
-        }
+        const Pairs exact = AllOverlaps(bounds);
         ASSERT_FALSE(exact.empty());
         Pairs fromSweep;
         sweep.Pairs(bounds, fromSweep);
@@ -64,14 +84,7 @@ TEST(BroadPhase, TheSweepFindsEveryOverlapOfMovingBoxes) {
         for (std::size_t i = 0; i < filters.size(); ++i) {
             filters[i] = {1u << (i % 3), meets[i % 3], (i / 3) % 3 != 0};
         }
-        Pairs exactMeeting;
-        for (const auto& [i, j] : exact) {
-            const auto& a = filters[static_cast<std::size_t>(i)];
-            const auto& b = filters[static_cast<std::size_t>(j)];
-            if ((a.trigger || b.trigger) && (a.meets & b.layerBit) != 0) {
-                exactMeeting.emplace_back(i, j);
-            }
-        }
+        const Pairs exactMeeting = Meeting(exact, filters);
         ASSERT_FALSE(exactMeeting.empty());
         ASSERT_LT(exactMeeting.size(), exact.size());
         Pairs filtered;
@@ -114,17 +127,7 @@ TEST(BroadPhase, TheFilteredSweepFindsThePairsThatMeetInAnyLayerMatrix) {
             bounds[i] = {min, {min.x + extent(random), min.y + extent(random)}};
             filters[i] = {1u << layer, meets[layer], coin(random) != 0 || round % 3 == 0};
         }
-        Pairs exact;
-        for (int i = 0; i < static_cast<int>(bounds.size()); ++i) {
-            for (int j = i + 1; j < static_cast<int>(bounds.size()); ++j) {
-                const auto& a = filters[static_cast<std::size_t>(i)];
-                const auto& b = filters[static_cast<std::size_t>(j)];
-                if (bounds[static_cast<std::size_t>(i)].Overlaps(bounds[static_cast<std::size_t>(j)]) &&
-                    (a.trigger || b.trigger) && (a.meets & b.layerBit) != 0) {
-                    exact.emplace_back(i, j);
-                }
-            }
-        }
+        const Pairs exact = Meeting(AllOverlaps(bounds), filters);
         Pairs filtered;
         sweep.Pairs(bounds, filters, filtered);
         EXPECT_EQ(Sorted(filtered), exact) << "round " << round;
