@@ -21,20 +21,24 @@ BattleDataController& BattleDataController::Instance() {
 
 float BattleDataController::PlayingGameSpeed() const {
     const std::int64_t frame = Engine::Time::FrameCount();
-    std::shared_ptr<const AppBattle::IUpdater> updater;
-    if (frame == speedLookupFrame_ && !speedLocator_.expired()) {
-        updater = speedUpdater_.lock();
+    // The remembered updater is read through its pointer while both it and the
+    // locator live: a check of each one's count instead of taking a share.
+    if (frame == speedLookupFrame_ && !speedLocator_.expired() && !speedUpdater_.expired()) {
+        return speedUpdaterRead_->IsActive() ? GameSpeed() : 0.0f;
     }
-    if (!updater) {
-        const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
-        if (!locator) {
-            return GameSpeed();
-        }
-        updater = locator->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart);
-        speedLookupFrame_ = frame;
-        speedLocator_ = locator;
-        speedUpdater_ = updater;
+    return LookUpPlayingGameSpeed(frame);
+}
+
+float BattleDataController::LookUpPlayingGameSpeed(std::int64_t frame) const {
+    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
+    if (!locator) {
+        return GameSpeed();
     }
+    const auto updater = locator->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart);
+    speedLookupFrame_ = frame;
+    speedLocator_ = locator;
+    speedUpdater_ = updater;
+    speedUpdaterRead_ = updater.get();
     return updater->IsActive() ? GameSpeed() : 0.0f;
 }
 

@@ -85,6 +85,10 @@ public:
 private:
     BattleDataController() = default;
 
+    // PlayingGameSpeed with the locator and its updater looked up and
+    // remembered for `frame`; apart, so that the common call stays small.
+    [[gnu::noinline]] float LookUpPlayingGameSpeed(std::int64_t frame) const;
+
     float gameSpeed = 1.0f;
     // The battle locator and its BattleStart updater as PlayingGameSpeed found
     // them, reused for the rest of that frame while both live: the speed is
@@ -94,6 +98,8 @@ private:
     mutable std::int64_t speedLookupFrame_ = -1;
     mutable std::weak_ptr<const void> speedLocator_;
     mutable std::weak_ptr<const AppBattle::IUpdater> speedUpdater_;
+    // What speedUpdater_ points at, read only while it has not expired.
+    mutable const AppBattle::IUpdater* speedUpdaterRead_ = nullptr;
     StagePtr Stage_;
     QuestModelPtr QuestModel_;
     EventStageModelPtr EventStageModel_;

@@ -1,9 +1,18 @@
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
 
+#include "src/Battle/Engine/Locator/Locator.h"
+#include "src/Battle/Engine/Time/IUpdater.h"
+#include "src/Battle/Engine/Time/UpdateType.h"
+#include "tests/support/BattlePreferences.h"
 #include "tests/support/BattleQuestDoubles.h"
 #include "tests/support/BattleStageFixture.h"
+#include "tests/support/LogCapture.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +84,46 @@ TEST_F(BattleDataControllerTest, SlowMotionWinsOverTheChosenSpeedAndOutsideABatt
         EXPECT_FLOAT_EQ(Data().GameSpeed(), speed);
         EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), speed);
     }
+}
+
+// A battle scene with its locator installed and no scene manager, so that its
+// BattleStart updater idles: the playing speed reads 0 while it is found.
+class PlayingSpeedInABattleTest : public BattleDataControllerTest {
+protected:
+    void SetUp() override {
+        if (!Engine::SceneManager::IsRegistered("Battle")) {
+            Engine::SceneManager::RegisterScene("Battle", [](Engine::Scene) {});
+        }
+        Data().SetStage(MakeStage(1, VictoryCondition::Assault), MakeEnemies({{1}}), nullptr, nullptr);
+        auto operation = Engine::SceneManager::LoadSceneAsync("Battle");
+        for (int frame = 0; frame < 5 && !operation->IsDone(); ++frame) {
+            clock.Advance(1.0 / 60);
+            runtime.Tick();
+        }
+        ASSERT_TRUE(operation->IsDone());
+        AppBattle::Locator::Installer::Install();
+    }
+    void TearDown() override { ServiceLocator::ServiceLocatorProvider::UnRegister<ServiceLocator::IServiceLocator>(); }
+
+    TestSupport::BattlePreferences preferences;
+    TestSupport::LogCapture log;
+    Engine::ManualClock clock;
+    Engine::Runtime runtime{clock};
+};
+
+TEST_F(PlayingSpeedInABattleTest, AnUpdaterGoneWithinTheFrameItWasFoundInIsNotReadAgain) {
+    Data().SetGameSpeed(2.0f);
+    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
+    ASSERT_NE(locator, nullptr);
+    const std::weak_ptr<const AppBattle::IUpdater> updater =
+        locator->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart);
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 0.0f);
+
+    // Still held, but out of the provider and empty: its updater goes at once.
+    locator->Dispose();
+    ASSERT_TRUE(updater.expired());
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 2.0f);
 }
 
 } // namespace
