@@ -84,13 +84,24 @@ private:
     const UnitManager& m_manager;
 };
 
-// The place of the first unit of the list that is not dead, or null.
-const Engine::Handle<UnitBase>* FirstLiving(const UnitManager::UnitList& units) {
-    for (const auto& unit : units) {
-        const UnitBase* base = unit.Get();
-        if (base && base->Individual() && base->Individual()->UnitState() != UnitState::STATE_DEAD) return &unit;
+// The first unit of the list that is not dead and its place, or null.
+const UnitBase* FirstLivingUnit(const UnitManager::UnitList& units, std::size_t& at) {
+    for (at = 0; at < units.size(); ++at) {
+        const UnitBase* base = units[at].Get();
+        if (base && base->Individual() && base->Individual()->UnitState() != UnitState::STATE_DEAD) return base;
     }
     return nullptr;
+}
+
+const UnitBase* FirstLivingUnit(const UnitManager::UnitList& units) {
+    std::size_t at = 0;
+    return FirstLivingUnit(units, at);
+}
+
+// The place of that unit, or null.
+const Engine::Handle<UnitBase>* FirstLiving(const UnitManager::UnitList& units) {
+    std::size_t at = 0;
+    return FirstLivingUnit(units, at) ? &units[at] : nullptr;
 }
 
 } // namespace
@@ -339,8 +350,13 @@ float UnitManager::GetFrontPositionAlly() const { return LimitReader(*this).Fron
 float UnitManager::GetFrontPositionEnemy() const { return LimitReader(*this).FrontEnemyX(); }
 
 float UnitManager::GetFrontPositionAllyOrBastion() const {
-    const float ally = GetFrontPositionAlly();
-    return ally == LowestFloat ? BastionX() : ally;
+    // What FrontAllyX() and BastionX() read, with each unit looked up once.
+    if (const UnitBase* front = FirstLivingUnit(allies)) {
+        const float ally = front->AnchoredX();
+        if (ally != LowestFloat) return ally;
+    }
+    const Quarn::View::Chara::Bastion* bastion = m_AllyBastion.Get();
+    return bastion ? bastion->RectRef().anchoredPosition().x : LowestFloat;
 }
 
 LimitDistance UnitManager::GetLimitDistanceAlly() const { return LimitReader(*this).Ally(); }
@@ -349,36 +365,23 @@ LimitDistance UnitManager::GetLimitDistanceEnemy() const { return LimitReader(*t
 
 LimitDistance UnitManager::GetLimitDistanceBastion() const { return LimitReader(*this).Bastion(); }
 
-const Engine::RectTransform* UnitManager::LimitReader::Front(const UnitList& units, Kept& kept) {
+float UnitManager::LimitReader::ReadFront(const UnitList& units, Kept& kept, float none) {
     if (!kept.known) {
-        const auto* front = FirstLiving(units);
-        kept.rect = front ? &front->Get()->RectRef() : nullptr;
+        const UnitBase* front = FirstLivingUnit(units);
+        kept.rect = front ? &front->RectRef() : nullptr;
         kept.known = true;
     }
-    return kept.rect;
+    return Keep(kept, none);
 }
 
-float UnitManager::LimitReader::BastionX() {
+float UnitManager::LimitReader::ReadBastion() {
     // Without a Bastion (its model failed to load) nothing holds the allies back.
     if (!m_Bastion.known) {
         const Quarn::View::Chara::Bastion* bastion = m_Manager.m_AllyBastion.Get();
         m_Bastion.rect = bastion ? &bastion->RectRef() : nullptr;
         m_Bastion.known = true;
     }
-    return XOr(m_Bastion.rect, LowestFloat);
-}
-
-LimitDistance UnitManager::LimitReader::Ally() {
-    const float bastion = BastionX();
-    const float min = bastion == LowestFloat ? LowestFloat : bastion - UnitConfig::DISTANCE_KEEP_VALUE_FOR_SLOW_UNIT;
-    return LimitDistance(FrontEnemyX(), min);
-}
-
-LimitDistance UnitManager::LimitReader::Enemy() { return LimitDistance(HighestFloat, FrontAllyX()); }
-
-LimitDistance UnitManager::LimitReader::Bastion() {
-    // lowest - 1400 stays the lowest float in single precision.
-    return LimitDistance(HighestFloat, FrontAllyX() - UnitConfig::DO_NOT_LEAVE_DISTANCE_KEEP_VALUE_FOR_BASTION);
+    return Keep(m_Bastion, LowestFloat);
 }
 
 } // namespace AppBattle::Units

@@ -16,6 +16,7 @@
 // and the front positions read (IUnitRegistry::Instance()).
 // Main thread only.
 
+#include "src/Battle/Engine/Configs/UnitConfig.h"
 #include "src/Battle/Engine/Skill/Affiliation.h"
 #include "src/Battle/Engine/Units/ISpawner.h"
 #include "src/Battle/Engine/Units/IUnitRegistry.h"
@@ -123,30 +124,54 @@ public:
     // The front positions and limits over a stretch in which no unit comes,
     // goes or dies and the lists keep their order, such as a pass of clamps
     // that only move units: each side's front unit and the Bastion are found
-    // when first asked for and kept, and their x is read on every ask, so a
-    // clamp that moves one of them shows in the next answer. A front unit or
-    // Bastion without a rectangle throws NullReferenceException on every ask.
+    // when first asked for and kept, and so is their x until Moved() says that a
+    // unit has moved, so a clamp that moves one of them and says so shows in the
+    // next answer. A front unit or Bastion without a rectangle throws
+    // NullReferenceException on every ask.
     class LimitReader {
     public:
         explicit LimitReader(const UnitManager& manager) : m_Manager(manager) {}
 
-        float FrontAllyX() { return XOr(Front(m_Manager.allies, m_Ally), LowestFloat); }
-        float FrontEnemyX() { return XOr(Front(m_Manager.enemies, m_Enemy), HighestFloat); }
+        float FrontAllyX() { return m_Ally.hasX ? m_Ally.x : ReadFront(m_Manager.allies, m_Ally, LowestFloat); }
+        float FrontEnemyX() { return m_Enemy.hasX ? m_Enemy.x : ReadFront(m_Manager.enemies, m_Enemy, HighestFloat); }
         // The lowest float without a Bastion.
-        float BastionX();
-        Quarn::Domain::Usecase::LimitDistance Ally();
-        Quarn::Domain::Usecase::LimitDistance Enemy();
-        Quarn::Domain::Usecase::LimitDistance Bastion();
+        float BastionX() { return m_Bastion.hasX ? m_Bastion.x : ReadBastion(); }
+        Quarn::Domain::Usecase::LimitDistance Ally() {
+            const float bastion = BastionX();
+            const float min =
+                bastion == LowestFloat ? LowestFloat : bastion - Configs::UnitConfig::DISTANCE_KEEP_VALUE_FOR_SLOW_UNIT;
+            return Quarn::Domain::Usecase::LimitDistance(FrontEnemyX(), min);
+        }
+        Quarn::Domain::Usecase::LimitDistance Enemy() {
+            return Quarn::Domain::Usecase::LimitDistance(HighestFloat, FrontAllyX());
+        }
+        Quarn::Domain::Usecase::LimitDistance Bastion() {
+            // lowest - 1400 stays the lowest float in single precision.
+            return Quarn::Domain::Usecase::LimitDistance(
+                HighestFloat, FrontAllyX() - Configs::UnitConfig::DO_NOT_LEAVE_DISTANCE_KEEP_VALUE_FOR_BASTION);
+        }
+        // A unit has moved: the x values are read again at the next ask (the
+        // units in front stay the ones found).
+        void Moved() {
+            m_Ally.hasX = false;
+            m_Enemy.hasX = false;
+            m_Bastion.hasX = false;
+        }
 
     private:
         struct Kept {
             const Engine::RectTransform* rect = nullptr;
+            float x = 0.0f;
             bool known = false;
+            bool hasX = false;
         };
-        static float XOr(const Engine::RectTransform* rect, float none) {
-            return rect ? rect->anchoredPosition().x : none;
+        static float Keep(Kept& kept, float none) {
+            kept.x = kept.rect ? kept.rect->anchoredPosition().x : none;
+            kept.hasX = true;
+            return kept.x;
         }
-        static const Engine::RectTransform* Front(const UnitList& units, Kept& kept);
+        static float ReadFront(const UnitList& units, Kept& kept, float none);
+        float ReadBastion();
 
         const UnitManager& m_Manager;
         Kept m_Ally;

@@ -36,12 +36,29 @@ LimitDistance Unlimited() {
 
 } // namespace
 
+inline void AbstractUnit::KeepDistance(AppBattle::Units::UnitManager::LimitReader* limits) {
+    Engine::RectTransform& rect = RectRef();
+    const auto limit = limits ? LimitFrom(*limits) : Unlimited();
+    auto position = rect.anchoredPosition();
+    if (position.x > limit.Max()) {
+        position.x = limit.Max();
+    } else if (position.x < limit.Min()) {
+        position.x = limit.Min();
+    } else {
+        return;
+    }
+    rect.SetAnchoredPosition(position);
+    // The reader's kept x values may be this unit's.
+    if (limits) limits->Moved();
+}
+
 // The late step of the views that started on one updater: a single listener of
 // its late step that clamps them one after another in the order they started,
 // which is the order their own listeners would have heard it in (nothing else
 // listens there). A view that throws leaves the pass, and the error is logged,
 // as a listener's would be. The registry's front units and Bastion are found
-// once a pass, since clamps only move units.
+// once a pass, since clamps only move units, and their x is read again only
+// after a clamp has moved a unit.
 class LateStepGroup final : public std::enable_shared_from_this<LateStepGroup> {
 public:
     // The group of the updater's late step, made when none is current.
@@ -308,20 +325,6 @@ void AbstractUnit::KnockBack(Engine::Vector2 move) {
     }
     // The landing's listeners may have destroyed the object.
     if (Engine::RectTransform* still = Rect()) still->SetAnchoredPosition(next);
-}
-
-void AbstractUnit::KeepDistance(AppBattle::Units::UnitManager::LimitReader* limits) {
-    Engine::RectTransform& rect = RectRef();
-    const auto limit = limits ? LimitFrom(*limits) : Unlimited();
-    auto position = rect.anchoredPosition();
-    if (position.x > limit.Max()) {
-        position.x = limit.Max();
-    } else if (position.x < limit.Min()) {
-        position.x = limit.Min();
-    } else {
-        return;
-    }
-    rect.SetAnchoredPosition(position);
 }
 
 } // namespace Quarn::View::Chara

@@ -158,8 +158,10 @@ protected:
     // would end at or below it.
     void KnockBack(Engine::Vector2 move);
     // Clamps x into the limit GetLimitDistance() gives, read through `limits`
-    // (null without a registry): above Max to Max, else below Min to Min.
-    void KeepDistance(AppBattle::Units::UnitManager::LimitReader* limits);
+    // (null without a registry): above Max to Max, else below Min to Min; a
+    // clamp tells the reader that a unit moved. Inline in the view's source,
+    // whose late step pass is its one caller.
+    [[gnu::always_inline]] inline void KeepDistance(AppBattle::Units::UnitManager::LimitReader* limits);
 
     Rx::Subject<AppBattle::Units::DamageCalculator> receiveDamageSubject;
     Rx::Subject<AppBattle::Units::KnockBackDamageCalculator> receiveKnockBackDamageSubject;

@@ -55,8 +55,9 @@ void LongRangeUnit::OnTimeUpdate(float dt) {
 }
 
 void LongRangeUnit::UpdateWalk() {
-    const bool attack = IsChangeAttack();
-    _individual->ChangeUnitState(attack ? UnitState::STATE_ATTACK_BEFORE : UnitState::STATE_WALK);
+    const UnitState next = IsChangeAttack() ? UnitState::STATE_ATTACK_BEFORE : UnitState::STATE_WALK;
+    // Walking on is no change of state.
+    if (next != _individual->UnitState()) _individual->ChangeUnitState(next);
 }
 
 void LongRangeUnit::UpdateAttackWait() {
