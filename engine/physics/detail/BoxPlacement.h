@@ -40,16 +40,24 @@ struct QuickPoints {
     QuickPoints(Vector2 at, Vector2 half) noexcept
         : x0(at.x), x1(at.x + half.x), x2(at.x), y0(at.y), y1(at.y), y2(at.y + half.y) {}
 
+    bool Finite() const noexcept {
+        return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y0) && std::isfinite(y1) &&
+               std::isfinite(y2);
+    }
+    // The box they fix, whether or not they are finite.
+    [[gnu::always_inline]] OrientedBox Box() const noexcept {
+        OrientedBox box;
+        box.centre = {x0, y0};
+        box.halfX = {x1 - x0, y1 - y0};
+        box.halfY = {x2 - x0, y2 - y0};
+        return box;
+    }
     // Writes the box, unless a point left the finite range.
     [[gnu::always_inline]] bool Write(OrientedBox& out) const noexcept {
-        const bool finite = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y0) &&
-                            std::isfinite(y1) && std::isfinite(y2);
-        if (!finite) {
+        if (!Finite()) {
             return false;
         }
-        out.centre = {x0, y0};
-        out.halfX = {x1 - x0, y1 - y0};
-        out.halfY = {x2 - x0, y2 - y0};
+        out = Box();
         return true;
     }
 };
@@ -131,19 +139,30 @@ struct QuickLevel {
     }
 };
 
-// `levels(level, i)` gives the transform above `level`, the i-th of the chain
-// from the object's own (0), or null past the root.
+// Moves `points` up the chain from `placement`, unless a level is tilted
+// (false). `levels(level, i)` gives the transform above `level`, the i-th of
+// the chain from the object's own (0), or null past the root.
 template <class Levels>
-inline QuickPlacing PlaceQuickly(Vector2 at, Vector2 half, const Transform& placement, Levels levels,
-                                 OrientedBox& out) noexcept {
-    QuickPoints points(at, half);
+[[gnu::always_inline]] inline bool ApplyQuickly(QuickPoints& points, const Transform& placement,
+                                                Levels levels) noexcept {
     std::size_t depth = 0;
     for (const Transform* level = &placement; level != nullptr; level = levels(level, ++depth)) {
         const QuickLevel quick = QuickLevel::Of(*level);
         if (quick.kind == QuickLevel::Kind::Tilted) {
-            return QuickPlacing::Tilted;
+            return false;
         }
         quick.Apply(points);
+    }
+    return true;
+}
+
+// The same, writing the box; `levels` as above.
+template <class Levels>
+inline QuickPlacing PlaceQuickly(Vector2 at, Vector2 half, const Transform& placement, Levels levels,
+                                 OrientedBox& out) noexcept {
+    QuickPoints points(at, half);
+    if (!ApplyQuickly(points, placement, levels)) {
+        return QuickPlacing::Tilted;
     }
     return points.Write(out) ? QuickPlacing::Placed : QuickPlacing::Overflow;
 }

@@ -9,6 +9,26 @@ namespace {
 
 constexpr std::size_t kLayers = 32;
 
+// Closes the boxes of `open` that end left of a box's left edge and appends
+// the pairs of its `item` with those left that overlap it from `bottom` to
+// `top` and that `meet` lets meet it.
+template <class Meet>
+void Scan(std::vector<OpenBox>& open, float left, float bottom, float top, int item, Meet meet,
+          std::vector<std::pair<int, int>>& out) {
+    // Boxes ending left of this one close; the rest stay open, in order.
+    std::size_t kept = 0;
+    for (const OpenBox& earlier : open) {
+        if (earlier.right < left) {
+            continue;
+        }
+        open[kept++] = earlier;
+        if (earlier.bottom <= top && bottom <= earlier.top && meet(earlier.item, item)) {
+            out.emplace_back(std::min(item, earlier.item), std::max(item, earlier.item));
+        }
+    }
+    open.resize(kept);
+}
+
 } // namespace
 
 void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::vector<std::pair<int, int>>& out) {
@@ -17,8 +37,8 @@ void SweepBroadPhase::Pairs(std::span<const Bounds2D> bounds, std::vector<std::p
     for (const Edge& edge : m_order) {
         const Bounds2D& box = bounds[static_cast<std::size_t>(edge.item)];
         Scan(
-            m_open, box, edge.item, [](int, int) { return true; }, out);
-        m_open.push_back(Open{box.max.x, box.min.y, box.max.y, edge.item});
+            m_open, box.min.x, box.min.y, box.max.y, edge.item, [](int, int) { return true; }, out);
+        m_open.push_back(OpenBox{box.max.x, box.min.y, box.max.y, edge.item});
     }
 }
 
@@ -62,7 +82,7 @@ void SweepBroadPhase::Sweep(std::span<const Bounds2D> bounds, std::span<const Fi
             if ((open.meets & filter.layerBit) == 0) {
                 continue;
             }
-            Scan(open.boxes, box, edge.item, meet, out);
+            Scan(open.boxes, box.min.x, box.min.y, box.max.y, edge.item, meet, out);
             if (open.boxes.empty()) {
                 open.meets = 0;
                 used &= ~(1ull << group);
@@ -75,7 +95,7 @@ void SweepBroadPhase::Sweep(std::span<const Bounds2D> bounds, std::span<const Fi
         const auto layer = static_cast<std::size_t>(std::countr_zero(filter.layerBit)) % kLayers;
         const std::size_t group = 2 * layer + (filter.trigger ? 1 : 0);
         Group& into = m_groups[group];
-        into.boxes.push_back(Open{box.max.x, box.min.y, box.max.y, edge.item});
+        into.boxes.push_back(OpenBox{box.max.x, box.min.y, box.max.y, edge.item});
         into.meets |= filter.meets;
         used |= 1ull << group;
     }
@@ -185,21 +205,102 @@ void SweepBroadPhase::SortAgain(std::span<const Bounds2D> lefts) {
     }
 }
 
-template <class Meet>
-void SweepBroadPhase::Scan(std::vector<Open>& open, const Bounds2D& box, int item, Meet meet,
-                           std::vector<std::pair<int, int>>& out) {
-    // Boxes ending left of this one close; the rest stay open, in order.
-    std::size_t kept = 0;
-    for (const Open& earlier : open) {
-        if (earlier.right < box.min.x) {
+void KeptSweep::Add() {
+    m_at.push_back(static_cast<std::uint32_t>(m_boxes.size()));
+    Box box;
+    box.owner = static_cast<std::uint32_t>(m_boxes.size());
+    m_boxes.push_back(box);
+}
+
+void KeptSweep::Remove(std::uint32_t owner) {
+    const std::uint32_t at = m_at[owner];
+    m_boxes.erase(m_boxes.begin() + at);
+    for (std::size_t i = at; i < m_boxes.size(); ++i) {
+        m_at[m_boxes[i].owner] = static_cast<std::uint32_t>(i);
+    }
+    const auto last = static_cast<std::uint32_t>(m_at.size() - 1);
+    if (owner != last) {
+        m_at[owner] = m_at[last];
+        m_boxes[m_at[owner]].owner = owner;
+    }
+    m_at.pop_back();
+}
+
+void KeptSweep::SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept {
+    // The groups of the layers met, each layer's two side by side (the one
+    // without triggers first), so bit 2l + 1 is the triggers of layer l.
+    std::uint64_t layers = meets;
+    layers = (layers | layers << 16) & 0x0000ffff0000ffffull;
+    layers = (layers | layers << 8) & 0x00ff00ff00ff00ffull;
+    layers = (layers | layers << 4) & 0x0f0f0f0f0f0f0f0full;
+    layers = (layers | layers << 2) & 0x3333333333333333ull;
+    layers = (layers | layers << 1) & 0x5555555555555555ull;
+    Box& box = m_boxes[m_at[owner]];
+    // A trigger meets both groups of a layer it meets; other boxes its triggers only.
+    box.looks = trigger ? layers | layers << 1 : layers << 1;
+    box.group = static_cast<std::uint8_t>(2 * layer + (trigger ? 1 : 0));
+    box.stays = meets != 0;
+}
+
+void KeptSweep::Sort() {
+    // By insertion, which takes one pass over an order that is about right;
+    // past a few moves a box, the rest is sorted at once. Boxes of the same
+    // left edge may come in any order: the sweep finds the same pairs.
+    const std::size_t budget = 8 * m_boxes.size() + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < m_boxes.size(); ++i) {
+        if (!(m_boxes[i].left < m_boxes[i - 1].left)) {
             continue;
         }
-        open[kept++] = earlier;
-        if (earlier.bottom <= box.max.y && box.min.y <= earlier.top && meet(earlier.item, item)) {
-            out.emplace_back(std::min(item, earlier.item), std::max(item, earlier.item));
+        const Box box = m_boxes[i];
+        std::size_t j = i;
+        for (; j > 0 && box.left < m_boxes[j - 1].left; --j) {
+            m_boxes[j] = m_boxes[j - 1];
+            m_at[m_boxes[j].owner] = static_cast<std::uint32_t>(j);
+        }
+        m_boxes[j] = box;
+        m_at[box.owner] = static_cast<std::uint32_t>(j);
+        moves += i - j;
+        if (moves > budget) {
+            std::sort(m_boxes.begin(), m_boxes.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
+            for (std::size_t k = 0; k < m_boxes.size(); ++k) {
+                m_at[m_boxes[k].owner] = static_cast<std::uint32_t>(k);
+            }
+            return;
         }
     }
-    open.resize(kept);
+}
+
+void KeptSweep::Pairs(std::vector<std::pair<int, int>>& out) {
+    Sort();
+    // As in the filtered sweep: the open boxes wait in groups of one layer and
+    // trigger flag, and a box looks only into the groups it meets.
+    if (m_groups.size() < 2 * kLayers) {
+        m_groups.resize(2 * kLayers);
+    }
+    std::uint64_t used = 0; // the groups holding boxes
+    for (const Box& box : m_boxes) {
+        if (!(box.left < kHidden)) {
+            break; // the hidden ones come last
+        }
+        const auto owner = static_cast<int>(box.owner);
+        for (std::uint64_t look = box.looks & used; look != 0; look &= look - 1) {
+            const auto group = static_cast<std::size_t>(std::countr_zero(look));
+            std::vector<OpenBox>& open = m_groups[group];
+            Scan(
+                open, box.left, box.bottom, box.top, owner, [](int, int) { return true; }, out);
+            if (open.empty()) {
+                used &= ~(1ull << group);
+            }
+        }
+        if (box.stays) {
+            m_groups[box.group].push_back(OpenBox{box.right, box.bottom, box.top, owner});
+            used |= 1ull << box.group;
+        }
+    }
+    for (; used != 0; used &= used - 1) {
+        m_groups[static_cast<std::size_t>(std::countr_zero(used))].clear();
+    }
 }
 
 } // namespace Engine::Detail

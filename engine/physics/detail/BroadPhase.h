@@ -13,6 +13,14 @@
 
 namespace Engine::Detail {
 
+// A box still open in a sweep, with what the sweep tests of it.
+struct OpenBox {
+    float right;
+    float bottom;
+    float top;
+    int item;
+};
+
 // A sweep over the boxes sorted by their left edge, with the list of the
 // boxes still open at each one. The order of the last call is kept as the
 // start of the next one's sort; what it finds depends on the bounds alone.
@@ -44,14 +52,8 @@ private:
         float left;
         int item;
     };
-    struct Open { // a box still open, with what the sweep tests of it
-        float right;
-        float bottom;
-        float top;
-        int item;
-    };
     struct Group { // open boxes of one layer and trigger flag
-        std::vector<Open> boxes;
+        std::vector<OpenBox> boxes;
         std::uint32_t meets = 0; // the layers that any of them meets
     };
 
@@ -64,16 +66,63 @@ private:
     void SortAgain(std::span<const Bounds2D> lefts);
     void Sweep(std::span<const Bounds2D> bounds, std::span<const Filter> filters,
                std::vector<std::pair<int, int>>& out);
-    // Closes the boxes of `open` that end left of `box` and appends the pairs
-    // of `item` with those left that overlap it and that `meet` lets meet it.
-    template <class Meet>
-    static void Scan(std::vector<Open>& open, const Bounds2D& box, int item, Meet meet,
-                     std::vector<std::pair<int, int>>& out);
 
     std::vector<Edge> m_order;
-    std::vector<Open> m_open;
+    std::vector<OpenBox> m_open;
     std::vector<Group> m_groups; // by layer, then trigger flag
     std::vector<int> m_carried;  // by last index, the index now (-1: gone)
+};
+
+// The broad phase of a physics world, kept from step to step: a box for each
+// owner (numbered 0 to Count() - 1, as the world numbers its colliders), in
+// order of the left edges, each written in place when it moves. A step sorts
+// again only the boxes that passed others since the last one and sweeps the
+// list as it lies, reading nothing but the list. Which boxes meet is given
+// per box by its layer, its trigger flag and the layers its layer meets, of a
+// symmetric layer matrix; a box meets no other until it is placed.
+class KeptSweep {
+public:
+    std::size_t Count() const noexcept { return m_at.size(); }
+    // Adds a box for owner Count(), placed nowhere and meeting nothing.
+    void Add();
+    // Removes the box of `owner`; the last owner takes its number.
+    void Remove(std::uint32_t owner);
+    // Places the owner's box at `bounds`, whose edges are all finite.
+    void Place(std::uint32_t owner, const Bounds2D& bounds) noexcept {
+        Box& box = m_boxes[m_at[owner]];
+        box.left = bounds.min.x;
+        box.right = bounds.max.x;
+        box.bottom = bounds.min.y;
+        box.top = bounds.max.y;
+    }
+    // Takes the owner's box out of the step's pairs until it is placed again.
+    void Hide(std::uint32_t owner) noexcept { m_boxes[m_at[owner]].left = kHidden; }
+    // `meets` has bit b set when the box's layer meets layer b.
+    void SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept;
+    // Appends (i, j), i < j, for the owners whose placed boxes overlap (touching
+    // counts) and may meet, each pair once, in no particular order.
+    void Pairs(std::vector<std::pair<int, int>>& out);
+
+private:
+    static constexpr float kHidden = __builtin_huge_valf(); // as a left edge: sorted last
+    struct Box {
+        float left = kHidden;
+        float right = 0;
+        float bottom = 0;
+        float top = 0;
+        // The groups of open boxes (by layer, then trigger flag) it meets.
+        std::uint64_t looks = 0;
+        std::uint32_t owner = 0;
+        std::uint8_t group = 0; // its own
+        bool stays = false;     // left open for the boxes after it: it meets some layer
+    };
+
+    // Sorts the boxes again by their left edges, from the last order.
+    void Sort();
+
+    std::vector<Box> m_boxes;
+    std::vector<std::uint32_t> m_at; // by owner, the index of its box
+    std::vector<std::vector<OpenBox>> m_groups;
 };
 
 } // namespace Engine::Detail

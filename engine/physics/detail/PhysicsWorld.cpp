@@ -8,16 +8,19 @@
 #include "engine/physics/TriggerHandler2D.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstring>
 #include <string>
 
 namespace Engine::Detail {
 
 namespace {
 
+// Whether all four edges are finite: a finite value less itself is zero, an
+// infinite one or a NaN gives a NaN, which no sum of them clears.
 bool Finite(const Bounds2D& bounds) {
-    return std::isfinite(bounds.min.x) && std::isfinite(bounds.min.y) && std::isfinite(bounds.max.x) &&
-           std::isfinite(bounds.max.y);
+    return (bounds.min.x - bounds.min.x) + (bounds.min.y - bounds.min.y) + (bounds.max.x - bounds.max.x) +
+               (bounds.max.y - bounds.max.y) ==
+           0.0f;
 }
 
 // Asks for the cache line holding byte `offset` of `object`.
@@ -54,6 +57,7 @@ void PhysicsWorld::Add(Collider2D& collider) {
     entry.trigger = collider.isTrigger();
     ReadShapeValues(entry, collider);
     m_entries.push_back(entry);
+    m_sweep.Add();
 }
 
 void PhysicsWorld::ReadShape(Entry& entry, const Collider2D& collider) {
@@ -100,26 +104,34 @@ std::uint32_t PhysicsWorld::FindParents(const Entry& entry) {
     parents.parent = parent;
     parents.levelsBegin = entry.chainBegin + 1;
     parents.levelsCount = entry.chainCount - 1;
+    parents.quickBegin = static_cast<std::uint32_t>(m_parentLevels.size());
+    m_parentLevels.resize(m_parentLevels.size() + parents.levelsCount);
     ReadParents(parents); // as the others were at the start of the step
     m_parents.push_back(parents);
     return static_cast<std::uint32_t>(m_parents.size() - 1);
 }
 
 void PhysicsWorld::ReadParents(Parents& parents) {
-    parents.placement = 0;
+    const std::span<const Transform* const> levels(m_chains.data() + parents.levelsBegin, parents.levelsCount);
+    std::uint64_t placement = 0;
+    for (const Transform* level : levels) {
+        placement = std::max(placement, level->LocalPlacementVersion());
+    }
+    // Versions only grow, so a level that changed would have raised the highest.
+    if (placement == parents.placement) {
+        return;
+    }
+    parents.placement = placement;
     parents.quick = true;
-    parents.quickBegin = static_cast<std::uint32_t>(m_parentLevels.size());
-    for (std::uint32_t i = 0; i < parents.levelsCount; ++i) {
-        const Transform& level = *m_chains[parents.levelsBegin + i];
-        parents.placement = std::max(parents.placement, level.LocalPlacementVersion());
-        const QuickLevel quick = QuickLevel::Of(level);
+    parents.quickCount = 0;
+    for (const Transform* level : levels) {
+        const QuickLevel quick = QuickLevel::Of(*level);
         if (quick.kind == QuickLevel::Kind::Tilted) {
             parents.quick = false;
         } else if (!quick.Identity()) {
-            m_parentLevels.push_back(quick);
+            m_parentLevels[parents.quickBegin + parents.quickCount++] = quick;
         }
     }
-    parents.quickCount = static_cast<std::uint32_t>(m_parentLevels.size()) - parents.quickBegin;
 }
 
 void PhysicsWorld::Forget(std::size_t index) {
@@ -129,6 +141,7 @@ void PhysicsWorld::Forget(std::size_t index) {
     }
     entry = std::move(m_entries.back());
     m_entries.pop_back();
+    m_sweep.Remove(static_cast<std::uint32_t>(index));
 }
 
 void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
@@ -188,13 +201,13 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     if (generation != m_chainsAt || m_chains.size() > 4 * m_entries.size() + 64) {
         m_chains.clear();
         m_parents.clear();
+        m_parentLevels.clear();
         for (Entry& entry : m_entries) {
             entry.chainCount = 0;
         }
         m_chainsAt = generation;
     }
     // The levels above the objects, read once for all the chains through them.
-    m_parentLevels.clear();
     for (Parents& parents : m_parents) {
         ReadParents(parents);
     }
@@ -205,20 +218,16 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             entry.handlersAt = 0;
         }
     }
+    // A changed layer matrix changes what every box meets.
+    const bool matrixChanged = std::memcmp(m_collides, collides, sizeof m_collides) != 0;
+    if (matrixChanged) {
+        std::memcpy(m_collides, collides, sizeof m_collides);
+    }
 
     // Place the colliders. A box is computed again only when its object's
-    // placement or the collider's own shape values changed since it was.
-    // The step's items are written in place: the lists hold room for every
-    // entry and only their first `count` places are this step's (with room
-    // to spare, so that a crowd that grows seldom makes them grow).
-    if (m_items.size() < m_entries.size()) {
-        const std::size_t room = std::max<std::size_t>(64, 2 * m_entries.size());
-        m_items.resize(room);
-        m_previous.resize(room);
-        m_bounds.resize(room);
-        m_filters.resize(room);
-    }
-    std::size_t count = 0;
+    // placement or the collider's own shape values changed since it was; the
+    // broad phase keeps the bounds of the others from the steps before.
+    //
     // Between two steps the rest of the frame has run, so the colliders, their
     // objects and their transforms are seldom still in the cache: ask for what
     // the step reads of all of them at once before they are read one after
@@ -262,6 +271,12 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         if (edited) {
             ReadShape(entry, *collider);
         }
+        const int layer = entry.object->layer();
+        const int filter = 2 * layer + (entry.trigger ? 1 : 0);
+        if (filter != entry.filter || matrixChanged) {
+            m_sweep.SetFilter(index, layer, entry.trigger, collides[layer]);
+            entry.filter = filter;
+        }
         // The levels above the object are read once a step for all the chains
         // through them: a box moves when its object's placement or theirs did,
         // and is placed through what was read of them.
@@ -277,62 +292,64 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
                 placement = std::max(placement, level->LocalPlacementVersion());
             }
         }
-        OrientedBox box;
-        QuickPlacing placing = QuickPlacing::Tilted;
-        if (placement != entry.placement && entry.isBox) {
+        if (placement == entry.placement) {
+            continue;
+        }
+        QuickPoints points(entry.offset, entry.half);
+        bool quick = false;
+        if (entry.isBox) {
             if (parents == nullptr) {
-                const auto levels = [chain](const Transform*, std::size_t i) -> const Transform* {
+                quick = ApplyQuickly(points, own, [chain](const Transform*, std::size_t i) -> const Transform* {
                     return i < chain.size() ? chain[i] : nullptr;
-                };
-                placing = PlaceQuickly(entry.offset, entry.half, own, levels, box);
+                });
             } else if (parents->quick) {
                 const QuickLevel first = QuickLevel::Of(own);
                 if (first.kind != QuickLevel::Kind::Tilted) {
-                    QuickPoints points(entry.offset, entry.half);
                     first.Apply(points);
                     for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
                         m_parentLevels[parents->quickBegin + i].Apply(points);
                     }
-                    placing = points.Write(box) ? QuickPlacing::Placed : QuickPlacing::Overflow;
+                    quick = true;
                 }
             }
         }
-        // (Kept in registers: what was just stored is not read back.)
-        Bounds2D bounds = entry.bounds;
-        if (placement != entry.placement) {
-            if (placing != QuickPlacing::Placed) {
-                box = collider->WorldShapeAlong(chain);
-            }
-            entry.box = box;
+        OrientedBox box;
+        Bounds2D bounds;
+        bool finite = false;
+        if (quick) {
+            box = points.Box();
             bounds = box.Bounds();
-            entry.bounds = bounds;
-            // A box placed at no real point (an infinite scale on the way,
-            // say) overlaps nothing until it is placed again.
-            entry.finite = Finite(bounds);
-            entry.placement = placement;
-            ++m_shapesComputed;
+            finite = Finite(bounds);
+            // Points that left the finite range leave the bounds too: only then
+            // is it asked whether they did (the general path decides how such a
+            // box comes out) or the box merely reaches past it.
+            quick = finite || points.Finite();
         }
-        if (!entry.finite) {
-            entry.lastItem = -1;
-            continue;
+        if (!quick) {
+            box = collider->WorldShapeAlong(chain);
+            bounds = box.Bounds();
+            finite = Finite(bounds);
         }
-        m_previous[count] = entry.lastItem;
-        entry.lastItem = static_cast<int>(count);
-        m_items[count] = index;
-        m_bounds[count] = bounds;
-        const int layer = entry.object->layer();
-        m_filters[count] = SweepBroadPhase::Filter{1u << layer, collides[layer], entry.trigger};
-        ++count;
+        entry.box = box;
+        // A box placed at no real point (an infinite scale on the way, say)
+        // overlaps nothing until it is placed again.
+        entry.finite = finite;
+        entry.placement = placement;
+        ++m_shapesComputed;
+        if (finite) {
+            m_sweep.Place(index, bounds);
+        } else {
+            m_sweep.Hide(index);
+        }
     }
 
     // The pairs overlapping now, in ascending order of their creation numbers.
     m_candidates.clear();
-    m_broadPhase.Pairs(std::span(m_bounds).first(count), std::span(m_filters).first(count),
-                       std::span(m_previous).first(count), m_candidates);
+    m_sweep.Pairs(m_candidates);
     m_found.clear();
     for (const auto& [i, j] : m_candidates) {
-        const std::uint32_t first = m_items[static_cast<std::size_t>(i)];
-        const std::uint32_t second = m_items[static_cast<std::size_t>(j)];
+        const auto first = static_cast<std::uint32_t>(i);
+        const auto second = static_cast<std::uint32_t>(j);
         const Entry& a = m_entries[first];
         const Entry& b = m_entries[second];
         // The broad phase passed only pairs whose layers meet, a trigger among them.

@@ -105,11 +105,10 @@ private:
         std::uint32_t chainBegin = 0;
         std::uint32_t chainCount = 0;
         std::uint32_t parents = kNoParents; // its chain's levels above the object's, in m_parents
-        // The collider's box in world space and its bounds, as computed at
-        // the object's placement version `placement` (0: not yet) and the
-        // collider's shape values below.
+        // The collider's box in world space (below), as computed at the
+        // object's placement version `placement` (0: not yet) and the
+        // collider's shape values; the broad phase has its bounds.
         std::uint64_t placement = 0;
-        Bounds2D bounds;
         // The collider's shape values and trigger flag as of its `shapeEdits`
         // (read again whenever Collider2D::s_edits moved); `half` is the half
         // size of a box collider, read only when `isBox`.
@@ -117,7 +116,7 @@ private:
         Vector2 half{};
         std::uint32_t shapeEdits = 0;
         int id = 0;
-        int lastItem = -1; // its index among the broad phase's items in the last step
+        int filter = -1; // 2 * layer + trigger flag, as the broad phase has them (-1: none yet)
         bool finite = false;
         bool trigger = false;
         bool isBox = false;
@@ -138,10 +137,10 @@ private:
         const Transform* parent = nullptr;
         std::uint32_t levelsBegin = 0; // in m_chains, from the parent up
         std::uint32_t levelsCount = 0;
-        // As read in this step: their highest placement version and what the
+        // As read at their highest placement version `placement`: what the
         // quick placement does through them, m_parentLevels[quickBegin] on
-        // (levels that leave a box as it is left out); none when one of them
-        // is tilted (`quick` false).
+        // (levels that leave a box as it is left out, room for them all);
+        // none when one of them is tilted (`quick` false).
         std::uint64_t placement = 0;
         std::uint32_t quickBegin = 0;
         std::uint32_t quickCount = 0;
@@ -175,7 +174,7 @@ private:
     static void ReadShape(Entry& entry, const Collider2D& collider);
     // The shared levels of entry `entry`'s kept chain (kNoParents for none).
     std::uint32_t FindParents(const Entry& entry);
-    // Reads those levels for this step.
+    // Reads those levels for this step, unless none moved since they were read.
     void ReadParents(Parents& parents);
     // Reads the shape values and places the box again in the next step.
     static void ReadShapeValues(Entry& entry, const Collider2D& collider);
@@ -183,7 +182,7 @@ private:
     int m_scene;
     std::vector<Entry> m_entries;
     std::vector<Pair> m_pairs;
-    SweepBroadPhase m_broadPhase;
+    KeptSweep m_sweep; // a box for each entry, by the same number
     std::uint64_t m_shapesComputed = 0;
     std::uint64_t m_editsAt = ~std::uint64_t{0}; // Collider2D::s_edits when the entries last read them
     // The entries' chains: the hierarchy generation they were found under
@@ -191,13 +190,10 @@ private:
     std::vector<const Transform*> m_chains;
     std::uint64_t m_chainsAt = 0;
     std::vector<Parents> m_parents;            // kept with the chains
-    std::vector<QuickLevel> m_parentLevels;    // read in this step
+    std::vector<QuickLevel> m_parentLevels;    // kept with them
     std::vector<Handle<Component>> m_handlers; // the entries' handler lists
+    std::uint32_t m_collides[32] = {};         // the layer matrix the broad phase's filters follow
     // per-step scratch, kept to spare the allocations
-    std::vector<std::uint32_t> m_items; // the entries taking part in this step
-    std::vector<int> m_previous;        // their items' indices in the last step
-    std::vector<Bounds2D> m_bounds;
-    std::vector<SweepBroadPhase::Filter> m_filters;
     std::vector<std::pair<int, int>> m_candidates;
     std::vector<Found> m_found;
     std::vector<Pair> m_nextPairs;

@@ -204,6 +204,124 @@ TEST(BroadPhase, TheOrderCarriedOverByLastIndexGivesTheFreshSweepsPairs) {
     }
 }
 
+// The kept sweep against every pair, over owners that come and go (the last
+// one taking the number of one that went, as a world's colliders do), boxes
+// that move a little, jump across the field, hide and come back, and filters
+// that change: layers of a random symmetric matrix that changes too, some
+// meeting themselves, some nothing, triggers mixed in.
+TEST(BroadPhase, TheKeptSweepFindsThePairsThatMeetAsBoxesComeMoveAndGo) {
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> place(0.0f, 400.0f);
+    std::uniform_real_distribution<float> extent(0.0f, 40.0f);
+    std::uniform_real_distribution<float> nudge(-4.0f, 4.0f);
+    std::uniform_int_distribution<int> die(0, 9);
+    const int layers[4] = {0, 13, 14, 31};
+    std::uint32_t matrix[32] = {};
+    const auto drawMatrix = [&] {
+        std::fill(std::begin(matrix), std::end(matrix), 0u);
+        for (int l = 0; l < 4; ++l) {
+            for (int m = l; m < 4; ++m) {
+                if (die(random) < 6) {
+                    matrix[layers[l]] |= 1u << layers[m];
+                    matrix[layers[m]] |= 1u << layers[l];
+                }
+            }
+        }
+    };
+    struct Box {
+        bool placed = false;
+        Bounds2D bounds;
+        SweepBroadPhase::Filter filter;
+        int layer = 0;
+    };
+    std::vector<Box> boxes; // by owner
+    KeptSweep sweep;
+    const auto filter = [&](std::uint32_t owner) {
+        Box& box = boxes[owner];
+        box.filter = {1u << box.layer, matrix[box.layer], box.filter.trigger};
+        sweep.SetFilter(owner, box.layer, box.filter.trigger, matrix[box.layer]);
+    };
+    const auto add = [&] {
+        boxes.push_back(Box{});
+        boxes.back().layer = layers[die(random) % 4];
+        boxes.back().filter.trigger = die(random) < 7;
+        sweep.Add();
+        filter(static_cast<std::uint32_t>(boxes.size() - 1));
+    };
+    const auto scatter = [&](Box& box) {
+        const Engine::Vector2 min{place(random), place(random) * 0.1f};
+        box.bounds = {min, {min.x + extent(random), min.y + extent(random)}};
+    };
+    drawMatrix();
+    for (int i = 0; i < 70; ++i) {
+        add();
+    }
+    for (int step = 0; step < 40; ++step) {
+        if (step % 10 == 9) { // a new layer matrix: every filter is set again
+            drawMatrix();
+            for (std::uint32_t owner = 0; owner < boxes.size(); ++owner) {
+                filter(owner);
+            }
+        }
+        for (std::uint32_t owner = 0; owner < boxes.size(); ++owner) {
+            Box& box = boxes[owner];
+            const int roll = die(random);
+            if (roll == 0 && step % 5 != 4) {
+                box.placed = false;
+                sweep.Hide(owner);
+                continue;
+            }
+            if (roll == 1) {
+                box.layer = layers[die(random) % 4];
+                box.filter.trigger = !box.filter.trigger;
+                filter(owner);
+            }
+            if (!box.placed || roll == 2 || step % 8 == 5) {
+                scatter(box);
+            } else {
+                const float dx = nudge(random);
+                box.bounds = {{box.bounds.min.x + dx, box.bounds.min.y}, {box.bounds.max.x + dx, box.bounds.max.y}};
+            }
+            box.placed = true;
+            sweep.Place(owner, box.bounds);
+        }
+        if (step % 3 == 1) { // some go (the last owner takes the number), some come
+            for (std::uint32_t owner = 0; owner < boxes.size();) {
+                if (die(random) != 0) {
+                    ++owner;
+                    continue;
+                }
+                sweep.Remove(owner);
+                boxes[owner] = boxes.back();
+                boxes.pop_back();
+            }
+            for (int added = die(random); added > 0; --added) {
+                add();
+            }
+        }
+        ASSERT_EQ(sweep.Count(), boxes.size());
+        Pairs exact;
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+            for (int j = i + 1; j < static_cast<int>(boxes.size()); ++j) {
+                const Box& a = boxes[static_cast<std::size_t>(i)];
+                const Box& b = boxes[static_cast<std::size_t>(j)];
+                if (a.placed && b.placed && a.bounds.Overlaps(b.bounds)) {
+                    exact.emplace_back(i, j);
+                }
+            }
+        }
+        std::vector<SweepBroadPhase::Filter> filters;
+        for (const Box& box : boxes) {
+            filters.push_back(box.filter);
+        }
+        exact = Meeting(exact, filters);
+        ASSERT_FALSE(exact.empty()) << "step " << step;
+        Pairs fromSweep;
+        sweep.Pairs(fromSweep);
+        EXPECT_EQ(Sorted(fromSweep), exact) << "step " << step;
+    }
+}
+
 TEST(OrientedBoxes, SeparatingAxesDecideOverlapExactly) {
     struct Case {
         const char* name;

@@ -174,6 +174,29 @@ TEST_F(Triggers, AnIgnoredLayerPairIsSilentAndTheOthersStillMeet) {
     EXPECT_THROW(Physics2D::GetIgnoreLayerCollision(0, -1), ArgumentOutOfRangeException);
 }
 
+// A still box whose object changes layer between steps meets by its new
+// layer from the next step on.
+TEST_F(Triggers, AnObjectMovedToAnotherLayerMeetsByItFromTheNextStep) {
+    Physics2D::IgnoreLayerCollision(13, 13);
+    Box("Ally", {0, 0}, {10, 10}, 13);
+    auto friendly = Box("Friend", {4, 0}, {10, 10}, 13);
+    struct Case {
+        int layer;
+        Journal expected;
+    };
+    const Case steps[] = {
+        {13, {}},
+        {14, {"Ally.Enter(Friend)", "Friend.Enter(Ally)", "Ally.Stay(Friend)", "Friend.Stay(Ally)"}},
+        {14, {"Ally.Stay(Friend)", "Friend.Stay(Ally)"}},
+        {13, {"Ally.Exit(Friend)", "Friend.Exit(Ally)"}},
+        {13, {}},
+    };
+    for (const Case& step : steps) {
+        friendly->gameObject()->SetLayer(step.layer);
+        EXPECT_EQ(Step(), step.expected) << "Friend on layer " << step.layer;
+    }
+}
+
 TEST_F(Triggers, ExitComesOnTheStepAfterAColliderIsDisabledDeactivatedOrDestroyed) {
     struct Case {
         const char* name;
