@@ -49,6 +49,7 @@ bool Effect::IsListening() const {
 void Effect::ListenActivations() {
     activationsEnded = false;
     conditionTicks = validCondition->NeedsUpdates();
+    Settle();
     validCondition->SetListener(this);
 }
 
@@ -88,11 +89,12 @@ void Effect::OnConditionActivated() {
     if (!endCondition) {
         endCondition = MakeEndCondition();
         endCanEnd = endCondition->CanEnd();
+        Settle();
     }
     Affect();
 }
 
-inline void Effect::Tick(float deltaSeconds) {
+void Effect::Tick(float deltaSeconds) {
     if (!IsListening()) {
         m_Tick.Dispose();
         return;
@@ -108,12 +110,18 @@ inline void Effect::Tick(float deltaSeconds) {
         validCondition->Update();
         inTick = false;
         conditionTicks = validCondition->NeedsUpdates();
+        Settle();
     }
     if (counting && m_Remaining.IsRunning()) m_Remaining.Lose(deltaSeconds);
 }
 
-// After Tick, so that the delivery's call runs the tick without a second call.
-void Effect::TickReceiver::OnNext(const float& deltaSeconds) { m_Effect->Tick(deltaSeconds); }
+// An effect that only listens and still does has nothing more to do in this
+// tick; any other goes through the whole tick, which checks the listening again.
+void Effect::TickReceiver::OnNext(const float& deltaSeconds) {
+    Effect& effect = *m_Effect;
+    if (effect.onlyListens && effect.IsListening()) return;
+    effect.Tick(deltaSeconds);
+}
 
 void Effect::EndByCondition() {
     Terminate();

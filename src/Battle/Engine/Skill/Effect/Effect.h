@@ -122,6 +122,9 @@ private:
     bool counted = false;
     // Inside Tick, while the valid condition is ticked.
     bool inTick = false;
+    // None of the three above holds: a tick only checks that the effect still
+    // listens (Settle keeps it).
+    bool onlyListens = false;
     // The activations have found the effect not listening: they are ignored
     // until a fresh condition starts over.
     bool activationsEnded = false;
@@ -145,8 +148,12 @@ private:
     void TakeValidCondition();
     // The end condition of the first application.
     const EndCondition::IEndCondition* MakeEndCondition();
-    void Tick(float deltaSeconds);
+    // The whole tick; apart from the receiver's check of an effect that only
+    // listens, so that check stays small.
+    [[gnu::noinline]] void Tick(float deltaSeconds);
     void EndByCondition();
+    // Works out onlyListens again after conditionTicks, endCanEnd or counted changed.
+    void Settle() { onlyListens = !conditionTicks && !endCanEnd && !counted; }
 
     // The updater this effect ticks on (null without one).
     const AppBattle::IUpdater* m_TickSource = nullptr;
