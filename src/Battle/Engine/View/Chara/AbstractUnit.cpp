@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/rx/CompositeDisposable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,78 +53,111 @@ inline void AbstractUnit::KeepDistance(AppBattle::Units::UnitManager::LimitReade
     if (limits) limits->Moved();
 }
 
-// The late step of the views that started on one updater: a single listener of
-// its late step that clamps them one after another in the order they started,
-// which is the order their own listeners would have heard it in (nothing else
-// listens there). A view that throws leaves the pass, and the error is logged,
+// The frame steps of the views that started on one updater: a single listener
+// of its per-frame step that steps them, and one of its late step that clamps
+// them, one after another in the order they started, which is the order their
+// own listeners would have heard each in (nothing listens to either after the
+// first view). A view that throws leaves that pass, and the error is logged,
 // as a listener's would be. The registry's front units and Bastion are found
-// once a pass, since clamps only move units, and their x is read again only
-// after a clamp has moved a unit.
-class LateStepGroup final : public std::enable_shared_from_this<LateStepGroup> {
+// once a late pass, since clamps only move units, and their x is read again
+// only after a clamp has moved a unit.
+class StepGroup final {
 public:
-    // The group of the updater's late step, made when none is current.
-    static std::shared_ptr<LateStepGroup> Of(const std::shared_ptr<AppBattle::IUpdater>& updater) {
-        static std::weak_ptr<LateStepGroup> s_current;
+    // The group of the updater, made when none is current.
+    static std::shared_ptr<StepGroup> Of(const std::shared_ptr<AppBattle::IUpdater>& updater) {
+        static std::weak_ptr<StepGroup> s_current;
         auto group = s_current.lock();
         if (group && group->m_Updater.lock() == updater) return group;
-        group = std::make_shared<LateStepGroup>();
+        group = std::make_shared<StepGroup>();
         group->m_Updater = updater;
-        group->m_Subscription = updater->OnLateStep().Subscribe([weak = std::weak_ptr<LateStepGroup>(group)](float) {
-            if (const auto self = weak.lock()) self->Run();
-        });
+        const std::weak_ptr<StepGroup> weak = group;
+        group->m_Subscriptions.Add(updater->OnUpdate().Subscribe([weak](float dt) {
+            if (const auto self = weak.lock())
+                self->m_Steps.Run(true, [dt](AbstractUnit& view) { view.OnTimeUpdate(dt); });
+        }));
+        group->m_Subscriptions.Add(updater->OnLateStep().Subscribe([weak](float) {
+            if (const auto self = weak.lock()) self->Clamp();
+        }));
         s_current = group;
         return group;
     }
 
-    ~LateStepGroup() { m_Subscription.Dispose(); }
+    ~StepGroup() { m_Subscriptions.Dispose(); }
 
-    // A member joining during a pass is first clamped in the next one.
-    void Join(AbstractUnit* view) { m_Members.push_back(view); }
-    // A member leaving during a pass is not clamped in it any more.
+    // A member joining during a pass takes part from the next one.
+    void Join(AbstractUnit* view) {
+        m_Steps.members.push_back(view);
+        m_Clamps.members.push_back(view);
+    }
+    // A member leaving during a pass takes no more part in it.
     void Leave(AbstractUnit* view) noexcept {
-        const auto found = std::find(m_Members.begin(), m_Members.end(), view);
-        if (found == m_Members.end()) return;
-        if (m_Running) {
-            *found = nullptr;
-            m_HasGaps = true;
-        } else {
-            m_Members.erase(found);
-        }
+        m_Steps.Leave(view);
+        m_Clamps.Leave(view);
     }
 
 private:
-    void Run() {
-        if (m_Running) return;
-        m_Running = true;
+    // The members of one pass, in the order they joined.
+    struct Pass {
+        std::vector<AbstractUnit*> members;
+        bool running = false;
+        bool hasGaps = false;
+
+        void Leave(AbstractUnit* view) noexcept {
+            const auto found = std::find(members.begin(), members.end(), view);
+            if (found == members.end()) return;
+            if (running) {
+                *found = nullptr;
+                hasGaps = true;
+            } else {
+                members.erase(found);
+            }
+        }
+
+        // Runs `work` on each member, asking two members ahead for the view's
+        // line that holds its clamp's data, and for its first line too when
+        // `virtualCall` (where a virtual call reads its table).
+        template <class Work>
+        void Run(bool virtualCall, Work work) {
+            if (running) return;
+            running = true;
+            const std::size_t end = members.size();
+            for (std::size_t i = 0; i < end; ++i) {
+                AbstractUnit* view = members[i];
+                if (!view) continue;
+                if (i + 2 < end) {
+                    if (const AbstractUnit* ahead = members[i + 2]) {
+                        if (virtualCall) __builtin_prefetch(ahead);
+                        __builtin_prefetch(&ahead->_selfRectTransform);
+                    }
+                }
+                try {
+                    work(*view);
+                } catch (...) {
+                    members[i] = nullptr;
+                    hasGaps = true;
+                    Rx::detail::ReportUnhandled(std::current_exception());
+                }
+            }
+            if (hasGaps) {
+                std::erase(members, nullptr);
+                hasGaps = false;
+            }
+            running = false;
+        }
+    };
+
+    void Clamp() {
         const auto* registry = AppBattle::Units::UnitManager::Instance();
         std::optional<AppBattle::Units::UnitManager::LimitReader> limits;
         if (registry) limits.emplace(*registry);
-        const std::size_t end = m_Members.size();
-        for (std::size_t i = 0; i < end; ++i) {
-            AbstractUnit* view = m_Members[i];
-            if (!view) continue;
-            // The clamp's line of the view two members ahead.
-            if (i + 2 < end && m_Members[i + 2]) __builtin_prefetch(&m_Members[i + 2]->_selfRectTransform);
-            try {
-                view->KeepDistance(limits ? &*limits : nullptr);
-            } catch (...) {
-                m_Members[i] = nullptr;
-                m_HasGaps = true;
-                Rx::detail::ReportUnhandled(std::current_exception());
-            }
-        }
-        if (m_HasGaps) {
-            std::erase(m_Members, nullptr);
-            m_HasGaps = false;
-        }
-        m_Running = false;
+        AppBattle::Units::UnitManager::LimitReader* reader = limits ? &*limits : nullptr;
+        m_Clamps.Run(false, [reader](AbstractUnit& view) { view.KeepDistance(reader); });
     }
 
     std::weak_ptr<AppBattle::IUpdater> m_Updater;
-    std::vector<AbstractUnit*> m_Members;
-    Rx::Disposable m_Subscription;
-    bool m_Running = false;
-    bool m_HasGaps = false;
+    Pass m_Steps;
+    Pass m_Clamps;
+    Rx::CompositeDisposable m_Subscriptions;
 };
 
 void UnitAttacker::SetData(std::shared_ptr<AppBattle::IBattleUnitData> data,
@@ -232,11 +266,10 @@ void AbstractUnit::OnAwake() {
 
 void AbstractUnit::OnStart() {
     if (const auto updater = AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart)) {
-        updater->OnUpdate().Subscribe([this](float dt) { OnTimeUpdate(dt); }).AddTo(*this);
-        // The late step's pass holds the view until the view ends.
-        auto lateStep = LateStepGroup::Of(updater);
-        lateStep->Join(this);
-        Rx::Disposable([group = std::move(lateStep), this] { group->Leave(this); }).AddTo(*this);
+        // The updater's passes hold the view until the view ends.
+        auto steps = StepGroup::Of(updater);
+        steps->Join(this);
+        Rx::Disposable([group = std::move(steps), this] { group->Leave(this); }).AddTo(*this);
     }
     _baseAnchoredPositionY = RectRef().anchoredPosition().y;
 }

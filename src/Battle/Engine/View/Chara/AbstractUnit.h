@@ -45,7 +45,7 @@ class IndividualUnitData;
 
 namespace Quarn::View::Chara {
 
-class LateStepGroup;
+class StepGroup;
 
 // What a view answers as the attacking side of a hit.
 class UnitAttacker final : public Domain::Usecase::IAttackable, public Domain::Usecase::IKnockBackAttackable {
@@ -201,7 +201,7 @@ protected:
     PartRate _knockBackHorizontalRate = PartRate::One();
 
 private:
-    friend class LateStepGroup;
+    friend class StepGroup;
 
     Domain::Usecase::LimitDistance LimitFrom(AppBattle::Units::UnitManager::LimitReader& limits) const {
         if (m_IsBastion) return limits.Bastion();

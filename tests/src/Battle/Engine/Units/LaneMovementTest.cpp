@@ -200,6 +200,25 @@ TEST_F(LaneMovementTest, AViewWhoseClampThrowsLeavesTheLateStep) {
     EXPECT_EQ(m_log.Count(Engine::LogType::Exception), errors);
 }
 
+// A walking view without a rectangle throws in its frame step too: it leaves
+// both passes with each error logged, and a view that started after it walks
+// on in every frame.
+TEST_F(LaneMovementTest, AViewWhoseStepThrowsLeavesThePassesAndTheOthersWalkOn) {
+    StartLane();
+    const auto broken = Engine::GameObject::Create("NoRectangle");
+    broken->AddComponent<Quarn::View::Chara::ShortRangeUnit>()->ChangeUnitState(UnitState::STATE_WALK);
+    const auto enemy = SpawnEnemy(50001);
+    Step(2);
+    const std::size_t errors = m_log.Count(Engine::LogType::Exception);
+    for (int frame = 0; frame < 4; ++frame) {
+        const float before = X(enemy);
+        Step();
+        EXPECT_LT(X(enemy), before) << frame;
+    }
+    EXPECT_GE(errors, 2u);
+    EXPECT_EQ(m_log.Count(Engine::LogType::Exception), errors);
+}
+
 TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
     StartLane();
     const auto enemy = SpawnEnemy(50001);
