@@ -102,18 +102,35 @@ std::shared_ptr<Quarn::Domain::AlignmentUp::IAlignmentUpUnit> IndividualUnitData
     return m_UnitData->AlignmentUpRate();
 }
 
-std::int32_t IndividualUnitData::MaxHp() const {
+float IndividualUnitData::Factor(BuffFactor& memo, const PartRate& skillRate, BonusRate bonusRate) const {
+    if (memo.known && memo.skillParts == skillRate.TenThousand() &&
+        memo.bonusChanges == Quarn::Domain::AlignmentUp::BonusChanges::Count()) {
+        return memo.factor;
+    }
+    return RecountFactor(memo, skillRate, bonusRate);
+}
+
+float IndividualUnitData::RecountFactor(BuffFactor& memo, const PartRate& skillRate, BonusRate bonusRate) const {
     const auto bonus = Bonus();
-    const PartRate rate = BuffCalculator::Sum(
-        {m_SkillStatus.MaxHpUpRate(), bonus ? std::optional<PartRate>(bonus->HpUpRate()) : std::nullopt});
-    return maxHpBuff + RoundHalfEven(static_cast<float>(m_UnitData->MaxHp()) * rate.Normalized());
+    const PartRate rate =
+        BuffCalculator::Sum({skillRate, bonus ? std::optional<PartRate>(((*bonus).*bonusRate)()) : std::nullopt});
+    memo.factor = rate.Normalized();
+    memo.skillParts = skillRate.TenThousand();
+    memo.bonusChanges = Quarn::Domain::AlignmentUp::BonusChanges::Count();
+    memo.known = true;
+    return memo.factor;
+}
+
+std::int32_t IndividualUnitData::MaxHp() const {
+    const float factor =
+        Factor(m_MaxHpFactor, m_SkillStatus.MaxHpUpRate(), &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::HpUpRate);
+    return maxHpBuff + RoundHalfEven(static_cast<float>(m_UnitData->MaxHp()) * factor);
 }
 
 float IndividualUnitData::Attack() const {
-    const auto bonus = Bonus();
-    const PartRate rate = BuffCalculator::Sum(
-        {m_SkillStatus.AttackRate(), bonus ? std::optional<PartRate>(bonus->AttackUpRate()) : std::nullopt});
-    float attack = attackBase * rate.Normalized();
+    const float factor =
+        Factor(m_AttackFactor, m_SkillStatus.AttackRate(), &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::AttackUpRate);
+    float attack = attackBase * factor;
     if (isBastionPinch) attack *= Configs::UnitConfig::BastionPinchedAttackRate;
     return attack;
 }

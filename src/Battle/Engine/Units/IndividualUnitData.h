@@ -22,6 +22,7 @@
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Subject.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace AppBattle {
@@ -107,6 +108,21 @@ private:
     void ApplyDamage(const Units::DamageCalculator& calculator, const PartRate& rate);
     std::shared_ptr<Quarn::Domain::AlignmentUp::IAlignmentUpUnit> Bonus() const;
 
+    // The factor of a sum of one skill status rate and the alignment bonus's
+    // rate of the same kind, kept with what it was worked out from: a sum reads
+    // only the parts of its rates, so it stands while the skill status's part
+    // stays and no bonus has changed (BonusChanges).
+    struct BuffFactor {
+        std::uint64_t bonusChanges = 0;
+        std::int32_t skillParts = 0;
+        float factor = 1.0f;
+        bool known = false;
+    };
+    using BonusRate = PartRate (Quarn::Domain::AlignmentUp::IAlignmentUpUnit::*)() const;
+    float Factor(BuffFactor& memo, const PartRate& skillRate, BonusRate bonusRate) const;
+    // Works the sum out again and keeps it: the rare path of Factor.
+    [[gnu::noinline]] float RecountFactor(BuffFactor& memo, const PartRate& skillRate, BonusRate bonusRate) const;
+
     std::shared_ptr<IBattleUnitData> m_UnitData;
     std::int32_t m_Hp = 0;
     std::int32_t maxHpBuff = 0;
@@ -128,6 +144,8 @@ private:
     Rx::Subject<EffectPtr> addSkillStatusSubject;
     Rx::Subject<EffectPtr> removeSkillStatusSubject;
     ::UnitState m_UnitState = ::UnitState::STATE_WAIT;
+    mutable BuffFactor m_AttackFactor;
+    mutable BuffFactor m_MaxHpFactor;
     Rx::CompositeDisposable m_Subscriptions;
 };
 

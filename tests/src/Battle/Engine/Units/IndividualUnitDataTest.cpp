@@ -138,6 +138,42 @@ TEST_F(IndividualUnitDataTest, MaxHpFollowsReinforceLevelAndBonuses) {
     EXPECT_EQ(std::make_shared<IndividualUnitData>(Sheet(1), 300)->Hp(), 700);
 }
 
+// Maximum HP and attack are asked again and again between changes: every change
+// of a skill effect, of the sheet's bonus or of the bonus's own rates shows in
+// the next answer.
+TEST_F(IndividualUnitDataTest, MaxHpAndAttackFollowEachChangeAfterEarlierReads) {
+    using Quarn::Domain::AlignmentUp::AlignmentUpStatus;
+    using Type = Quarn::Domain::MasterModel::AlignmentUpStatusType;
+    const auto sheet = Sheet(1);
+    const auto unit = std::make_shared<IndividualUnitData>(sheet);
+    const auto expect = [&](int maxHp, float attack) {
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(unit->MaxHp(), maxHp);
+            EXPECT_FLOAT_EQ(unit->Attack(), attack);
+        }
+    };
+    const auto status = [&](Type type, int value) {
+        return std::make_shared<AlignmentUpStatus>("x", type, value,
+                                                   Quarn::Domain::AlignmentUp::UnitDataList{sheet->WrappedUnitData()});
+    };
+    expect(1000, 500.0f);
+    const auto attackUp = std::make_shared<Effect>(EffectType::AttackUp, 2000);
+    unit->AddEffect(attackUp);
+    unit->SkillHpUp(std::make_shared<Effect>(EffectType::MaxHpUp, 1000));
+    expect(1100, 600.0f);
+    const auto bonus = std::make_shared<Quarn::Domain::AlignmentUp::AlignmentUpUnit>(1);
+    sheet->SetAlignmentUpStatus(bonus);
+    expect(1100, 600.0f);
+    bonus->AddAlignmentUpStatus(status(Type::Attack, 1000));
+    expect(1100, 650.0f);
+    bonus->AddAlignmentUpStatus(status(Type::HP, 500));
+    expect(1150, 650.0f);
+    unit->RemoveEffect(attackUp);
+    expect(1150, 550.0f);
+    sheet->SetAlignmentUpStatus(nullptr);
+    expect(1100, 500.0f);
+}
+
 TEST_F(IndividualUnitDataTest, AttackWithSkillAndBastionPinch) {
     TestSupport::BattlePreferences preferences;
     Engine::ManualClock clock;
