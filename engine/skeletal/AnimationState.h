@@ -64,20 +64,23 @@ struct TrackClock {
     float PoseTime() const noexcept { return posesNothing ? 0.0f : AnimationTime(); }
     // Moves on by `delta` seconds of the entry; the completions passed. The
     // steps of most frames are taken here: a loop short of its next start, or
-    // a play that has completed already (a positive, finite step).
-    int Advance(float delta) noexcept {
+    // a play short of its end or completed already (a positive, finite step).
+    int Advance(float delta) noexcept { return StepWithin(delta) ? 0 : AdvanceFully(delta); }
+    // That common step alone: false, changing nothing, when the step is
+    // another one.
+    bool StepWithin(float delta) noexcept {
         if (delta > 0.0f && delta <= std::numeric_limits<float>::max()) {
             if (loop && end > 0.0f) {
                 if (const float time = trackTime + delta; static_cast<double>(time) < surelyInLoopBelow) {
                     trackTime = time;
-                    return 0;
+                    return true;
                 }
-            } else if (completedOnce) {
-                trackTime += delta;
-                return 0;
+            } else if (const float time = trackTime + delta; completedOnce || time < end) {
+                trackTime = time;
+                return true;
             }
         }
-        return AdvanceFully(delta);
+        return false;
     }
 
 private:
@@ -195,6 +198,18 @@ private:
     // completions (for tracks 0 .. m_trackCount - 1), false when there are
     // none; Tell tells them.
     bool Advance(float delta, Counts& counts) noexcept;
+    // The update of most frames of a model, taken inline: a single track
+    // playing an animation without timelines (which changes no pose) takes
+    // the common step of its clock (see TrackClock::Advance), and nothing
+    // completes. False, changing nothing, in every other case, which
+    // Advance takes.
+    bool AdvanceQuietly(float delta) noexcept {
+        if (m_trackCount != 1) {
+            return false;
+        }
+        TrackClock& clock = m_tracks[0].clock;
+        return clock.playing && clock.posesNothing && clock.StepWithin(delta * clock.timeScale);
+    }
     void Tell(const Counts& counts);
     // Apply past its first check.
     bool PoseAnew(Skeleton& skeleton) const;

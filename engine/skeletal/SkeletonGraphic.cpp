@@ -82,21 +82,32 @@ void SkeletonGraphic::Update(float delta) {
     if (m_freeze || !m_state) {
         return;
     }
+    // Most frames of a model take the quiet step and find the pose shown
+    // already, which needs nothing of the rest.
+    const float step = delta * m_timeScale;
+    if (!m_state->AdvanceQuietly(step) && !AdvanceAndTell(step)) {
+        return;
+    }
+    m_state->Apply(*m_skeleton);
+    if (m_skeleton->revision() != m_shownRevision) {
+        ShowPose();
+    }
+}
+
+bool SkeletonGraphic::AdvanceAndTell(float step) {
     // A completion handler may set other data (or none): the state told
     // stays alive for the rest of its update, and poses nothing then.
     // Without completions no handler runs, and nothing needs holding.
     AnimationState::Counts counts;
-    if (m_state->Advance(delta * m_timeScale, counts)) {
+    if (m_state->Advance(step, counts)) {
         const std::shared_ptr<AnimationState> state = m_state;
         state->Tell(counts);
-        if (m_state != state) {
-            return;
-        }
+        return m_state == state;
     }
-    m_state->Apply(*m_skeleton);
-    if (m_skeleton->revision() == m_shownRevision) {
-        return;
-    }
+    return true;
+}
+
+void SkeletonGraphic::ShowPose() {
     m_skeleton->UpdateWorldTransform();
     MoveFollowers();
     SetVerticesDirty();

@@ -89,6 +89,11 @@ protected:
     void OnPopulateMesh(VertexHelper& mesh) override;
 
 private:
+    // Update's other steps: the state's full advance, which tells the
+    // completions (false when a handler replaced the data, and there is
+    // nothing more to pose), and the new pose shown.
+    bool AdvanceAndTell(float step);
+    void ShowPose();
     void MakeFollowers();
     void MoveFollowers();
 

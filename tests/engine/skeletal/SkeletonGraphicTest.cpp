@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,45 @@ TEST_F(SkeletonGraphicTest, AdvancesEachFrameUntilFrozen) {
     Frame(0.25);
     EXPECT_FLOAT_EQ(entry->TrackTime(), 1.0f);
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(SkeletonGraphicTest, PlaysWithoutTimelinesCompleteFrameByFrameAsTheirTimeSays) {
+    // "Attack" (1 s) poses nothing, which most model frames play: a loop is
+    // told every loop its track time has begun, a play once, in the frame it
+    // reaches its end. The same holds with a second track beside it, and
+    // for an entry that is slower or faster than the frame.
+    struct Case {
+        bool loop;
+        float timeScale;
+        bool secondTrack;
+    };
+    for (const Case& c : {Case{true, 1.0f, false}, Case{true, 1.3f, false}, Case{false, 1.0f, false},
+                          Case{false, 0.7f, false}, Case{true, 1.3f, true}, Case{false, 1.0f, true}}) {
+        auto graphic = MakeGraphic();
+        auto entry = graphic->animationState()->SetAnimation(0, "Attack", c.loop);
+        entry->SetTimeScale(c.timeScale);
+        int completed = 0;
+        auto seen = entry->Complete().Subscribe([&completed] { ++completed; });
+        int others = 0;
+        std::shared_ptr<TrackEntry> other;
+        Rx::Disposable otherSeen;
+        if (c.secondTrack) {
+            other = graphic->animationState()->SetAnimation(1, "Attack", true);
+            otherSeen = other->Complete().Subscribe([&others] { ++others; });
+        }
+        for (int frame = 1; frame <= 240; ++frame) {
+            graphic->Update(1.0f / 60.0f);
+            const double played = static_cast<double>(entry->TrackTime());
+            const int expected = c.loop ? static_cast<int>(std::floor(played)) : (played >= 1.0 ? 1 : 0);
+            ASSERT_EQ(completed, expected) << "frame " << frame << ", loop " << c.loop << ", speed " << c.timeScale;
+            if (other) {
+                ASSERT_EQ(others, static_cast<int>(std::floor(static_cast<double>(other->TrackTime()))))
+                    << "frame " << frame;
+            }
+        }
+        EXPECT_NEAR(entry->TrackTime(), 4.0f * c.timeScale, 1e-3f);
+        EXPECT_GE(completed, 1);
+    }
 }
 
 TEST_F(SkeletonGraphicTest, FollowerMirrorsItsBone) {
