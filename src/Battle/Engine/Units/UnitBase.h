@@ -111,12 +111,14 @@ private:
     float P() const;
 
     Rx::Subject<Rx::Unit> deadSubject;
-    mutable Engine::Handle<Engine::RectTransform> selfRectTransform;
+    // What the edges read sits together: the rectangle's handle and the side
+    // share one sixteen-byte block of the unit, so one line.
+    alignas(16) mutable Engine::Handle<Engine::RectTransform> selfRectTransform;
+    bool m_IsAlly = false; // the sheet's side, read by SetData
     bool m_IsDamaged = false;
     bool m_IsActive = false;
     std::shared_ptr<IBattleUnitData> m_unitData;
     std::shared_ptr<IndividualUnitData> m_Individual;
-    bool m_IsAlly = false; // the sheet's side, read by SetData
     Engine::Handle<Engine::Canvas> m_RootCanvas;
     bool isPlaydSmallPinch = false;
     bool isPlayedPinch = false;
