@@ -103,6 +103,17 @@ struct QuickLevel {
                ((std::bit_cast<std::uint32_t>(move.x) | std::bit_cast<std::uint32_t>(move.y)) << 1) == 0;
     }
 
+    // The same for a level that is not turned: a move alone scales by one,
+    // which leaves every value as it is, so both kinds are one formula.
+    [[gnu::always_inline]] void ApplyUnturned(QuickPoints& p) const noexcept {
+        p.x0 = p.x0 * scale.x + move.x;
+        p.x1 = p.x1 * scale.x + move.x;
+        p.x2 = p.x2 * scale.x + move.x;
+        p.y0 = p.y0 * scale.y + move.y;
+        p.y1 = p.y1 * scale.y + move.y;
+        p.y2 = p.y2 * scale.y + move.y;
+    }
+
     // Moves the points through the level (not a tilted one).
     [[gnu::always_inline]] void Apply(QuickPoints& p) const noexcept {
         switch (kind) {
@@ -119,12 +130,7 @@ struct QuickLevel {
             break;
         }
         case Kind::ScaleAndMove:
-            p.x0 = p.x0 * scale.x + move.x;
-            p.x1 = p.x1 * scale.x + move.x;
-            p.x2 = p.x2 * scale.x + move.x;
-            p.y0 = p.y0 * scale.y + move.y;
-            p.y1 = p.y1 * scale.y + move.y;
-            p.y2 = p.y2 * scale.y + move.y;
+            ApplyUnturned(p);
             break;
         case Kind::Move:
         case Kind::Tilted:

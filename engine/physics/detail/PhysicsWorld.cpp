@@ -123,6 +123,7 @@ void PhysicsWorld::ReadParents(Parents& parents) {
     }
     parents.placement = placement;
     parents.quick = true;
+    parents.turned = false;
     parents.quickCount = 0;
     for (const Transform* level : levels) {
         const QuickLevel quick = QuickLevel::Of(*level);
@@ -130,6 +131,7 @@ void PhysicsWorld::ReadParents(Parents& parents) {
             parents.quick = false;
         } else if (!quick.Identity()) {
             m_parentLevels[parents.quickBegin + parents.quickCount++] = quick;
+            parents.turned = parents.turned || quick.kind == QuickLevel::Kind::Turn;
         }
     }
 }
@@ -305,9 +307,21 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             } else if (parents->quick) {
                 const QuickLevel first = QuickLevel::Of(own);
                 if (first.kind != QuickLevel::Kind::Tilted) {
-                    first.Apply(points);
-                    for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
-                        m_parentLevels[parents->quickBegin + i].Apply(points);
+                    if (first.kind == QuickLevel::Kind::Turn) {
+                        first.Apply(points);
+                    } else {
+                        first.ApplyUnturned(points);
+                    }
+                    const QuickLevel* levels = m_parentLevels.data() + parents->quickBegin;
+                    // (Most chains turn nowhere, and their points stay in registers.)
+                    if (parents->turned) {
+                        for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
+                            levels[i].Apply(points);
+                        }
+                    } else {
+                        for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
+                            levels[i].ApplyUnturned(points);
+                        }
                     }
                     quick = true;
                 }

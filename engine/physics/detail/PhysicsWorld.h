@@ -140,11 +140,13 @@ private:
         // As read at their highest placement version `placement`: what the
         // quick placement does through them, m_parentLevels[quickBegin] on
         // (levels that leave a box as it is left out, room for them all);
-        // none when one of them is tilted (`quick` false).
+        // none when one of them is tilted (`quick` false). `turned` when one
+        // of those is turned.
         std::uint64_t placement = 0;
         std::uint32_t quickBegin = 0;
         std::uint32_t quickCount = 0;
         bool quick = false;
+        bool turned = false;
     };
 
     struct Pair { // overlapping in the last step, kept in ascending (lowId, highId)
