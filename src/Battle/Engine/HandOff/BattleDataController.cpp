@@ -15,8 +15,16 @@ namespace {
 Engine::ProcessGlobal<BattleDataController> s_Instance{"BattleDataController"};
 } // namespace
 
-BattleDataController& BattleDataController::Instance() {
-    return s_Instance.GetOr([] { return std::unique_ptr<BattleDataController>(new BattleDataController()); });
+BattleDataController* BattleDataController::s_Current = nullptr;
+
+BattleDataController& BattleDataController::MakeInstance() {
+    BattleDataController& made =
+        s_Instance.GetOr([] { return std::unique_ptr<BattleDataController>(new BattleDataController()); });
+    // Registered after the instance's own reset, so it runs first (the newest
+    // first): the pointer never outlives the instance.
+    Engine::RegisterProcessStateReset("HandOffCurrent", [] { s_Current = nullptr; });
+    s_Current = &made;
+    return made;
 }
 
 float BattleDataController::PlayingGameSpeed() const {

@@ -42,8 +42,14 @@ public:
     // The game speed while a slow motion plays.
     static constexpr float SLOW_GAME_SPEED = 0.1f;
 
-    // The single instance, created on first use with game speed 1.
-    static BattleDataController& Instance();
+    // The single instance, created on first use with game speed 1. Inline: the
+    // game-time consumers ask for it every frame.
+    static BattleDataController& Instance() {
+        if (s_Current != nullptr) [[likely]] {
+            return *s_Current;
+        }
+        return MakeInstance();
+    }
 
     // SLOW_GAME_SPEED while slowMode is on, otherwise the chosen speed (1 normally,
     // 2 in fast mode). Battle time of a frame = real frame time × this.
@@ -84,6 +90,11 @@ public:
 
 private:
     BattleDataController() = default;
+
+    // The instance while it lives: set when it is made, cleared by the process
+    // reset that destroys it, just before.
+    static BattleDataController* s_Current;
+    static BattleDataController& MakeInstance();
 
     // PlayingGameSpeed with the locator and its updater looked up and
     // remembered for `frame`; apart, so that the common call stays small.

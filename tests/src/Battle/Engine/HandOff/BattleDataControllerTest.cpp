@@ -9,6 +9,7 @@
 #include "tests/support/LogCapture.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/ProcessState.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
@@ -84,6 +85,16 @@ TEST_F(BattleDataControllerTest, SlowMotionWinsOverTheChosenSpeedAndOutsideABatt
         EXPECT_FLOAT_EQ(Data().GameSpeed(), speed);
         EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), speed);
     }
+}
+
+TEST_F(BattleDataControllerTest, AProcessResetMakesTheHandOffAnewAtItsNextUse) {
+    Data().SetGameSpeed(2.0f);
+    Data().SetItemDropCount(3);
+    Engine::ResetProcessState();
+    EXPECT_FLOAT_EQ(Data().GameSpeed(), 1.0f);
+    EXPECT_EQ(Data().ItemDropCount(), 0);
+    Data().SetItemDropCount(4);
+    EXPECT_EQ(BattleDataController::Instance().ItemDropCount(), 4);
 }
 
 // A battle scene with its locator installed and no scene manager, so that its
