@@ -89,11 +89,12 @@ bool BattleCharaSortie::SortieUnit() {
 void BattleCharaSortie::UpdateSortieCharge(float dt) {
     if (!m_UnitData) return;
     const float length = CoolTimeLength();
+    // A stream nobody hears is not told: its value would go nowhere.
     if (m_CurrentCoolTime < length) {
         m_CurrentCoolTime = std::min(m_CurrentCoolTime + dt, length);
-        updateCoolTimeProgressSubject.OnNext(CoolTimeProgress());
-        changeStateOverCoolTimeSubject.OnNext(false);
-    } else {
+        if (updateCoolTimeProgressSubject.HasObservers()) updateCoolTimeProgressSubject.OnNext(CoolTimeProgress());
+        if (changeStateOverCoolTimeSubject.HasObservers()) changeStateOverCoolTimeSubject.OnNext(false);
+    } else if (changeStateOverCoolTimeSubject.HasObservers()) {
         changeStateOverCoolTimeSubject.OnNext(true);
     }
     changeStateCanSortieSubject.OnNext(m_IsReadyCost && m_CurrentCoolTime >= length);

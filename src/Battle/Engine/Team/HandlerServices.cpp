@@ -16,12 +16,6 @@ std::shared_ptr<ISortieCost> FindPool(Quarn::Domain::Units::Affiliation affiliat
     return FindBattleService<ISortieCost>(affiliation);
 }
 
-void StoreReadiness(bool ready, bool& isReady, bool& prevIsReady, Rx::Subject<bool>& changed) {
-    isReady = ready;
-    if (ready != prevIsReady) changed.OnNext(ready);
-    prevIsReady = ready;
-}
-
 bool UnitManagerReady() {
     const auto* manager = Units::UnitManager::Instance();
     return manager != nullptr && manager->IsInitialized();

@@ -34,8 +34,12 @@ void WatchPool(Quarn::Domain::Units::Affiliation affiliation, Rx::CompositeDispo
 }
 
 // Stores `ready` in `isReady` and publishes it on `changed` when it differs
-// from `prevIsReady`, which then takes it.
-void StoreReadiness(bool ready, bool& isReady, bool& prevIsReady, Rx::Subject<bool>& changed);
+// from `prevIsReady`, which then takes it. Inline: every pool value runs it.
+inline void StoreReadiness(bool ready, bool& isReady, bool& prevIsReady, Rx::Subject<bool>& changed) {
+    isReady = ready;
+    if (ready != prevIsReady) changed.OnNext(ready);
+    prevIsReady = ready;
+}
 
 // The unit manager lives and has been initialised.
 bool UnitManagerReady();

@@ -4,15 +4,6 @@
 
 namespace Quarn::Domain::Battle {
 
-std::int32_t ReinforceLevel::LevelUpCost() const {
-    if (Level < 1 || Level >= MaxLevel) return -1;
-    const auto index = static_cast<std::size_t>(Level - 1);
-    // A level object whose costs are shorter than its levels has no price for the
-    // step rather than reading past the list.
-    if (index >= Costs.size()) return -1;
-    return Costs[index];
-}
-
 ReinforceLevel::Result ReinforceLevel::TryReinforce() {
     if (Level < MaxLevel) {
         const std::int32_t cost = LevelUpCost();

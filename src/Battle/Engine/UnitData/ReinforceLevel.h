@@ -28,8 +28,15 @@ public:
         : Level(level), MaxLevel(maxLevel), Costs(std::move(costs)) {}
 
     // The cost of the next step; -1 at the top level (or below level 1, or without
-    // a cost entry for the step).
-    std::int32_t LevelUpCost() const;
+    // a cost entry for the step). Inline: the slots ask it on every pool value.
+    std::int32_t LevelUpCost() const {
+        if (Level < 1 || Level >= MaxLevel) return -1;
+        const auto index = static_cast<std::size_t>(Level - 1);
+        // A level object whose costs are shorter than its levels has no price for
+        // the step rather than reading past the list.
+        if (index >= Costs.size()) return -1;
+        return Costs[index];
+    }
     bool IsMaxLevel() const { return Level >= MaxLevel; }
 
     // Steps up by one while below the top level.
