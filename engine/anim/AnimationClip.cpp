@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace Engine {
@@ -169,13 +170,12 @@ void WriteLive(GameObject* object, AnimatedProperty property, float value, const
     }
 }
 
-// The index of the first key after `time`, as std::upper_bound finds it:
-// tried at `hint` and at the key after it first, then searched for; `hint`
-// is left at the answer.
+// The index of the first key after `time` among `count` keys, as
+// std::upper_bound finds it: tried at `hint` and at the key after it first,
+// then searched for; `hint` is left at the answer.
 template <class Key>
-[[gnu::always_inline]] inline std::size_t NextKey(const std::vector<Key>& keys, float time,
+[[gnu::always_inline]] inline std::size_t NextKey(const Key* keys, std::size_t count, float time,
                                                   std::uint32_t& hint) noexcept {
-    const std::size_t count = keys.size();
     const auto isNext = [&](std::size_t i) {
         return i <= count && (i == 0 || keys[i - 1].time <= time) && (i == count || time < keys[i].time);
     };
@@ -184,24 +184,34 @@ template <class Key>
         next = static_cast<std::size_t>(hint) + 1;
         if (!isNext(next)) {
             next = static_cast<std::size_t>(
-                std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& key) { return t < key.time; }) -
-                keys.begin());
+                std::upper_bound(keys, keys + count, time, [](float t, const Key& key) { return t < key.time; }) -
+                keys);
         }
     }
     hint = static_cast<std::uint32_t>(next);
     return next;
 }
 
-// The value of linear `keys` (at least one) at `time`, searched from `hint`.
-[[gnu::always_inline]] inline float Linear(const std::vector<Keyframe>& keys, float time,
+template <class Key>
+[[gnu::always_inline]] inline std::size_t NextKey(const std::vector<Key>& keys, float time,
+                                                  std::uint32_t& hint) noexcept {
+    return NextKey(keys.data(), keys.size(), time, hint);
+}
+
+// The value of `count` linear keys at `time` (0 without keys), searched from
+// `hint`.
+[[gnu::always_inline]] inline float Linear(const Keyframe* keys, std::size_t count, float time,
                                            std::uint32_t& hint) noexcept {
-    if (time <= keys.front().time) {
-        return keys.front().value;
+    if (count == 0) {
+        return 0.0f;
     }
-    if (time >= keys.back().time) {
-        return keys.back().value;
+    if (time <= keys[0].time) {
+        return keys[0].value;
     }
-    const std::size_t next = NextKey(keys, time, hint);
+    if (time >= keys[count - 1].time) {
+        return keys[count - 1].value;
+    }
+    const std::size_t next = NextKey(keys, count, time, hint);
     const Keyframe& b = keys[next];
     const Keyframe& a = keys[next - 1];
     const float span = b.time - a.time;
@@ -210,6 +220,53 @@ template <class Key>
     }
     const float f = (time - a.time) / span;
     return a.value * (1.0f - f) + b.value * f;
+}
+
+// What writes `property`, and which of its value's axes it is.
+std::pair<int, std::uint8_t> WriteOf(AnimatedProperty property) noexcept {
+    const auto offset = [property](AnimatedProperty first) {
+        return static_cast<std::uint8_t>(static_cast<int>(property) - static_cast<int>(first));
+    };
+    switch (property) {
+    case AnimatedProperty::LocalPositionX:
+    case AnimatedProperty::LocalPositionY:
+    case AnimatedProperty::LocalPositionZ:
+        return {0, offset(AnimatedProperty::LocalPositionX)};
+    case AnimatedProperty::LocalScaleX:
+    case AnimatedProperty::LocalScaleY:
+    case AnimatedProperty::LocalScaleZ:
+        return {1, offset(AnimatedProperty::LocalScaleX)};
+    case AnimatedProperty::LocalRotationX:
+    case AnimatedProperty::LocalRotationY:
+    case AnimatedProperty::LocalRotationZ:
+        return {2, offset(AnimatedProperty::LocalRotationX)};
+    case AnimatedProperty::AnchoredPositionX:
+    case AnimatedProperty::AnchoredPositionY:
+        return {3, offset(AnimatedProperty::AnchoredPositionX)};
+    case AnimatedProperty::SizeDeltaX:
+    case AnimatedProperty::SizeDeltaY:
+        return {4, offset(AnimatedProperty::SizeDeltaX)};
+    case AnimatedProperty::ColorR:
+    case AnimatedProperty::ColorG:
+    case AnimatedProperty::ColorB:
+    case AnimatedProperty::ColorA:
+        return {5, offset(AnimatedProperty::ColorR)};
+    default:
+        return {6, 0};
+    }
+}
+
+// `value` with the axes a step keys set to `values`.
+template <class Value>
+[[gnu::always_inline]] inline Value WithAxes(Value value, std::size_t count, const std::uint8_t* axes,
+                                             const float* values) noexcept {
+    float fields[sizeof(Value) / sizeof(float)];
+    std::memcpy(fields, &value, sizeof value);
+    for (std::size_t i = 0; i < count; ++i) {
+        fields[axes[i]] = values[i];
+    }
+    std::memcpy(&value, fields, sizeof value);
+    return value;
 }
 
 } // namespace
@@ -230,7 +287,7 @@ float AnimationCurve::EvaluateStep(float time) const noexcept {
 }
 
 float AnimationCurve::Evaluate(float time, std::uint32_t& hint) const noexcept {
-    return m_keys.empty() ? 0.0f : Linear(m_keys, time, hint);
+    return Linear(m_keys.data(), m_keys.size(), time, hint);
 }
 
 float AnimationCurve::EvaluateStep(float time, std::uint32_t& hint) const noexcept {
@@ -248,27 +305,70 @@ AnimationClip& AnimationClip::AddCurve(std::string path, AnimatedProperty proper
     if (property == AnimatedProperty::Sprite) {
         throw ArgumentException("A sprite curve is added with AddSpriteCurve.");
     }
-    for (auto& binding : m_bindings) {
-        if (binding.path == path && binding.property == property) {
-            binding.curve = std::move(curve);
-            return *this;
-        }
+    const auto same = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& binding) {
+        return binding.path == path && binding.property == property;
+    });
+    if (same != m_bindings.end()) {
+        same->curve = std::move(curve);
+    } else {
+        m_bindings.push_back(Binding{std::move(path), property, std::move(curve), {}});
     }
-    m_bindings.push_back(Binding{std::move(path), property, std::move(curve), {}});
+    Compile();
     return *this;
 }
 
 AnimationClip& AnimationClip::AddSpriteCurve(std::string path, std::vector<SpriteKeyframe> keys) {
     std::stable_sort(keys.begin(), keys.end(),
                      [](const SpriteKeyframe& a, const SpriteKeyframe& b) { return a.time < b.time; });
-    for (auto& binding : m_bindings) {
-        if (binding.path == path && binding.property == AnimatedProperty::Sprite) {
-            binding.sprites = std::move(keys);
-            return *this;
-        }
+    const auto same = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& binding) {
+        return binding.path == path && binding.property == AnimatedProperty::Sprite;
+    });
+    if (same != m_bindings.end()) {
+        same->sprites = std::move(keys);
+    } else {
+        m_bindings.push_back(Binding{std::move(path), AnimatedProperty::Sprite, {}, std::move(keys)});
     }
-    m_bindings.push_back(Binding{std::move(path), AnimatedProperty::Sprite, {}, std::move(keys)});
+    Compile();
     return *this;
+}
+
+void AnimationClip::Compile() {
+    static_assert(static_cast<int>(Into::Single) == 6, "WriteOf numbers the writes in their order");
+    m_steps.clear();
+    bool opensObject = true;
+    for (std::size_t i = 0; i < m_bindings.size(); ++i) {
+        const Binding& binding = m_bindings[i];
+        const auto [write, axis] = WriteOf(binding.property);
+        const std::vector<Keyframe>& keys = binding.curve.keys();
+        const bool sameObject = i > 0 && m_bindings[i - 1].path == binding.path;
+        // The axes of one value are distinct (a second curve for a property
+        // replaces the first), so a step never has more than kMaxAxes.
+        if (!sameObject || opensObject || m_steps.back().write != static_cast<Into>(write) ||
+            m_steps.back().write == Into::Single) {
+            Step step;
+            step.binding = static_cast<std::uint32_t>(i);
+            step.count = 0;
+            step.write = static_cast<Into>(write);
+            step.opensObject = !sameObject || opensObject;
+            m_steps.push_back(step);
+        }
+        Step& step = m_steps.back();
+        step.keys[step.count] = keys.data();
+        step.keyCounts[step.count] = static_cast<std::uint32_t>(keys.size());
+        step.axes[step.count] = axis;
+        ++step.count;
+        // Switching an object on or off runs its components' code, and any
+        // object may be marked for deletion by it.
+        opensObject = step.write == Into::Single;
+    }
+    // Indexed by the write.
+    static constexpr RunStep (*kRunOf[])(std::size_t) = {
+        &RunOf<Into::Position>, &RunOf<Into::Scale>, &RunOf<Into::Rotation>,
+        &RunOf<Into::Anchored>, &RunOf<Into::Size>,  &RunOf<Into::Color>,
+    };
+    for (Step& step : m_steps) {
+        step.run = step.write == Into::Single ? nullptr : kRunOf[static_cast<int>(step.write)](step.count);
+    }
 }
 
 float AnimationClip::ClipTime(float seconds) const noexcept {
@@ -335,7 +435,7 @@ void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) 
         value = binding.curve.EvaluateStep(time, hint);
     } else {
         const std::vector<Keyframe>& keys = binding.curve.keys();
-        value = keys.empty() ? 0.0f : Linear(keys, time, hint);
+        value = Linear(keys.data(), keys.size(), time, hint);
     }
     return true;
 }
@@ -359,6 +459,72 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
     }
 }
 
+template <AnimationClip::Into write, std::size_t count>
+void AnimationClip::Run(const Step& step, AnimationBindings::Target* targets, float time) {
+    float values[count];
+    for (std::size_t i = 0; i < count; ++i) {
+        values[i] = Linear(step.keys[i], step.keyCounts[i], time, targets[i].hint);
+    }
+    Component* const component = targets->component;
+    const std::uint8_t* const axes = step.axes.data();
+    if constexpr (write == Into::Position) {
+        auto& transform = *static_cast<Transform*>(component);
+        transform.SetLocalPosition(WithAxes(transform.localPosition(), count, axes, values));
+    } else if constexpr (write == Into::Scale) {
+        auto& transform = *static_cast<Transform*>(component);
+        transform.SetLocalScale(WithAxes(transform.localScale(), count, axes, values));
+    } else if constexpr (write == Into::Rotation) {
+        auto& transform = *static_cast<Transform*>(component);
+        transform.SetLocalEulerAngles(WithAxes(transform.localEulerAngles(), count, axes, values));
+    } else if constexpr (write == Into::Anchored) {
+        if (auto* rect = static_cast<RectTransform*>(component)) {
+            rect->SetAnchoredPosition(WithAxes(rect->anchoredPosition(), count, axes, values));
+        }
+    } else if constexpr (write == Into::Size) {
+        if (auto* rect = static_cast<RectTransform*>(component)) {
+            rect->SetSizeDelta(WithAxes(rect->sizeDelta(), count, axes, values));
+        }
+    } else if constexpr (write == Into::Color) {
+        if (auto* graphic = static_cast<Graphic*>(component)) {
+            const Color color = WithAxes(graphic->color(), count, axes, values);
+            if (!(color == graphic->color())) {
+                graphic->SetColor(color);
+            }
+        }
+    }
+}
+
+template <AnimationClip::Into write>
+AnimationClip::RunStep AnimationClip::RunOf(std::size_t count) noexcept {
+    // A step has one curve per axis of its value at most.
+    constexpr std::size_t axes = write == Into::Anchored || write == Into::Size ? 2 : write == Into::Color ? 4 : 3;
+    if constexpr (axes == 4) {
+        if (count == 4) {
+            return &Run<write, 4>;
+        }
+    }
+    if constexpr (axes >= 3) {
+        if (count == 3) {
+            return &Run<write, 3>;
+        }
+    }
+    return count == 2 ? &Run<write, 2> : &Run<write, 1>;
+}
+
+void AnimationClip::WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings::Target* targets, float time,
+                                  std::uint64_t foundAt) const {
+    for (std::size_t i = from; i < to; ++i) {
+        AnimationBindings::Target& target = targets[i];
+        float value = 0.0f;
+        const std::shared_ptr<Sprite>* sprite = &s_noSprite;
+        if (target.object && ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
+            // Every object was found before the first write, as by Sample; one
+            // that a write has deleted since is skipped.
+            WriteLive(target.handle.Get(), m_bindings[i].property, value, *sprite, target.component, foundAt);
+        }
+    }
+}
+
 void AnimationClip::SampleAnimation(const GameObject& root, float seconds, AnimationBindings& bindings) const {
     Update(root, bindings);
     const float time = ClipTime(seconds);
@@ -366,23 +532,37 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds, Anima
     // (an object switched on runs its OnEnable) makes the rest be looked up.
     const std::uint64_t generation = Detail::HierarchyGeneration();
     AnimationBindings::Target* const targets = bindings.Targets();
-    for (std::size_t i = 0; i < m_bindings.size(); ++i) {
-        AnimationBindings::Target& target = targets[i];
+    bool skip = false; // the step's object is not there or is being destroyed
+    // Code run by a write may replace the clip's curves (which makes the same
+    // steps again in place) or add some (which is seen after that write).
+    const Step* const end = m_steps.data() + m_steps.size();
+    for (const Step* at = m_steps.data(); at != end; ++at) {
+        const Step& step = *at;
+        AnimationBindings::Target* const first = targets + step.binding;
+        if (step.opensObject) {
+            skip = !first->object || first->object->IsDestroying();
+        }
+        if (skip) {
+            continue;
+        }
+        if (step.run) {
+            // These writes run no code of others: every object and component
+            // found is still there after them.
+            step.run(step, first, time);
+            continue;
+        }
+        const std::size_t next = step.binding + 1;
+        const Binding& binding = m_bindings[step.binding];
         float value = 0.0f;
         const std::shared_ptr<Sprite>* sprite = &s_noSprite;
-        if (!target.object || !ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
-            continue;
+        if (ValueAt(binding, time, first->hint, value, sprite)) {
+            Write(*first->object, binding.property, value, *sprite, first->component);
         }
-        if (Detail::HierarchyGeneration() == generation) {
-            // Every object and component found is still there.
-            if (!target.object->IsDestroying()) {
-                Write(*target.object, m_bindings[i].property, value, *sprite, target.component);
-            }
-            continue;
+        if (Detail::HierarchyGeneration() != generation || m_bindings.size() != bindings.m_count) {
+            // Curves the clip gained meanwhile have no targets yet.
+            WriteLiveFrom(next, std::min(m_bindings.size(), bindings.m_count), targets, time, generation);
+            return;
         }
-        // Every object was found before the first write, as by Sample; one
-        // that a write has deleted since is skipped.
-        WriteLive(target.handle.Get(), m_bindings[i].property, value, *sprite, target.component, generation);
     }
 }
 

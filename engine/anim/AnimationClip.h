@@ -218,10 +218,46 @@ private:
         std::vector<SpriteKeyframe> sprites;
     };
 
+    // One write of what SampleAnimation runs through bindings, settled from
+    // the curves alone when one is added or replaced: consecutive curves of
+    // one path keying axes of the same value (a local vector, the anchored
+    // position, the size delta, the colour) are read into a single write of
+    // it; the active flag and the sprite stay one curve each, since writing
+    // them may run other code.
+    enum class Into : std::uint8_t { Position, Scale, Rotation, Anchored, Size, Color, Single };
+    static constexpr std::size_t kMaxAxes = 4;
+    struct Step;
+    using RunStep = void (*)(const Step& step, AnimationBindings::Target* targets, float time);
+    struct Step {
+        // Reads the step's curves at a clip time and writes them to the
+        // targets of its curves; null for a single curve (Into::Single).
+        RunStep run = nullptr;
+        std::array<const Keyframe*, kMaxAxes> keys{};
+        std::array<std::uint32_t, kMaxAxes> keyCounts{};
+        std::array<std::uint8_t, kMaxAxes> axes{};
+        std::uint32_t binding = 0; // the first curve written
+        std::uint8_t count = 1;    // of curves written
+        Into write = Into::Single;
+        // The first write to its object, or the first after one that may have
+        // run other code: checks that the object is there and not being
+        // destroyed.
+        bool opensObject = true;
+    };
+    void Compile();
+    template <Into write, std::size_t count>
+    static void Run(const Step& step, AnimationBindings::Target* targets, float time);
+    template <Into write>
+    static RunStep RunOf(std::size_t count) noexcept;
+    // The writes of curves `from` to `to` (past the last), after one changed
+    // the trees: each object and component is found again before its write.
+    void WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings::Target* targets, float time,
+                       std::uint64_t foundAt) const;
+
     std::string m_name;
     float m_length;
     bool m_loop;
     std::vector<Binding> m_bindings;
+    std::vector<Step> m_steps;
 };
 
 } // namespace Engine

@@ -11,8 +11,7 @@ Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 // The rect of the parent of `self`; a zero rectangle when that is no
 // rectangle or there is none.
 [[gnu::noinline]] Rect RectOfParent(const Transform& self) noexcept {
-    const Handle<Transform> parentTransform = self.parent();
-    const auto* parentRect = Detail::FastCast<const RectTransform>(parentTransform.Get());
+    const auto* parentRect = Detail::FastCast<const RectTransform>(self.parentTransform());
     return parentRect ? parentRect->rect() : Rect{};
 }
 
@@ -26,6 +25,7 @@ Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
         return m_parentRect;
     }
     m_parentRect = RectOfParent(*this);
+    m_anchorReference = AnchorReference(m_parentRect);
     m_parentRectGeometry = s_geometryGeneration;
     m_parentRectHierarchy = hierarchy;
     return m_parentRect;
@@ -75,32 +75,39 @@ void RectTransform::PlaceSelfAndChildren() noexcept {
 }
 
 void RectTransform::TakeAnchoredPositionFromLocal() noexcept {
+    ParentRect();
     const Vector3 local = localPosition();
-    m_anchoredPosition = Vector2{local.x, local.y} - AnchorReference(ParentRect());
+    m_anchoredPosition = Vector2{local.x, local.y} - m_anchorReference;
 }
 
 void RectTransform::SetAnchorMin(Vector2 value) noexcept {
     GeometryChanged(m_anchorMin, value);
     m_anchorMin = value;
+    ForgetAnchorReference();
     PlaceSelfAndChildren();
 }
 
 void RectTransform::SetAnchorMax(Vector2 value) noexcept {
     GeometryChanged(m_anchorMax, value);
     m_anchorMax = value;
+    ForgetAnchorReference();
     PlaceSelfAndChildren();
 }
 
 void RectTransform::SetPivot(Vector2 value) noexcept {
     GeometryChanged(m_pivot, value);
     m_pivot = value;
+    ForgetAnchorReference();
     PlaceSelfAndChildren();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 value) noexcept {
     m_anchoredPosition = value;
+    // As Place(ParentRect()) does, with the anchor box's point remembered.
     // The children sit relative to the pivot, so they do not move locally.
-    Place(ParentRect());
+    ParentRect();
+    const Vector2 at = m_anchorReference + m_anchoredPosition;
+    StoreLocalPosition({at.x, at.y, localPosition().z});
 }
 
 Vector3 RectTransform::anchoredPosition3D() const noexcept {

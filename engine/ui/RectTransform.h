@@ -127,6 +127,11 @@ private:
     mutable Rect m_parentRect{};
     mutable std::uint64_t m_parentRectGeometry = 0;
     mutable std::uint64_t m_parentRectHierarchy = 0;
+    // AnchorReference(m_parentRect), worked out with it; an anchor or the
+    // pivot written (even with a value that compares equal: the bits may
+    // differ) makes both be worked out again.
+    mutable Vector2 m_anchorReference{};
+    void ForgetAnchorReference() noexcept { m_parentRectGeometry = 0; }
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};

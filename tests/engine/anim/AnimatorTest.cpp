@@ -5,6 +5,7 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/LogCapture.h"
@@ -19,6 +20,7 @@ namespace {
 
 using Engine::AnimatedProperty;
 using Engine::AnimationClip;
+using Engine::AnimationCurve;
 using Engine::Animator;
 using Engine::AnimatorConditionMode;
 using Engine::AnimatorController;
@@ -400,6 +402,29 @@ TEST_F(AnimatorTest, AnObjectMarkedForDeletionIsNotWrittenInTheFramesBeforeItGoe
     EXPECT_EQ(panel->anchoredPosition().x, 7.0f);
 }
 
+// Marks its own object for deletion when switched on.
+class Doomer final : public Engine::Component {
+protected:
+    void OnEnable() override { Engine::Object::Destroy(gameObject()); }
+};
+
+TEST_F(AnimatorTest, AnObjectAWriteMarksForDeletionIsNotWrittenAfterIt) {
+    badge->SetActive(false);
+    badge->AddComponent<Doomer>();
+    auto clip = std::make_shared<AnimationClip>("Show", 1.0f, false);
+    clip->AddCurve("Panel/Badge", AnimatedProperty::LocalScaleX, {{0.0f, 2.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalScaleY, {{0.0f, 3.0f}})
+        .AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, 4.0f}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Show", clip);
+    animator->SetRuntimeAnimatorController(controller);
+    animator->Update(0.0f);
+    ASSERT_TRUE(badge->IsDestroying());
+    EXPECT_EQ(badge->transform()->localScale(), (Engine::Vector3{2.0f, 1.0f, 1.0f}));
+    EXPECT_EQ(panel->localScale().y, 4.0f);
+}
+
 // Makes an object "Late" under `parent` when switched on.
 class Maker final : public Engine::Component {
 public:
@@ -498,6 +523,90 @@ TEST_F(AnimatorTest, BindingsAreLookedUpAgainOnlyWhenTheTreeBelowTheirRootChange
     clip->SampleAnimation(*fresh.root, 0.0f, bindings);
     EXPECT_EQ(bindings.lookups(), 2u);
     EXPECT_EQ(fresh.badge->transform()->localPosition().x, 3.0f);
+}
+
+// Everything a tree's objects show that a clip can key.
+struct Shown {
+    explicit Shown(const Handle<Engine::GameObject>& object) {
+        const Engine::Transform& transform = *object->transform();
+        position = transform.localPosition();
+        scale = transform.localScale();
+        rotation = transform.localEulerAngles();
+        active = object->ActiveSelf();
+        if (const auto rect = Engine::HandleCast<Engine::RectTransform>(object->transform())) {
+            anchored = rect->anchoredPosition();
+            size = rect->sizeDelta();
+        }
+        if (const auto graphic = object->GetComponent<Engine::Graphic>()) {
+            color = graphic->color();
+        }
+        if (const auto picture = object->GetComponent<Engine::Image>()) {
+            sprite = picture->sprite().get();
+        }
+    }
+    bool operator==(const Shown&) const = default;
+
+    Engine::Vector3 position, scale, rotation;
+    Engine::Vector2 anchored, size;
+    Engine::Color color;
+    const Engine::Sprite* sprite = nullptr;
+    bool active = true;
+};
+
+// A clip written at once (the curves of one value on one object in a single
+// write) leaves every object as its pose applied value by value does, at any
+// time, with curves replaced while it plays.
+TEST_F(AnimatorTest, AClipWrittenAtOnceShowsWhatItsPoseAppliedShows) {
+    auto clip = std::make_shared<AnimationClip>("Mixed", 1.0f, false);
+    clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}})
+        .AddCurve("Panel", AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+        .AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+        .AddCurve("Panel", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalRotationZ, {{0.0f, 0.0f}, {1.0f, 90.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalRotationX, {{0.25f, 10.0f}, {0.75f, -10.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalPositionY, {{0.0f, 3.0f}, {0.3f, 1.0f}, {0.6f, 7.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::ColorR, {{0.0f, 0.5f}}) // the badge has no graphic
+        .AddCurve("Panel", AnimatedProperty::LocalPositionZ, {{0.0f, -1.0f}, {1.0f, 1.0f}})
+        .AddCurve("Panel", AnimatedProperty::SizeDeltaY, {{0.0f, 20.0f}, {0.4f, 40.0f}})
+        .AddCurve("Panel", AnimatedProperty::SizeDeltaX, AnimationCurve{}) // no keys: 0
+        .AddCurve("Panel", AnimatedProperty::ColorB, {{0.0f, 0.0f}, {1.0f, 1.0f}})
+        .AddCurve("Panel", AnimatedProperty::ColorG, {{0.2f, 0.25f}, {0.8f, 0.75f}})
+        .AddCurve("Panel/Badge/Leaf", AnimatedProperty::Active, {{0.0f, 1.0f}, {0.3f, 0.0f}, {0.7f, 1.0f}})
+        .AddCurve("Panel", AnimatedProperty::AnchoredPositionX, {{0.0f, -5.0f}, {1.0f, 5.0f}})
+        .AddCurve("Nowhere", AnimatedProperty::LocalScaleZ, {{0.0f, 2.0f}})
+        .AddCurve("Panel/Badge/Leaf", AnimatedProperty::LocalScaleZ, {{0.0f, 2.0f}, {1.0f, 4.0f}})
+        .AddCurve("Panel/Badge/Leaf", AnimatedProperty::LocalScaleX, {{0.0f, 0.5f}, {1.0f, 1.5f}});
+    clip->AddSpriteCurve("Panel", {{0.0f, first}, {0.5f, second}})
+        .AddCurve("Panel", AnimatedProperty::LocalScaleZ, {{0.0f, 3.0f}, {0.5f, 1.0f}});
+
+    Tree written("Written");
+    Tree applied("Applied");
+    Engine::AnimationBindings bindings;
+    const auto expectSame = [&](float time) {
+        clip->SampleAnimation(*written.root, time, bindings);
+        Engine::AnimationPose pose;
+        clip->Sample(*applied.root, time, pose);
+        AnimationClip::Apply(pose);
+        const auto same = [&](const Handle<Engine::GameObject>& left, const Handle<Engine::GameObject>& right,
+                              const char* what) { EXPECT_TRUE(Shown(left) == Shown(right)) << what << " at " << time; };
+        same(written.panel, applied.panel, "panel");
+        same(written.badge, applied.badge, "badge");
+        same(written.leaf, applied.leaf, "leaf");
+    };
+    for (const float time : {0.0f, 0.05f, 0.1f, 0.2f, 0.35f, 0.5f, 0.65f, 0.75f, 1.0f, 0.3f, 2.0f, 0.0f}) {
+        expectSame(time);
+    }
+    // Curves replaced while the bindings stand: of one merged write, of a
+    // single one, and by one without keys.
+    clip->AddSpriteCurve("Panel", {})
+        .AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, 2.0f}, {1.0f, 0.5f}})
+        .AddCurve("Panel/Badge/Leaf", AnimatedProperty::Active, {{0.0f, 0.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalRotationX, AnimationCurve{});
+    for (const float time : {0.0f, 0.4f, 0.9f}) {
+        expectSame(time);
+    }
+    EXPECT_EQ(bindings.lookups(), 1u);
+    EXPECT_EQ(written.panel->transform()->localScale().y, 0.5f * 0.9f + 2.0f * (1.0f - 0.9f));
 }
 
 TEST(AnimationCurveTest, AHintedEvaluationAnswersAsASearchInAnyOrderOfTimes) {

@@ -281,6 +281,25 @@ TEST_F(UiTest, AnAnchoredPositionWrittenAfterAChangeAboveItIsPlacedInTheNewParen
     after("the plain transform made a rectangle", {-47, -46}, [&] { plain->AddComponent<RectTransform>(); });
 }
 
+TEST_F(UiTest, AnAnchoredPositionWrittenAfterItsOwnAnchorsOrPivotChangeIsPlacedByThem) {
+    // Inside the 200 × 100 panel, whose lower left corner is at (-100, -50).
+    auto panel = MakePanel();
+    auto item = MakeRect("Item", panel, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    const auto after = [&](const char* what, Vector2 expected, const std::function<void()>& change) {
+        item->SetAnchoredPosition({1, 2}); // placed before the change
+        change();
+        item->SetAnchoredPosition({3, 4});
+        ExpectNear(item->localPosition().xy(), expected, what);
+        // The local position read back gives the same anchored position.
+        item->SetLocalPosition(item->localPosition());
+        ExpectNear(item->anchoredPosition(), {3, 4}, what);
+    };
+    after("at first", {-97, -46}, [] {});
+    after("the upper anchor", {3, 4}, [&] { item->SetAnchorMax({1, 1}); });
+    after("the pivot", {-97, 54}, [&] { item->SetPivot({0, 1}); });
+    after("the lower anchor", {3, 54}, [&] { item->SetAnchorMin({0.5f, 0.5f}); });
+}
+
 TEST_F(UiTest, MovingToAnotherParent) {
     auto left = MakePanel();
     auto right = MakeRect("Right", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {500, 0}, {100, 100});
