@@ -8,6 +8,7 @@
 #include "src/Battle/Engine/Phase/IPhaseProgress.h"
 #include "src/Battle/Engine/Time/IUpdater.h"
 #include "src/Battle/Engine/Time/UpdateType.h"
+#include "src/Battle/Engine/Units/HandlerSequence.h"
 #include "src/Battle/Engine/Units/LanePhysics.h"
 #include "src/Battle/Engine/Units/UnitInstanceCreator.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
@@ -68,7 +69,7 @@ Engine::Handle<Bastion> BastionInstanceProvider::Create() {
             const auto* registry = UnitManager::Instance();
             return registry ? registry->GetFrontPositionAlly() : UnitManager::LowestFloat;
         },
-        [view] { return view ? view->SelfRectTransform()->anchoredPosition().x : 0.0f; });
+        [view] { return view ? view->RectRef().anchoredPosition().x : 0.0f; });
     const auto observer = eventObserver;
     if (observer) observer->CreatedBastionSubject().OnNext(bastion);
     view->SetBastion(bastion);
@@ -94,14 +95,16 @@ Engine::Handle<Bastion> BastionInstanceProvider::Create() {
             })
             .AddTo(owner);
     }
+    // The state, published every frame, reaches the view and the motion through one subscription.
     bastion->OnChangeState()
-        .Subscribe([view](UnitState state) {
-            if (view) view->ChangeUnitState(state);
-        })
+        .Subscribe(Sequence<UnitState>(
+            [view](UnitState state) {
+                if (view) view->ChangeUnitState(state);
+            },
+            [motion](UnitState state) {
+                if (motion) motion->ChangeMotion(state);
+            }))
         .AddTo(owner);
-    if (motion) {
-        bastion->OnChangeState().Subscribe([motion](UnitState state) { motion->ChangeMotion(state); }).AddTo(owner);
-    }
     view->OnKnockBackLanded()
         .Subscribe([bastion](Rx::Unit) { bastion->ChangeUnitState(UnitState::STATE_KNOCK_BACK_STIFFEN); })
         .AddTo(owner);

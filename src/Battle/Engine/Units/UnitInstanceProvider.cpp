@@ -7,6 +7,7 @@
 #include "src/Battle/Engine/Locator/BattleServices.h"
 #include "src/Battle/Engine/Statistics/IStatistics.h"
 #include "src/Battle/Engine/UnitData/IBattleUnitData.h"
+#include "src/Battle/Engine/Units/HandlerSequence.h"
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/LanePhysics.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
@@ -32,7 +33,7 @@ using Quarn::Battle::DamageReceiveType;
 using Quarn::Domain::Chara::AttackType;
 using Quarn::View::Chara::AbstractUnit;
 
-// What a unit's object holds for it: the wiring below takes up to 24, the
+// What a unit's object holds for it: the wiring below takes up to 20, the
 // lane's watchers of new units a few more.
 constexpr std::size_t UnitDisposables = 32;
 
@@ -123,22 +124,29 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
             })
             .AddTo(owner);
     }
+    // The state's five handlers, one subscription.
     individual->OnChangeState()
-        .Subscribe([view](UnitState state) {
-            if (view && state != UnitState::STATE_KNOCK_BACK) view->ChangeUnitState(state);
-        })
+        .Subscribe(Sequence<UnitState>(
+            [view](UnitState state) {
+                if (view && state != UnitState::STATE_KNOCK_BACK) view->ChangeUnitState(state);
+            },
+            [unitBase](UnitState state) { unitBase->ChangeUnitState(state); },
+            [motion](UnitState state) {
+                if (motion) motion->ChangeMotion(state);
+            },
+            [view](UnitState state) {
+                if (state == UnitState::STATE_KNOCK_BACK || state == UnitState::STATE_DEAD)
+                    SetColliderEnabled(view, false);
+            },
+            [view](UnitState state) {
+                if (state == UnitState::STATE_KNOCK_BACK_STIFFEN) SetColliderEnabled(view, true);
+            }))
         .AddTo(owner);
     individual->OnKnockBacked()
         .Subscribe([view](const Quarn::Domain::Usecase::KnockBackPower& power) {
             if (view) view->ChangeStateToKnockBack(power);
         })
         .AddTo(owner);
-    individual->OnChangeState()
-        .Subscribe([unitBase](UnitState state) { unitBase->ChangeUnitState(state); })
-        .AddTo(owner);
-    if (motion) {
-        individual->OnChangeState().Subscribe([motion](UnitState state) { motion->ChangeMotion(state); }).AddTo(owner);
-    }
     const auto player = damageAnimationPlayer;
     individual->OnDamage()
         .Subscribe([player, observer, view, isEnemy](const Quarn::Domain::Usecase::DamageResult& result) {
@@ -170,16 +178,6 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
                 }
             }
             if (observer) observer->DeadUnitSubject().OnNext(battleUnitData);
-        })
-        .AddTo(owner);
-    individual->OnChangeState()
-        .Subscribe([view](UnitState state) {
-            if (state == UnitState::STATE_KNOCK_BACK || state == UnitState::STATE_DEAD) SetColliderEnabled(view, false);
-        })
-        .AddTo(owner);
-    individual->OnChangeState()
-        .Subscribe([view](UnitState state) {
-            if (state == UnitState::STATE_KNOCK_BACK_STIFFEN) SetColliderEnabled(view, true);
         })
         .AddTo(owner);
     if (view) {
