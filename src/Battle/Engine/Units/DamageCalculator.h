@@ -25,6 +25,13 @@ public:
     const std::shared_ptr<Quarn::Domain::Usecase::IAttackable>& Attacker() const { return m_Attacker; }
     const std::optional<Quarn::Domain::Usecase::PreDamageResult>& PreDamageResult() const { return m_PreDamageResult; }
     bool IsCritical() const { return m_IsCritical; }
+    // Gives the exchange up (to the push of the same contact); the calculator
+    // is left with none.
+    std::optional<Quarn::Domain::Usecase::PreDamageResult> TakePreDamageResult() && {
+        auto taken = std::move(m_PreDamageResult);
+        m_PreDamageResult.reset();
+        return taken;
+    }
 
     // The hit against the receiver, scaled at the end by damageRate (10,000 parts
     // for a plain hit, a skill effect's value otherwise). A hit that is not

@@ -18,7 +18,10 @@ void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     if (receiver) {
         preDamage = receiver->ReceivePreDamage(AppBattle::MakePreDamageAttacker(_individual));
         Attacker()->PublishPreAttack();
-        receiver->ReceiveDamage(AppBattle::Units::DamageCalculator(Attacker(), preDamage));
+        // The damage holds the exchange while it is dealt and hands it on to the push.
+        AppBattle::Units::DamageCalculator damage(Attacker(), std::move(preDamage));
+        receiver->ReceiveDamage(damage);
+        preDamage = std::move(damage).TakePreDamageResult();
     }
     // The damage may have ended either side: the other object is asked again.
     if (!target) return;
