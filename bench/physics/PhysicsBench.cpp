@@ -14,6 +14,12 @@
 // lays the boxes out as the battle does: units under shared parents, most of
 // them moving in every step, with handlers told the reports.
 //
+// Beside them: the filtered sweep with the order carried over by index (as
+// the engine's step used it), and the sweep a world keeps from step to step,
+// its boxes written in place (KeptSweep, which the engine's step uses now).
+// Medians of seven runs on the loaded machine (load average about 19): the
+// filtered sweep 5.6 us, the kept sweep 4.2 us with every box written.
+//
 // Note: the engine keeps the sweep and prune (engine/physics/detail/
 // BroadPhase.h), the faster by far. On a release build of a loaded 15-core
 // machine (load average about 20), means of five runs: sweep and prune 3.4 us,
@@ -200,6 +206,23 @@ void Report(benchmark::State& state, int overlaps) {
     state.counters["boxes"] = static_cast<double>(2 * kUnitsPerSide + kProjectiles);
 }
 
+// Steps the lane: each iteration places the boxes again, asks `find` for the
+// candidate pairs and counts the overlapping ones among them.
+template <class Find>
+void StepPairs(benchmark::State& state, Boxes& lane, Find find) {
+    std::vector<std::pair<int, int>> candidates;
+    std::int64_t step = 0;
+    int overlaps = 0;
+    for (auto _ : state) {
+        lane.Place(++step);
+        candidates.clear();
+        find(candidates);
+        overlaps = lane.Exact(candidates);
+        benchmark::DoNotOptimize(overlaps);
+    }
+    Report(state, overlaps);
+}
+
 void BM_PairsTree(benchmark::State& state) {
     Boxes lane;
     lane.Place(0);
@@ -208,39 +231,63 @@ void BM_PairsTree(benchmark::State& state) {
     for (const Bounds2D& b : lane.bounds) {
         proxies.push_back(tree.Add(b));
     }
-    std::vector<std::pair<int, int>> candidates;
-    std::int64_t step = 0;
-    int overlaps = 0;
-    for (auto _ : state) {
-        lane.Place(++step);
+    StepPairs(state, lane, [&](std::vector<std::pair<int, int>>& candidates) {
         for (std::size_t i = 0; i < proxies.size(); ++i) {
             tree.Move(proxies[i], lane.bounds[i]);
         }
-        candidates.clear();
         tree.Pairs(proxies, lane.bounds, candidates);
-        overlaps = lane.Exact(candidates);
-        benchmark::DoNotOptimize(overlaps);
-    }
-    Report(state, overlaps);
+    });
 }
 BENCHMARK(BM_PairsTree);
 
 void BM_PairsSweepAndPrune(benchmark::State& state) {
     Boxes lane;
     SweepBroadPhase sweep;
-    std::vector<std::pair<int, int>> candidates;
-    std::int64_t step = 0;
-    int overlaps = 0;
-    for (auto _ : state) {
-        lane.Place(++step);
-        candidates.clear();
-        sweep.Pairs(lane.bounds, candidates);
-        overlaps = lane.Exact(candidates);
-        benchmark::DoNotOptimize(overlaps);
-    }
-    Report(state, overlaps);
+    StepPairs(state, lane, [&](std::vector<std::pair<int, int>>& candidates) { sweep.Pairs(lane.bounds, candidates); });
 }
 BENCHMARK(BM_PairsSweepAndPrune);
+
+// The two sides as filters: each meets the other only, every box a trigger.
+SweepBroadPhase::Filter FilterOf(const Body& body) {
+    const int other = body.layer == 13 ? 14 : 13;
+    return {1u << body.layer, 1u << other, true};
+}
+
+// The same boxes through the filtered sweep with the order carried over by
+// each box's last index, as a world's step used it before it kept its boxes.
+void BM_PairsFilteredSweep(benchmark::State& state) {
+    Boxes lane;
+    SweepBroadPhase sweep;
+    std::vector<SweepBroadPhase::Filter> filters;
+    std::vector<int> previous;
+    for (std::size_t i = 0; i < lane.bodies.size(); ++i) {
+        filters.push_back(FilterOf(lane.bodies[i]));
+        previous.push_back(static_cast<int>(i));
+    }
+    StepPairs(state, lane, [&](std::vector<std::pair<int, int>>& candidates) {
+        sweep.Pairs(lane.bounds, filters, previous, candidates);
+    });
+}
+BENCHMARK(BM_PairsFilteredSweep);
+
+// The same boxes through the sweep a world keeps, every box written in place
+// in each step, as a step writes the boxes that moved.
+void BM_PairsKeptSweep(benchmark::State& state) {
+    Boxes lane;
+    KeptSweep sweep;
+    for (std::size_t i = 0; i < lane.bodies.size(); ++i) {
+        sweep.Add();
+        const SweepBroadPhase::Filter filter = FilterOf(lane.bodies[i]);
+        sweep.SetFilter(static_cast<std::uint32_t>(i), lane.bodies[i].layer, filter.trigger, filter.meets);
+    }
+    StepPairs(state, lane, [&](std::vector<std::pair<int, int>>& candidates) {
+        for (std::size_t i = 0; i < lane.bounds.size(); ++i) {
+            sweep.Place(static_cast<std::uint32_t>(i), lane.bounds[i]);
+        }
+        sweep.Pairs(candidates);
+    });
+}
+BENCHMARK(BM_PairsKeptSweep);
 
 void BM_PairsAllPairs(benchmark::State& state) {
     Boxes lane;
