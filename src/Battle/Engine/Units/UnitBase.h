@@ -93,10 +93,14 @@ public:
     void PlayOnDamageVoice(const Quarn::Domain::Usecase::DamageResult& damageResult);
 
 private:
+    // Once found the rectangle is kept as a pointer: a transform that is a
+    // rectangle is never replaced nor destroyed on its own, and goes with its
+    // object only after the object's components have ended.
     Engine::RectTransform* Rect() const {
-        if (Engine::RectTransform* rect = selfRectTransform.Get()) return rect;
+        if (m_Rect) return m_Rect;
         selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
-        return selfRectTransform.Get();
+        m_Rect = selfRectTransform.Get();
+        return m_Rect;
     }
 
 public:
@@ -111,14 +115,15 @@ private:
     float P() const;
 
     Rx::Subject<Rx::Unit> deadSubject;
-    // What the edges read sits together: the rectangle's handle and the side
-    // share one sixteen-byte block of the unit, so one line.
-    alignas(16) mutable Engine::Handle<Engine::RectTransform> selfRectTransform;
+    // What the edges read sits together: the rectangle and the side share one
+    // sixteen-byte block of the unit, so one line.
+    alignas(16) mutable Engine::RectTransform* m_Rect = nullptr;
     bool m_IsAlly = false; // the sheet's side, read by SetData
     bool m_IsDamaged = false;
     bool m_IsActive = false;
     std::shared_ptr<IBattleUnitData> m_unitData;
     std::shared_ptr<IndividualUnitData> m_Individual;
+    mutable Engine::Handle<Engine::RectTransform> selfRectTransform;
     Engine::Handle<Engine::Canvas> m_RootCanvas;
     bool isPlaydSmallPinch = false;
     bool isPlayedPinch = false;

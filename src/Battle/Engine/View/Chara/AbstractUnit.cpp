@@ -127,7 +127,7 @@ private:
                 if (i + 2 < end) {
                     if (const AbstractUnit* ahead = members[i + 2]) {
                         if (virtualCall) __builtin_prefetch(ahead);
-                        __builtin_prefetch(&ahead->_selfRectTransform);
+                        __builtin_prefetch(&ahead->m_Rect);
                     }
                 }
                 try {

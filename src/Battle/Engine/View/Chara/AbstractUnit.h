@@ -129,10 +129,14 @@ public:
     }
     // The rectangle itself (null without one), for a hot path that reads and
     // writes it several times; RectRef throws NullReferenceException without one.
+    // Once found it is kept as a pointer: a transform that is a rectangle is
+    // never replaced nor destroyed on its own, and goes with its object only
+    // after the object's components have ended.
     Engine::RectTransform* Rect() const {
-        if (Engine::RectTransform* rect = _selfRectTransform.Get()) return rect;
+        if (m_Rect) return m_Rect;
         _selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
-        return _selfRectTransform.Get();
+        m_Rect = _selfRectTransform.Get();
+        return m_Rect;
     }
     Engine::RectTransform& RectRef() const {
         if (Engine::RectTransform* rect = Rect()) return *rect;
@@ -171,7 +175,7 @@ protected:
 private:
     // What every frame's walk and late step read sits together from here: the
     // late step's clamp reads only the first sixteen bytes of the view.
-    alignas(16) mutable Engine::Handle<Engine::RectTransform> _selfRectTransform;
+    alignas(16) mutable Engine::RectTransform* m_Rect = nullptr;
     bool m_IsBastion = false;
 
 protected:
@@ -215,6 +219,7 @@ private:
     [[gnu::noinline]] float RecountWalkRate();
 
     std::shared_ptr<UnitAttacker> m_Attacker;
+    mutable Engine::Handle<Engine::RectTransform> _selfRectTransform;
     mutable Engine::Handle<Engine::BoxCollider2D> _boxCollider;
 };
 

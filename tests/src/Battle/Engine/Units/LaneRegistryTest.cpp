@@ -53,7 +53,7 @@ TEST_F(LaneRegistryTest, AlliesAreSortedFrontFirstInEveryGameTimeFrame) {
 
 // The edges follow the side of the sheet a unit was last given, and the
 // rectangle is found again once a transform that is one takes the place of a
-// plain one.
+// plain one, and then kept.
 TEST_F(LaneRegistryTest, EdgesFollowTheLastSheetsSideAndTheRectangleThatTakesTheTransformsPlace) {
     StartLane();
     const auto unit = SpawnAlly(1001);
@@ -81,6 +81,12 @@ TEST_F(LaneRegistryTest, EdgesFollowTheLastSheetsSideAndTheRectangleThatTakesThe
     EXPECT_EQ(view->SelfRectTransform(), rect);
     EXPECT_FLOAT_EQ(base->GetFrontPoint(), 40.0f) << "no sheet: an enemy's edges";
     EXPECT_FLOAT_EQ(base->GetRearPoint(), 50.0f);
+    // The rectangle found is kept: no other takes its place and it does not go
+    // on its own.
+    EXPECT_THROW(plain->AddComponent<Engine::RectTransform>(), Engine::InvalidOperationException);
+    EXPECT_THROW(Engine::Object::Destroy(rect), Engine::InvalidOperationException);
+    EXPECT_EQ(view->Rect(), rect.Get());
+    EXPECT_FLOAT_EQ(base->GetFrontPoint(), 40.0f);
     Engine::Object::Destroy(plain);
 }
 
