@@ -7,6 +7,10 @@
 
 #include "engine/base/Format.h"
 
+#include <charconv>
+#include <iterator>
+#include <limits>
+
 namespace Quarn::Api {
 
 RequestHeaders ApiRequestHeaders::Build(const LocalUserDataController& localUserData,
@@ -50,8 +54,15 @@ Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields
 }
 
 std::string ApiNonce::Create(double realtimeSinceStartup, std::uint64_t renewal, std::string_view salt) {
-    const std::string seed = Engine::Format("{0}", realtimeSinceStartup) + ":" + std::to_string(renewal);
-    return Util::Md5Sum(seed + std::string(salt));
+    // "<time>:<renewal><salt>", built in one buffer.
+    std::string seed = Engine::Format("{0}", realtimeSinceStartup);
+    char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
+    const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), renewal).ptr;
+    seed.reserve(seed.size() + 1 + static_cast<std::size_t>(digitsEnd - digits) + salt.size());
+    seed += ':';
+    seed.append(digits, static_cast<std::size_t>(digitsEnd - digits));
+    seed += salt;
+    return Util::Md5Sum(seed);
 }
 
 } // namespace Quarn::Api

@@ -5,8 +5,11 @@
 #include "tests/src/Api/Connector/ConnectorFixture.h"
 
 #include "src/Api/Connector/APIError.h"
+#include "src/Api/Request/ApiConnection.h"
 #include "src/App/Time/ServerTime.h"
 #include "src/Data/User/Account/StaminaRecovery.h"
+
+#include "engine/crypto/Md5.h"
 
 #include <algorithm>
 #include <sstream>
@@ -466,6 +469,16 @@ TEST_F(ConnectorTest, CredentialsNeverReachTheLog) {
     for (const auto& entry : log.Entries()) {
         EXPECT_EQ(entry.message.find("SECRET"), std::string::npos) << entry.message;
     }
+}
+
+// The nonce is the digest of "<time>:<renewal>" followed by the salt, the
+// renewal written in full even at its largest.
+TEST(ApiNonce, IsTheDigestOfTheTimeTheRenewalAndTheSalt) {
+    using Quarn::Api::ApiNonce;
+    EXPECT_EQ(ApiNonce::Create(0.0, 1, "salt"), Engine::Crypto::Md5Hex("0:1salt"));
+    EXPECT_EQ(ApiNonce::Create(1.5, 42, ""), Engine::Crypto::Md5Hex("1.5:42"));
+    EXPECT_EQ(ApiNonce::Create(2.25, 18446744073709551615ull, "salt"),
+              Engine::Crypto::Md5Hex("2.25:18446744073709551615salt"));
 }
 
 } // namespace
