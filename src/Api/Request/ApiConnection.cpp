@@ -7,7 +7,9 @@
 
 #include "engine/base/Format.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -53,9 +55,50 @@ Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields
     return request;
 }
 
+std::string ApiNonce::TimeText(double seconds) {
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) {
+        return Engine::Format("{0}", seconds);
+    }
+    // The digits Engine::Format starts from: 15 significant ones, correctly
+    // rounded, "d.dddddddddddddde[+-]xx", the trailing zeros then dropped.
+    char buffer[32];
+    const char* const end =
+        std::to_chars(std::begin(buffer), std::end(buffer), seconds, std::chars_format::scientific, 14).ptr;
+    const char* const mark = std::find(static_cast<const char*>(buffer), end, 'e');
+    char digits[15];
+    std::size_t count = 0;
+    for (const char* p = buffer; p < mark; ++p) {
+        if (*p != '.') digits[count++] = *p;
+    }
+    while (count > 0 && digits[count - 1] == '0') --count;
+    int exponent = 0;
+    std::from_chars(mark + (mark[1] == '+' ? 2 : 1), end, exponent);
+    // Fixed form from 1E-04 up to 15 digits before the point; Engine::Format
+    // writes the exponent form beyond.
+    const int scale = exponent + 1;
+    if (scale > 15 || scale < -3) {
+        return Engine::Format("{0}", seconds);
+    }
+    std::string text;
+    std::size_t next = 0;
+    if (scale > 0) {
+        for (int i = 0; i < scale; ++i) {
+            text += next < count ? digits[next++] : '0';
+        }
+    } else {
+        text += '0';
+    }
+    if (next < count || scale < 0) {
+        text += '.';
+        text.append(static_cast<std::size_t>(scale < 0 ? -scale : 0), '0');
+        text.append(digits + next, count - next);
+    }
+    return text;
+}
+
 std::string ApiNonce::Create(double realtimeSinceStartup, std::uint64_t renewal, std::string_view salt) {
     // "<time>:<renewal><salt>", built in one buffer.
-    std::string seed = Engine::Format("{0}", realtimeSinceStartup);
+    std::string seed = TimeText(realtimeSinceStartup);
     char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
     const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), renewal).ptr;
     seed.reserve(seed.size() + 1 + static_cast<std::size_t>(digitsEnd - digits) + salt.size());
