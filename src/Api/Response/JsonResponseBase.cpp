@@ -4,6 +4,8 @@
 #include "src/App/Time/ParseUtil.h"
 #include "src/Data/Master/Base/RecordSimdJson.h"
 
+#include <iterator>
+
 namespace Quarn::ApiBase::Response {
 
 namespace {
@@ -40,6 +42,132 @@ bool ReadEnvelopeFast(std::string_view body, JsonResponseBase& answer) {
            envelope.read;
 }
 
+// The common answer read without a JSON reader: one object of the envelope's
+// plain members alone, each at most once: Message and ServerTime as texts of
+// printable ASCII without escapes, Code and the three versions as integers of
+// at most nine digits without a sign of zero, a fraction or an exponent.
+// Whatever else the body holds (another member, a nested value, null, an
+// escape, any other byte or number form, anything after the object) is left to
+// the readers, which read every body: false then, and `answer` is untouched.
+class ShortEnvelopeReader {
+public:
+    explicit ShortEnvelopeReader(std::string_view body) : m_Body(body) {}
+
+    bool Read(JsonResponseBase& answer) {
+        SkipSpace();
+        if (!Take('{')) return false;
+        SkipSpace();
+        if (!Take('}')) {
+            do {
+                SkipSpace();
+                if (!Member()) return false;
+                SkipSpace();
+            } while (Take(','));
+            if (!Take('}')) return false;
+        }
+        SkipSpace();
+        if (m_At != m_Body.size()) return false;
+        if (m_Seen & (1u << kMessage)) answer.Message.assign(m_Message);
+        if (m_Seen & (1u << kServerTime)) answer.ServerTime.emplace(m_ServerTime);
+        if (m_Seen & (1u << kCode)) answer.Code = m_Numbers[kCode];
+        if (m_Seen & (1u << kMasterVersionSum)) answer.MasterVersionSum = m_Numbers[kMasterVersionSum];
+        if (m_Seen & (1u << kAssetBundleVersion)) answer.AssetBundleVersion = m_Numbers[kAssetBundleVersion];
+        if (m_Seen & (1u << kAdvAssetBundleVersion)) answer.AdvAssetBundleVersion = m_Numbers[kAdvAssetBundleVersion];
+        return true;
+    }
+
+private:
+    enum Field : unsigned {
+        kMessage,
+        kServerTime,
+        kCode,
+        kMasterVersionSum,
+        kAssetBundleVersion,
+        kAdvAssetBundleVersion
+    };
+
+    static constexpr std::string_view kNames[] = {"Message",          "ServerTime",         "Code",
+                                                  "MasterVersionSum", "AssetBundleVersion", "AdvAssetBundleVersion"};
+
+    bool Member() {
+        std::string_view name;
+        if (!Text(name)) return false;
+        unsigned member = 0;
+        while (member < std::size(kNames) && kNames[member] != name) ++member;
+        if (member == std::size(kNames) || (m_Seen & (1u << member))) return false;
+        m_Seen |= 1u << member;
+        SkipSpace();
+        if (!Take(':')) return false;
+        SkipSpace();
+        switch (member) {
+        case kMessage:
+            return Text(m_Message);
+        case kServerTime:
+            return Text(m_ServerTime);
+        default:
+            return Integer(m_Numbers[member]);
+        }
+    }
+
+    bool Text(std::string_view& out) {
+        if (!Take('"')) return false;
+        const std::size_t start = m_At;
+        while (m_At < m_Body.size()) {
+            const char c = m_Body[m_At];
+            if (c == '"') {
+                out = m_Body.substr(start, m_At - start);
+                ++m_At;
+                return true;
+            }
+            if (c < 0x20 || c > 0x7e || c == '\\') return false;
+            ++m_At;
+        }
+        return false;
+    }
+
+    bool Integer(int& out) {
+        const bool negative = Take('-');
+        const std::size_t start = m_At;
+        int value = 0;
+        while (m_At < m_Body.size() && m_At - start < 9 && IsDigit(m_Body[m_At])) {
+            value = value * 10 + (m_Body[m_At] - '0');
+            ++m_At;
+        }
+        const std::size_t digits = m_At - start;
+        // "0" alone; no leading zero, no "-0", no tenth digit.
+        if (digits == 0 || (m_At < m_Body.size() && IsDigit(m_Body[m_At])) ||
+            (m_Body[start] == '0' && (digits > 1 || negative))) {
+            return false;
+        }
+        out = negative ? -value : value;
+        return true;
+    }
+
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void SkipSpace() {
+        while (m_At < m_Body.size() &&
+               (m_Body[m_At] == ' ' || m_Body[m_At] == '\t' || m_Body[m_At] == '\n' || m_Body[m_At] == '\r')) {
+            ++m_At;
+        }
+    }
+
+    bool Take(char c) {
+        if (m_At < m_Body.size() && m_Body[m_At] == c) {
+            ++m_At;
+            return true;
+        }
+        return false;
+    }
+
+    std::string_view m_Body;
+    std::size_t m_At = 0;
+    unsigned m_Seen = 0;
+    std::string_view m_Message;
+    std::string_view m_ServerTime;
+    int m_Numbers[std::size(kNames)] = {};
+};
+
 } // namespace
 
 JsonResponseBase::JsonResponseBase() = default;
@@ -48,10 +176,11 @@ JsonResponseBase& JsonResponseBase::operator=(const JsonResponseBase&) = default
 JsonResponseBase::~JsonResponseBase() = default;
 
 std::shared_ptr<JsonResponseBase> JsonResponseBase::Parse(std::string_view iJson) {
-    // Every answer passes here: the fast reader reads the common one, and
-    // whatever it does not read, the record reader reads afresh, with its own
-    // verdict and message.
+    // Every answer passes here: the short reader reads the common one, the
+    // fast reader most others, and whatever neither reads, the record reader
+    // reads afresh, with its own verdict and message.
     auto answer = std::make_shared<JsonResponseBase>();
+    if (ShortEnvelopeReader(iJson).Read(*answer)) return answer;
     if (ReadEnvelopeFast(iJson, *answer)) return answer;
     return SafeParse<JsonResponseBase>(iJson, std::make_shared<JsonResponseBase>());
 }

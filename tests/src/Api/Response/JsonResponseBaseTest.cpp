@@ -142,6 +142,57 @@ TEST(JsonResponseBaseTest, ParseReadsEveryBodyAsTheRecordReaderDoes) {
     }
 }
 
+// The plain envelopes most answers are, read without a JSON reader, and the
+// bodies next to them that only the readers may read (or refuse): each as the
+// record reader reads it.
+TEST(JsonResponseBaseTest, PlainEnvelopesAndTheirNeighboursReadAsTheRecordReaderReadsThem) {
+    TestSupport::LogCapture log;
+    for (const std::string& body : {
+             std::string(R"({"Code":0,"Message":"","ServerTime":"2024-01-01 00:00:00","MasterVersionSum":0})"),
+             std::string(R"({"Code":-5,"Message":"ok ~!","ServerTime":"x","MasterVersionSum":999999999,)"
+                         R"("AssetBundleVersion":-999999999,"AdvAssetBundleVersion":7})"),
+             std::string(" {\t\"Code\" :\r\n 1 , \"Message\":\"a\"\n}\n"),
+             std::string(R"({"Code":1000000000})"),
+             std::string(R"({"Code":2147483647})"),
+             std::string(R"({"Code":-2147483648})"),
+             std::string(R"({"Code":-0})"),
+             std::string(R"({"Code":0123})"),
+             std::string(R"({"Code":+1})"),
+             std::string(R"({"Code":1e2})"),
+             std::string(R"({"Code":1.0})"),
+             std::string(R"({"Code":-})"),
+             std::string(R"({"Code":true})"),
+             std::string(R"({"Code":"0"})"),
+             std::string(R"({"Code":0,})"),
+             std::string(R"({"Code":0 "Message":""})"),
+             std::string(R"({"Code" 0})"),
+             std::string(R"({,})"),
+             std::string(R"({"Code":0}})"),
+             std::string(R"({"Code":0} x)"),
+             std::string(R"({"Code":0,"Code":0})"),
+             std::string(R"({"code":0})"),
+             std::string(R"({"ServerTime":null})"),
+             std::string(R"({"Message":"a"b"})"),
+             std::string("{\"Message\":\"tab\there\"}"),
+             std::string("{\"Message\":\"\x7f\"}"),
+             std::string("{\"Message\":\"\xe6\x97\xa5\"}"),
+             std::string(R"({"Message":"open})"),
+             std::string("{"),
+             std::string("   "),
+         }) {
+        SCOPED_TRACE(body);
+        JsonResponseBase expected;
+        App::RecordJson::ReadReport report;
+        const bool readable = App::RecordJson::ReadText(body, expected, report);
+        const auto answer = JsonResponseBase::Parse(body);
+        ASSERT_EQ(answer->IsUnreadable(), !readable);
+        EXPECT_EQ(answer->JsonData, readable ? std::string() : body);
+        if (readable) {
+            EXPECT_EQ(App::RecordJson::Write(*answer), App::RecordJson::Write(expected));
+        }
+    }
+}
+
 TEST(JsonResponseBaseTest, SafeParseMasksCredentialsInTheLoggedBody) {
     TestSupport::LogCapture log;
     const auto answer = JsonResponseBase::SafeParse<JsonResponseBase>(R"({"Code": "x", "Password": "hunter2")",
