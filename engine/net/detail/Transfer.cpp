@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -149,30 +150,34 @@ bool Transfer::BuildHeaderList(bool refuseExpect) {
     }
     std::size_t length = refuseExpect ? kRefuseExpect.size() + 1 : 0;
     for (const auto& [name, value] : headers) {
-        length += name.size() + 2 + value.size() + 1;
+        length += name.size() + (value.empty() ? 1 : 2) + value.size() + 1;
     }
     try {
-        m_headerLines.reserve(length);
+        // Sized once and written in place: the text never moves once a node
+        // points into it.
+        m_headerLines.resize(length);
         m_headerNodes.resize(count);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    // Each node's text starts where the lines stood when it was begun; the
-    // room set aside above holds every line, so the text never moves.
+    char* out = m_headerLines.data();
+    const auto put = [&](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    };
     std::size_t node = 0;
-    const auto begin = [&] { m_headerNodes[node++].data = m_headerLines.data() + m_headerLines.size(); };
     for (const auto& [name, value] : headers) {
-        begin();
+        m_headerNodes[node++].data = out;
         // libcurl drops a header written as "Name:"; "Name;" sends it empty.
-        m_headerLines += name;
-        m_headerLines += value.empty() ? ";" : ": ";
-        m_headerLines += value;
-        m_headerLines += '\0';
+        put(name);
+        put(value.empty() ? std::string_view(";") : std::string_view(": "));
+        put(value);
+        *out++ = '\0';
     }
     if (refuseExpect) {
-        begin();
-        m_headerLines += kRefuseExpect;
-        m_headerLines += '\0';
+        m_headerNodes[node++].data = out;
+        put(kRefuseExpect);
+        *out++ = '\0';
     }
     for (std::size_t i = 0; i + 1 < count; ++i) {
         m_headerNodes[i].next = &m_headerNodes[i + 1];
