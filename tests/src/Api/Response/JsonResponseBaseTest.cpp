@@ -103,6 +103,20 @@ TEST(JsonResponseBaseTest, UnreadableBodiesAndTheirParsers) {
     EXPECT_TRUE(log.Contains(Engine::LogType::Error, "<html>500</html>"));
 }
 
+// Parse gives what the record reader reads of the body, or the fallback with
+// the body when the record reader cannot read it.
+void ExpectParsedAsTheRecordReaderReadsIt(const std::string& body) {
+    JsonResponseBase expected;
+    App::RecordJson::ReadReport report;
+    const bool readable = App::RecordJson::ReadText(body, expected, report);
+    const auto answer = JsonResponseBase::Parse(body);
+    EXPECT_EQ(answer->IsUnreadable(), !readable);
+    EXPECT_EQ(answer->JsonData, readable ? std::string() : body);
+    if (readable) {
+        EXPECT_EQ(App::RecordJson::Write(*answer), App::RecordJson::Write(expected));
+    }
+}
+
 TEST(JsonResponseBaseTest, ParseReadsEveryBodyAsTheRecordReaderDoes) {
     TestSupport::LogCapture log;
     for (const std::string& body : {
@@ -130,15 +144,7 @@ TEST(JsonResponseBaseTest, ParseReadsEveryBodyAsTheRecordReaderDoes) {
              std::string("null"),
          }) {
         SCOPED_TRACE(body);
-        JsonResponseBase expected;
-        App::RecordJson::ReadReport report;
-        const bool readable = App::RecordJson::ReadText(body, expected, report);
-        const auto answer = JsonResponseBase::Parse(body);
-        EXPECT_EQ(answer->IsUnreadable(), !readable);
-        EXPECT_EQ(answer->JsonData, readable ? std::string() : body);
-        if (readable) {
-            EXPECT_EQ(App::RecordJson::Write(*answer), App::RecordJson::Write(expected));
-        }
+        ExpectParsedAsTheRecordReaderReadsIt(body);
     }
 }
 
@@ -181,15 +187,7 @@ TEST(JsonResponseBaseTest, PlainEnvelopesAndTheirNeighboursReadAsTheRecordReader
              std::string("   "),
          }) {
         SCOPED_TRACE(body);
-        JsonResponseBase expected;
-        App::RecordJson::ReadReport report;
-        const bool readable = App::RecordJson::ReadText(body, expected, report);
-        const auto answer = JsonResponseBase::Parse(body);
-        ASSERT_EQ(answer->IsUnreadable(), !readable);
-        EXPECT_EQ(answer->JsonData, readable ? std::string() : body);
-        if (readable) {
-            EXPECT_EQ(App::RecordJson::Write(*answer), App::RecordJson::Write(expected));
-        }
+        ExpectParsedAsTheRecordReaderReadsIt(body);
     }
 }
 
