@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 
 namespace Engine {
@@ -211,7 +214,8 @@ template <class Key>
     if (time >= keys[count - 1].time) {
         return keys[count - 1].value;
     }
-    const std::size_t next = NextKey(keys, count, time, hint);
+    // Between two keys only, the second is the next one.
+    const std::size_t next = count == 2 ? 1 : NextKey(keys, count, time, hint);
     const Keyframe& b = keys[next];
     const Keyframe& a = keys[next - 1];
     const float span = b.time - a.time;
@@ -254,6 +258,15 @@ std::pair<int, std::uint8_t> WriteOf(AnimatedProperty property) noexcept {
     default:
         return {6, 0};
     }
+}
+
+// a == b, lane by lane as for floats.
+[[gnu::always_inline]] inline bool SameColor(const Color& a, const Color& b) noexcept {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&a.r), _mm_loadu_ps(&b.r))) == 0xF;
+#else
+    return a == b;
+#endif
 }
 
 // `value` with the axes a step keys set to `values`.
@@ -356,6 +369,10 @@ void AnimationClip::Compile() {
         step.keys[step.count] = keys.data();
         step.keyCounts[step.count] = static_cast<std::uint32_t>(keys.size());
         step.axes[step.count] = axis;
+        if (!keys.empty()) {
+            step.end = std::max(step.end, keys.back().time);
+            step.last[step.count] = keys.back().value;
+        }
         ++step.count;
         // Switching an object on or off runs its components' code, and any
         // object may be marked for deletion by it.
@@ -414,7 +431,7 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
     }
 }
 
-void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) const {
+[[gnu::always_inline]] inline void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) const {
     const std::uint64_t generation = Detail::HierarchyGeneration();
     if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_count != m_bindings.size() ||
         (bindings.m_checkedAt != generation && bindings.m_shape != root.subtreeShape())) {
@@ -462,8 +479,15 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
 template <AnimationClip::Into write, std::size_t count>
 void AnimationClip::Run(const Step& step, AnimationBindings::Target* targets, float time) {
     float values[count];
-    for (std::size_t i = 0; i < count; ++i) {
-        values[i] = Linear(step.keys[i], step.keyCounts[i], time, targets[i].hint);
+    if (time > step.end) {
+        // Every curve holds its last value (as Linear finds it).
+        for (std::size_t i = 0; i < count; ++i) {
+            values[i] = step.last[i];
+        }
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            values[i] = Linear(step.keys[i], step.keyCounts[i], time, targets[i].hint);
+        }
     }
     Component* const component = targets->component;
     const std::uint8_t* const axes = step.axes.data();
@@ -487,7 +511,7 @@ void AnimationClip::Run(const Step& step, AnimationBindings::Target* targets, fl
     } else if constexpr (write == Into::Color) {
         if (auto* graphic = static_cast<Graphic*>(component)) {
             const Color color = WithAxes(graphic->color(), count, axes, values);
-            if (!(color == graphic->color())) {
+            if (!SameColor(color, graphic->color())) {
                 graphic->SetColor(color);
             }
         }

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,10 @@ private:
         std::array<const Keyframe*, kMaxAxes> keys{};
         std::array<std::uint32_t, kMaxAxes> keyCounts{};
         std::array<std::uint8_t, kMaxAxes> axes{};
+        // Past this clip time every curve of the step holds its last value,
+        // `last` (0 for a curve without keys).
+        float end = -std::numeric_limits<float>::infinity();
+        std::array<float, kMaxAxes> last{};
         std::uint32_t binding = 0; // the first curve written
         std::uint8_t count = 1;    // of curves written
         Into write = Into::Single;

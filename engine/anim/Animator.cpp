@@ -49,6 +49,19 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     m_pendingTime = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0.0f;
 }
 
+[[gnu::always_inline]] inline void Animator::WritePose() {
+    if (!m_root) {
+        m_root = gameObject().Get();
+    }
+    if (m_transition >= 0) {
+        WriteCrossFade();
+        return;
+    }
+    if (const auto& clip = m_controller->states()[static_cast<std::size_t>(m_current.state)].clip) {
+        clip->SampleAnimation(*m_root, m_current.time, BindingsOf(m_current.state));
+    }
+}
+
 void Animator::Update() { Update(Time::DeltaTime()); }
 
 void Animator::Update(float seconds) {
@@ -182,18 +195,9 @@ void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
     }
 }
 
-void Animator::WritePose() {
+void Animator::WriteCrossFade() {
     const auto& states = m_controller->states();
-    if (!m_root) {
-        m_root = gameObject().Get();
-    }
     const GameObject& root = *m_root;
-    if (m_transition < 0) {
-        if (const auto& clip = states[static_cast<std::size_t>(m_current.state)].clip) {
-            clip->SampleAnimation(root, m_current.time, BindingsOf(m_current.state));
-        }
-        return;
-    }
     m_pose.clear();
     if (const auto& clip = states[static_cast<std::size_t>(m_current.state)].clip) {
         clip->Sample(root, m_current.time, m_pose, BindingsOf(m_current.state));

@@ -131,6 +131,8 @@ private:
     bool ExitTimeReached(const AnimatorTransition& transition, float before, float after) const noexcept;
     void TryTransitions(float normalizedBefore);
     void WritePose();
+    // The pose of a running transition: both states' values blended.
+    void WriteCrossFade();
     AnimationBindings& BindingsOf(int state) {
         const auto index = static_cast<std::size_t>(state);
         return index < m_firstBindings.size() ? m_firstBindings[index] : MoreBindingsOf(index);

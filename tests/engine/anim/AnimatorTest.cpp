@@ -575,7 +575,9 @@ TEST_F(AnimatorTest, AClipWrittenAtOnceShowsWhatItsPoseAppliedShows) {
         .AddCurve("Panel", AnimatedProperty::AnchoredPositionX, {{0.0f, -5.0f}, {1.0f, 5.0f}})
         .AddCurve("Nowhere", AnimatedProperty::LocalScaleZ, {{0.0f, 2.0f}})
         .AddCurve("Panel/Badge/Leaf", AnimatedProperty::LocalScaleZ, {{0.0f, 2.0f}, {1.0f, 4.0f}})
-        .AddCurve("Panel/Badge/Leaf", AnimatedProperty::LocalScaleX, {{0.0f, 0.5f}, {1.0f, 1.5f}});
+        .AddCurve("Panel/Badge/Leaf", AnimatedProperty::LocalScaleX, {{0.0f, 0.5f}, {1.0f, 1.5f}})
+        .AddCurve("Panel/Badge/Leaf", AnimatedProperty::LocalRotationY, {{0.5f, 1.0f}, {0.5f, 2.0f}}) // steps at 0.5 s
+        .AddCurve("Panel/Badge/Leaf", AnimatedProperty::LocalPositionX, {{0.2f, 1.0f}, {0.4f, 2.0f}, {0.4f, 3.0f}});
     clip->AddSpriteCurve("Panel", {{0.0f, first}, {0.5f, second}})
         .AddCurve("Panel", AnimatedProperty::LocalScaleZ, {{0.0f, 3.0f}, {0.5f, 1.0f}});
 
@@ -593,7 +595,7 @@ TEST_F(AnimatorTest, AClipWrittenAtOnceShowsWhatItsPoseAppliedShows) {
         same(written.badge, applied.badge, "badge");
         same(written.leaf, applied.leaf, "leaf");
     };
-    for (const float time : {0.0f, 0.05f, 0.1f, 0.2f, 0.35f, 0.5f, 0.65f, 0.75f, 1.0f, 0.3f, 2.0f, 0.0f}) {
+    for (const float time : {0.0f, 0.05f, 0.1f, 0.2f, 0.35f, 0.4f, 0.5f, 0.65f, 0.75f, 1.0f, 0.3f, 2.0f, 0.0f}) {
         expectSame(time);
     }
     // Curves replaced while the bindings stand: of one merged write, of a
