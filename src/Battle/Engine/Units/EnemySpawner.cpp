@@ -39,6 +39,8 @@ bool EnemySpawner::IsLimited() const {
     // and each unit is looked up once.
     std::int64_t living = 0;
     if (living >= MaxUnitCount) return true;
+    // Fewer units than the cap cannot reach it, whatever their states.
+    if (static_cast<std::int64_t>(units.size()) < MaxUnitCount) return false;
     for (const auto& unit : units) {
         const UnitBase* base = unit.Get();
         if (!base) continue;
@@ -98,8 +100,11 @@ void EnemySpawner::OnUpdate() {
     if (isInMarch) return;
     // Indexed: a spawn's listeners may start a new wave, which replaces the rows.
     for (std::size_t i = 0; i < spawnTargets.size(); ++i) {
-        const auto condition = spawnTargets[i].SpawnCondition();
-        if (!condition || !condition->CanSpawn()) continue;
+        // The row's own condition is asked; a share of it is taken only for a
+        // spawn, whose listeners may replace the row.
+        const auto& due = spawnTargets[i].SpawnCondition();
+        if (!due || !due->CanSpawn()) continue;
+        const auto condition = due;
         const auto sheet =
             unitDataProvider ? unitDataProvider->GetEnemy(spawnTargets[i].BattleStageEnemy()->Id()) : nullptr;
         Engine::Handle<UnitBase> instance;
