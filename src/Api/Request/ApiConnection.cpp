@@ -55,12 +55,14 @@ Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields
     return request;
 }
 
-std::string ApiNonce::TimeText(double seconds) {
-    if (!(seconds > 0.0) || !std::isfinite(seconds)) {
-        return Engine::Format("{0}", seconds);
-    }
-    // The digits Engine::Format starts from: 15 significant ones, correctly
-    // rounded, "d.dddddddddddddde[+-]xx", the trailing zeros then dropped.
+namespace {
+
+// Appends Engine::Format's "{0}" of a positive value in fixed form, written
+// here from the same 15 correctly rounded digits the formatter starts from
+// ("d.dddddddddddddde[+-]xx", the trailing zeros then dropped); false, with
+// nothing appended, for a value it writes otherwise.
+bool AppendFixedTime(std::string& out, double seconds) {
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) return false;
     char buffer[32];
     const char* const end =
         std::to_chars(std::begin(buffer), std::end(buffer), seconds, std::chars_format::scientific, 14).ptr;
@@ -73,35 +75,52 @@ std::string ApiNonce::TimeText(double seconds) {
     while (count > 0 && digits[count - 1] == '0') --count;
     int exponent = 0;
     std::from_chars(mark + (mark[1] == '+' ? 2 : 1), end, exponent);
-    // Fixed form from 1E-04 up to 15 digits before the point; Engine::Format
-    // writes the exponent form beyond.
+    // Fixed form from 1E-04 up to 15 digits before the point; the exponent
+    // form beyond.
     const int scale = exponent + 1;
-    if (scale > 15 || scale < -3) {
-        return Engine::Format("{0}", seconds);
-    }
-    std::string text;
+    if (scale > 15 || scale < -3) return false;
+    char text[24];
+    std::size_t length = 0;
     std::size_t next = 0;
     if (scale > 0) {
         for (int i = 0; i < scale; ++i) {
-            text += next < count ? digits[next++] : '0';
+            text[length++] = next < count ? digits[next++] : '0';
         }
     } else {
-        text += '0';
+        text[length++] = '0';
     }
     if (next < count || scale < 0) {
-        text += '.';
-        text.append(static_cast<std::size_t>(scale < 0 ? -scale : 0), '0');
-        text.append(digits + next, count - next);
+        text[length++] = '.';
+        for (int i = scale; i < 0; ++i) {
+            text[length++] = '0';
+        }
+        for (; next < count; ++next) {
+            text[length++] = digits[next];
+        }
     }
+    out.append(text, length);
+    return true;
+}
+
+void AppendTimeText(std::string& out, double seconds) {
+    if (!AppendFixedTime(out, seconds)) out += Engine::Format("{0}", seconds);
+}
+
+} // namespace
+
+std::string ApiNonce::TimeText(double seconds) {
+    std::string text;
+    AppendTimeText(text, seconds);
     return text;
 }
 
 std::string ApiNonce::Create(double realtimeSinceStartup, std::uint64_t renewal, std::string_view salt) {
     // "<time>:<renewal><salt>", built in one buffer.
-    std::string seed = TimeText(realtimeSinceStartup);
     char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
     const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), renewal).ptr;
-    seed.reserve(seed.size() + 1 + static_cast<std::size_t>(digitsEnd - digits) + salt.size());
+    std::string seed;
+    seed.reserve(24 + 1 + static_cast<std::size_t>(digitsEnd - digits) + salt.size());
+    AppendTimeText(seed, realtimeSinceStartup);
     seed += ':';
     seed.append(digits, static_cast<std::size_t>(digitsEnd - digits));
     seed += salt;

@@ -4,6 +4,8 @@
 #include "src/App/Time/ParseUtil.h"
 #include "src/Data/Master/Base/RecordSimdJson.h"
 
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 namespace Quarn::ApiBase::Response {
@@ -51,7 +53,7 @@ bool ReadEnvelopeFast(std::string_view body, JsonResponseBase& answer) {
 // the readers, which read every body: false then, and `answer` is untouched.
 class ShortEnvelopeReader {
 public:
-    explicit ShortEnvelopeReader(std::string_view body) : m_Body(body) {}
+    explicit ShortEnvelopeReader(std::string_view body) : m_At(body.data()), m_End(body.data() + body.size()) {}
 
     bool Read(JsonResponseBase& answer) {
         SkipSpace();
@@ -66,7 +68,7 @@ public:
             if (!Take('}')) return false;
         }
         SkipSpace();
-        if (m_At != m_Body.size()) return false;
+        if (m_At != m_End) return false;
         if (m_Seen & (1u << kMessage)) answer.Message.assign(m_Message);
         if (m_Seen & (1u << kServerTime)) answer.ServerTime.emplace(m_ServerTime);
         if (m_Seen & (1u << kCode)) answer.Code = m_Numbers[kCode];
@@ -86,15 +88,31 @@ private:
         kAdvAssetBundleVersion
     };
 
+    // The names differ in length, which picks the one a name may be.
     static constexpr std::string_view kNames[] = {"Message",          "ServerTime",         "Code",
                                                   "MasterVersionSum", "AssetBundleVersion", "AdvAssetBundleVersion"};
+
+    // Each byte's kind: a text's own byte (printable ASCII but the quote and
+    // the backslash), JSON's white space, or neither.
+    static constexpr std::uint8_t kTextByte = 1;
+    static constexpr std::uint8_t kSpaceByte = 2;
+    static constexpr std::array<std::uint8_t, 256> kKinds = [] {
+        std::array<std::uint8_t, 256> kinds{};
+        for (int c = 0x20; c <= 0x7e; ++c) {
+            if (c != '"' && c != '\\') kinds[static_cast<std::size_t>(c)] = kTextByte;
+        }
+        for (const char c : {' ', '\t', '\n', '\r'}) kinds[static_cast<unsigned char>(c)] |= kSpaceByte;
+        return kinds;
+    }();
+
+    static std::uint8_t KindOf(char c) { return kKinds[static_cast<unsigned char>(c)]; }
 
     bool Member() {
         std::string_view name;
         if (!Text(name)) return false;
         unsigned member = 0;
-        while (member < std::size(kNames) && kNames[member] != name) ++member;
-        if (member == std::size(kNames) || (m_Seen & (1u << member))) return false;
+        while (member < std::size(kNames) && kNames[member].size() != name.size()) ++member;
+        if (member == std::size(kNames) || kNames[member] != name || (m_Seen & (1u << member))) return false;
         m_Seen |= 1u << member;
         SkipSpace();
         if (!Take(':')) return false;
@@ -111,32 +129,23 @@ private:
 
     bool Text(std::string_view& out) {
         if (!Take('"')) return false;
-        const std::size_t start = m_At;
-        while (m_At < m_Body.size()) {
-            const char c = m_Body[m_At];
-            if (c == '"') {
-                out = m_Body.substr(start, m_At - start);
-                ++m_At;
-                return true;
-            }
-            if (c < 0x20 || c > 0x7e || c == '\\') return false;
-            ++m_At;
-        }
-        return false;
+        const char* const start = m_At;
+        while (m_At != m_End && (KindOf(*m_At) & kTextByte)) ++m_At;
+        if (!Take('"')) return false;
+        out = std::string_view(start, static_cast<std::size_t>(m_At - 1 - start));
+        return true;
     }
 
     bool Integer(int& out) {
         const bool negative = Take('-');
-        const std::size_t start = m_At;
+        const char* const start = m_At;
         int value = 0;
-        while (m_At < m_Body.size() && m_At - start < 9 && IsDigit(m_Body[m_At])) {
-            value = value * 10 + (m_Body[m_At] - '0');
+        while (m_At != m_End && m_At - start < 9 && IsDigit(*m_At)) {
+            value = value * 10 + (*m_At - '0');
             ++m_At;
         }
-        const std::size_t digits = m_At - start;
         // "0" alone; no leading zero, no "-0", no tenth digit.
-        if (digits == 0 || (m_At < m_Body.size() && IsDigit(m_Body[m_At])) ||
-            (m_Body[start] == '0' && (digits > 1 || negative))) {
+        if (m_At == start || (m_At != m_End && IsDigit(*m_At)) || (*start == '0' && (m_At - start > 1 || negative))) {
             return false;
         }
         out = negative ? -value : value;
@@ -146,22 +155,19 @@ private:
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
     void SkipSpace() {
-        while (m_At < m_Body.size() &&
-               (m_Body[m_At] == ' ' || m_Body[m_At] == '\t' || m_Body[m_At] == '\n' || m_Body[m_At] == '\r')) {
-            ++m_At;
-        }
+        while (m_At != m_End && (KindOf(*m_At) & kSpaceByte)) ++m_At;
     }
 
     bool Take(char c) {
-        if (m_At < m_Body.size() && m_Body[m_At] == c) {
+        if (m_At != m_End && *m_At == c) {
             ++m_At;
             return true;
         }
         return false;
     }
 
-    std::string_view m_Body;
-    std::size_t m_At = 0;
+    const char* m_At;
+    const char* m_End;
     unsigned m_Seen = 0;
     std::string_view m_Message;
     std::string_view m_ServerTime;
