@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -110,6 +112,28 @@ Detail::Transfer& WebRequest::RequireUnsent(const char* what) const {
 
 namespace {
 
+// Whether the text holds a CR, LF or NUL, read eight bytes at a time: a word
+// holds a zero byte exactly when (w - 0x01..01) & ~w & 0x80..80 is not zero,
+// and a byte equals c where w ^ (c repeated) is zero.
+bool HoldsLineBreakOrNul(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const auto zeroByte = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    std::uint64_t found = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        found |= zeroByte(word) | zeroByte(word ^ (kOnes * '\r')) | zeroByte(word ^ (kOnes * '\n'));
+    }
+    bool broken = found != 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        broken |= (c == '\r') | (c == '\n') | (c == '\0');
+    }
+    return broken;
+}
+
 // Throws for a name that is not an HTTP token or a value holding a line break
 // or NUL. Each character is read without a branch; the message is made only
 // for the header refused.
@@ -124,11 +148,7 @@ void CheckHeader(std::string_view name, std::string_view value) {
     if (!token) {
         throw ArgumentException("The header name \"" + std::string(name) + "\" holds a character not allowed in it");
     }
-    bool broken = false;
-    for (char c : value) {
-        broken |= (c == '\r') | (c == '\n') | (c == '\0');
-    }
-    if (broken) {
+    if (HoldsLineBreakOrNul(value)) {
         throw ArgumentException("The value of header \"" + std::string(name) + "\" holds a line break or NUL");
     }
 }

@@ -442,6 +442,27 @@ TEST_F(WebRequestTest, HeadersSetTogetherAreSetAsOneByOne) {
     EXPECT_FALSE(seen.HasHeader("X-After"));
 }
 
+// A header value is read several bytes at a time: a CR, LF or NUL is refused
+// at every place of a value, whatever its length, and the bytes around it are
+// let through.
+TEST(WebRequestHeaderTest, ALineBreakOrNulIsRefusedWhereverItStands) {
+    for (std::size_t length = 1; length <= 40; ++length) {
+        WebRequest request = WebRequest::Get("http://127.0.0.1/");
+        std::string clean(length, 'x');
+        // Bytes from 0x0e to 0xfe, none of the three.
+        for (std::size_t i = 0; i < length; ++i) clean[i] = static_cast<char>(0x0e + (i * 37) % 0xf1);
+        EXPECT_NO_THROW(request.SetRequestHeader("X-Clean", clean)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char stray : {'\r', '\n', '\0'}) {
+                std::string value = clean;
+                value[at] = stray;
+                EXPECT_THROW(request.SetRequestHeader("X-Stray", value), Engine::ArgumentException)
+                    << "length " << length << ", at " << at << ", byte " << static_cast<int>(stray);
+            }
+        }
+    }
+}
+
 TEST_F(WebRequestTest, MisuseIsRefused) {
     WebRequest request = WebRequest::Get(server.Url("/echo"));
     const std::vector<std::pair<std::string, std::string>> badHeaders = {
