@@ -28,6 +28,7 @@ void ArmListReset() {
     s_Armed = true;
     Engine::RegisterProcessStateReset("the service locator list", [] {
         s_Armed = false;
+        ++detail::g_ListGeneration;
         const auto released = std::move(List());
         List().clear();
     });
@@ -35,14 +36,18 @@ void ArmListReset() {
 
 } // namespace
 
+std::uint64_t detail::g_ListGeneration = 0;
+
 const std::vector<std::shared_ptr<IServiceLocator>>& ServiceLocatorProvider::serviceLocators() { return List(); }
 
 void ServiceLocatorProvider::Register(std::shared_ptr<IServiceLocator> locator) {
     ArmListReset();
+    ++detail::g_ListGeneration;
     List().push_back(std::move(locator));
 }
 
 void ServiceLocatorProvider::UnRegister(const IServiceLocator& locator) {
+    ++detail::g_ListGeneration;
     auto& list = List();
     const auto found =
         std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry.get() == &locator; });
@@ -56,6 +61,7 @@ void ServiceLocatorProvider::UnRegister(const IServiceLocator& locator) {
 }
 
 void ServiceLocatorProvider::RemoveAll(bool (*matches)(const IServiceLocator*)) {
+    ++detail::g_ListGeneration;
     auto& list = List();
     std::vector<std::shared_ptr<IServiceLocator>> removed;
     const auto kept =

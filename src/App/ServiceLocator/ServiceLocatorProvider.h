@@ -14,12 +14,18 @@
 
 #include "engine/core/Handle.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 namespace ServiceLocator {
+
+namespace detail {
+// What ServiceLocatorProvider::Generation reads; moved by the provider only.
+extern std::uint64_t g_ListGeneration;
+} // namespace detail
 
 class ServiceLocatorProvider {
 public:
@@ -47,6 +53,10 @@ public:
     static void UnRegister() {
         RemoveAll([](const IServiceLocator* locator) { return dynamic_cast<const T*>(locator) != nullptr; });
     }
+
+    // A count moved by every change of the list (an entry added or removed, the
+    // list emptied): while it stands, a Resolve gives what it gave before.
+    static std::uint64_t Generation() noexcept { return detail::g_ListGeneration; }
 
     // The oldest live locator that is a T (a locator class or a marker interface),
     // or null when none is. Never throws for a missing locator.

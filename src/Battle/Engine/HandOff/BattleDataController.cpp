@@ -1,5 +1,7 @@
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
 
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+
 #include "src/Battle/Engine/Locator/Locator.h"
 #include "src/Battle/Engine/Time/IUpdater.h"
 #include "src/Battle/Engine/Time/UpdateType.h"
@@ -30,8 +32,17 @@ BattleDataController& BattleDataController::MakeInstance() {
 float BattleDataController::PlayingGameSpeed() const {
     const std::int64_t frame = Engine::Time::FrameCount();
     // The remembered updater is read through its pointer while both it and the
-    // locator live: a check of each one's count instead of taking a share.
-    if (frame == speedLookupFrame_ && !speedLocator_.expired() && !speedUpdater_.expired()) {
+    // locator live: a check of each one's count instead of taking a share. In a
+    // later frame the look-up would find them again while the provider's list
+    // has not changed since (a locator's registrations are never replaced, and
+    // it empties them only once it has left the list).
+    if (!speedLocator_.expired() && !speedUpdater_.expired()) {
+        if (frame != speedLookupFrame_) {
+            if (ServiceLocator::ServiceLocatorProvider::Generation() != speedLookupGeneration_) {
+                return LookUpPlayingGameSpeed(frame);
+            }
+            speedLookupFrame_ = frame;
+        }
         return speedUpdaterRead_->IsActive() ? GameSpeed() : 0.0f;
     }
     return LookUpPlayingGameSpeed(frame);
@@ -44,6 +55,7 @@ float BattleDataController::LookUpPlayingGameSpeed(std::int64_t frame) const {
     }
     const auto updater = locator->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart);
     speedLookupFrame_ = frame;
+    speedLookupGeneration_ = ServiceLocator::ServiceLocatorProvider::Generation();
     speedLocator_ = locator;
     speedUpdater_ = updater;
     speedUpdaterRead_ = updater.get();

@@ -102,11 +102,14 @@ private:
 
     float gameSpeed = 1.0f;
     // The battle locator and its BattleStart updater as PlayingGameSpeed found
-    // them, reused for the rest of that frame while both live: the speed is
-    // read once per skill charge step, and finding the locator means walking
-    // the provider's list. Only a found locator is remembered, so one made
-    // later in the frame is still seen; the updater's state is read each time.
+    // them, reused for the rest of that frame while both live, and in later
+    // frames while the locator provider's list also stands as it was: the
+    // speed is read once per skill charge step, and finding the locator means
+    // walking the provider's list. Only a found locator is remembered, so one
+    // made later in the frame is still seen; the updater's state is read each
+    // time.
     mutable std::int64_t speedLookupFrame_ = -1;
+    mutable std::uint64_t speedLookupGeneration_ = 0;
     mutable std::weak_ptr<const void> speedLocator_;
     mutable std::weak_ptr<const AppBattle::IUpdater> speedUpdater_;
     // What speedUpdater_ points at, read only while it has not expired.

@@ -108,13 +108,17 @@ protected:
         Data().SetStage(MakeStage(1, VictoryCondition::Assault), MakeEnemies({{1}}), nullptr, nullptr);
         auto operation = Engine::SceneManager::LoadSceneAsync("Battle");
         for (int frame = 0; frame < 5 && !operation->IsDone(); ++frame) {
-            clock.Advance(1.0 / 60);
-            runtime.Tick();
+            NextFrame();
         }
         ASSERT_TRUE(operation->IsDone());
         AppBattle::Locator::Installer::Install();
     }
     void TearDown() override { ServiceLocator::ServiceLocatorProvider::UnRegister<ServiceLocator::IServiceLocator>(); }
+
+    void NextFrame() {
+        clock.Advance(1.0 / 60);
+        runtime.Tick();
+    }
 
     TestSupport::BattlePreferences preferences;
     TestSupport::LogCapture log;
@@ -134,6 +138,23 @@ TEST_F(PlayingSpeedInABattleTest, AnUpdaterGoneWithinTheFrameItWasFoundInIsNotRe
     // Still held, but out of the provider and empty: its updater goes at once.
     locator->Dispose();
     ASSERT_TRUE(updater.expired());
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 2.0f);
+}
+
+TEST_F(PlayingSpeedInABattleTest, ALocatorThatLeftTheProviderIsNotReadInALaterFrame) {
+    Data().SetGameSpeed(2.0f);
+    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
+    ASSERT_NE(locator, nullptr);
+    // Held here, so both outlive their place in the provider.
+    const auto updater = locator->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart);
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 0.0f);
+    NextFrame();
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 0.0f);
+
+    ServiceLocator::ServiceLocatorProvider::UnRegister(*locator);
+    NextFrame();
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 2.0f);
+    NextFrame();
     EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 2.0f);
 }
 
