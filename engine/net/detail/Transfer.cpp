@@ -54,12 +54,13 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
         return;
     }
 
-    m_easy = TransferHub::Instance().TakeHandle();
+    bool fresh = false;
+    m_easy = TransferHub::Instance().TakeHandle(fresh);
     if (!m_easy) {
         Fail(WebRequestError::ConnectionFailed, "Cannot create a transfer");
         return;
     }
-    const CURLcode configured = Configure();
+    const CURLcode configured = Configure(fresh);
     if (configured != CURLE_OK) {
         Fail(WebRequestError::ConnectionFailed,
              std::string("Cannot set up the transfer: ") + curl_easy_strerror(configured));
@@ -70,7 +71,7 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
     }
 }
 
-CURLcode Transfer::Configure() {
+CURLcode Transfer::Configure(bool fresh) {
     CURLcode result = CURLE_OK;
     const auto set = [&](CURLoption option, auto value) {
         if (result == CURLE_OK) {
@@ -79,34 +80,42 @@ CURLcode Transfer::Configure() {
     };
     const bool secure = Ascii::StartsWithIgnoreCase(url, "https://");
 
+    // What every transfer shares, kept by a handle from one to the next.
+    if (fresh) {
+        set(CURLOPT_NOSIGNAL, 1L);
+        set(CURLOPT_NOPROGRESS, 1L);
+        // Ending a transfer whose host name is still being resolved must not
+        // wait for the resolver, since the frame never blocks on the network:
+        // the resolver thread is left to finish on its own, holding its few
+        // resources until then.
+        set(CURLOPT_QUICK_EXIT, 1L);
+        set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        // Each attempt passes OnAttempt before it is sent, which refuses a
+        // sending again that is not safe.
+        set(CURLOPT_PREREQFUNCTION, &Transfer::OnAttempt);
+        set(CURLOPT_PROTOCOLS_STR, "http,https");
+        set(CURLOPT_SSL_VERIFYPEER, 1L);
+        set(CURLOPT_SSL_VERIFYHOST, 2L);
+    }
+
+    // What is this transfer's own, each set whatever the one before it set.
     set(CURLOPT_URL, url.c_str());
     set(CURLOPT_PRIVATE, static_cast<void*>(this));
     set(CURLOPT_ERRORBUFFER, m_errorBuffer);
-    set(CURLOPT_NOSIGNAL, 1L);
-    set(CURLOPT_NOPROGRESS, 1L);
-    // Ending a transfer whose host name is still being resolved must not
-    // wait for the resolver, since the frame never blocks on the network:
-    // the resolver thread is left to finish on its own, holding its few
-    // resources until then.
-    set(CURLOPT_QUICK_EXIT, 1L);
-    set(CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
-    set(CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     set(CURLOPT_HEADERDATA, static_cast<void*>(this));
-    // Each attempt passes OnAttempt before it is sent, which refuses a
-    // sending again that is not safe.
-    set(CURLOPT_PREREQFUNCTION, &Transfer::OnAttempt);
     set(CURLOPT_PREREQDATA, static_cast<void*>(this));
-    set(CURLOPT_PROTOCOLS_STR, "http,https");
     // A redirect never leaves https: it would send what the caller meant to
     // protect in the clear.
     set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    set(CURLOPT_SSL_VERIFYPEER, 1L);
-    set(CURLOPT_SSL_VERIFYHOST, 2L);
     set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(maxResponseBytes, INT64_MAX)));
     if (m_caBundle) {
         curl_blob blob{const_cast<char*>(m_caBundle->data()), m_caBundle->size(), CURL_BLOB_NOCOPY};
         set(CURLOPT_CAINFO_BLOB, &blob);
+    } else if (!fresh) {
+        // The system's roots alone, whatever roots the transfer before trusted.
+        set(CURLOPT_CAINFO_BLOB, static_cast<curl_blob*>(nullptr));
     }
 
     bool hasExpect = false;
@@ -132,12 +141,18 @@ CURLcode Transfer::Configure() {
         // caller gets the redirect answer instead.
         set(CURLOPT_FOLLOWLOCATION, 0L);
     } else {
+        if (!fresh) {
+            // No pointer into the form of a POST before it stays set.
+            set(CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+        }
         set(CURLOPT_HTTPGET, 1L);
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, kMaxRedirects);
     }
     if (!m_headerNodes.empty()) {
         set(CURLOPT_HTTPHEADER, m_headerNodes.data());
+    } else if (!fresh) {
+        set(CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     }
     return result;
 }

@@ -69,7 +69,9 @@ private:
     static int OnAttempt(void* self, char* remoteIp, char* localIp, int remotePort, int localPort);
     // Whether the attempt that failed unanswered may be sent once more.
     bool MaySendAgain() const noexcept;
-    CURLcode Configure();
+    // Sets the transfer's options on its handle; `fresh`: the handle is new,
+    // without the options every transfer shares.
+    CURLcode Configure(bool fresh);
     // Lays out the header lines and the list over them; false when there is
     // no memory for them.
     bool BuildHeaderList(bool refuseExpect);
@@ -109,9 +111,13 @@ private:
 // network) and ends those that finished; the poller then ends those that ran
 // out of time.
 //
-// Easy handles of finished transfers are reset and serve the next ones, so
-// a request does not build and tear down a handle of its own; the reset
-// waits for a poll phase that leaves transfers waiting on the network.
+// Easy handles of finished transfers serve the next ones, so a request does
+// not build and tear down a handle of its own. A handle keeps the options
+// every transfer shares (the callbacks, the signal and progress settings, the
+// protocols and the certificate checks), set once when it is made; each
+// transfer sets every option of its own, among them each one it may leave
+// out (its extra roots, its header list), so nothing of the one before it
+// stays in use.
 //
 // The multi handle keeps its connection cache: the next request to the same
 // server reuses the open connection instead of a new TCP and TLS handshake.
@@ -130,15 +136,17 @@ public:
     // false when libcurl refuses the handle.
     bool Add(Transfer& transfer, CURL* easy);
     void Remove(Transfer& transfer, CURL* easy) noexcept;
-    // An easy handle for a new transfer, with every option at its default: a
-    // spare one or a new one; null when libcurl cannot make one.
-    CURL* TakeHandle() noexcept;
+    // An easy handle for a new transfer: a spare one, which holds the shared
+    // options, or a new one (`fresh` then), with every option at its default;
+    // null when libcurl cannot make one.
+    CURL* TakeHandle(bool& fresh) noexcept;
     // The easy handle of a transfer that libcurl finished and that left the
     // multi handle: kept for the next transfer while the runtime lives (a few
-    // at most), freed otherwise. It is reset in a poll phase that leaves
-    // transfers waiting on the network, or when taken before that. A handle that may still be busy
-    // (a transfer cancelled in flight, whose host name may still be being
-    // resolved) is freed by its transfer instead.
+    // at most), freed otherwise. Until a transfer takes it, it is neither used
+    // nor added, so the pointers into its last transfer that it holds are never
+    // read. A handle that may still be busy (a transfer cancelled in flight,
+    // whose host name may still be being resolved) is freed by its transfer
+    // instead.
     void GiveBack(CURL* easy) noexcept;
     // Waits until a transfer in flight has something to do, at most
     // `maxSeconds`; false at once when none is in flight. Drives nothing.
@@ -167,19 +175,14 @@ private:
     void EndFinished();
     // Ends every transfer in flight as Aborted and cleans up the multi handle.
     void EndAll() noexcept;
-    // Resets the handles given back since the last time and makes them spare.
-    void ResetUsedHandles() noexcept;
 
     bool m_curlReady = false;
     CURLM* m_multi = nullptr; // none between runtimes
     std::vector<Transfer*> m_active;
     std::vector<Transfer*> m_scratch; // reused each frame, so a steady frame allocates nothing here
-    // Easy handles of finished transfers, reset: a new transfer takes one
-    // instead of building and tearing down a handle of its own.
+    // Easy handles of finished transfers: a new transfer takes one instead of
+    // building and tearing down a handle of its own.
     std::vector<CURL*> m_spareHandles;
-    // Easy handles of finished transfers not reset yet: they still point
-    // into the transfers they served.
-    std::vector<CURL*> m_usedHandles;
     Rx::Disposable m_poller;
     Rx::Disposable m_frameStart;
 };

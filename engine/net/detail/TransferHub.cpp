@@ -49,7 +49,6 @@ TransferHub::TransferHub() {
     m_curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     // Set aside once, so that taking a handle back never allocates.
     m_spareHandles.reserve(kMaxSpareHandles);
-    m_usedHandles.reserve(kMaxSpareHandles);
     g_hubAlive = true;
 }
 
@@ -76,10 +75,6 @@ void TransferHub::EndAll() noexcept {
         curl_easy_cleanup(easy);
     }
     m_spareHandles.clear();
-    for (CURL* easy : m_usedHandles) {
-        curl_easy_cleanup(easy);
-    }
-    m_usedHandles.clear();
     if (m_multi) {
         curl_multi_cleanup(m_multi);
         m_multi = nullptr;
@@ -125,47 +120,23 @@ void TransferHub::Remove(Transfer& transfer, CURL* easy) noexcept {
     curl_multi_remove_handle(m_multi, easy);
 }
 
-CURL* TransferHub::TakeHandle() noexcept {
-    if (!m_spareHandles.empty()) {
-        CURL* easy = m_spareHandles.back();
-        m_spareHandles.pop_back();
-        return easy;
+CURL* TransferHub::TakeHandle(bool& fresh) noexcept {
+    fresh = m_spareHandles.empty();
+    if (fresh) {
+        return curl_easy_init();
     }
-    // Rather a new handle than a reset on the way to sending: with a second
-    // one, each request of a game's one-at-a-time requests takes the handle
-    // reset while the one before it waited on the network. A used one serves
-    // once as many are kept as may be, or when no new one can be made.
-    CURL* easy = m_usedHandles.size() < kMaxSpareHandles ? curl_easy_init() : nullptr;
-    if (!easy && !m_usedHandles.empty()) {
-        easy = m_usedHandles.back();
-        m_usedHandles.pop_back();
-        curl_easy_reset(easy);
-    }
+    CURL* easy = m_spareHandles.back();
+    m_spareHandles.pop_back();
     return easy;
 }
 
 void TransferHub::GiveBack(CURL* easy) noexcept {
     // Between runtimes nothing is kept: the next runtime starts afresh.
-    if (!m_multi || m_spareHandles.size() + m_usedHandles.size() >= kMaxSpareHandles) {
+    if (!m_multi || m_spareHandles.size() >= kMaxSpareHandles) {
         curl_easy_cleanup(easy);
         return;
     }
-    // Reset later, while transfers wait on the network, so that the next
-    // request's way from the answer before it to its sending does not pay
-    // for it. Until then the handle is neither used nor added: the pointers
-    // into its last transfer that it holds are never read.
-    m_usedHandles.push_back(easy);
-}
-
-void TransferHub::ResetUsedHandles() noexcept {
-    for (CURL* easy : m_usedHandles) {
-        // Drops every option of the last transfer, among them the pointers
-        // into it (its buffers, its header list, its callbacks' data); the
-        // connections stay with the multi handle.
-        curl_easy_reset(easy);
-        m_spareHandles.push_back(easy);
-    }
-    m_usedHandles.clear();
+    m_spareHandles.push_back(easy);
 }
 
 bool TransferHub::Wait(double maxSeconds) {
@@ -235,11 +206,6 @@ void TransferHub::Poll() {
         }
     }
     m_scratch.clear();
-    // What is still in flight now waits on the network: the time to make
-    // the handles of finished transfers ready for the next ones.
-    if (!m_active.empty()) {
-        ResetUsedHandles();
-    }
 }
 
 } // namespace Engine::Detail
