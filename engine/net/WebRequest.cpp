@@ -134,6 +134,14 @@ bool HoldsLineBreakOrNul(std::string_view text) {
     return broken;
 }
 
+bool IsToken(std::string_view name) {
+    bool token = true;
+    for (char c : name) {
+        token &= IsTokenChar(c);
+    }
+    return token;
+}
+
 // Throws for a name that is not an HTTP token or a value holding a line break
 // or NUL. Each character is read without a branch; the message is made only
 // for the header refused.
@@ -141,16 +149,30 @@ void CheckHeader(std::string_view name, std::string_view value) {
     if (name.empty()) {
         throw ArgumentException("A header name cannot be empty");
     }
-    bool token = true;
-    for (char c : name) {
-        token &= IsTokenChar(c);
-    }
-    if (!token) {
+    if (!IsToken(name)) {
         throw ArgumentException("The header name \"" + std::string(name) + "\" holds a character not allowed in it");
     }
     if (HoldsLineBreakOrNul(value)) {
         throw ArgumentException("The value of header \"" + std::string(name) + "\" holds a line break or NUL");
     }
+}
+
+// Whether every header would pass CheckHeader and no two share a name (names
+// compare without regard to case).
+bool AllAcceptedAndDistinct(const WebFields& headers) {
+    for (std::size_t i = 0; i < headers.size(); ++i) {
+        const auto& [name, value] = headers[i];
+        if (name.empty() || !IsToken(name) || HoldsLineBreakOrNul(value)) {
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::string& earlier = headers[j].first;
+            if (earlier.size() == name.size() && Ascii::EqualsIgnoreCase(earlier, name)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // The value set for `name` (names compare without regard to case), or null.
@@ -181,6 +203,13 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
 
 void WebRequest::SetRequestHeaders(WebFields headers) {
     Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeaders");
+    // A request's first headers, all of them accepted and each once, are
+    // taken as they are; otherwise one by one, each replacing its namesake
+    // and the first refused one stopping the rest.
+    if (transfer.headers.empty() && AllAcceptedAndDistinct(headers)) {
+        transfer.headers = std::move(headers);
+        return;
+    }
     for (auto& [name, value] : headers) {
         CheckHeader(name, value);
         if (std::string* existing = FindHeader(transfer.headers, name)) {

@@ -463,6 +463,24 @@ TEST(WebRequestHeaderTest, ALineBreakOrNulIsRefusedWhereverItStands) {
     }
 }
 
+// A request's first headers set together: a refused one stops the rest with
+// the ones before it set, and a name given twice keeps its first place with the
+// last value, as when they are set one by one.
+TEST(WebRequestHeaderTest, TheFirstHeadersSetTogetherAreSetAsOneByOne) {
+    WebRequest refused = WebRequest::Get("http://127.0.0.1/");
+    EXPECT_THROW(refused.SetRequestHeaders({{"X-Before", "1"}, {"Bad Name", "2"}, {"X-After", "3"}}),
+                 Engine::ArgumentException);
+    EXPECT_EQ(refused.GetRequestHeader("X-Before"), "1");
+    EXPECT_FALSE(refused.GetRequestHeader("X-After"));
+
+    WebRequest twice = WebRequest::Get("http://127.0.0.1/");
+    twice.SetRequestHeaders({{"nonce", "a"}, {"User-id", "1"}, {"NONCE", "b"}});
+    EXPECT_EQ(twice.GetRequestHeader("nonce"), "b");
+    EXPECT_EQ(twice.GetRequestHeader("user-id"), "1");
+    twice.SetRequestHeader("X-Later", "2");
+    EXPECT_EQ(twice.GetRequestHeader("X-Later"), "2");
+}
+
 TEST_F(WebRequestTest, MisuseIsRefused) {
     WebRequest request = WebRequest::Get(server.Url("/echo"));
     const std::vector<std::pair<std::string, std::string>> badHeaders = {
