@@ -68,7 +68,10 @@ bool SameAddress(const std::string& a, const std::string& b) {
     return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
 }
 
-void WarnMissing(std::string_view what) { Engine::Log::Warning("APIConnector: " + std::string(what)); }
+// Made only while the log is on: a missing neighbour is told on every answer.
+void WarnMissing(std::string_view what) {
+    if (Engine::Log::Enabled()) Engine::Log::Warning("APIConnector: " + std::string(what));
+}
 
 template <class T>
 std::shared_ptr<T> ResolveFrom(const std::shared_ptr<ServiceLocator::IServiceLocator>& locator) {
