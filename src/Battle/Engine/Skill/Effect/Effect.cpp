@@ -115,11 +115,25 @@ void Effect::Tick(float deltaSeconds) {
     if (counting && m_Remaining.IsRunning()) m_Remaining.Lose(deltaSeconds);
 }
 
-// An effect that only listens and still does has nothing more to do in this
-// tick; any other goes through the whole tick, which checks the listening again.
+// The common ticks in place, as Tick would run them: an effect that still
+// listens and has nothing more to do, or only a running time limit to count
+// down. Any other goes through the whole tick, which checks the listening
+// again.
 void Effect::TickReceiver::OnNext(const float& deltaSeconds) {
     Effect& effect = *m_Effect;
-    if (effect.onlyListens && effect.IsListening()) return;
+    switch (effect.tickWork) {
+    case TickWork::None:
+        if (effect.IsListening()) return;
+        break;
+    case TickWork::Countdown:
+        if (effect.IsListening() && effect.m_Remaining.IsRunning()) {
+            effect.m_Remaining.Lose(deltaSeconds);
+            return;
+        }
+        break;
+    case TickWork::Whole:
+        break;
+    }
     effect.Tick(deltaSeconds);
 }
 

@@ -29,6 +29,7 @@
 #include "engine/rx/Observer.h"
 #include "engine/rx/Subject.h"
 
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -122,9 +123,11 @@ private:
     bool counted = false;
     // Inside Tick, while the valid condition is ticked.
     bool inTick = false;
-    // None of the three above holds: a tick only checks that the effect still
-    // listens (Settle keeps it).
-    bool onlyListens = false;
+    // What a tick has to do beyond checking that the effect still listens, as
+    // the three above say (Settle keeps it): nothing, or only the counting down
+    // of its time limit.
+    enum class TickWork : std::uint8_t { Whole, None, Countdown };
+    TickWork tickWork = TickWork::Whole;
     // The activations have found the effect not listening: they are ignored
     // until a fresh condition starts over.
     bool activationsEnded = false;
@@ -152,8 +155,13 @@ private:
     // listens, so that check stays small.
     [[gnu::noinline]] void Tick(float deltaSeconds);
     void EndByCondition();
-    // Works out onlyListens again after conditionTicks, endCanEnd or counted changed.
-    void Settle() { onlyListens = !conditionTicks && !endCanEnd && !counted; }
+    // Works out tickWork again after conditionTicks, endCanEnd or counted changed.
+    void Settle() {
+        tickWork = conditionTicks ? TickWork::Whole
+                   : counted      ? TickWork::Countdown
+                   : endCanEnd    ? TickWork::Whole
+                                  : TickWork::None;
+    }
 
     // The updater this effect ticks on (null without one).
     const AppBattle::IUpdater* m_TickSource = nullptr;
