@@ -104,6 +104,8 @@ void TeamUnit::UpdateCanSortieOrReinforce(bool isForced) {
 
 void TeamUnit::UpdateSortieState(bool isForced) {
     UpdateCanSortieOrReinforce(isForced);
+    // Told on every readiness value of the handlers: skipped while nobody hears it.
+    if (!changeSortieStateSubject.HasObservers()) return;
     if (m_IsSortied) {
         changeSortieStateSubject.OnNext(m_IsReadyCost ? SortieState::CanReinforce : SortieState::DontReinforce);
     } else {
