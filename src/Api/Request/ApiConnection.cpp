@@ -57,11 +57,16 @@ Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields
 
 namespace {
 
-// Appends Engine::Format's "{0}" of a positive value in fixed form, written
-// here from the same 15 correctly rounded digits the formatter starts from
-// ("d.dddddddddddddde[+-]xx", the trailing zeros then dropped); false, with
-// nothing appended, for a value it writes otherwise.
+// Appends Engine::Format's "{0}" of zero, or of a positive value in fixed
+// form, written here from the same 15 correctly rounded digits the formatter
+// starts from ("d.dddddddddddddde[+-]xx", the trailing zeros then dropped);
+// false, with nothing appended, for a value it writes otherwise.
 bool AppendFixedTime(std::string& out, double seconds) {
+    if (seconds == 0.0) {
+        // Either zero, as a clock that has not moved reads.
+        out += '0';
+        return true;
+    }
     if (!(seconds > 0.0) || !std::isfinite(seconds)) return false;
     char buffer[32];
     const char* const end =
