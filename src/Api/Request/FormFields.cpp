@@ -5,6 +5,7 @@
 namespace Quarn::Api {
 
 FormFields::FormFields(std::initializer_list<std::pair<std::string, std::string>> fields) {
+    m_Fields.reserve(fields.size());
     for (const auto& [name, value] : fields) {
         Add(name, value);
     }
