@@ -347,6 +347,7 @@ AnimationClip& AnimationClip::AddSpriteCurve(std::string path, std::vector<Sprit
 
 void AnimationClip::Compile() {
     static_assert(static_cast<int>(Into::Single) == 6, "WriteOf numbers the writes in their order");
+    m_curveCount = m_bindings.size();
     m_steps.clear();
     bool opensObject = true;
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
@@ -433,7 +434,7 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
 
 [[gnu::always_inline]] inline void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) const {
     const std::uint64_t generation = Detail::HierarchyGeneration();
-    if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_count != m_bindings.size() ||
+    if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_count != m_curveCount ||
         (bindings.m_checkedAt != generation && bindings.m_shape != root.subtreeShape())) {
         Bind(root, bindings);
     }
@@ -582,7 +583,7 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds, Anima
         if (ValueAt(binding, time, first->hint, value, sprite)) {
             Write(*first->object, binding.property, value, *sprite, first->component);
         }
-        if (Detail::HierarchyGeneration() != generation || m_bindings.size() != bindings.m_count) {
+        if (Detail::HierarchyGeneration() != generation || m_curveCount != bindings.m_count) {
             // Curves the clip gained meanwhile have no targets yet.
             WriteLiveFrom(next, std::min(m_bindings.size(), bindings.m_count), targets, time, generation);
             return;

@@ -262,6 +262,7 @@ private:
     float m_length;
     bool m_loop;
     std::vector<Binding> m_bindings;
+    std::size_t m_curveCount = 0; // m_bindings.size(), read by every sample
     std::vector<Step> m_steps;
 };
 

@@ -20,15 +20,17 @@ Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 // ParentRect and Place are inlined where they are used: placing a rectangle
 // by its anchored position each frame is then one call.
 [[gnu::always_inline]] inline Rect RectTransform::ParentRect() const noexcept {
-    const std::uint64_t hierarchy = Detail::HierarchyGeneration();
-    if (m_parentRectGeometry == s_geometryGeneration && m_parentRectHierarchy == hierarchy) {
-        return m_parentRect;
+    if (!ParentRectKnown()) {
+        FindParentRect();
     }
+    return m_parentRect;
+}
+
+void RectTransform::FindParentRect() const noexcept {
     m_parentRect = RectOfParent(*this);
     m_anchorReference = AnchorReference(m_parentRect);
     m_parentRectGeometry = s_geometryGeneration;
-    m_parentRectHierarchy = hierarchy;
-    return m_parentRect;
+    m_parentRectHierarchy = Detail::HierarchyGeneration();
 }
 
 // The point of the anchor box that the pivot fractions pick.
@@ -99,15 +101,6 @@ void RectTransform::SetPivot(Vector2 value) noexcept {
     m_pivot = value;
     ForgetAnchorReference();
     PlaceSelfAndChildren();
-}
-
-void RectTransform::SetAnchoredPosition(Vector2 value) noexcept {
-    m_anchoredPosition = value;
-    // As Place(ParentRect()) does, with the anchor box's point remembered.
-    // The children sit relative to the pivot, so they do not move locally.
-    ParentRect();
-    const Vector2 at = m_anchorReference + m_anchoredPosition;
-    StoreLocalPosition({at.x, at.y, localPosition().z});
 }
 
 Vector3 RectTransform::anchoredPosition3D() const noexcept {

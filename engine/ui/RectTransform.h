@@ -43,6 +43,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/Vector.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/ui/Rect.h"
 
 #include <array>
@@ -61,7 +62,17 @@ public:
     Vector2 pivot() const noexcept { return m_pivot; }
     void SetPivot(Vector2 value) noexcept;
     Vector2 anchoredPosition() const noexcept { return m_anchoredPosition; }
-    void SetAnchoredPosition(Vector2 value) noexcept;
+    // Inline: the battle places its units and numbers this way every frame.
+    void SetAnchoredPosition(Vector2 value) noexcept {
+        m_anchoredPosition = value;
+        // As Place(ParentRect()) does, with the anchor box's point remembered.
+        // The children sit relative to the pivot, so they do not move locally.
+        if (!ParentRectKnown()) {
+            FindParentRect();
+        }
+        const Vector2 at = m_anchorReference + m_anchoredPosition;
+        StoreLocalPosition({at.x, at.y, localPosition().z});
+    }
     // The anchored position with the local z.
     Vector3 anchoredPosition3D() const noexcept;
     void SetAnchoredPosition3D(Vector3 value) noexcept;
@@ -94,6 +105,11 @@ private:
     RectTransform() = default;
 
     Rect ParentRect() const noexcept;
+    bool ParentRectKnown() const noexcept {
+        return m_parentRectGeometry == s_geometryGeneration && m_parentRectHierarchy == Detail::HierarchyGeneration();
+    }
+    // Works out ParentRect() and the anchor box's point in it.
+    [[gnu::noinline]] void FindParentRect() const noexcept;
     Vector2 AnchorReference(const Rect& parent) const noexcept;
     Rect RectWithin(const Rect& parent) const noexcept;
     // The local position from the anchored values inside `parent`.
