@@ -49,7 +49,26 @@ struct Applications {
     Rx::Disposable subscription;
 };
 
-class SkillConditionTest : public SkillBattleTest {};
+class SkillConditionTest : public SkillBattleTest {
+protected:
+    static Def::Effect HalfSecondLimit() {
+        return Definition(EffectType::AttackUp, 1000, ConditionType::None, 0, EndType::Seconds, 500);
+    }
+
+    // A half-second limit of an effect on `unit` that ticks on `ticking`, while
+    // `battle` is the battle's updater: its own ticks never end it, the
+    // battle's do.
+    static void ExpectCountedOnTheBattles(FakeUpdater& ticking, FakeUpdater& battle,
+                                          const std::shared_ptr<AppBattle::IndividualUnitData>& unit) {
+        ticking.Tick(0.25f); // applied
+        ticking.Tick(0.25f, 10);
+        EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+        battle.Tick(0.25f, 2);
+        EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+        ticking.Tick(0.25f);
+        EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+    }
+};
 
 TEST_F(SkillConditionTest, ReadyConditionsLookAtTheDeckAndTheStageEnemies) {
     struct Case {
@@ -276,16 +295,25 @@ TEST_F(SkillConditionTest, AnUnknownEndTypeIsLoggedAndTheEffectNeverApplies) {
 TEST_F(SkillConditionTest, ATimeLimitCountsOnTheBattlesUpdaterOnly) {
     const auto unit = Unit(1);
     const auto other = std::make_shared<FakeUpdater>();
-    const auto effect = EffectProvider::Get(
-        nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::None, 0, EndType::Seconds, 500),
-        Engine::NewGuid(), other);
-    other->Tick(0.25f); // applied
-    other->Tick(0.25f, 10);
-    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
-    fake->Tick(0.25f, 2);
-    EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
-    other->Tick(0.25f);
-    EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+    const auto effect = EffectProvider::Get(nullptr, unit, HalfSecondLimit(), Engine::NewGuid(), other);
+    ExpectCountedOnTheBattles(*other, *fake, unit);
+}
+
+// The battle's updater is the one of the battle locator live when the limit is
+// made, also after another locator took over.
+TEST_F(SkillConditionTest, ATimeLimitCountsOnTheUpdaterOfTheLocatorLiveWhenItIsMade) {
+    const auto before = Unit(1);
+    const auto counted = EffectProvider::Get(nullptr, before, HalfSecondLimit(), Engine::NewGuid(), fake);
+    fake->Tick(0.25f, 4); // applied, counted down on its own ticks and ended
+    EXPECT_TRUE(before->SkillStatus().Effects().empty());
+
+    locator->Dispose();
+    const auto second = std::make_shared<FakeUpdater>();
+    locator = ServiceLocator::Create<AppBattle::Locator>();
+    locator->Register<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete, second);
+    const auto unit = Unit(1);
+    const auto effect = EffectProvider::Get(nullptr, unit, HalfSecondLimit(), Engine::NewGuid(), fake);
+    ExpectCountedOnTheBattles(*fake, *second, unit);
 }
 
 // The unit's kept rates across one tick in which one effect ends and another
