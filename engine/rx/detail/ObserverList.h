@@ -9,7 +9,9 @@
 // Delivering allocates nothing, and neither does disposing; a subscription is
 // one heap block (see SubscriptionList). A receiver that is a small handler
 // (IObserver::InPlace) is kept as a copy beside its place, and a delivery
-// runs that copy without reaching into the receiver.
+// runs that copy without reaching into the receiver; beside any other
+// receiver is kept the code that takes its values, so that a delivery calls
+// every place the same way.
 
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observer.h"
@@ -38,10 +40,12 @@ public:
     Node* Add(const Observer<T>& observer) {
         auto* node = new Node(observer);
         IObserver<T>* receiver = observer.Receiver();
-        if (InPlaceCall<T> call; receiver != nullptr && receiver->InPlace(call)) {
+        if (receiver == nullptr) {
+            Append(node, nullptr);
+        } else if (InPlaceCall<T> call; receiver->InPlace(call)) {
             Append(node, call.state, reinterpret_cast<ErasedRun>(call.run));
         } else {
-            Append(node, receiver);
+            Append(node, receiver, reinterpret_cast<ErasedRun>(CallOf(receiver)));
         }
         return node;
     }
@@ -57,29 +61,13 @@ public:
         }
         const std::size_t end = BeginDelivery();
         for (std::size_t i = 0; i < end; ++i) {
-            // Asked for ahead: a receiver's block, or what a handler kept in
-            // place points to (the object it works on, mostly).
-            PrefetchTarget(i + kPrefetchAhead, end);
-            const auto run = reinterpret_cast<typename InPlaceCall<T>::Run>(RunAt(i));
-            void* const target = TargetAt(i);
-            if (run == nullptr && target == nullptr) {
-                continue;
+            std::exception_ptr error = DeliverFrom(i, end, value);
+            if (!error) {
+                break;
             }
-            std::exception_ptr error;
-            try {
-                if (run != nullptr) {
-                    run(target, value);
-                } else {
-                    static_cast<IObserver<T>*>(target)->OnNext(value);
-                }
-            } catch (...) {
-                error = std::current_exception();
-            }
-            if (error) {
-                SubscriptionNode* node = At(i);
-                Detach(node);
-                DeliverError(static_cast<Node*>(node)->observer, std::move(error));
-            }
+            SubscriptionNode* node = At(i);
+            Detach(node);
+            DeliverError(static_cast<Node*>(node)->observer, std::move(error));
         }
         EndDelivery();
     }
@@ -94,6 +82,44 @@ public:
     }
 
 private:
+    // What a place keeps for a receiver that is not run in place, so that
+    // every place with something to call is called the same way: the code of
+    // the receiver's OnNext itself where the compiler can bind a member
+    // function to an object's class (GCC's extraction gives the final
+    // overrider, or the thunk that adjusts the object pointer for it), which
+    // takes the receiver as its first argument; elsewhere code that calls it.
+    static typename InPlaceCall<T>::Run CallOf([[maybe_unused]] IObserver<T>* receiver) noexcept {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+        return reinterpret_cast<typename InPlaceCall<T>::Run>(
+            (void (*)(IObserver<T>*, const T&))(receiver->*(&IObserver<T>::OnNext)));
+#pragma GCC diagnostic pop
+#else
+        return [](void* target, const T& value) { static_cast<IObserver<T>*>(target)->OnNext(value); };
+#endif
+    }
+
+    // Delivers to the places from `at` on, up to `end`, until one's chain
+    // throws: then `at` is left at that place, and its error is returned.
+    // Null when every one was delivered to. A place with nothing to call (a
+    // detached node's, a null observer's) is passed by.
+    std::exception_ptr DeliverFrom(std::size_t& at, std::size_t end, const T& value) {
+        std::size_t i = at;
+        try {
+            for (; i < end; ++i) {
+                if (const auto run = reinterpret_cast<typename InPlaceCall<T>::Run>(RunAt(i)); run != nullptr) {
+                    run(TargetAt(i), value);
+                }
+            }
+        } catch (...) {
+            at = i;
+            return std::current_exception();
+        }
+        return nullptr;
+    }
+
     template <class Tell>
     void End(Tell tell) {
         if (Empty()) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -258,6 +259,46 @@ TEST(Subject, SmallAndLargeHandlersHearEveryValueInOrderAndKeepTheirState) {
     subject.OnNext(2);
     EXPECT_EQ(log, (std::vector<std::string>{"small1", "large1", "functions1", "small2", "large2", "functions2"}));
     EXPECT_EQ(marks, (std::array<int, 3>{1, 2, 0}));
+}
+
+// A receiver whose observer part is not its first base.
+struct Named {
+    virtual ~Named() = default;
+    std::string name = "receiver";
+};
+class SecondBaseReceiver final : public Named, public Rx::IObserver<int> {
+public:
+    explicit SecondBaseReceiver(std::vector<std::string>& log) : m_log(&log) {}
+    int errors = 0;
+    void OnNext(const int& v) override {
+        m_log->push_back(name + std::to_string(v));
+        if (v == 2) throw std::runtime_error("two");
+    }
+    void OnError(std::exception_ptr) override { ++errors; }
+    void OnCompleted() override {}
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+// A receiver that is not run in place is called as itself, wherever its
+// observer part sits in it; once it throws it is detached and told its
+// error, and the handlers on both sides of it go on hearing every value.
+TEST(Subject, AReceiverCalledAsItselfThrowsAndIsDetachedBetweenOthers) {
+    Rx::Subject<int> subject;
+    std::vector<std::string> log;
+    std::vector<std::string>* const sink = &log;
+    auto before = subject.Subscribe([sink](const int& v) { sink->push_back("before" + std::to_string(v)); });
+    auto receiver = std::make_shared<SecondBaseReceiver>(log);
+    auto middle = subject.Subscribe(Rx::Observer<int>(receiver));
+    const std::string name = "after";
+    auto after = subject.Subscribe([sink, name](const int& v) { sink->push_back(name + std::to_string(v)); });
+    for (int v : {1, 2, 3}) {
+        subject.OnNext(v);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"before1", "receiver1", "after1", "before2", "receiver2", "after2",
+                                             "before3", "after3"}));
+    EXPECT_EQ(receiver->errors, 1);
 }
 
 // A small handler that makes the list grow while it runs (so that the place
