@@ -7,6 +7,7 @@
 #include "engine/rx/FrameClock.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <new>
@@ -293,12 +294,17 @@ void World::RunStarts() {
 // ---------------------------------------------------------------------------
 // call lists
 
-std::size_t CallList::Add(Component* component, bool running) {
+std::size_t CallList::Add(Component* component, bool runsNow) {
+    const std::size_t index = components.size();
+    if (index / 64 >= running.size()) {
+        running.push_back(0);
+    }
     calls.push_back(nullptr);
     components.push_back(component);
-    runs.push_back(static_cast<std::uint8_t>(kProbe | (running ? kRuns : 0)));
+    runs.push_back(static_cast<std::uint8_t>(kProbe | (runsNow ? kRuns : 0)));
+    SetRunningBit(index, runsNow);
     ++probes;
-    return components.size() - 1;
+    return index;
 }
 
 void CallList::Remove(std::size_t index) noexcept {
@@ -307,6 +313,7 @@ void CallList::Remove(std::size_t index) noexcept {
     }
     components[index] = nullptr;
     runs[index] = 0;
+    SetRunningBit(index, false);
     calls[index] = nullptr;
     firstGap = std::min(firstGap, index);
 }
@@ -329,6 +336,16 @@ void CallList::Compact(std::size_t Component::*indexOf) noexcept {
     components.resize(kept);
     runs.resize(kept);
     calls.resize(kept);
+    // The words from the first gap's on are written again from the flags.
+    running.resize((kept + 63) / 64);
+    for (std::size_t word = firstGap / 64; word < running.size(); ++word) {
+        std::uint64_t bits = 0;
+        const std::size_t end = std::min(kept, (word + 1) * 64);
+        for (std::size_t i = word * 64; i < end; ++i) {
+            bits |= static_cast<std::uint64_t>((runs[i] & kRuns) != 0) << (i % 64);
+        }
+        running[word] = bits;
+    }
     firstGap = kNone;
 }
 
@@ -369,38 +386,52 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
     Component* const outer = looping;
     if (list.probes == 0) {
         // Steady state: every entry is known to have the callback of its own,
-        // so a visit is a flag test and a call. With bound calls the walk
-        // reads only the list's dense arrays, and a callback loads what it
-        // needs of its component. Otherwise the walk is bound by loading each
+        // so a visit is a call. With bound calls the walk reads only the
+        // list's dense arrays, and passes over idle entries a word of run
+        // bits at a time; a callback loads what it needs of its component. Otherwise the walk is bound by loading each
         // component (its virtual table pointer): the ones ahead are asked for
         // while this one runs. A null entry ahead is asked for harmlessly.
         const auto call = [&](std::size_t i) {
-            if (runs[i] & CallList::kRuns) {
-                Component* component = components[i];
-                looping = component;
-                try {
+            Component* component = components[i];
+            looping = component;
+            try {
 #ifdef QUARN_BOUND_CALLS
-                    calls[i](component);
+                calls[i](component);
 #else
-                    (component->*callback)();
+                (component->*callback)();
 #endif
-                } catch (...) {
-                    LogCurrentException("a component callback");
-                }
+            } catch (...) {
+                LogCurrentException("a component callback");
             }
         };
 #ifdef QUARN_BOUND_CALLS
-        for (std::size_t i = 0; i < count; ++i) {
-            call(i);
+        // The entries that run, found word by word from their bits. After a
+        // call the word is read again, above the entry just called: a
+        // callback may have switched later entries on or off, and each is
+        // taken as it stands when the walk gets to it.
+        const std::uint64_t* const words = list.running.data();
+        for (std::size_t first = 0; first < count; first += 64) {
+            const std::uint64_t* const word = words + first / 64;
+            const std::uint64_t inList =
+                count - first >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count - first)) - 1;
+            for (std::uint64_t bits = *word & inList; bits != 0;) {
+                const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+                call(first + bit);
+                bits = *word & inList & (~std::uint64_t{1} << bit);
+            }
         }
 #else
         std::size_t i = 0;
         for (; i + kPrefetchAhead < count; ++i) {
             __builtin_prefetch(components[i + kPrefetchAhead]);
-            call(i);
+            if (runs[i] & CallList::kRuns) {
+                call(i);
+            }
         }
         for (; i < count; ++i) {
-            call(i);
+            if (runs[i] & CallList::kRuns) {
+                call(i);
+            }
         }
 #endif
         looping = outer;

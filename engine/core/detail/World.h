@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/rx/FrameTimeline.h"
 #include "engine/rx/Subject.h"
 
@@ -83,9 +84,11 @@ struct Poller {
 // flags the loop reads: whether the component runs now (it is live and not
 // being destroyed), and whether it is still to be seen to have the callback of
 // its own. So a walk passes over idle entries without touching their
-// components, and checks a component's class only on its first call. A
-// removed entry reads null and idle until Compact closes the gap; the entries
-// before the first gap stay where they are.
+// components, and checks a component's class only on its first call. The run
+// flags are also kept as bits, 64 entries a word, so that the steady walk
+// finds the next entry that runs without testing each idle one. A removed
+// entry reads null and idle until Compact closes the gap; the entries before
+// the first gap stay where they are.
 struct CallList {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     static constexpr std::uint8_t kRuns = 1;
@@ -102,6 +105,8 @@ struct CallList {
     // pointer, so an entry whose callback has little to do costs no visit to
     // the component's memory.
     std::vector<BoundCall> calls;
+    // Bit i % 64 of word i / 64 is set while entry i runs (kRuns).
+    std::vector<std::uint64_t> running;
     // Entries still to be seen to have the callback of their own (kProbe set).
     std::size_t probes = 0;
     // The first removed entry since the last Compact; kNone for none.
@@ -121,8 +126,14 @@ struct CallList {
         calls[index] = call;
         --probes;
     }
-    void SetRuns(std::size_t index, bool running) noexcept {
-        runs[index] = static_cast<std::uint8_t>((runs[index] & kProbe) | (running ? kRuns : 0));
+    void SetRuns(std::size_t index, bool runsNow) noexcept {
+        runs[index] = static_cast<std::uint8_t>((runs[index] & kProbe) | (runsNow ? kRuns : 0));
+        SetRunningBit(index, runsNow);
+    }
+    void SetRunningBit(std::size_t index, bool runsNow) noexcept {
+        const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+        std::uint64_t& word = running[index / 64];
+        word = runsNow ? word | bit : word & ~bit;
     }
     // Closes the gaps left by removed entries, telling each kept component its
     // new index through `indexOf`.

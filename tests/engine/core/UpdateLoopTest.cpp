@@ -8,6 +8,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
 using namespace Engine;
 using CoreTest::Journal;
 using CoreTest::Recorder;
@@ -162,6 +167,78 @@ TEST_F(UpdateLoop, GapsLeftInAnyOrderAreAllClosed) {
     recorders[2]->gameObject()->SetActive(false);
     Step();
     EXPECT_THAT(journal, ElementsAre("e.OnEnable", "c.OnDisable", "e.Update", "e.LateUpdate"));
+}
+
+// Notes its number when its Update runs, then runs its action, if any.
+class Numbered : public Component {
+public:
+    Numbered(std::vector<int>& ran, int number) : m_ran(&ran), m_number(number) {}
+    std::function<void()> onUpdate;
+
+protected:
+    void Update() override {
+        m_ran->push_back(m_number);
+        if (onUpdate) onUpdate();
+    }
+
+private:
+    std::vector<int>* m_ran;
+    int m_number;
+};
+
+// The walk over many entries (more than one word of run bits) calls each
+// entry as its flag stands when the walk gets there: an entry switched on by
+// an earlier callback of the same walk runs in it, one switched off does
+// not, and one switched on behind the walk waits for the next frame; the
+// same holds once the lists have closed gaps.
+TEST_F(UpdateLoop, ALaterEntrySwitchedDuringTheWalkRunsAsItStandsWhenReached) {
+    constexpr int kCount = 150;
+    std::vector<int> ran;
+    std::vector<Handle<Numbered>> entries;
+    for (int i = 0; i < kCount; ++i) {
+        entries.push_back(GameObject::Create("Entry")->AddComponent<Numbered>(ran, i));
+    }
+    Step();
+    for (int i : {5, 64, 100}) entries[static_cast<std::size_t>(i)]->SetEnabled(false);
+    const auto switchTo = [&](int i, bool on) { entries[static_cast<std::size_t>(i)]->SetEnabled(on); };
+    entries[2]->onUpdate = [&] {
+        switchTo(5, true);   // later in its word
+        switchTo(64, true);  // first of the next word
+        switchTo(63, false); // last of its word
+        switchTo(70, false);
+    };
+    entries[66]->onUpdate = [&] {
+        switchTo(63, true); // behind the walk
+        switchTo(kCount - 1, false);
+    };
+    entries[127]->onUpdate = [&] { switchTo(100, true); };
+    const auto allBut = [&](std::initializer_list<int> left) {
+        std::vector<int> expected;
+        for (int i = 0; i < kCount; ++i) {
+            if (std::find(left.begin(), left.end(), i) == left.end()) expected.push_back(i);
+        }
+        return expected;
+    };
+    ran.clear();
+    Step();
+    EXPECT_EQ(ran, allBut({63, 70, 100, kCount - 1}));
+    for (int i : {2, 66, 127}) entries[static_cast<std::size_t>(i)]->onUpdate = nullptr;
+    ran.clear();
+    Step();
+    EXPECT_EQ(ran, allBut({70, kCount - 1}));
+
+    // Gaps before and inside the words close at the end of the frame, and
+    // the flags, moved with their entries, still skip 70 and the last.
+    for (int i : {0, 1, 3, 64, 65, 128}) Object::DestroyImmediate(entries[static_cast<std::size_t>(i)]->gameObject());
+    Step();
+    EXPECT_EQ(UpdateListSize(), static_cast<std::size_t>(kCount - 6));
+    ran.clear();
+    Step();
+    EXPECT_EQ(ran, allBut({0, 1, 3, 64, 65, 128, 70, kCount - 1}));
+    switchTo(70, true);
+    ran.clear();
+    Step();
+    EXPECT_EQ(ran, allBut({0, 1, 3, 64, 65, 128, kCount - 1}));
 }
 
 // A game class whose first base is not the component.
