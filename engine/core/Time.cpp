@@ -12,13 +12,10 @@ namespace {
 Detail::World* Live() noexcept { return Detail::World::Current(); }
 } // namespace
 
-float Time::DeltaTime() {
-    Detail::World* world = Live();
-    if (!world) {
-        return 0.0f;
-    }
-    return world->inFixedStep ? world->fixedDeltaTime : world->deltaTime;
-}
+namespace Detail {
+float g_deltaTime = 0.0f;
+} // namespace Detail
+
 float Time::UnscaledDeltaTime() { return Live() ? Live()->unscaledDeltaTime : 0.0f; }
 float Time::TimeScale() { return Live() ? Live()->timeScale : 1.0f; }
 
@@ -65,6 +62,7 @@ void Time::SetFixedDeltaTime(float seconds) {
     }
     if (Detail::World* world = Live()) {
         world->fixedDeltaTime = seconds;
+        world->PublishDeltaTime();
     }
 }
 

@@ -24,9 +24,17 @@
 
 namespace Engine {
 
+namespace Detail {
+// What DeltaTime answers: the live runtime's fixed step during a fixed step,
+// its frame's scaled delta otherwise, 0 while no runtime is live. The runtime
+// writes it whenever one of those changes, so that the read, which the
+// frame's callbacks make many times, is inline.
+extern float g_deltaTime;
+} // namespace Detail
+
 class Time {
 public:
-    static float DeltaTime();
+    static float DeltaTime() { return Detail::g_deltaTime; }
     static float UnscaledDeltaTime();
     static float TimeScale();
     // Throws ArgumentOutOfRangeException for a negative or non-finite scale.

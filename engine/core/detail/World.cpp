@@ -119,6 +119,7 @@ World::World(Runtime& runtime_, std::unique_ptr<IClock> ownedClock_, IClock& clo
     serial = g_nextSerial++;
     maximumDeltaTime = options.maximumDeltaTime;
     fixedDeltaTime = options.fixedDeltaTime;
+    PublishDeltaTime();
     startReading = lastReading = clock.Now();
     for (CallList* list : {&updates, &lateUpdates, &fixedUpdates}) {
         list->components.reserve(256);
@@ -185,6 +186,7 @@ World::~World() {
     }
     std::lock_guard lock(g_postMutex);
     s_current = nullptr;
+    g_deltaTime = 0.0f;
     tasks.clear();
 }
 
@@ -254,6 +256,7 @@ void World::BeginFrameTime() {
     deltaTime = std::min(unscaledDeltaTime, maximumDeltaTime) * timeScale;
     time += deltaTime;
     unscaledTime += unscaledDeltaTime;
+    PublishDeltaTime();
 }
 
 void World::RunPostedTasks() {
@@ -511,10 +514,12 @@ void World::RunFixedSteps() {
         fixedTime += static_cast<double>(fixedDeltaTime);
         ++fixedStepCount;
         inFixedStep = true;
+        PublishDeltaTime();
         RunFixedUpdates();
         RunPollers(PollerPhase::FixedStep);
         RunFixedRoutines();
         inFixedStep = false;
+        PublishDeltaTime();
     }
 }
 

@@ -154,6 +154,9 @@ struct World {
     // -- frame ----------------------------------------------------------------
     void Tick();
     void BeginFrameTime();
+    // Writes what Time::DeltaTime answers from the time fields; called
+    // wherever deltaTime, fixedDeltaTime or inFixedStep changes.
+    void PublishDeltaTime() noexcept { g_deltaTime = inFixedStep ? fixedDeltaTime : deltaTime; }
     void RunPostedTasks();
     void RunStarts();
     // One walk of a call list: `callback` for each entry that runs; an entry

@@ -144,6 +144,44 @@ TEST_F(FixedSteps, TheFixedStepIsSettableWithinLimits) {
     EXPECT_THROW(Runtime(*m_clock, RuntimeOptions{{}, 1.0f / 3.0f, 0.0f}), ArgumentOutOfRangeException);
 }
 
+// Reads the delta in each fixed step, and again after it changes the fixed
+// step in its first, and in its Update.
+class StepChanger : public Component {
+public:
+    std::vector<float> seen;
+
+protected:
+    void FixedUpdate() override {
+        seen.push_back(Time::DeltaTime());
+        if (!m_changed) {
+            m_changed = true;
+            Time::SetFixedDeltaTime(0.01f);
+            seen.push_back(Time::DeltaTime());
+        }
+    }
+    void Update() override { seen.push_back(Time::DeltaTime()); }
+
+private:
+    bool m_changed = false;
+};
+
+TEST_F(FixedSteps, TheDeltaIsTheStepInProgressFromEveryChangeOn) {
+    auto changer = GameObject::Create("Changer")->AddComponent<StepChanger>();
+    Step(0.035); // a fixed step of 0.02, then one of the new 0.01
+    EXPECT_EQ(changer->seen, (std::vector<float>{0.02f, 0.01f, 0.01f, 0.035f}));
+    EXPECT_EQ(Time::DeltaTime(), 0.035f);
+
+    // The delta goes with its runtime, and the next one starts from none.
+    m_runtime.reset();
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
+    ManualClock clock;
+    Runtime next(clock);
+    EXPECT_EQ(Time::DeltaTime(), 0.0f);
+    clock.Advance(0.25);
+    next.Tick();
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.25f);
+}
+
 class Waiter : public Component {
 public:
     CoreTest::Journal* journal = nullptr;
