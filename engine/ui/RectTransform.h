@@ -131,16 +131,14 @@ private:
         }
     }
 
-    // rect() as last worked out, valid while m_rectGeneration equals the
-    // process-wide geometry generation (which starts above 0).
     static inline std::uint64_t s_geometryGeneration = 1;
-    mutable Rect m_rect{};
-    mutable std::uint64_t m_rectGeneration = 0;
+    // What placing by the anchored position reads comes first, together
+    // behind the transform's own values.
+    //
     // ParentRect() as last worked out, valid while neither the geometry
     // generation nor the hierarchy generation (a new parent, a parent's
     // transform replaced) has moved on since: every unit placed on a lane
     // each frame reads it.
-    mutable Rect m_parentRect{};
     mutable std::uint64_t m_parentRectGeometry = 0;
     mutable std::uint64_t m_parentRectHierarchy = 0;
     // AnchorReference(m_parentRect), worked out with it; an anchor or the
@@ -148,11 +146,16 @@ private:
     // differ) makes both be worked out again.
     mutable Vector2 m_anchorReference{};
     void ForgetAnchorReference() noexcept { m_parentRectGeometry = 0; }
+    Vector2 m_anchoredPosition{};
+    mutable Rect m_parentRect{};
+    // rect() as last worked out, valid while m_rectGeneration equals the
+    // process-wide geometry generation (which starts above 0).
+    mutable Rect m_rect{};
+    mutable std::uint64_t m_rectGeneration = 0;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
-    Vector2 m_anchoredPosition{};
     Vector2 m_sizeDelta{100.0f, 100.0f};
 };
 
