@@ -455,6 +455,42 @@ TEST_F(AnimatorTest, AnObjectAWriteAddsBelowTheRootIsFoundAtTheNextUpdate) {
     EXPECT_EQ(late->localPosition().x, 4.0f);
 }
 
+// Keys "Panel" on the clip that switches it on, when switched on.
+class CurveAdder final : public Engine::Component {
+public:
+    std::shared_ptr<AnimationClip> clip;
+
+protected:
+    void OnEnable() override { clip->AddCurve("Panel", AnimatedProperty::LocalScaleX, {{0.0f, 5.0f}}); }
+};
+
+// A curve the clip gains from one of its own writes has no object found for it
+// in that frame: it is not written then (nothing is read past what was found)
+// and is written from the next update on.
+TEST_F(AnimatorTest, ACurveAWriteAddsToItsOwnClipIsWrittenFromTheNextUpdate) {
+    badge->SetActive(false);
+    auto adder = badge->AddComponent<CurveAdder>();
+    auto clip = std::make_shared<AnimationClip>("Show", 1.0f, false);
+    adder->clip = clip;
+    // More curves than a binding keeps in place, so that its found objects
+    // are a block of their own, sized to them.
+    clip->AddCurve("Panel", AnimatedProperty::LocalPositionX, {{0.0f, 1.0f}})
+        .AddCurve("Panel", AnimatedProperty::LocalPositionY, {{0.0f, 2.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalPositionX, {{0.0f, 3.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalScaleY, {{0.0f, 4.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Show", clip);
+    animator->SetRuntimeAnimatorController(controller);
+    animator->Update(0.0f);
+    ASSERT_TRUE(badge->ActiveSelf());
+    EXPECT_EQ(badge->transform()->localScale().y, 4.0f);
+    EXPECT_EQ(panel->localScale().x, 1.0f);
+
+    animator->Update(0.0f);
+    EXPECT_EQ(panel->localScale().x, 5.0f);
+}
+
 // A tree of the shape the bindings test below keys: "Panel" (a rectangle
 // with an image) over "Badge" (a plain transform) over "Leaf" and "Spare".
 struct Tree {
