@@ -72,8 +72,7 @@ public:
     // followed by the client salt.
     static std::string Create(double realtimeSinceStartup, std::uint64_t renewal, std::string_view salt);
     // The time's text in the nonce: Engine::Format's "{0}" of the value (its 15
-    // significant digits, in fixed or exponent form), which it writes itself for
-    // the positive values a clock reads in fixed form.
+    // significant digits, in fixed or exponent form).
     static std::string TimeText(double seconds);
 };
 
