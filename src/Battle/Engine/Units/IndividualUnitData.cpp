@@ -189,7 +189,9 @@ void IndividualUnitData::ApplyDamage(const Units::DamageCalculator& calculator, 
 }
 
 void IndividualUnitData::Damage(const Units::DamageCalculator& calculator) {
-    ApplyDamage(calculator, PartRate(PartRate::Part::Hundred, 100.0f));
+    // A plain hit is dealt whole.
+    static const PartRate whole(PartRate::Part::Hundred, 100.0f);
+    ApplyDamage(calculator, whole);
     if (m_UnitState != ::UnitState::STATE_DEAD && calculator.IsOneShotDeadlyToAttacker()) parrySubject.OnNext();
 }
 

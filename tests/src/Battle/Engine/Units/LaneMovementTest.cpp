@@ -359,6 +359,44 @@ TEST_F(LaneMeleeTest, OverlappingMeleeUnitsExchangeOneHitAPhysicsStep) {
     EXPECT_EQ(enemyHp - enemy->Individual()->Hp(), 300);
 }
 
+// A handler that ends the other object at once between the steps of a hit: the
+// hit stops there, and what follows reads no unit that has gone.
+TEST_F(LaneMeleeTest, AnObjectEndedAtOnceByThePreAttackTakesNoDamageAndTheHitIsLogged) {
+    Face();
+    const std::size_t errors = m_log.Count(Engine::LogType::Exception);
+    const auto target = enemy->gameObject();
+    auto ending = View(ally)->OnPreAttack().Subscribe([target](Rx::Unit) {
+        if (target) Engine::Object::DestroyImmediate(target);
+    });
+    Step();
+    EXPECT_FALSE(target);
+    EXPECT_EQ(hits[0], 0);
+    EXPECT_EQ(m_log.Count(Engine::LogType::Exception), errors + 1);
+    ending.Dispose();
+}
+
+TEST_F(LaneMeleeTest, AnObjectEndedAtOnceByItsDamageIsNotPushed) {
+    Face();
+    const std::size_t errors = m_log.Count(Engine::LogType::Exception);
+    const auto target = enemy->gameObject();
+    int pushes = 0;
+    View(enemy)
+        ->OnReceiveKnockBackDamage()
+        .Subscribe([&pushes](const AppBattle::Units::KnockBackDamageCalculator&) { ++pushes; })
+        .AddTo(*enemy);
+    enemy->Individual()
+        ->OnDamage()
+        .Subscribe([target](const Quarn::Domain::Usecase::DamageResult&) {
+            if (target) Engine::Object::DestroyImmediate(target);
+        })
+        .AddTo(*enemy);
+    Step();
+    EXPECT_FALSE(target);
+    EXPECT_EQ(hits[0], 1);
+    EXPECT_EQ(pushes, 0);
+    EXPECT_EQ(m_log.Count(Engine::LogType::Exception), errors);
+}
+
 TEST_F(LaneMeleeTest, UnitsOfOneSideDoNotHitEachOther) {
     StartLane();
     const auto first = SpawnAlly(1001);
