@@ -11,9 +11,26 @@
 #include "engine/core/GameObject.h"
 #include "engine/skeletal/SkeletonGraphic.h"
 
+#include <map>
+#include <string>
 #include <utility>
 
 namespace AppBattle::Units {
+
+namespace {
+
+// The model's template path for an image id, written once: the units of a kind
+// are loaded again and again. Main thread only.
+const std::string& ModelPath(int imageUnitId) {
+    static std::map<int, std::string> s_Paths;
+    const auto found = s_Paths.lower_bound(imageUnitId);
+    if (found != s_Paths.end() && found->first == imageUnitId) return found->second;
+    return s_Paths
+        .emplace_hint(found, imageUnitId, Engine::Format(UnitInstanceCreator::TemplatePathFormat, imageUnitId))
+        ->second;
+}
+
+} // namespace
 
 UnitInstanceCreator::UnitInstanceCreator(int iImageUnitId, bool iIsEnemy)
     : _imageUnitId(iImageUnitId), _isEnemy(iIsEnemy) {}
@@ -37,7 +54,7 @@ UnitInstanceCreator::InstantiateModel(const std::string& path, bool isReverse,
 
 void UnitInstanceCreator::Load(Engine::Handle<Engine::GameObject>& iSceneObject, MotionPtr& iMotionChangeable) {
     iMotionChangeable = nullptr;
-    iSceneObject = InstantiateModel(Engine::Format(TemplatePathFormat, _imageUnitId), _isEnemy, _skeletonChangeMotion);
+    iSceneObject = InstantiateModel(ModelPath(_imageUnitId), _isEnemy, _skeletonChangeMotion);
     if (!iSceneObject) return;
     iMotionChangeable = _skeletonChangeMotion;
     if (const auto graphic = _skeletonChangeMotion->Osteograph()) {

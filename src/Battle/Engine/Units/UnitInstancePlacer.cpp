@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace AppBattle::Units {
@@ -19,8 +20,13 @@ namespace {
 
 using Quarn::Domain::Units::Affiliation;
 
-bool IsSpawnMarker(const std::string& name) {
-    return name.find("EnemyPoint") != std::string::npos || name.find("BasePoint") != std::string::npos;
+constexpr std::string_view EnemyMarker = "EnemyPoint";
+constexpr std::string_view BaseMarker = "BasePoint";
+
+bool IsSpawnMarker(std::string_view name) {
+    // A name shorter than both (the units' own) holds neither.
+    if (name.size() < BaseMarker.size()) return false;
+    return name.find(EnemyMarker) != std::string_view::npos || name.find(BaseMarker) != std::string_view::npos;
 }
 
 } // namespace
@@ -56,7 +62,8 @@ void UnitInstancePlacer::Place(const Engine::Handle<UnitBase>& instance, Engine:
 }
 
 void UnitInstancePlacer::SortChildren(const Engine::Handle<Engine::Transform>& layer) {
-    if (!layer) return;
+    const Engine::Transform* parent = layer.Get();
+    if (!parent) return;
     // Each child's key is read once; a child keeps its name for the sort.
     struct Keyed {
         bool marker;
@@ -65,12 +72,13 @@ void UnitInstancePlacer::SortChildren(const Engine::Handle<Engine::Transform>& l
         // Its place among the siblings now.
         std::size_t at;
     };
-    const std::size_t count = layer->childCount();
+    const std::size_t count = parent->childCount();
     std::vector<Keyed> keyed;
     keyed.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        Engine::Transform& child = *layer->GetChild(i);
-        keyed.push_back({IsSpawnMarker(child.name()), &child.name(), &child, i});
+        Engine::Transform& child = *parent->GetChild(i);
+        const std::string& name = child.name();
+        keyed.push_back({IsSpawnMarker(name), &name, &child, i});
     }
     const auto before = [](const Keyed& a, const Keyed& b) {
         if (a.marker != b.marker) return a.marker;
