@@ -85,8 +85,14 @@ void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<H
         for (const auto& child : object.m_children) {
             __builtin_prefetch(child.get());
         }
-        for (std::size_t i = 1; i < components.size(); ++i) {
-            changed.emplace_back(components[i].get());
+        // Room for the object's components at once, so that each is a
+        // store: the list is kept between calls and has mostly grown already.
+        const std::size_t count = components.size();
+        if (changed.capacity() - changed.size() < count) {
+            changed.reserve(std::max(changed.size() + count, 2 * changed.capacity()));
+        }
+        for (std::size_t i = 1; i < count; ++i) {
+            changed.push_back(Handle<Component>(components[i].get()));
         }
     }
     for (const auto& child : object.m_children) {
@@ -411,16 +417,17 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
         // The entries that run, found word by word from their bits. After a
         // call the word is read again, above the entry just called: a
         // callback may have switched later entries on or off, and each is
-        // taken as it stands when the walk gets to it.
+        // taken as it stands when the walk gets to it. No bit past the
+        // list's end is ever set (an entry's bit is set only while it is in
+        // the list, and nothing is added during the walk), so a word needs
+        // no mask.
         const std::uint64_t* const words = list.running.data();
         for (std::size_t first = 0; first < count; first += 64) {
             const std::uint64_t* const word = words + first / 64;
-            const std::uint64_t inList =
-                count - first >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (count - first)) - 1;
-            for (std::uint64_t bits = *word & inList; bits != 0;) {
-                const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+            for (std::uint64_t bits = *word; bits != 0;) {
+                const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
                 call(first + bit);
-                bits = *word & inList & (~std::uint64_t{1} << bit);
+                bits = *word & (~std::uint64_t{1} << bit);
             }
         }
 #else
@@ -797,7 +804,9 @@ void World::Sync(Component& component) {
     if (!owner.m_activeInHierarchy) {
         // Deactivation stops the routines, whether or not the component is
         // enabled; resumable ones wait for it to come back.
-        StopOrSuspendRoutines(component);
+        if (!component.m_routines.empty()) {
+            StopOrSuspendRoutines(component);
+        }
         if (component.m_live) {
             SetLive(component, false);
             Invoke(component, &Component::OnDisable);
@@ -827,11 +836,15 @@ void World::Sync(Component& component) {
             component.m_startQueued = true;
             startQueue.emplace_back(&component);
         }
-        ResumeRoutines(component);
+        if (suspendedCount != 0) {
+            ResumeRoutines(component);
+        }
         Invoke(component, &Component::OnEnable);
     } else if (!wanted && component.m_live) {
         SetLive(component, false);
-        SuspendRoutines(component);
+        if (!resumables.empty()) {
+            SuspendRoutines(component);
+        }
         Invoke(component, &Component::OnDisable);
     }
 }
