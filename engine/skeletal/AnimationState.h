@@ -142,7 +142,9 @@ private:
     TrackClock m_ownClock;
 };
 
-class AnimationState {
+// On a line of its own: what a frame reads of it (see the members below)
+// then takes one cache line, not two.
+class alignas(64) AnimationState {
 public:
     // The highest track index taken, so that a bad index cannot make the state
     // allocate without bound.
@@ -167,11 +169,11 @@ public:
     void Update(float delta);
     // Poses the skeleton; false when it already held that pose and nothing
     // was written.
-    bool Apply(Skeleton& skeleton) const {
-        if (!m_showChanged && skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision) {
-            return false;
-        }
-        return PoseAnew(skeleton);
+    bool Apply(Skeleton& skeleton) const { return Holds(skeleton) ? false : PoseAnew(skeleton); }
+    // Whether the skeleton holds the pose the last Apply gave it, and the
+    // tracks show what they showed then: Apply would write nothing.
+    bool Holds(const Skeleton& skeleton) const noexcept {
+        return !m_showChanged && skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision;
     }
 
 private:
@@ -216,10 +218,10 @@ private:
     // The track's entry leaves it, taking its clock along.
     void Vacate(Track& track) noexcept;
 
-    // What each frame reads comes first, side by side: the skeleton (id and
-    // revision) the last Apply left (no skeleton has id 0), the track count,
-    // whether what the tracks show changed, and the front of the first
-    // track's clock.
+    // What each frame reads comes first, side by side, in the state's first
+    // line: the skeleton (id and revision) the last Apply left (no skeleton
+    // has id 0), the track count, whether what the tracks show changed, and
+    // the front of the first track's clock.
     mutable std::uint64_t m_posedId = 0;
     mutable std::uint64_t m_posedRevision = 0;
     // Tracks 0 .. m_trackCount - 1 may hold an entry.

@@ -83,11 +83,23 @@ void SkeletonGraphic::Update(float delta) {
         return;
     }
     // Most frames of a model take the quiet step and find the pose shown
-    // already, which needs nothing of the rest.
+    // already, which needs nothing of the rest: that path calls nothing (and
+    // sets up no stack); every other one goes on in a call of its own.
     const float step = delta * m_timeScale;
-    if (!m_state->AdvanceQuietly(step) && !AdvanceAndTell(step)) {
-        return;
+    if (!m_state->AdvanceQuietly(step)) {
+        Step(step);
+    } else if (!m_state->Holds(*m_skeleton) || m_skeleton->revision() != m_shownRevision) {
+        Show();
     }
+}
+
+void SkeletonGraphic::Step(float step) {
+    if (AdvanceAndTell(step)) {
+        Show();
+    }
+}
+
+void SkeletonGraphic::Show() {
     m_state->Apply(*m_skeleton);
     if (m_skeleton->revision() != m_shownRevision) {
         ShowPose();

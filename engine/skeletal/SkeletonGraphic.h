@@ -89,9 +89,13 @@ protected:
     void OnPopulateMesh(VertexHelper& mesh) override;
 
 private:
-    // Update's other steps: the state's full advance, which tells the
-    // completions (false when a handler replaced the data, and there is
-    // nothing more to pose), and the new pose shown.
+    // Update's other steps: a step that is not the quiet one (the full
+    // advance, then the pose shown), the pose shown (applied, then drawn if
+    // it is new), the state's full advance, which tells the completions
+    // (false when a handler replaced the data, and there is nothing more to
+    // pose), and the new pose drawn.
+    void Step(float step);
+    void Show();
     bool AdvanceAndTell(float step);
     void ShowPose();
     void MakeFollowers();
@@ -107,10 +111,11 @@ private:
     };
 
     // What a frame reads comes first, side by side, and the skeleton (its id
-    // and revision first) right after it. The state exists only while the
-    // skeleton does (it is made after the skeleton and let go of before it),
-    // so a frame asks only for it.
-    std::shared_ptr<AnimationState> m_state;
+    // and revision first) right after it, all in one cache line: the first
+    // of these starts a line. The state exists only while the skeleton does
+    // (it is made after the skeleton and let go of before it), so a frame
+    // asks only for it.
+    alignas(64) std::shared_ptr<AnimationState> m_state;
     // The skeleton's revision the mesh and the followers show; none yet.
     std::uint64_t m_shownRevision = ~std::uint64_t{0};
     float m_timeScale = 1.0f;
