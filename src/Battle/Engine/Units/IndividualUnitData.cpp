@@ -52,6 +52,13 @@ std::string StateText(UnitState state) {
 
 std::int32_t RoundHalfEven(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
+// A value goes on a stream only while someone hears it: unheard, it would go
+// nowhere.
+template <class T>
+void Tell(const Rx::Subject<T>& subject, const T& value) {
+    if (subject.HasObservers()) subject.OnNext(value);
+}
+
 } // namespace
 
 IndividualUnitData::IndividualUnitData(std::shared_ptr<IBattleUnitData> battleUnitData, std::int32_t damaged)
@@ -172,27 +179,29 @@ bool IndividualUnitData::ChangeUnitState(::UnitState state) {
         return false;
     }
     m_UnitState = state;
-    changeStateSubject.OnNext(state);
+    Tell(changeStateSubject, state);
     if (m_UnitState == ::UnitState::STATE_DEAD) deadSubject.OnNext(shared_from_this());
     return true;
 }
 
 void IndividualUnitData::ApplyDamage(const Units::DamageCalculator& calculator, const PartRate& rate) {
-    preDamageSubject.OnNext(calculator);
+    Tell(preDamageSubject, calculator);
     const auto result = calculator.GetDamage(shared_from_this(), rate);
     m_Hp -= result.Damage();
     if (m_Hp < 1) {
         m_Hp = 0;
         ChangeUnitState(::UnitState::STATE_DEAD);
     }
-    damageSubject.OnNext(result);
+    Tell(damageSubject, result);
 }
 
 void IndividualUnitData::Damage(const Units::DamageCalculator& calculator) {
     // A plain hit is dealt whole.
     static const PartRate whole(PartRate::Part::Hundred, 100.0f);
     ApplyDamage(calculator, whole);
-    if (m_UnitState != ::UnitState::STATE_DEAD && calculator.IsOneShotDeadlyToAttacker()) parrySubject.OnNext();
+    // Whether the attacker was parried is asked only for someone hearing it.
+    if (m_UnitState != ::UnitState::STATE_DEAD && parrySubject.HasObservers() && calculator.IsOneShotDeadlyToAttacker())
+        parrySubject.OnNext();
 }
 
 void IndividualUnitData::SkillDamage(const Units::DamageCalculator& calculator, const PartRate& rate) {
@@ -220,7 +229,7 @@ void IndividualUnitData::ReceiveKnockBackDamage(const Usecase::KnockBackPower& p
         m_KnockBackResistNow -= power.Damage();
     }
     if (m_KnockBackResistNow > 0) return;
-    if (ChangeUnitState(::UnitState::STATE_KNOCK_BACK)) knockBackedSubject.OnNext(power);
+    if (ChangeUnitState(::UnitState::STATE_KNOCK_BACK)) Tell(knockBackedSubject, power);
     m_KnockBackResistNow = m_KnockBackResistMax;
 }
 
@@ -232,7 +241,7 @@ void IndividualUnitData::ForceKnockBack(Usecase::AttackType attackType) {
 void IndividualUnitData::Heal(std::int32_t value) {
     const std::int32_t amount = std::min(value, MaxHp() - m_Hp);
     m_Hp += amount;
-    healSubject.OnNext(amount);
+    Tell(healSubject, amount);
 }
 
 void IndividualUnitData::SkillRecover(const PartRate& rate) {
@@ -243,12 +252,12 @@ void IndividualUnitData::SkillRecover(const PartRate& rate) {
 void IndividualUnitData::AddEffect(const EffectPtr& effect) {
     RemoveEffect(effect);
     m_SkillStatus.Add(effect);
-    addSkillStatusSubject.OnNext(effect);
+    Tell(addSkillStatusSubject, effect);
 }
 
 bool IndividualUnitData::RemoveEffect(const EffectPtr& effect) {
     if (!m_SkillStatus.Remove(effect)) return false;
-    removeSkillStatusSubject.OnNext(effect);
+    Tell(removeSkillStatusSubject, effect);
     return true;
 }
 
@@ -256,13 +265,13 @@ void IndividualUnitData::SkillHpUp(const EffectPtr& effect) {
     const std::int32_t old = MaxHp();
     if (!m_SkillStatus.Add(effect)) return;
     m_Hp += MaxHp() - old;
-    addSkillStatusSubject.OnNext(effect);
+    Tell(addSkillStatusSubject, effect);
 }
 
 void IndividualUnitData::SkillHpUpEnd(const EffectPtr& effect) {
     if (!m_SkillStatus.Remove(effect)) return;
     m_Hp = std::min(m_Hp, MaxHp());
-    removeSkillStatusSubject.OnNext(effect);
+    Tell(removeSkillStatusSubject, effect);
 }
 
 void IndividualUnitData::OnBattleFinish(bool iWinPlayer) {

@@ -76,7 +76,10 @@ public:
     // The rule without changing or logging anything.
     bool CanChangeUnitState(::UnitState state) const;
 
-    void PreAttack() { preAttackSubject.OnNext(); }
+    // Published only while someone hears it.
+    void PreAttack() {
+        if (preAttackSubject.HasObservers()) preAttackSubject.OnNext();
+    }
     void SkillDamage(const Units::DamageCalculator& calculator, const PartRate& rate);
     void ReceiveDamage(std::int32_t damage);
     void KnockBackDamage(const Units::KnockBackDamageCalculator& calculator);
