@@ -3,6 +3,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/LayerChanges.h"
 #include "engine/core/detail/World.h"
 
 #include <string_view>
@@ -61,7 +62,10 @@ void GameObject::SetLayer(int layer) {
         Log::ErrorFormat("Game object '{0}' cannot go to layer {1}: a layer is a number from 0 to 31.", m_name, layer);
         return;
     }
-    m_layer = layer;
+    if (layer != m_layer) {
+        m_layer = layer;
+        Detail::LayerChanged();
+    }
 }
 
 void GameObject::SetActive(bool value) {

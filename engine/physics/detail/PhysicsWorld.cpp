@@ -3,13 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/detail/HierarchyGeneration.h"
+#include "engine/core/detail/LayerChanges.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/TriggerHandler2D.h"
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace Engine::Detail {
 
@@ -26,13 +26,11 @@ bool Finite(const Bounds2D& bounds) {
 // Asks for the cache line holding byte `offset` of `object`.
 void Prefetch(const void* object, std::size_t offset) { __builtin_prefetch(static_cast<const char*>(object) + offset); }
 
-// Where a step reads a collider, its object and its transform (a prefetch
-// reads nothing, so a guess that no longer fits costs only time): the
-// collider's first 64 bytes (the object header and the component's flags),
-// the object's layer (after its name and tag), and the transform's local
-// values with their placement version, which follow its component part.
+// Where a step reads a collider and its transform (a prefetch reads nothing,
+// so a guess that no longer fits costs only time): the collider's first 64
+// bytes (the object header and the component's flags) and the transform's
+// local values with their placement version, which follow its component part.
 constexpr std::size_t kColliderFlagsEnd = 63;
-constexpr std::size_t kObjectLayer = sizeof(Object) + 2 * sizeof(std::string);
 constexpr std::size_t kPlacementBegin = sizeof(Component);
 constexpr std::size_t kPlacementEnd = sizeof(Transform) - 1;
 
@@ -50,38 +48,40 @@ void FindTriggerHandlers(const GameObject& object, std::vector<Handle<Component>
 bool Simulated(const Collider2D& collider) { return Simulated(collider, *collider.gameObject()); }
 
 void PhysicsWorld::Add(Collider2D& collider) {
+    Hot hot;
     Entry entry;
     entry.collider = Handle<Collider2D>(&collider);
-    entry.object = collider.gameObject().Get();
+    hot.object = collider.gameObject().Get();
     entry.id = collider.GetInstanceID();
-    entry.trigger = collider.isTrigger();
-    ReadShapeValues(entry, collider);
+    hot.trigger = collider.isTrigger();
+    ReadShapeValues(hot, entry, collider);
+    m_hot.push_back(hot);
     m_entries.push_back(entry);
     m_sweep.Add();
 }
 
-void PhysicsWorld::ReadShape(Entry& entry, const Collider2D& collider) {
-    entry.trigger = collider.isTrigger();
+void PhysicsWorld::ReadShape(Hot& hot, Entry& entry, const Collider2D& collider) {
+    hot.trigger = collider.isTrigger();
     if (collider.m_shapeEdits != entry.shapeEdits) {
-        ReadShapeValues(entry, collider);
+        ReadShapeValues(hot, entry, collider);
     }
 }
 
-void PhysicsWorld::ReadShapeValues(Entry& entry, const Collider2D& collider) {
+void PhysicsWorld::ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& collider) {
     entry.shapeEdits = collider.m_shapeEdits;
-    entry.offset = collider.offset();
+    hot.offset = collider.offset();
     const auto* box = FastCast<const BoxCollider2D>(&collider);
-    entry.isBox = box != nullptr;
+    hot.isBox = box != nullptr;
     if (box != nullptr) {
-        entry.half = box->size() * 0.5f;
+        hot.half = box->size() * 0.5f;
     }
-    entry.placement = 0;
+    hot.placement = 0;
 }
 
 std::optional<OrientedBox> PhysicsWorld::PlacedBox(const Collider2D& collider) const {
-    for (const Entry& entry : m_entries) {
-        if (entry.collider.Get() == &collider && entry.placement != 0) {
-            return entry.box;
+    for (std::size_t k = 0; k < m_entries.size(); ++k) {
+        if (m_entries[k].collider.Get() == &collider && m_hot[k].placement != 0) {
+            return m_hot[k].box;
         }
     }
     return std::nullopt;
@@ -143,13 +143,15 @@ void PhysicsWorld::Forget(std::size_t index) {
     }
     entry = std::move(m_entries.back());
     m_entries.pop_back();
+    m_hot[index] = m_hot.back();
+    m_hot.pop_back();
     m_sweep.Remove(static_cast<std::uint32_t>(index));
 }
 
 void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
     for (std::size_t k = 0; k < m_entries.size();) {
         const Collider2D* collider = m_entries[k].collider.Get();
-        const GameObject* object = m_entries[k].object;
+        const GameObject* object = m_hot[k].object;
         if (collider != nullptr && Simulated(*collider, *object) && object->scene().handle() != m_scene) {
             leavers.push_back(m_entries[k].collider);
             Forget(k);
@@ -204,8 +206,9 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         m_chains.clear();
         m_parents.clear();
         m_parentLevels.clear();
-        for (Entry& entry : m_entries) {
-            entry.chainCount = 0;
+        for (std::size_t k = 0; k < m_entries.size(); ++k) {
+            m_entries[k].chainCount = 0;
+            m_hot[k].kept = false;
         }
         m_chainsAt = generation;
     }
@@ -234,23 +237,25 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     // objects and their transforms are seldom still in the cache: ask for what
     // the step reads of all of them at once before they are read one after
     // another. (A kept chain's pointers are still valid anyway.)
-    for (const Entry& entry : m_entries) {
-        if (entry.chainCount != 0) {
-            Prefetch(entry.pointer, 0);
-            Prefetch(entry.pointer, kColliderFlagsEnd);
-            Prefetch(entry.object, kObjectLayer);
-            const Transform* own = m_chains[entry.chainBegin];
-            Prefetch(own, kPlacementBegin);
-            Prefetch(own, kPlacementEnd);
+    for (const Hot& hot : m_hot) {
+        if (hot.kept) {
+            Prefetch(hot.pointer, 0);
+            Prefetch(hot.pointer, kColliderFlagsEnd);
+            Prefetch(hot.own, kPlacementBegin);
+            Prefetch(hot.own, kPlacementEnd);
         }
     }
     const bool edited = Collider2D::s_edits != m_editsAt;
     m_editsAt = Collider2D::s_edits;
-    for (std::size_t k = 0; k < m_entries.size();) {
-        Entry& entry = m_entries[k];
+    // What a box meets is read again after a change of any object's layer or
+    // collider's trigger flag, or of the layer matrix, and for a new entry.
+    const bool refilter = edited || matrixChanged || LayerChanges() != m_layersAt;
+    m_layersAt = LayerChanges();
+    for (std::size_t k = 0; k < m_hot.size();) {
+        Hot& hot = m_hot[k];
         // While its chain is kept, nothing has been deleted since the
         // collider was looked up.
-        Collider2D* collider = entry.chainCount != 0 ? entry.pointer : entry.collider.Get();
+        Collider2D* collider = hot.kept ? hot.pointer : m_entries[k].collider.Get();
         // An object being destroyed marks its components (the collider among
         // them) as being destroyed too, so the collider's marks tell whether it
         // takes part.
@@ -260,50 +265,61 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         }
         const auto index = static_cast<std::uint32_t>(k);
         ++k;
-        if (entry.chainCount == 0) {
-            entry.pointer = collider;
+        if (!hot.kept) {
+            Entry& entry = m_entries[index];
             entry.chainBegin = static_cast<std::uint32_t>(m_chains.size());
-            for (const Transform* level = &entry.object->GetTransform(); level != nullptr;
+            for (const Transform* level = &hot.object->GetTransform(); level != nullptr;
                  level = level->parentTransform()) {
                 m_chains.push_back(level);
             }
             entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
-            entry.parents = FindParents(entry);
+            hot.pointer = collider;
+            hot.own = m_chains[entry.chainBegin];
+            hot.parents = FindParents(entry);
+            hot.kept = true;
         }
         if (edited) {
-            ReadShape(entry, *collider);
+            ReadShape(hot, m_entries[index], *collider);
         }
-        const int layer = entry.object->layer();
-        const int filter = 2 * layer + (entry.trigger ? 1 : 0);
-        if (filter != entry.filter || matrixChanged) {
-            m_sweep.SetFilter(index, layer, entry.trigger, collides[layer]);
-            entry.filter = filter;
+        if (refilter || hot.filter < 0) {
+            const int layer = hot.object->layer();
+            const int filter = 2 * layer + (hot.trigger ? 1 : 0);
+            if (filter != hot.filter || matrixChanged) {
+                m_sweep.SetFilter(index, layer, hot.trigger, collides[layer]);
+                hot.filter = static_cast<std::int16_t>(filter);
+            }
         }
         // The levels above the object are read once a step for all the chains
         // through them: a box moves when its object's placement or theirs did,
         // and is placed through what was read of them.
-        const std::span<const Transform* const> chain(m_chains.data() + entry.chainBegin, entry.chainCount);
-        const Transform& own = *chain.front();
+        const Transform& own = *hot.own;
         std::uint64_t placement = own.LocalPlacementVersion();
         const Parents* parents = nullptr;
-        if (entry.parents != kNoParents) {
-            parents = &m_parents[entry.parents];
+        if (hot.parents != kNoParents) {
+            parents = &m_parents[hot.parents];
             placement = std::max(placement, parents->placement);
         } else {
-            for (const Transform* level : chain.subspan(1)) {
-                placement = std::max(placement, level->LocalPlacementVersion());
+            const Entry& entry = m_entries[index];
+            for (std::uint32_t i = 1; i < entry.chainCount; ++i) {
+                placement = std::max(placement, m_chains[entry.chainBegin + i]->LocalPlacementVersion());
             }
         }
-        if (placement == entry.placement) {
+        if (placement == hot.placement) {
             continue;
         }
-        QuickPoints points(entry.offset, entry.half);
+        // (The whole chain is read only for boxes placed without shared levels.)
+        const auto chain = [this, index] {
+            const Entry& entry = m_entries[index];
+            return std::span<const Transform* const>(m_chains.data() + entry.chainBegin, entry.chainCount);
+        };
+        QuickPoints points(hot.offset, hot.half);
         bool quick = false;
-        if (entry.isBox) {
+        if (hot.isBox) {
             if (parents == nullptr) {
-                quick = ApplyQuickly(points, own, [chain](const Transform*, std::size_t i) -> const Transform* {
-                    return i < chain.size() ? chain[i] : nullptr;
-                });
+                quick =
+                    ApplyQuickly(points, own, [levels = chain()](const Transform*, std::size_t i) -> const Transform* {
+                        return i < levels.size() ? levels[i] : nullptr;
+                    });
             } else if (parents->quick) {
                 const QuickLevel first = QuickLevel::Of(own);
                 if (first.kind != QuickLevel::Kind::Tilted) {
@@ -340,16 +356,15 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             quick = finite || points.Finite();
         }
         if (!quick) {
-            box = collider->WorldShapeAlong(chain);
+            box = collider->WorldShapeAlong(chain());
             bounds = box.Bounds();
             finite = Finite(bounds);
         }
-        entry.box = box;
+        hot.box = box;
+        hot.placement = placement;
+        ++m_shapesComputed;
         // A box placed at no real point (an infinite scale on the way, say)
         // overlaps nothing until it is placed again.
-        entry.finite = finite;
-        entry.placement = placement;
-        ++m_shapesComputed;
         if (finite) {
             m_sweep.Place(index, bounds);
         } else {
@@ -364,13 +379,15 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     for (const auto& [i, j] : m_candidates) {
         const auto first = static_cast<std::uint32_t>(i);
         const auto second = static_cast<std::uint32_t>(j);
-        const Entry& a = m_entries[first];
-        const Entry& b = m_entries[second];
+        const Hot& a = m_hot[first];
+        const Hot& b = m_hot[second];
         // The broad phase passed only pairs whose layers meet, a trigger among them.
         if (!Overlaps(a.box, b.box)) {
             continue;
         }
-        m_found.push_back(a.id < b.id ? Found{a.id, b.id, first, second} : Found{b.id, a.id, second, first});
+        const int idA = m_entries[first].id;
+        const int idB = m_entries[second].id;
+        m_found.push_back(idA < idB ? Found{idA, idB, first, second} : Found{idB, idA, second, first});
     }
     std::sort(m_found.begin(), m_found.end(),
               [](const Found& x, const Found& y) { return Before(x.lowId, x.highId, y.lowId, y.highId); });
@@ -398,7 +415,8 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             const Entry& low = m_entries[found.low];
             const Entry& high = m_entries[found.high];
             m_nextPairs.push_back(Pair{found.lowId, found.highId, low.collider, high.collider,
-                                       Handle<GameObject>(low.object), Handle<GameObject>(high.object)});
+                                       Handle<GameObject>(m_hot[found.low].object),
+                                       Handle<GameObject>(m_hot[found.high].object)});
             reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back(), found.low, found.high));
         }
         reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back(), found.low, found.high));

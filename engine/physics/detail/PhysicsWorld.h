@@ -96,42 +96,47 @@ public:
 private:
     void Forget(std::size_t index);
 
+    static constexpr std::uint32_t kNoParents = 0xffffffffu;
+    // What every step reads of an entry, kept apart from the rest (below) in
+    // one dense list by the same number, so that a step walks a few bytes an
+    // entry rather than the whole record.
+    struct Hot {
+        // The collider, its object and the object's transform (the front of
+        // its kept chain) while the chain is kept (`kept`).
+        Collider2D* pointer = nullptr;
+        GameObject* object = nullptr; // the collider's, for as long as the collider is there
+        const Transform* own = nullptr;
+        // The collider's box in world space, as computed at this placement
+        // version of the object and its chain (0: not yet) and the collider's
+        // shape values and trigger flag below (read again whenever
+        // Collider2D::s_edits moved); the broad phase has its bounds. `half`
+        // is the half size of a box collider, read only when `isBox`.
+        std::uint64_t placement = 0;
+        Vector2 offset{};
+        Vector2 half{};
+        OrientedBox box;
+        std::uint32_t parents = kNoParents; // its chain's levels above the object's, in m_parents
+        std::int16_t filter = -1;           // 2 * layer + trigger flag, as the broad phase has them (-1: none yet)
+        bool kept = false;
+        bool trigger = false;
+        bool isBox = false;
+    };
     struct Entry {
-        // What every step reads first.
-        Collider2D* pointer = nullptr; // the collider while its chain is kept (below)
-        GameObject* object = nullptr;  // the collider's, for as long as the collider is there
         // The object's transform and its ancestors, m_chains[chainBegin] on,
         // kept while the hierarchy generation is m_chainsAt; none yet at 0.
         std::uint32_t chainBegin = 0;
         std::uint32_t chainCount = 0;
-        std::uint32_t parents = kNoParents; // its chain's levels above the object's, in m_parents
-        // The collider's box in world space (below), as computed at the
-        // object's placement version `placement` (0: not yet) and the
-        // collider's shape values; the broad phase has its bounds.
-        std::uint64_t placement = 0;
-        // The collider's shape values and trigger flag as of its `shapeEdits`
-        // (read again whenever Collider2D::s_edits moved); `half` is the half
-        // size of a box collider, read only when `isBox`.
-        Vector2 offset{};
-        Vector2 half{};
-        std::uint32_t shapeEdits = 0;
+        std::uint32_t shapeEdits = 0; // the collider's count of shape edits when Hot's values were read
         int id = 0;
-        int filter = -1; // 2 * layer + trigger flag, as the broad phase has them (-1: none yet)
-        bool finite = false;
-        bool trigger = false;
-        bool isBox = false;
-        // What only some steps read.
         Handle<Collider2D> collider;
         // The trigger handlers on the object, m_handlers[handlersBegin] on,
         // as found under the hierarchy generation handlersAt (0: not yet).
         std::uint64_t handlersAt = 0;
         std::uint32_t handlersBegin = 0;
         std::uint32_t handlersCount = 0;
-        OrientedBox box;
     };
     // The levels above the objects of kept chains, shared by all the chains
     // through the same parent (a lane's units mostly have one or two).
-    static constexpr std::uint32_t kNoParents = 0xffffffffu;
     static constexpr std::size_t kMostParents = 16; // chains through others go alone
     struct Parents {
         const Transform* parent = nullptr;
@@ -173,20 +178,22 @@ private:
     std::vector<Pair>::iterator FindPair(int lowId, int highId);
     // Reads the collider's trigger flag, and its shape values when they
     // changed since the entry read them (the box is then placed again).
-    static void ReadShape(Entry& entry, const Collider2D& collider);
+    static void ReadShape(Hot& hot, Entry& entry, const Collider2D& collider);
     // The shared levels of entry `entry`'s kept chain (kNoParents for none).
     std::uint32_t FindParents(const Entry& entry);
     // Reads those levels for this step, unless none moved since they were read.
     void ReadParents(Parents& parents);
     // Reads the shape values and places the box again in the next step.
-    static void ReadShapeValues(Entry& entry, const Collider2D& collider);
+    static void ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& collider);
 
     int m_scene;
+    std::vector<Hot> m_hot; // by entry
     std::vector<Entry> m_entries;
     std::vector<Pair> m_pairs;
     KeptSweep m_sweep; // a box for each entry, by the same number
     std::uint64_t m_shapesComputed = 0;
-    std::uint64_t m_editsAt = ~std::uint64_t{0}; // Collider2D::s_edits when the entries last read them
+    std::uint64_t m_editsAt = ~std::uint64_t{0};  // Collider2D::s_edits when the entries last read them
+    std::uint64_t m_layersAt = ~std::uint64_t{0}; // LayerChanges() when they last read the layers
     // The entries' chains: the hierarchy generation they were found under
     // (no object or component has been deleted or moved while it stands).
     std::vector<const Transform*> m_chains;
