@@ -347,7 +347,7 @@ AnimationClip& AnimationClip::AddSpriteCurve(std::string path, std::vector<Sprit
 
 void AnimationClip::Compile() {
     static_assert(static_cast<int>(Into::Single) == 6, "WriteOf numbers the writes in their order");
-    m_curveCount = m_bindings.size();
+    m_curveCount = static_cast<std::uint32_t>(m_bindings.size());
     m_steps.clear();
     bool opensObject = true;
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
@@ -415,6 +415,7 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
     // Hints kept from before are checked where they are used.
     bindings.Resize(m_bindings.size());
     AnimationBindings::Target* const targets = bindings.Targets();
+    Handle<GameObject>* const handles = bindings.Handles();
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
         const Binding& binding = m_bindings[i];
         AnimationBindings::Target& target = targets[i];
@@ -427,7 +428,7 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
             object = found->gameObject().Get();
         }
         target.object = object;
-        target.handle = Handle<GameObject>(object);
+        handles[i] = Handle<GameObject>(object);
         target.component = object ? FindTarget(*object, binding.property) : nullptr;
     }
 }
@@ -466,19 +467,21 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
     const std::uint64_t generation = Detail::HierarchyGeneration();
     const float time = ClipTime(seconds);
     AnimationBindings::Target* const targets = bindings.Targets();
+    std::uint32_t* const hints = bindings.Hints();
+    const Handle<GameObject>* const handles = bindings.Handles();
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
         AnimationBindings::Target& target = targets[i];
         float value = 0.0f;
         const std::shared_ptr<Sprite>* sprite = nullptr;
-        if (target.object && ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
-            pose.push_back(AnimatedValue{target.handle, m_bindings[i].property, value, sprite ? *sprite : nullptr,
+        if (target.object && ValueAt(m_bindings[i], time, hints[i], value, sprite)) {
+            pose.push_back(AnimatedValue{handles[i], m_bindings[i].property, value, sprite ? *sprite : nullptr,
                                          target.component, generation});
         }
     }
 }
 
 template <AnimationClip::Into write, std::size_t count>
-void AnimationClip::Run(const Step& step, AnimationBindings::Target* targets, float time) {
+void AnimationClip::Run(const Step& step, AnimationBindings::Target* targets, std::uint32_t* hints, float time) {
     float values[count];
     if (time > step.end) {
         // Every curve holds its last value (as Linear finds it).
@@ -487,7 +490,7 @@ void AnimationClip::Run(const Step& step, AnimationBindings::Target* targets, fl
         }
     } else {
         for (std::size_t i = 0; i < count; ++i) {
-            values[i] = Linear(step.keys[i], step.keyCounts[i], time, targets[i].hint);
+            values[i] = Linear(step.keys[i], step.keyCounts[i], time, hints[i]);
         }
     }
     Component* const component = targets->component;
@@ -536,16 +539,19 @@ AnimationClip::RunStep AnimationClip::RunOf(std::size_t count) noexcept {
     return count == 2 ? &Run<write, 2> : &Run<write, 1>;
 }
 
-void AnimationClip::WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings::Target* targets, float time,
+void AnimationClip::WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings& bindings, float time,
                                   std::uint64_t foundAt) const {
+    AnimationBindings::Target* const targets = bindings.Targets();
+    std::uint32_t* const hints = bindings.Hints();
+    const Handle<GameObject>* const handles = bindings.Handles();
     for (std::size_t i = from; i < to; ++i) {
         AnimationBindings::Target& target = targets[i];
         float value = 0.0f;
         const std::shared_ptr<Sprite>* sprite = &s_noSprite;
-        if (target.object && ValueAt(m_bindings[i], time, target.hint, value, sprite)) {
+        if (target.object && ValueAt(m_bindings[i], time, hints[i], value, sprite)) {
             // Every object was found before the first write, as by Sample; one
             // that a write has deleted since is skipped.
-            WriteLive(target.handle.Get(), m_bindings[i].property, value, *sprite, target.component, foundAt);
+            WriteLive(handles[i].Get(), m_bindings[i].property, value, *sprite, target.component, foundAt);
         }
     }
 }
@@ -557,6 +563,7 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds, Anima
     // (an object switched on runs its OnEnable) makes the rest be looked up.
     const std::uint64_t generation = Detail::HierarchyGeneration();
     AnimationBindings::Target* const targets = bindings.Targets();
+    std::uint32_t* const hints = bindings.Hints();
     bool skip = false; // the step's object is not there or is being destroyed
     // Code run by a write may replace the clip's curves (which makes the same
     // steps again in place) or add some (which is seen after that write).
@@ -573,19 +580,19 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds, Anima
         if (step.run) {
             // These writes run no code of others: every object and component
             // found is still there after them.
-            step.run(step, first, time);
+            step.run(step, first, hints + step.binding, time);
             continue;
         }
         const std::size_t next = step.binding + 1;
         const Binding& binding = m_bindings[step.binding];
         float value = 0.0f;
         const std::shared_ptr<Sprite>* sprite = &s_noSprite;
-        if (ValueAt(binding, time, first->hint, value, sprite)) {
+        if (ValueAt(binding, time, hints[step.binding], value, sprite)) {
             Write(*first->object, binding.property, value, *sprite, first->component);
         }
         if (Detail::HierarchyGeneration() != generation || m_curveCount != bindings.m_count) {
             // Curves the clip gained meanwhile have no targets yet.
-            WriteLiveFrom(next, std::min(m_bindings.size(), bindings.m_count), targets, time, generation);
+            WriteLiveFrom(next, std::min<std::size_t>(m_bindings.size(), bindings.m_count), bindings, time, generation);
             return;
         }
     }

@@ -119,13 +119,15 @@ class AnimationClip;
 // sampled with it, or when the clip has gained curves; and the place in its
 // keys each curve was read at last, so that a clip played on finds its next
 // keys without a search.
-class AnimationBindings {
+class alignas(64) AnimationBindings {
 public:
     // Forgets what was found: the next sample looks everything up.
     void Reset() noexcept {
         m_clip = nullptr;
         m_count = 0;
         m_more.clear();
+        m_moreHints.clear();
+        m_moreHandles.clear();
     }
 
     // How many times the targets have been looked up.
@@ -137,34 +139,44 @@ private:
     struct Target {
         // Valid while the root's subtree shape is the one they were found at.
         GameObject* object = nullptr; // null when the path names nothing
-        Handle<GameObject> handle;    // the same, for after a change
         Component* component = nullptr;
-        std::uint32_t hint = 0;
     };
 
-    // The targets of a clip of a few curves are kept here, beside the rest,
-    // so that a sample reads them without going to another block; a clip of
-    // more curves keeps them on the heap.
+    // The targets of a clip of a few curves are kept here, so that a sample
+    // reads what it needs of them on the two lines the bindings start with;
+    // a clip of more curves keeps them on the heap.
     static constexpr std::size_t kInlineTargets = 4;
-    Target* Targets() noexcept { return m_count <= kInlineTargets ? m_inline.data() : m_more.data(); }
+    bool Inline() const noexcept { return m_count <= kInlineTargets; }
+    Target* Targets() noexcept { return Inline() ? m_inline.data() : m_more.data(); }
+    // Where each curve was read at last in its keys.
+    std::uint32_t* Hints() noexcept { return Inline() ? m_inlineHints.data() : m_moreHints.data(); }
+    // The objects again, as handles, for after a write that may have deleted some.
+    Handle<GameObject>* Handles() noexcept { return Inline() ? m_inlineHandles.data() : m_moreHandles.data(); }
     void Resize(std::size_t count) {
         if (count > kInlineTargets) {
             m_more.resize(count);
+            m_moreHints.resize(count);
+            m_moreHandles.resize(count);
         }
-        m_count = count;
+        m_count = static_cast<std::uint32_t>(count);
     }
 
+    // What a sample reads comes first.
     const AnimationClip* m_clip = nullptr;
     const GameObject* m_root = nullptr;
-    std::uint64_t m_shape = 0; // the root's subtree shape when bound
     // The hierarchy generation when the root's subtree shape was last found
     // to be m_shape: while the generation stays, no tree has changed shape,
     // so the root need not be read.
     std::uint64_t m_checkedAt = 0;
-    std::size_t m_count = 0;
+    std::uint64_t m_shape = 0; // the root's subtree shape when bound
+    std::uint32_t m_count = 0;
+    std::array<std::uint32_t, kInlineTargets> m_inlineHints{};
     std::array<Target, kInlineTargets> m_inline{};
     std::uint64_t m_lookups = 0;
+    std::array<Handle<GameObject>, kInlineTargets> m_inlineHandles{};
     std::vector<Target> m_more;
+    std::vector<std::uint32_t> m_moreHints;
+    std::vector<Handle<GameObject>> m_moreHandles;
 };
 
 class AnimationClip {
@@ -228,7 +240,7 @@ private:
     enum class Into : std::uint8_t { Position, Scale, Rotation, Anchored, Size, Color, Single };
     static constexpr std::size_t kMaxAxes = 4;
     struct Step;
-    using RunStep = void (*)(const Step& step, AnimationBindings::Target* targets, float time);
+    using RunStep = void (*)(const Step& step, AnimationBindings::Target* targets, std::uint32_t* hints, float time);
     struct Step {
         // Reads the step's curves at a clip time and writes them to the
         // targets of its curves; null for a single curve (Into::Single).
@@ -250,19 +262,19 @@ private:
     };
     void Compile();
     template <Into write, std::size_t count>
-    static void Run(const Step& step, AnimationBindings::Target* targets, float time);
+    static void Run(const Step& step, AnimationBindings::Target* targets, std::uint32_t* hints, float time);
     template <Into write>
     static RunStep RunOf(std::size_t count) noexcept;
     // The writes of curves `from` to `to` (past the last), after one changed
     // the trees: each object and component is found again before its write.
-    void WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings::Target* targets, float time,
+    void WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings& bindings, float time,
                        std::uint64_t foundAt) const;
 
     std::string m_name;
     float m_length;
     bool m_loop;
     std::vector<Binding> m_bindings;
-    std::size_t m_curveCount = 0; // m_bindings.size(), read by every sample
+    std::uint32_t m_curveCount = 0; // m_bindings.size(), read by every sample
     std::vector<Step> m_steps;
 };
 

@@ -12,6 +12,7 @@ namespace Engine {
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
+    m_steadyRevision = 0;
     m_values.clear();
     SyncParameters();
     m_current = {};
@@ -47,6 +48,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     }
     m_pendingState = state;
     m_pendingTime = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0.0f;
+    m_steadyRevision = 0;
 }
 
 [[gnu::always_inline]] inline void Animator::WritePose() {
@@ -65,6 +67,20 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::Update() { Update(Time::DeltaTime()); }
 
 void Animator::Update(float seconds) {
+    if (m_steadyRevision != 0 && m_steadyRevision == m_controller->revision()) {
+        // As the step below goes for such a frame.
+        const float delta = std::isfinite(seconds) ? std::max(seconds, 0.0f) * m_speed : 0.0f;
+        m_current.time += delta * m_steadySpeed;
+        if (m_steadyClip) {
+            m_steadyClip->SampleAnimation(*m_root, m_current.time, *m_steadyBindings);
+        }
+        return;
+    }
+    Step(seconds);
+}
+
+void Animator::Step(float seconds) {
+    m_steadyRevision = 0;
     if (!m_controller || m_controller->states().empty()) {
         return;
     }
@@ -100,6 +116,22 @@ void Animator::Update(float seconds) {
         TryTransitions(before);
     }
     WritePose();
+    // The pose may have run code that played another state or changed the
+    // controller.
+    NoteSteady();
+}
+
+void Animator::NoteSteady() {
+    if (!m_controller || m_pendingState >= 0 || m_transition >= 0 || m_current.state < 0 || !m_root ||
+        !m_controller->transitions().empty() || m_values.size() < m_controller->parameters().size()) {
+        m_steadyRevision = 0;
+        return;
+    }
+    const auto& state = m_controller->states()[static_cast<std::size_t>(m_current.state)];
+    m_steadyClip = state.clip.get();
+    m_steadySpeed = state.speed;
+    m_steadyBindings = &BindingsOf(m_current.state);
+    m_steadyRevision = m_controller->revision();
 }
 
 void Animator::TryTransitions(float normalizedBefore) {

@@ -23,6 +23,7 @@
 #include "engine/core/Component.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -139,24 +140,40 @@ private:
     }
     AnimationBindings& MoreBindingsOf(std::size_t index);
 
-    // What a frame reads comes first, then the bindings of the first states;
-    // what only a transition, Play or a query reads comes after them.
-    std::shared_ptr<const AnimatorController> m_controller;
-    Playing m_current;
-    float m_speed = 1.0f;
+    // Update(seconds) but for a steady frame (see m_steadyRevision).
+    [[gnu::noinline]] void Step(float seconds);
+    // Works out whether the next frame is a steady one.
+    void NoteSteady();
+
+    // What only a transition, Play or a query reads, in the room the
+    // component's own fields leave in front of the line a frame reads.
     int m_transition = -1;   // the running transition
     int m_pendingState = -1; // from Play
     float m_pendingTime = 0.0f;
+    Playing m_next; // a running transition's destination
+    float m_transitionTime = 0.0f;
+    int m_entered = -1; // the state entered last
+    // What a steady frame reads of the animator, on a line of its own, with
+    // the bindings of the first states on the lines behind it.
+    alignas(64) std::shared_ptr<const AnimatorController> m_controller;
+    // The controller's revision when the next frame was found to be steady:
+    // a state is current, no Play waits, no transition runs, the controller
+    // has none, and the parameters are in step with it. A steady frame only
+    // moves the state's time on and writes its clip, found here. 0 when the
+    // next frame is not steady.
+    std::uint64_t m_steadyRevision = 0;
+    const AnimationClip* m_steadyClip = nullptr; // null for a state without a clip
+    AnimationBindings* m_steadyBindings = nullptr;
     // Its own game object, found at the first pose written.
     const GameObject* m_root = nullptr;
-    mutable std::vector<double> m_values;
+    Playing m_current;
+    float m_speed = 1.0f;
+    float m_steadySpeed = 1.0f; // the current state's speed
     // What each state's clip reaches below this object, by state index: those
     // of the first states in the animator itself, beside what a frame reads of
     // it, those of the others on the heap.
     std::array<AnimationBindings, 2> m_firstBindings;
-    Playing m_next; // a running transition's destination
-    float m_transitionTime = 0.0f;
-    int m_entered = -1; // the state entered last
+    mutable std::vector<double> m_values;
     AnimationPose m_pose;
     AnimationPose m_nextPose;
     std::vector<AnimationBindings> m_moreBindings;

@@ -11,6 +11,7 @@ AnimatorController& AnimatorController::AddParameter(std::string name, AnimatorP
         throw ArgumentException("The animator parameter '" + name + "' is already there.");
     }
     m_parameters.push_back(AnimatorParameter{std::move(name), type, defaultValue});
+    ++m_revision;
     return *this;
 }
 
@@ -20,6 +21,7 @@ AnimatorController& AnimatorController::AddState(std::string name, std::shared_p
         throw ArgumentException("The animator state '" + name + "' is already there.");
     }
     m_states.push_back(AnimatorStateDefinition{std::move(name), std::move(clip), speed});
+    ++m_revision;
     return *this;
 }
 
@@ -38,6 +40,7 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransition transit
         throw ArgumentException("An animator transition without exit time needs a condition.");
     }
     m_transitions.push_back(std::move(transition));
+    ++m_revision;
     return *this;
 }
 
@@ -47,6 +50,7 @@ AnimatorController& AnimatorController::SetDefaultState(std::string_view name) {
         throw ArgumentException("The animator state '" + std::string(name) + "' is not there.");
     }
     m_default = index;
+    ++m_revision;
     return *this;
 }
 

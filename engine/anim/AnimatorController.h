@@ -12,6 +12,7 @@
 // another. Plain data, shared by the animators that play it (each keeps its
 // own parameter values and state). Layer 0 only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,11 +85,17 @@ public:
     int FindState(std::string_view name) const noexcept;
     int FindParameter(std::string_view name) const noexcept;
 
+    // Moves on with every change made to the controller (a parameter, state
+    // or transition added, the default state set); never 0. What an animator
+    // works out from the controller holds while the revision stays.
+    std::uint64_t revision() const noexcept { return m_revision; }
+
 private:
     std::vector<AnimatorParameter> m_parameters;
     std::vector<AnimatorStateDefinition> m_states;
     std::vector<AnimatorTransition> m_transitions;
     int m_default = 0;
+    std::uint64_t m_revision = 1;
 };
 
 } // namespace Engine

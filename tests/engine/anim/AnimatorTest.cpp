@@ -246,6 +246,37 @@ TEST_F(AnimatorTest, TransitionsFollowParametersExitTimeAndCrossFade) {
     EXPECT_EQ(animator->GetInteger("Level"), 3);
 }
 
+// An animator playing on in a state of a controller without transitions
+// takes whatever changes between frames: its speed, a state played, and a
+// parameter, state and transition the controller gains after it was handed
+// out.
+TEST_F(AnimatorTest, ChangesBetweenFramesOfAStatePlayingOnAreTakenAtTheNextFrame) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Open", MakeClip("Open", 1.0f, false, 0.0f, 1.0f), 0.5f);
+    animator->SetRuntimeAnimatorController(controller);
+    Frames(4);
+    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.125f) << "at the state's own speed";
+    ExpectPose(0.125f);
+    animator->SetSpeed(2.0f);
+    Frames(2);
+    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.25f);
+    ExpectPose(0.25f);
+
+    controller->AddParameter("Shut", AnimatorParameterType::Trigger)
+        .AddState("Shut", MakeClip("Shut", 1.0f, false, 3.0f, 3.0f))
+        .AddTransition({"Open", "Shut", {{AnimatorConditionMode::If, "Shut"}}});
+    animator->SetTrigger("Shut");
+    Frame();
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Shut");
+    ExpectPose(3.0f);
+
+    animator->Play("Open", 0, 0.5f);
+    Frame();
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Open");
+    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.5625f);
+    ExpectPose(0.5625f);
+}
+
 // A state past the first ones, and a clip that gains curves past the few
 // kept beside its other bindings while it plays, write every curve.
 TEST_F(AnimatorTest, AStatePastTheFirstOnesAndAClipThatGainsCurvesWriteEveryCurve) {
