@@ -35,8 +35,21 @@ EnemySpawner::EnemySpawner(const std::vector<Engine::Handle<UnitBase>>& units,
 EnemySpawner::~EnemySpawner() { m_Subscriptions.Dispose(); }
 
 bool EnemySpawner::IsLimited() const {
-    // Asked every frame a row is due, mostly at the cap: the count stops there,
-    // and each unit is looked up once.
+    // Asked every frame a row is due, mostly at the cap: the units are counted
+    // again only after a unit was made or ended, changed from or to dead, or the
+    // list changed.
+    const std::uint64_t livingChanges = IndividualUnitData::LivingChanges();
+    if (m_Limit.known && m_Limit.data == units.data() && m_Limit.size == units.size() &&
+        m_Limit.livingChanges == livingChanges) {
+        return m_Limit.limited;
+    }
+    const bool limited = CountLimited();
+    m_Limit = {units.data(), units.size(), livingChanges, limited, true};
+    return limited;
+}
+
+bool EnemySpawner::CountLimited() const {
+    // The count stops at the cap, and each unit is looked up once.
     std::int64_t living = 0;
     if (living >= MaxUnitCount) return true;
     // Fewer units than the cap cannot reach it, whatever their states.

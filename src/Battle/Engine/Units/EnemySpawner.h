@@ -97,6 +97,8 @@ public:
 
 private:
     void OnUpdate();
+    // The count behind IsLimited, read off the units.
+    bool CountLimited() const;
 
     std::int32_t MaxUnitCount = DefaultMaxUnitCount;
     const std::vector<Engine::Handle<UnitBase>>& units;
@@ -107,6 +109,17 @@ private:
     Rx::Subject<Engine::Handle<UnitBase>> spawnedSubject;
     Rx::Subject<Rx::Unit> spawnFailedSubject;
     Rx::CompositeDisposable m_Subscriptions;
+    // IsLimited's last answer with what it was read from: the list's storage and
+    // length (units join it only as made, leave it only as erased) and the
+    // rules states' living changes.
+    struct LimitMemo {
+        const Engine::Handle<UnitBase>* data = nullptr;
+        std::size_t size = 0;
+        std::uint64_t livingChanges = 0;
+        bool limited = false;
+        bool known = false;
+    };
+    mutable LimitMemo m_Limit;
 };
 
 } // namespace AppBattle::Units

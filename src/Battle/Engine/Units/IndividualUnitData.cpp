@@ -63,6 +63,7 @@ void Tell(const Rx::Subject<T>& subject, const T& value) {
 
 IndividualUnitData::IndividualUnitData(std::shared_ptr<IBattleUnitData> battleUnitData, std::int32_t damaged)
     : m_UnitData(std::move(battleUnitData)) {
+    ++s_LivingChanges;
     const std::int32_t level = m_UnitData->ReinforceLevel().Level;
     maxHpBuff = MaxHpBuffAt(level);
     m_Hp = MaxHp() - damaged;
@@ -91,9 +92,17 @@ IndividualUnitData::IndividualUnitData(std::shared_ptr<IBattleUnitData> battleUn
     m_Subscriptions.Add(bus->OnPinchBastion().Subscribe([this] { isBastionPinch = true; }));
 }
 
-IndividualUnitData::~IndividualUnitData() { m_Subscriptions.Dispose(); }
+IndividualUnitData::~IndividualUnitData() {
+    ++s_LivingChanges;
+    m_Subscriptions.Dispose();
+}
 
-void IndividualUnitData::Dispose() { m_Subscriptions.Dispose(); }
+// A unit's object ends its rules state's subscriptions (the unit's creation
+// wires it so): its handle may be gone from then on.
+void IndividualUnitData::Dispose() {
+    ++s_LivingChanges;
+    m_Subscriptions.Dispose();
+}
 
 std::int32_t IndividualUnitData::MaxHpBuffAt(std::int32_t level) const {
     const auto perLevel = static_cast<std::int32_t>(static_cast<float>(m_UnitData->MaxHp()) * 0.1f);
@@ -178,6 +187,7 @@ bool IndividualUnitData::ChangeUnitState(::UnitState state) {
             Engine::Format("{0}から{1}へは状態変更出来ません", StateText(m_UnitState), StateText(state)));
         return false;
     }
+    if (state == ::UnitState::STATE_DEAD || m_UnitState == ::UnitState::STATE_DEAD) ++s_LivingChanges;
     m_UnitState = state;
     Tell(changeStateSubject, state);
     if (m_UnitState == ::UnitState::STATE_DEAD) deadSubject.OnNext(shared_from_this());

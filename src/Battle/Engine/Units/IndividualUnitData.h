@@ -52,7 +52,17 @@ public:
     void SetKnockBackResistNow(std::int32_t value) { m_KnockBackResistNow = value; }
     ::UnitState UnitState() const { return m_UnitState; }
     // Bypasses the transition rule.
-    void SetUnitState(::UnitState state) { m_UnitState = state; }
+    void SetUnitState(::UnitState state) {
+        m_UnitState = state;
+        ++s_LivingChanges;
+    }
+
+    // Moves at every change that can make a unit start or stop counting as
+    // living (not STATE_DEAD): a rules state made, a state change into or out of
+    // STATE_DEAD, SetUnitState, Dispose and a rules state's end. A count of the
+    // living over a list of units stands while this and the list stay as they
+    // were. Main thread only.
+    static std::uint64_t LivingChanges() { return s_LivingChanges; }
 
     // maxHpBuff + round(sheet MaxHp × (skill MaxHpUpRate + alignment HpUpRate)).
     std::int32_t MaxHp() const;
@@ -150,6 +160,8 @@ private:
     mutable BuffFactor m_AttackFactor;
     mutable BuffFactor m_MaxHpFactor;
     Rx::CompositeDisposable m_Subscriptions;
+
+    static inline std::uint64_t s_LivingChanges = 0;
 };
 
 // The two sides of a melee contact's pre-damage exchange over the units' states.

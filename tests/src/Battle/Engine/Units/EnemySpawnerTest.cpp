@@ -40,11 +40,24 @@ protected:
             nullptr, std::make_shared<Receiver>(unitId, enemy, hpRate), 1, false, false));
     }
 
+    // One row of default spawns and fifty of its enemies living: the lane at the cap.
+    void FillTheCap() {
+        StartRows({Row(1, 50001, Condition::Default, 0, 1, 1)}, Quarn::Domain::MasterModel::VictoryCondition::TimeOver,
+                  1, false);
+        for (int i = 0; i < 50; ++i) {
+            UnitHandle unit;
+            ASSERT_TRUE(spawner->TrySpawn(EnemySheet(50001), unit));
+            crowd.push_back(unit);
+        }
+    }
+
     int SpawnsOf(int enemyId) const {
         int count = 0;
         for (const auto& spawn : spawns) count += spawn.unit && spawn.unit->unitData()->UnitId() == enemyId;
         return count;
     }
+
+    std::vector<UnitHandle> crowd;
 };
 
 TEST_F(EnemySpawnerTest, ARowWaitsForItsFirstConditionThenForItsWaitUpToItsLimit) {
@@ -121,20 +134,34 @@ TEST_F(EnemySpawnerTest, AtFiftyLivingEnemiesADueRowIsRefusedAndLaterRowsWait) {
 
 // The cap counts the living: one that falls leaves room at once.
 TEST_F(EnemySpawnerTest, AFallenEnemyLeavesRoomAtTheCap) {
-    StartRows({Row(1, 50001, Condition::Default, 0, 1, 1)}, Quarn::Domain::MasterModel::VictoryCondition::TimeOver, 1,
-              false);
-    std::vector<UnitHandle> crowd;
-    for (int i = 0; i < 50; ++i) {
-        UnitHandle unit;
-        ASSERT_TRUE(spawner->TrySpawn(EnemySheet(50001), unit));
-        crowd.push_back(unit);
-    }
+    FillTheCap();
     UnitHandle unit;
     EXPECT_FALSE(spawner->TrySpawn(EnemySheet(50001), unit));
     EXPECT_FALSE(unit);
     crowd[10]->Individual()->ChangeUnitState(UnitState::STATE_DEAD);
     EXPECT_TRUE(spawner->TrySpawn(EnemySheet(50001), unit));
     EXPECT_TRUE(unit);
+    EXPECT_FALSE(spawner->TrySpawn(EnemySheet(50001), unit));
+}
+
+// The cap's count is asked many frames running; it follows every change that
+// moves it, also those that leave the list as it is: a state set past the rule,
+// either way, and a unit's object ended at once behind the manager's back.
+TEST_F(EnemySpawnerTest, TheCapFollowsStatesSetPastTheRuleAndObjectsEndedAtOnce) {
+    FillTheCap();
+    ASSERT_TRUE(spawner->IsLimited());
+    const auto fallen = crowd[3]->Individual();
+    fallen->SetUnitState(UnitState::STATE_DEAD);
+    EXPECT_FALSE(spawner->IsLimited());
+    fallen->SetUnitState(UnitState::STATE_WALK);
+    EXPECT_TRUE(spawner->IsLimited());
+
+    UnitHandle unit;
+    const std::size_t listed = Lane()->Enemies().size();
+    Engine::Object::DestroyImmediate(crowd[7]->gameObject());
+    EXPECT_EQ(Lane()->Enemies().size(), listed);
+    EXPECT_FALSE(spawner->IsLimited());
+    EXPECT_TRUE(spawner->TrySpawn(EnemySheet(50001), unit));
     EXPECT_FALSE(spawner->TrySpawn(EnemySheet(50001), unit));
 }
 
