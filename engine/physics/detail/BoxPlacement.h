@@ -32,25 +32,56 @@ enum class QuickPlacing {
 // leaves the finite range writes nothing; the caller then takes the general
 // path, which decides how such a box comes out.
 //
-// The three points' coordinates, kept apart so that they stay in registers.
+// The points' coordinates go four at a time: each lane gets the products and
+// sums that one coordinate alone would, in the same order, so the values are
+// those of the formula written out coordinate by coordinate.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = std::int32_t __attribute__((vector_size(16)));
+
+// The lanes in the order (2, 3, 0, 1) and (1, 0, 3, 2).
+[[gnu::always_inline]] inline Lanes SwapHalves(Lanes v) noexcept { return __builtin_shufflevector(v, v, 2, 3, 0, 1); }
+[[gnu::always_inline]] inline Lanes SwapPairs(Lanes v) noexcept { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
+
 struct QuickPoints {
-    float x0, x1, x2;
-    float y0, y1, y2;
+    Lanes sides;  // the two sides' middles: x1, y1, x2, y2
+    Lanes centre; // x0, y0, twice
 
     QuickPoints(Vector2 at, Vector2 half) noexcept
-        : x0(at.x), x1(at.x + half.x), x2(at.x), y0(at.y), y1(at.y), y2(at.y + half.y) {}
+        : sides{at.x + half.x, at.y, at.x, at.y + half.y}, centre{at.x, at.y, at.x, at.y} {}
 
-    bool Finite() const noexcept {
-        return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y0) && std::isfinite(y1) &&
-               std::isfinite(y2);
+    // Whether every lane of `v` is zero: a finite value less itself is zero,
+    // an infinite one or a NaN gives a NaN, which no sum of them clears.
+    [[gnu::always_inline]] static bool Zero(Lanes v) noexcept {
+        const Lanes halves = v + SwapHalves(v);
+        return halves[0] + halves[1] == 0.0f;
     }
+    bool Finite() const noexcept { return Zero((sides - sides) + (centre - centre)); }
     // The box they fix, whether or not they are finite.
     [[gnu::always_inline]] OrientedBox Box() const noexcept {
+        const Lanes half = sides - centre; // halfX, halfY
         OrientedBox box;
-        box.centre = {x0, y0};
-        box.halfX = {x1 - x0, y1 - y0};
-        box.halfY = {x2 - x0, y2 - y0};
+        box.centre = {centre[0], centre[1]};
+        box.halfX = {half[0], half[1]};
+        box.halfY = {half[2], half[3]};
         return box;
+    }
+    // The same, with its bounds (those of OrientedBox::Bounds); true when the
+    // bounds are finite.
+    [[gnu::always_inline]] bool Place(OrientedBox& box, Bounds2D& bounds) const noexcept {
+        const Lanes half = sides - centre;
+        const Lanes size = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(half) & 0x7fffffff);
+        // |halfX.x| + |halfY.x|, |halfX.y| + |halfY.y|, twice.
+        const Lanes reach = size + SwapHalves(size);
+        // The centre less the reach (plus its negation, the same) and plus it:
+        // min.x, min.y, max.x, max.y.
+        constexpr LaneBits kLess{INT32_MIN, INT32_MIN, 0, 0}; // the sign bits of the first two
+        const Lanes edges = centre + reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(reach) ^ kLess);
+        box.centre = {centre[0], centre[1]};
+        box.halfX = {half[0], half[1]};
+        box.halfY = {half[2], half[3]};
+        bounds.min = {edges[0], edges[1]};
+        bounds.max = {edges[2], edges[3]};
+        return Zero(edges - edges);
     }
     // Writes the box, unless a point left the finite range.
     [[gnu::always_inline]] bool Write(OrientedBox& out) const noexcept {
@@ -62,14 +93,15 @@ struct QuickPoints {
     }
 };
 
-// What the quick path makes of one level's local values.
+// What the quick path makes of one level's local values, each value in the
+// lanes of the coordinates it works on.
 struct QuickLevel {
     enum class Kind : std::uint8_t { Move, ScaleAndMove, Turn, Tilted };
     Kind kind = Kind::Move;
-    float c = 1.0f; // the turn's cosine and sine
-    float s = 0.0f;
-    Vector2 scale{1.0f, 1.0f};
-    Vector2 move{};
+    Lanes scale{1.0f, 1.0f, 1.0f, 1.0f}; // x, y, x, y
+    Lanes move{};                        // x, y, x, y
+    Lanes cosine{1.0f, 1.0f, 1.0f, 1.0f};
+    Lanes sine{}; // negated in the x lanes
 
     [[gnu::always_inline]] static QuickLevel Of(const Transform& level) noexcept {
         constexpr float kRadians = 0.017453292519943295f;
@@ -85,12 +117,14 @@ struct QuickLevel {
         }
         const Vector3 scale = level.localScale();
         const Vector3 move = level.localPosition();
-        quick.scale = {scale.x, scale.y};
-        quick.move = {move.x, move.y};
+        quick.scale = Lanes{scale.x, scale.y, scale.x, scale.y};
+        quick.move = Lanes{move.x, move.y, move.x, move.y};
         if ((std::bit_cast<std::uint32_t>(turn.z) << 1) != 0) {
             quick.kind = Kind::Turn;
-            quick.c = std::cos(turn.z * kRadians);
-            quick.s = std::sin(turn.z * kRadians);
+            const float c = std::cos(turn.z * kRadians);
+            const float s = std::sin(turn.z * kRadians);
+            quick.cosine = Lanes{c, c, c, c};
+            quick.sine = Lanes{-s, s, -s, s};
         } else if (std::bit_cast<std::uint32_t>(scale.x) != kOne || std::bit_cast<std::uint32_t>(scale.y) != kOne) {
             quick.kind = Kind::ScaleAndMove;
         }
@@ -100,33 +134,29 @@ struct QuickLevel {
     // Whether it leaves every finite point as it is (the sign of a zero aside).
     bool Identity() const noexcept {
         return kind == Kind::Move &&
-               ((std::bit_cast<std::uint32_t>(move.x) | std::bit_cast<std::uint32_t>(move.y)) << 1) == 0;
+               ((std::bit_cast<std::uint32_t>(move[0]) | std::bit_cast<std::uint32_t>(move[1])) << 1) == 0;
     }
 
     // The same for a level that is not turned: a move alone scales by one,
     // which leaves every value as it is, so both kinds are one formula.
     [[gnu::always_inline]] void ApplyUnturned(QuickPoints& p) const noexcept {
-        p.x0 = p.x0 * scale.x + move.x;
-        p.x1 = p.x1 * scale.x + move.x;
-        p.x2 = p.x2 * scale.x + move.x;
-        p.y0 = p.y0 * scale.y + move.y;
-        p.y1 = p.y1 * scale.y + move.y;
-        p.y2 = p.y2 * scale.y + move.y;
+        p.sides = p.sides * scale + move;
+        p.centre = p.centre * scale + move;
     }
 
     // Moves the points through the level (not a tilted one).
     [[gnu::always_inline]] void Apply(QuickPoints& p) const noexcept {
         switch (kind) {
         case Kind::Turn: {
-            const auto turnPoint = [this](float& x, float& y) {
-                const float sx = x * scale.x;
-                const float sy = y * scale.y;
-                x = c * sx - s * sy + move.x;
-                y = s * sx + c * sy + move.y;
+            // x' = c * sx - s * sy + move.x and y' = s * sx + c * sy + move.y
+            // of the scaled point (sx, sy): c * sx + (-s) * sy is the first
+            // difference, and c * sy + s * sx the second sum.
+            const auto turnPoints = [this](Lanes points) {
+                const Lanes scaled = points * scale;
+                return cosine * scaled + sine * SwapPairs(scaled) + move;
             };
-            turnPoint(p.x0, p.y0);
-            turnPoint(p.x1, p.y1);
-            turnPoint(p.x2, p.y2);
+            p.sides = turnPoints(p.sides);
+            p.centre = turnPoints(p.centre);
             break;
         }
         case Kind::ScaleAndMove:
@@ -134,12 +164,8 @@ struct QuickLevel {
             break;
         case Kind::Move:
         case Kind::Tilted:
-            p.x0 += move.x;
-            p.x1 += move.x;
-            p.x2 += move.x;
-            p.y0 += move.y;
-            p.y1 += move.y;
-            p.y2 += move.y;
+            p.sides += move;
+            p.centre += move;
             break;
         }
     }

@@ -347,9 +347,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         Bounds2D bounds;
         bool finite = false;
         if (quick) {
-            box = points.Box();
-            bounds = box.Bounds();
-            finite = Finite(bounds);
+            finite = points.Place(box, bounds);
             // Points that left the finite range leave the bounds too: only then
             // is it asked whether they did (the general path decides how such a
             // box comes out) or the box merely reaches past it.
