@@ -3,6 +3,7 @@
 #include "src/App/Sound/SoundManager.h"
 #include "src/Battle/Engine/UnitData/IBattleUnitData.h"
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
+#include "src/Battle/Engine/Units/UnitBaseSort.h"
 #include "src/Battle/Engine/Units/UnitDeadAnimation.h"
 #if QUARN_DEVELOPMENT_BUILD
 #include "src/Debug/BattleCollision/BattleCollision.h"
@@ -29,6 +30,8 @@ UnitBase::VoiceOutput& Output() {
 
 void UnitBase::SetVoiceOutput(VoiceOutput output) { Output() = std::move(output); }
 
+UnitBase::~UnitBase() { UnitEdges::Forget(Engine::Handle<UnitBase>(this)); }
+
 void UnitBase::PlayVoice(int unitId, BattleVoice voice) {
     if (Output()) {
         Output()(unitId, voice);
@@ -49,6 +52,7 @@ void UnitBase::SetData(std::shared_ptr<IBattleUnitData> data, std::shared_ptr<In
     m_unitData = std::move(data);
     m_Individual = std::move(individual);
     m_IsAlly = m_unitData && m_unitData->IsAlly();
+    UnitEdges::Forget(Engine::Handle<UnitBase>(this));
     if (m_Individual) {
         m_Individual->OnDamage()
             .Subscribe([this](const Quarn::Domain::Usecase::DamageResult& result) { PlayOnDamageVoice(result); })

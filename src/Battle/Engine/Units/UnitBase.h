@@ -40,6 +40,9 @@ public:
     static void SetVoiceOutput(VoiceOutput output);
     static void PlayVoice(int unitId, Sound::BattleVoice voice);
 
+    // The registry's kept edges of the unit (UnitEdges) are read again.
+    ~UnitBase() override;
+
     // Fires once, when the unit dies.
     Rx::Observable<Rx::Unit> OnDead() const { return deadSubject; }
     // Looked up once and kept by the transform's identity, which a replacing
@@ -60,8 +63,8 @@ public:
 
     // At placement: active, and the nearest canvas above.
     void Init();
-    // Keeps both and plays the damage voices on the rules state's damage results
-    // while the component lives.
+    // Keeps both (the registry's kept edges of the unit are read again) and plays the damage voices on the rules
+    // state's damage results while the component lives.
     void SetData(std::shared_ptr<IBattleUnitData> data, std::shared_ptr<IndividualUnitData> individual);
     // The unit's reaction to its rules state's change: a ranged unit's attack
     // voice, or on death the death signal, the removal of its object and the
@@ -71,6 +74,7 @@ public:
     // The rectangle's anchored x; throws NullReferenceException without one.
     float AnchoredX() const { return RectRef().anchoredPosition().x; }
     // The side is the stat sheet's when SetData was given it.
+    bool IsAllySide() const { return m_IsAlly; }
     float GetFrontPoint() const {
         const Engine::RectTransform& rect = RectRef();
         return m_IsAlly ? rect.anchoredPosition().x + rect.rect().width : rect.anchoredPosition().x;
@@ -109,6 +113,8 @@ public:
         if (const Engine::RectTransform* rect = Rect()) return *rect;
         return *selfRectTransform;
     }
+    // The rectangle, or null while the transform is not one.
+    const Engine::RectTransform* FoundRect() const { return Rect(); }
 
 private:
     float W() const;

@@ -7,8 +7,15 @@
 // Units with equal front points keep their order. The keys live in a buffer
 // kept from frame to frame, so a sort allocates nothing once the lists have
 // been as long before.
+//
+// UnitEdges keeps what the front points of one list's units read, each unit's
+// rectangle and side, in one compact array in the list's order, so that a walk
+// over the front points (the sort's, the registry's front positions') reads the
+// list, that array and the rectangles instead of each unit's slot in the object
+// table and the unit itself.
 
 #include "engine/core/Handle.h"
+#include "engine/ui/RectTransform.h"
 
 #include <utility>
 #include <vector>
@@ -17,11 +24,60 @@ namespace AppBattle::Units {
 class UnitBase;
 } // namespace AppBattle::Units
 
+class UnitEdges {
+public:
+    using UnitList = std::vector<Engine::Handle<AppBattle::Units::UnitBase>>;
+
+    struct Edge {
+        const Engine::RectTransform* rect;
+        bool isAlly;
+    };
+
+    UnitEdges();
+    ~UnitEdges();
+    UnitEdges(const UnitEdges&) = delete;
+    UnitEdges& operator=(const UnitEdges&) = delete;
+
+    // The edges of the units of `units` in its order, or null when they are to
+    // be read unit by unit (a unit gone or without a rectangle). They stand
+    // while the list holds the same units in the same order; when it changes,
+    // the units it still holds in the order they had keep theirs. A rectangle
+    // once found is kept by its unit for the unit's life.
+    const std::vector<Edge>* Of(const UnitList& units);
+
+    // A unit's sheet is set, or the unit ends: every list's edges of the unit
+    // are read again.
+    static void Forget(const Engine::Handle<AppBattle::Units::UnitBase>& unit) noexcept;
+
+    // The unit's front point, as UnitBase::GetFrontPoint() gives it.
+    static float FrontPoint(const Edge& edge) {
+        const Engine::RectTransform& rect = *edge.rect;
+        return edge.isAlly ? rect.anchoredPosition().x + rect.rect().width : rect.anchoredPosition().x;
+    }
+
+private:
+    const std::vector<Edge>* Make(const UnitList& units);
+
+    // The units the edges were made for: a unit forgotten is a null handle, which
+    // names no unit, and a null rectangle.
+    UnitList m_Units;
+    std::vector<Edge> m_Edges;
+    std::vector<Edge> m_Made;
+    bool m_Usable = false;
+    // The edges alive, which Forget reaches.
+    UnitEdges* m_Previous = nullptr;
+    UnitEdges* m_Next = nullptr;
+    static inline UnitEdges* s_first = nullptr;
+};
+
 class UnitBaseSort {
 public:
     using UnitList = std::vector<Engine::Handle<AppBattle::Units::UnitBase>>;
 
-    UnitBaseSort(UnitList& allyUnits, UnitList& enemyUnits, float enemyHomePosition);
+    // The edges, when given, are those the registry keeps of each list; they
+    // must outlive the sort.
+    UnitBaseSort(UnitList& allyUnits, UnitList& enemyUnits, float enemyHomePosition, UnitEdges* allyEdges = nullptr,
+                 UnitEdges* enemyEdges = nullptr);
 
     void SortUnitList();
 
@@ -31,5 +87,7 @@ private:
     UnitList& allyUnits;
     UnitList& enemyUnits;
     float enemyHomePosition;
+    UnitEdges* allyEdges;
+    UnitEdges* enemyEdges;
     KeyedList keyed;
 };

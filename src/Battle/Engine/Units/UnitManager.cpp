@@ -53,18 +53,8 @@ public:
     std::vector<Placement> Allies() const override { return Placements(m_manager.Allies()); }
     std::vector<Placement> Enemies() const override { return Placements(m_manager.Enemies()); }
     // The same points as the lists hold, read off the units in place.
-    float MaxAllyFrontPoint(float start) const override {
-        for (const auto& unit : m_manager.Allies()) {
-            if (const UnitBase* base = unit.Get()) start = std::max(start, base->GetFrontPoint());
-        }
-        return start;
-    }
-    float MinEnemyFrontPoint(float start) const override {
-        for (const auto& unit : m_manager.Enemies()) {
-            if (const UnitBase* base = unit.Get()) start = std::min(start, base->GetFrontPoint());
-        }
-        return start;
-    }
+    float MaxAllyFrontPoint(float start) const override { return m_manager.MaxAllyFrontPoint(start); }
+    float MinEnemyFrontPoint(float start) const override { return m_manager.MinEnemyFrontPoint(start); }
 
 private:
     static std::vector<Placement> Placements(const UnitManager::UnitList& units) {
@@ -102,6 +92,20 @@ const UnitBase* FirstLivingUnit(const UnitManager::UnitList& units) {
 const Engine::Handle<UnitBase>* FirstLiving(const UnitManager::UnitList& units) {
     std::size_t at = 0;
     return FirstLivingUnit(units, at) ? &units[at] : nullptr;
+}
+
+// `start` and then `pick` of it and each listed unit's front point, through the
+// list's kept edges where they stand; a unit already gone counts for nothing.
+template <class Pick>
+float FrontPointBeyond(UnitEdges& edges, const UnitManager::UnitList& units, float start, Pick pick) {
+    if (const auto* kept = edges.Of(units)) {
+        for (const auto& edge : *kept) start = pick(start, UnitEdges::FrontPoint(edge));
+        return start;
+    }
+    for (const auto& unit : units) {
+        if (const UnitBase* base = unit.Get()) start = pick(start, base->GetFrontPoint());
+    }
+    return start;
 }
 
 } // namespace
@@ -189,7 +193,7 @@ void UnitManager::Start() {
         judge->OnContinue().Subscribe([this](Rx::Unit) { ResetSpawnedUnits(); }).AddTo(*this);
     }
 
-    unitBaseSort = std::make_unique<UnitBaseSort>(allies, enemies, HomeEnemyFront);
+    unitBaseSort = std::make_unique<UnitBaseSort>(allies, enemies, HomeEnemyFront, &m_AllyEdges, &m_EnemyEdges);
     if (updater) {
         updater->OnUpdate()
             .Subscribe([this](float) {
@@ -218,7 +222,7 @@ void UnitManager::InitializeOnceSceneIs() {
 }
 
 void UnitManager::Initialize() {
-    unitBaseSort = std::make_unique<UnitBaseSort>(allies, enemies, HomeEnemyFront);
+    unitBaseSort = std::make_unique<UnitBaseSort>(allies, enemies, HomeEnemyFront, &m_AllyEdges, &m_EnemyEdges);
     CreateBastion();
     m_IsInitialized = true;
 }
@@ -357,6 +361,14 @@ float UnitManager::GetFrontPositionAllyOrBastion() const {
     }
     const Quarn::View::Chara::Bastion* bastion = m_AllyBastion.Get();
     return bastion ? bastion->RectRef().anchoredPosition().x : LowestFloat;
+}
+
+float UnitManager::MaxAllyFrontPoint(float start) const {
+    return FrontPointBeyond(m_AllyEdges, allies, start, [](float a, float b) { return std::max(a, b); });
+}
+
+float UnitManager::MinEnemyFrontPoint(float start) const {
+    return FrontPointBeyond(m_EnemyEdges, enemies, start, [](float a, float b) { return std::min(a, b); });
 }
 
 LimitDistance UnitManager::GetLimitDistanceAlly() const { return LimitReader(*this).Ally(); }

@@ -116,6 +116,10 @@ public:
     float GetFrontPositionEnemy() const;
     // The front ally's x, or the Bastion's with no ally.
     float GetFrontPositionAllyOrBastion() const;
+    // The largest front point of the allies and the smallest of the enemies,
+    // each compared with `start`; a unit already gone counts for nothing.
+    float MaxAllyFrontPoint(float start) const;
+    float MinEnemyFrontPoint(float start) const;
 
     Quarn::Domain::Usecase::LimitDistance GetLimitDistanceAlly() const;
     Quarn::Domain::Usecase::LimitDistance GetLimitDistanceEnemy() const;
@@ -214,6 +218,10 @@ private:
     std::shared_ptr<ISpawner> enemySpawner;
     Rx::Disposable m_EnemySpawned;
     Rx::Subject<Engine::Handle<UnitBase>> spawnedSubject;
+    // What the front points of each list's units read, for the sort and the
+    // front positions.
+    mutable UnitEdges m_AllyEdges;
+    mutable UnitEdges m_EnemyEdges;
     std::unique_ptr<UnitBaseSort> unitBaseSort;
     std::shared_ptr<UnitInstanceProvider> instanceProvider;
     bool m_IsInitialized = false;

@@ -9,6 +9,9 @@
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/UnitDeadAnimation.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
+#include "src/Battle/Engine/View/Chara/Bastion.h"
+#include "src/Battle/Engine/View/Chara/LongRangeUnit.h"
+#include "src/Battle/Engine/View/Chara/ShortRangeUnit.h"
 #include "src/Domain/Team/AlignmentUp/IAlignmentUpUnit.h"
 
 #include "engine/base/Exceptions.h"
@@ -21,6 +24,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -72,8 +76,7 @@ public:
         group->m_Updater = updater;
         const std::weak_ptr<StepGroup> weak = group;
         group->m_Subscriptions.Add(updater->OnUpdate().Subscribe([weak](float dt) {
-            if (const auto self = weak.lock())
-                self->m_Steps.Run(true, [dt](AbstractUnit& view) { view.OnTimeUpdate(dt); });
+            if (const auto self = weak.lock()) self->m_Steps.Run([dt](AbstractUnit& view) { view.m_Step(view, dt); });
         }));
         group->m_Subscriptions.Add(updater->OnLateStep().Subscribe([weak](float) {
             if (const auto self = weak.lock()) self->Clamp();
@@ -86,6 +89,11 @@ public:
 
     // A member joining during a pass takes part from the next one.
     void Join(AbstractUnit* view) {
+        const std::type_info& type = typeid(*view);
+        view->m_Step = type == typeid(ShortRangeUnit)  ? &StepAs<ShortRangeUnit>
+                       : type == typeid(LongRangeUnit) ? &StepAs<LongRangeUnit>
+                       : type == typeid(Bastion)       ? &StepAs<Bastion>
+                                                       : &StepAs<AbstractUnit>;
         m_Steps.members.push_back(view);
         m_Clamps.members.push_back(view);
     }
@@ -96,6 +104,13 @@ public:
     }
 
 private:
+    // The view's OnTimeUpdate called through its class: straight for a final
+    // class, virtually through AbstractUnit.
+    template <class View>
+    static void StepAs(AbstractUnit& view, float dt) {
+        static_cast<View&>(view).OnTimeUpdate(dt);
+    }
+
     // The members of one pass, in the order they joined.
     struct Pass {
         std::vector<AbstractUnit*> members;
@@ -114,10 +129,9 @@ private:
         }
 
         // Runs `work` on each member, asking two members ahead for the view's
-        // line that holds its clamp's data, and for its first line too when
-        // `virtualCall` (where a virtual call reads its table).
+        // line that holds the step's and the clamp's data.
         template <class Work>
-        void Run(bool virtualCall, Work work) {
+        void Run(Work work) {
             if (running) return;
             running = true;
             const std::size_t end = members.size();
@@ -125,10 +139,7 @@ private:
                 AbstractUnit* view = members[i];
                 if (!view) continue;
                 if (i + 2 < end) {
-                    if (const AbstractUnit* ahead = members[i + 2]) {
-                        if (virtualCall) __builtin_prefetch(ahead);
-                        __builtin_prefetch(&ahead->m_Rect);
-                    }
+                    if (const AbstractUnit* ahead = members[i + 2]) __builtin_prefetch(&ahead->m_Rect);
                 }
                 try {
                     work(*view);
@@ -151,7 +162,7 @@ private:
         std::optional<AppBattle::Units::UnitManager::LimitReader> limits;
         if (registry) limits.emplace(*registry);
         AppBattle::Units::UnitManager::LimitReader* reader = limits ? &*limits : nullptr;
-        m_Clamps.Run(false, [reader](AbstractUnit& view) { view.KeepDistance(reader); });
+        m_Clamps.Run([reader](AbstractUnit& view) { view.KeepDistance(reader); });
     }
 
     std::weak_ptr<AppBattle::IUpdater> m_Updater;

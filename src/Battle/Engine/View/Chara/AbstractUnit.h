@@ -184,6 +184,11 @@ protected:
     float _moveSpeed = 0.0f;
 
 private:
+    // How the frame step calls OnTimeUpdate, chosen by the view's own class
+    // when it joins the step: straight for the lane's own final classes, so
+    // that the step reads nothing of the view outside this block (not its
+    // virtual table).
+    void (*m_Step)(AbstractUnit& view, float dt) = nullptr;
     // The walk's last sum of rates, the skill status's part it came from and the
     // count of bonus changes it saw (the bonus is read only when that moves).
     struct WalkRateMemo {

@@ -30,6 +30,8 @@ public:
     void ReceiveDamage(const AppBattle::Units::DamageCalculator& calculator) override;
 
 protected:
+    friend class StepGroup;
+
     void OnAwake() override;
     void OnTimeUpdate(float dt) override;
 

@@ -19,6 +19,8 @@ public:
                     std::shared_ptr<AppBattle::IndividualUnitData> individual) override;
 
 protected:
+    friend class StepGroup;
+
     void OnTimeUpdate(float dt) override;
 
 private:

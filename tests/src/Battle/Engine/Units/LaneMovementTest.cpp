@@ -219,6 +219,34 @@ TEST_F(LaneMovementTest, AViewWhoseStepThrowsLeavesThePassesAndTheOthersWalkOn) 
     EXPECT_EQ(m_log.Count(Engine::LogType::Exception), errors);
 }
 
+// A view of a class of its own is stepped through its own frame step, in the
+// order it started among the lane's units.
+class CountingView final : public Quarn::View::Chara::AbstractUnit {
+public:
+    CountingView() : AbstractUnit(Quarn::View::Chara::UnitAttacker::Kind::Short) {}
+    std::vector<float>* steps = nullptr;
+
+protected:
+    void OnTimeUpdate(float dt) override {
+        AbstractUnit::OnTimeUpdate(dt);
+        if (steps) steps->push_back(dt);
+    }
+};
+
+TEST_F(LaneMovementTest, AViewOfAnotherClassIsSteppedThroughItsOwnStep) {
+    StartLane();
+    const auto enemy = SpawnEnemy(50001);
+    const auto object = Engine::GameObject::Create<Engine::RectTransform>("Counting");
+    std::vector<float> steps;
+    object->AddComponent<CountingView>()->steps = &steps;
+    Step();
+    const std::size_t stepped = steps.size();
+    const float before = X(enemy);
+    Step(3);
+    EXPECT_EQ(steps.size(), stepped + 3);
+    EXPECT_LT(X(enemy), before);
+}
+
 TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
     StartLane();
     const auto enemy = SpawnEnemy(50001);

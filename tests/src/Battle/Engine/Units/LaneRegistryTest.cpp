@@ -206,6 +206,71 @@ TEST_F(LaneRegistryTest, FrontPointsMatchThePlacementLists) {
     EXPECT_FLOAT_EQ(registry->MinEnemyFrontPoint(5000.0f), enemy);
 }
 
+// The front points and the front-first order read each unit's rectangle and
+// side through what the registry keeps of its lists; they follow the units as
+// they move, change sides, go from and come to the lists, and end while listed.
+TEST_F(LaneRegistryTest, FrontPointsAndTheOrderFollowTheUnitsAsTheListsChange) {
+    StartLane();
+    const auto* registry = AppBattle::Units::IUnitRegistry::Instance();
+    ASSERT_NE(registry, nullptr);
+    // What reading each listed unit in place gives.
+    const auto expectFronts = [&](const char* step) {
+        SCOPED_TRACE(step);
+        float ally = -1.0f;
+        for (const auto& unit : Lane()->Allies()) {
+            if (const auto* base = unit.Get()) ally = std::max(ally, base->GetFrontPoint());
+        }
+        float enemy = 5000.0f;
+        for (const auto& unit : Lane()->Enemies()) {
+            if (const auto* base = unit.Get()) enemy = std::min(enemy, base->GetFrontPoint());
+        }
+        EXPECT_EQ(registry->MaxAllyFrontPoint(-1.0f), ally);
+        EXPECT_EQ(registry->MinEnemyFrontPoint(5000.0f), enemy);
+        return enemy;
+    };
+    std::vector<UnitHandle> enemies;
+    for (const float x : {700.0f, 500.0f, 900.0f}) {
+        enemies.push_back(SpawnEnemy(50001));
+        Hold(enemies.back());
+        PlaceAt(enemies.back(), x);
+    }
+    const auto ally = SpawnAlly(1001);
+    Hold(ally);
+    PlaceAt(ally, 100.0f);
+    EXPECT_FLOAT_EQ(expectFronts("spawned"), 500.0f);
+    PlaceAt(enemies[2], 300.0f);
+    PlaceAt(ally, 150.0f);
+    EXPECT_FLOAT_EQ(expectFronts("moved"), 300.0f);
+    Step();
+    EXPECT_EQ(Lane()->Enemies(), (UnitManager::UnitList{enemies[2], enemies[1], enemies[0]}));
+
+    // An ally's sheet measures the unit from its other edge, in the order too.
+    enemies[2]->SetData(AllySheet(1001), enemies[2]->Individual());
+    PlaceAt(enemies[1], 340.0f);
+    const float width = enemies[2]->GetFrontPoint() - 300.0f;
+    ASSERT_GT(width, 40.0f);
+    EXPECT_FLOAT_EQ(expectFronts("other side"), 340.0f);
+    Step();
+    EXPECT_EQ(Lane()->Enemies(), (UnitManager::UnitList{enemies[1], enemies[2], enemies[0]}));
+
+    Lane()->DestoryUnitImmediate(enemies[1]);
+    EXPECT_FLOAT_EQ(expectFronts("taken off"), 300.0f + width);
+    const auto late = SpawnEnemy(50001);
+    Hold(late);
+    PlaceAt(late, 320.0f);
+    EXPECT_FLOAT_EQ(expectFronts("come"), 320.0f);
+
+    // A unit whose object ends while it is listed counts for nothing once gone
+    // and goes last in the order.
+    Engine::Object::Destroy(late->gameObject());
+    Step();
+    ASSERT_FALSE(late);
+    EXPECT_EQ(Lane()->Enemies().size(), 3u);
+    EXPECT_FLOAT_EQ(expectFronts("ended"), 300.0f + width);
+    Step();
+    EXPECT_EQ(Lane()->Enemies(), (UnitManager::UnitList{enemies[2], enemies[0], late}));
+}
+
 TEST_F(LaneRegistryTest, AnEmptySideLeavesTheOtherFreeToWalk) {
     // Before the opening has moved it, the Bastion stands centred on the lane's start.
     StartLane(VictoryCondition::TimeOver, 1, false);
