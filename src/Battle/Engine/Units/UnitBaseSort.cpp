@@ -23,32 +23,47 @@ bool Before(float a, float b) {
 // but in place, and the lists come nearly in order from the last frame. The
 // keys are home - front point for allies, the front point for enemies.
 template <bool allies>
-void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, float home, UnitEdges* edges) {
-    keyed.clear();
-    keyed.reserve(units.size());
-    bool inOrder = true;
+float Key(float front, float home) {
+    return allies ? home - front : front;
+}
+
+// The unit's key read unit by unit: NaN for a unit gone.
+template <bool allies>
+float KeyOf(const Unit& unit, float home) {
+    const AppBattle::Units::UnitBase* base = unit.Get();
+    return base ? Key<allies>(base->GetFrontPoint(), home) : std::numeric_limits<float>::quiet_NaN();
+}
+
+// Whether the keys are in order, the list left as it is then; the keys are
+// read into `keyed` with the units otherwise.
+template <bool allies, class KeyAt>
+bool InOrder(const UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, KeyAt keyAt) {
     float last = 0.0f;
-    const auto key = [home](float front) { return allies ? home - front : front; };
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const float k = keyAt(i);
+        if (i > 0 && Before(k, last)) {
+            keyed.clear();
+            keyed.reserve(units.size());
+            for (std::size_t j = 0; j < units.size(); ++j) keyed.emplace_back(keyAt(j), units[j]);
+            return false;
+        }
+        last = k;
+    }
+    return true;
+}
+
+// Keys ascending, NaN last. An insertion sort: stable like the standard one,
+// but in place, and the lists come nearly in order from the last frame. The
+// keys are home - front point for allies, the front point for enemies.
+template <bool allies>
+void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, float home, UnitEdges* edges) {
+    // Most frames find the lists as the last one left them.
     if (const auto* kept = edges ? edges->Of(units) : nullptr) {
         const UnitEdges::Edge* edge = kept->data();
-        for (std::size_t i = 0; i < units.size(); ++i) {
-            const float k = key(UnitEdges::FrontPoint(edge[i]));
-            if (i > 0 && Before(k, last)) inOrder = false;
-            last = k;
-            keyed.emplace_back(k, units[i]);
-        }
-    } else {
-        for (std::size_t i = 0; i < units.size(); ++i) {
-            const AppBattle::Units::UnitBase* base = units[i].Get();
-            const float k = base ? key(base->GetFrontPoint()) : std::numeric_limits<float>::quiet_NaN();
-            if (i > 0 && Before(k, last)) inOrder = false;
-            last = k;
-            keyed.emplace_back(k, units[i]);
-        }
-    }
-    // Most frames find the lists as the last one left them.
-    if (inOrder) {
-        keyed.clear();
+        if (InOrder<allies>(units, keyed,
+                            [edge, home](std::size_t i) { return Key<allies>(UnitEdges::FrontPoint(edge[i]), home); }))
+            return;
+    } else if (InOrder<allies>(units, keyed, [&units, home](std::size_t i) { return KeyOf<allies>(units[i], home); })) {
         return;
     }
     for (std::size_t i = 1; i < keyed.size(); ++i) {
@@ -99,32 +114,27 @@ const std::vector<UnitEdges::Edge>* UnitEdges::Of(const UnitList& units) {
 }
 
 const std::vector<UnitEdges::Edge>* UnitEdges::Make(const UnitList& units) {
-    // Units come at the end and go from anywhere, so each unit is looked for
-    // from where the last one kept was found, a few places on.
-    constexpr std::size_t kLookAhead = 4;
-    m_Made.clear();
-    m_Usable = true;
-    std::size_t from = 0;
-    for (const auto& unit : units) {
+    // Units come at the end, go from anywhere and trade places with a
+    // neighbour, so the edges of the units the old and the new list start and
+    // end with alike are kept, and the units between are looked up.
+    const std::size_t count = units.size();
+    const std::size_t before = m_Units.size();
+    std::size_t head = 0;
+    while (head < count && head < before && units[head] == m_Units[head]) ++head;
+    std::size_t tail = 0;
+    while (tail < count - head && tail < before - head && units[count - 1 - tail] == m_Units[before - 1 - tail]) {
+        ++tail;
+    }
+    m_Made.assign(m_Edges.begin(), m_Edges.begin() + static_cast<std::ptrdiff_t>(head));
+    for (std::size_t i = head; i < count - tail; ++i) {
         Edge edge{nullptr, false};
-        bool kept = false;
-        const std::size_t end = std::min(m_Units.size(), from + kLookAhead);
-        for (std::size_t at = from; at < end; ++at) {
-            if (m_Units[at] == unit && m_Edges[at].rect) {
-                edge = m_Edges[at];
-                from = at + 1;
-                kept = true;
-                break;
-            }
-        }
-        if (!kept) {
-            if (const AppBattle::Units::UnitBase* base = unit.Get()) edge = {base->FoundRect(), base->IsAllySide()};
-        }
-        if (!edge.rect) m_Usable = false;
+        if (const AppBattle::Units::UnitBase* base = units[i].Get()) edge = {base->FoundRect(), base->IsAllySide()};
         m_Made.push_back(edge);
     }
+    m_Made.insert(m_Made.end(), m_Edges.end() - static_cast<std::ptrdiff_t>(tail), m_Edges.end());
     m_Units = units;
     m_Edges.swap(m_Made);
+    m_Usable = std::all_of(m_Edges.begin(), m_Edges.end(), [](const Edge& edge) { return edge.rect != nullptr; });
     return m_Usable ? &m_Edges : nullptr;
 }
 
