@@ -3,7 +3,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/core/detail/LayerChanges.h"
+#include "engine/core/detail/ChangeCounts.h"
 #include "engine/core/detail/World.h"
 
 #include <string_view>

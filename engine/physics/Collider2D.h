@@ -57,6 +57,9 @@ public:
 protected:
     Collider2D() = default;
     void OnEnable() override;
+    // Counts the switch-off (a derived collider that has an OnDisable of its
+    // own calls this one).
+    void OnDisable() override { ++s_disables; }
     // A value that WorldShape reads beside the object's placement changed.
     void ShapeChanged() noexcept {
         ++m_shapeEdits;
@@ -69,6 +72,10 @@ private:
     // Counts the changes of any collider's shape values or trigger flag,
     // process-wide: while it stands, what a world keeps of them is right.
     static inline std::uint64_t s_edits = 0;
+    // Counts the times any collider stopped taking part by being switched
+    // off (disabled, deactivated or deleted; being destroyed is counted by
+    // Detail::DestroyMarks).
+    static inline std::uint64_t s_disables = 0;
 
     Vector2 m_offset{};
     std::uint32_t m_shapeEdits = 0; // counts the changes of ShapeChanged

@@ -3,6 +3,7 @@
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ChangeCounts.h"
 #include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/rx/FrameClock.h"
 
@@ -483,6 +484,7 @@ void World::SetLive(Component& component, bool live) noexcept {
 
 void World::MarkComponentDestroying(Component& component) noexcept {
     component.m_destroying = true;
+    DestroyMarked();
     RefreshRuns(component);
 }
 

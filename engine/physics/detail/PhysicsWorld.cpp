@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ChangeCounts.h"
 #include "engine/core/detail/HierarchyGeneration.h"
-#include "engine/core/detail/LayerChanges.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/TriggerHandler2D.h"
@@ -237,16 +237,26 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     // objects and their transforms are seldom still in the cache: ask for what
     // the step reads of all of them at once before they are read one after
     // another. (A kept chain's pointers are still valid anyway.)
+    //
+    // A collider stops taking part only by being switched off or marked as
+    // being destroyed, and both are counted: while neither count moved since
+    // the last step, every collider with a kept chain took part then and
+    // still does, and its marks are not read.
+    const bool marksKept = Collider2D::s_disables == m_disablesAt && DestroyMarks() == m_destroyMarksAt;
+    m_disablesAt = Collider2D::s_disables;
+    m_destroyMarksAt = DestroyMarks();
+    const bool edited = Collider2D::s_edits != m_editsAt;
+    m_editsAt = Collider2D::s_edits;
     for (const Hot& hot : m_hot) {
         if (hot.kept) {
-            Prefetch(hot.pointer, 0);
-            Prefetch(hot.pointer, kColliderFlagsEnd);
+            if (!marksKept) {
+                Prefetch(hot.pointer, 0);
+                Prefetch(hot.pointer, kColliderFlagsEnd);
+            }
             Prefetch(hot.own, kPlacementBegin);
             Prefetch(hot.own, kPlacementEnd);
         }
     }
-    const bool edited = Collider2D::s_edits != m_editsAt;
-    m_editsAt = Collider2D::s_edits;
     // What a box meets is read again after a change of any object's layer or
     // collider's trigger flag, or of the layer matrix, and for a new entry.
     const bool refilter = edited || matrixChanged || LayerChanges() != m_layersAt;
@@ -259,7 +269,8 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         // An object being destroyed marks its components (the collider among
         // them) as being destroyed too, so the collider's marks tell whether it
         // takes part.
-        if (collider == nullptr || !collider->isActiveAndEnabled() || collider->IsDestroying()) {
+        if ((!hot.kept || !marksKept) &&
+            (collider == nullptr || !collider->isActiveAndEnabled() || collider->IsDestroying())) {
             Forget(k);
             continue;
         }

@@ -194,6 +194,9 @@ private:
     std::uint64_t m_shapesComputed = 0;
     std::uint64_t m_editsAt = ~std::uint64_t{0};  // Collider2D::s_edits when the entries last read them
     std::uint64_t m_layersAt = ~std::uint64_t{0}; // LayerChanges() when they last read the layers
+    // Collider2D::s_disables and DestroyMarks() when the entries' colliders were last found taking part
+    std::uint64_t m_disablesAt = ~std::uint64_t{0};
+    std::uint64_t m_destroyMarksAt = ~std::uint64_t{0};
     // The entries' chains: the hierarchy generation they were found under
     // (no object or component has been deleted or moved while it stands).
     std::vector<const Transform*> m_chains;
