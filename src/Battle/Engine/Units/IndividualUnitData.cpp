@@ -54,9 +54,9 @@ std::int32_t RoundHalfEven(float value) { return static_cast<std::int32_t>(std::
 
 // A value goes on a stream only while someone hears it: unheard, it would go
 // nowhere.
-template <class T>
-void Tell(const Rx::Subject<T>& subject, const T& value) {
-    if (subject.HasObservers()) subject.OnNext(value);
+template <class Stream, class T>
+void Tell(const Stream& stream, const T& value) {
+    if (stream.HasObservers()) stream.OnNext(value);
 }
 
 } // namespace
@@ -211,7 +211,7 @@ void IndividualUnitData::Damage(const Units::DamageCalculator& calculator) {
     ApplyDamage(calculator, whole);
     // Whether the attacker was parried is asked only for someone hearing it.
     if (m_UnitState != ::UnitState::STATE_DEAD && parrySubject.HasObservers() && calculator.IsOneShotDeadlyToAttacker())
-        parrySubject.OnNext();
+        parrySubject.OnNext(Rx::Unit{});
 }
 
 void IndividualUnitData::SkillDamage(const Units::DamageCalculator& calculator, const PartRate& rate) {

@@ -24,8 +24,28 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace AppBattle {
+
+// A stream of a unit's that is made when first listened to: most of a unit's
+// streams have no listener in a battle, and until one comes nothing can hear
+// what is told, so it goes nowhere and nothing is allocated for it.
+template <class T>
+class LazySubject {
+public:
+    Rx::Observable<T> Observe() const {
+        if (!m_Subject) m_Subject.emplace();
+        return *m_Subject;
+    }
+    bool HasObservers() const { return m_Subject && m_Subject->HasObservers(); }
+    void OnNext(const T& value) const {
+        if (m_Subject) m_Subject->OnNext(value);
+    }
+
+private:
+    mutable std::optional<Rx::Subject<T>> m_Subject;
+};
 
 class IndividualUnitData final : public Quarn::Domain::Usecase::IDamageable,
                                  public std::enable_shared_from_this<IndividualUnitData> {
@@ -88,7 +108,7 @@ public:
 
     // Published only while someone hears it.
     void PreAttack() {
-        if (preAttackSubject.HasObservers()) preAttackSubject.OnNext();
+        if (preAttackSubject.HasObservers()) preAttackSubject.OnNext(Rx::Unit{});
     }
     void SkillDamage(const Units::DamageCalculator& calculator, const PartRate& rate);
     void ReceiveDamage(std::int32_t damage);
@@ -103,16 +123,16 @@ public:
     void SkillHpUpEnd(const EffectPtr& effect);
     void OnBattleFinish(bool iWinPlayer);
 
-    Rx::Observable<Rx::Unit> OnPreAttack() const { return preAttackSubject; }
-    Rx::Observable<Units::DamageCalculator> OnPreDamage() const { return preDamageSubject; }
+    Rx::Observable<Rx::Unit> OnPreAttack() const { return preAttackSubject.Observe(); }
+    Rx::Observable<Units::DamageCalculator> OnPreDamage() const { return preDamageSubject.Observe(); }
     Rx::Observable<::UnitState> OnChangeState() const { return changeStateSubject; }
     Rx::Observable<Quarn::Domain::Usecase::DamageResult> OnDamage() const { return damageSubject; }
     Rx::Observable<std::int32_t> OnHeal() const { return healSubject; }
     Rx::Observable<Quarn::Domain::Usecase::KnockBackPower> OnKnockBacked() const { return knockBackedSubject; }
     Rx::Observable<std::shared_ptr<IndividualUnitData>> OnDead() const { return deadSubject; }
-    Rx::Observable<Rx::Unit> OnParry() const { return parrySubject; }
-    Rx::Observable<EffectPtr> OnAddSkillStatus() const { return addSkillStatusSubject; }
-    Rx::Observable<EffectPtr> OnRemoveSkillStatus() const { return removeSkillStatusSubject; }
+    Rx::Observable<Rx::Unit> OnParry() const { return parrySubject.Observe(); }
+    Rx::Observable<EffectPtr> OnAddSkillStatus() const { return addSkillStatusSubject.Observe(); }
+    Rx::Observable<EffectPtr> OnRemoveSkillStatus() const { return removeSkillStatusSubject.Observe(); }
 
 private:
     std::int32_t MaxHpBuffAt(std::int32_t level) const;
@@ -146,16 +166,16 @@ private:
     std::int32_t m_KnockBackResistNow = 0;
     std::int32_t m_UnitId = 0;
     bool m_IsEnemy = false;
-    Rx::Subject<Rx::Unit> preAttackSubject;
-    Rx::Subject<Units::DamageCalculator> preDamageSubject;
+    LazySubject<Rx::Unit> preAttackSubject;
+    LazySubject<Units::DamageCalculator> preDamageSubject;
     Rx::Subject<::UnitState> changeStateSubject;
     Rx::Subject<Quarn::Domain::Usecase::DamageResult> damageSubject;
     Rx::Subject<std::int32_t> healSubject;
     Rx::Subject<Quarn::Domain::Usecase::KnockBackPower> knockBackedSubject;
     Rx::Subject<std::shared_ptr<IndividualUnitData>> deadSubject;
-    Rx::Subject<Rx::Unit> parrySubject;
-    Rx::Subject<EffectPtr> addSkillStatusSubject;
-    Rx::Subject<EffectPtr> removeSkillStatusSubject;
+    LazySubject<Rx::Unit> parrySubject;
+    LazySubject<EffectPtr> addSkillStatusSubject;
+    LazySubject<EffectPtr> removeSkillStatusSubject;
     ::UnitState m_UnitState = ::UnitState::STATE_WAIT;
     mutable BuffFactor m_AttackFactor;
     mutable BuffFactor m_MaxHpFactor;

@@ -415,4 +415,25 @@ TEST_F(IndividualUnitDataTest, HealsAndEffects) {
     EXPECT_EQ(events, (std::vector<std::string>{"add", "remove"}));
 }
 
+// A stream with no listener yet is made at the first one: what was told before
+// is heard by nobody, and listeners from separate asks hear the same stream.
+TEST_F(IndividualUnitDataTest, StreamsListenedToLateHearOnlyLaterValuesAndAreOne) {
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    const auto first = std::make_shared<Effect>(EffectType::AttackUp, 1000);
+    const auto second = std::make_shared<Effect>(EffectType::AntiDamage, 1000);
+    unit->AddEffect(first);
+    int early = 0;
+    int late = 0;
+    auto a = unit->OnAddSkillStatus().Subscribe([&](const IndividualUnitData::EffectPtr&) { ++early; });
+    auto b = unit->OnAddSkillStatus().Subscribe([&](const IndividualUnitData::EffectPtr&) { ++late; });
+    unit->AddEffect(second);
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(late, 1);
+    a.Dispose();
+    unit->RemoveEffect(second);
+    unit->AddEffect(second);
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(late, 2);
+}
+
 } // namespace
