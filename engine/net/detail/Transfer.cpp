@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <sys/select.h>
 
 namespace Engine::Detail {
 
@@ -270,8 +271,13 @@ int Transfer::OnAttempt(void* self, char*, char*, int, int) {
         }
         transfer.m_sentAgain = true;
     }
+    // The connection is set up by now, so its socket is known.
+    curl_socket_t fd = CURL_SOCKET_BAD;
+    const bool listable = curl_easy_getinfo(transfer.m_easy, CURLINFO_ACTIVESOCKET, &fd) == CURLE_OK &&
+                          fd != CURL_SOCKET_BAD && fd >= 0 && fd < FD_SETSIZE;
     ++transfer.m_attempts;
-    transfer.m_attempt = Attempt{.reused = connections >= 0 && connections == transfer.m_connections};
+    transfer.m_attempt =
+        Attempt{.reused = connections >= 0 && connections == transfer.m_connections, .listable = listable};
     transfer.m_connections = connections;
     return CURL_PREREQFUNC_OK;
 }

@@ -37,6 +37,10 @@ public:
     void Detach() noexcept;
 
     bool TimeoutReached(double now) const noexcept { return timeout > 0.0 && now - m_startTime >= timeout; }
+    // Whether the latest attempt went out on a connection (set up in full)
+    // and no byte of its answer has come yet; its socket is one that
+    // curl_multi_fdset can name.
+    bool AwaitsAnswer() const noexcept { return m_attempts > 0 && !m_attempt.answered && m_attempt.listable; }
 
     // -- configuration
     WebRequest::Method method;
@@ -62,6 +66,7 @@ private:
     struct Attempt {
         bool reused = false;   // went out on a kept-alive connection
         bool answered = false; // a byte of an answer arrived for it
+        bool listable = false; // its socket fits in an fd_set
     };
 
     static std::size_t OnBody(char* bytes, std::size_t size, std::size_t count, void* self);
@@ -173,6 +178,10 @@ private:
     // ends those that finished.
     void Drive();
     void EndFinished();
+    // Whether every transfer in flight has written the whole of its request
+    // and waits for its answer: then nothing can move before the server
+    // answers, and a drive asks the sockets no more.
+    bool AllAwaitAnswers();
     // Ends every transfer in flight as Aborted and cleans up the multi handle.
     void EndAll() noexcept;
 

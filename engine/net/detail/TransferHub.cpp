@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <sys/select.h>
 
 namespace Engine::Detail {
 
@@ -21,7 +22,8 @@ std::string TimeoutMessage(double seconds) {
 // sockets hold and sends what they take; a drive goes on only while a socket
 // is ready again at once (a connection just made, an answer that came during
 // the round), so an answer on a fast connection is read whole in the frame it
-// arrives, and a stream that never pauses cannot hold the frame.
+// arrives, and a stream that never pauses cannot hold the frame. While every
+// request is written and waits for its answer, one round is all there is to do.
 constexpr int kMaxDriveRounds = 8;
 
 // Spare easy handles kept for the next transfers: one serves a game's
@@ -159,6 +161,12 @@ void TransferHub::Drive() {
         if (m_active.empty()) {
             return;
         }
+        // A request written whole and not yet answered needs the server's
+        // turn: no socket of it can be ready again at once, and the answer is
+        // read by the next drive (the next frame's start at the latest).
+        if (AllAwaitAnswers()) {
+            return;
+        }
         // A poll of the transfers' sockets that does not wait: nothing ready
         // means they wait on the network, and the frame goes on.
         int ready = 0;
@@ -166,6 +174,33 @@ void TransferHub::Drive() {
             return;
         }
     }
+}
+
+bool TransferHub::AllAwaitAnswers() {
+    for (const Transfer* transfer : m_active) {
+        if (!transfer->AwaitsAnswer()) {
+            return false;
+        }
+    }
+    // libcurl names a socket for writing while some of a request is still to
+    // go out (a body larger than the socket took at once); it asks nothing of
+    // the system for that.
+    fd_set reading;
+    fd_set writing;
+    fd_set other;
+    FD_ZERO(&reading);
+    FD_ZERO(&writing);
+    FD_ZERO(&other);
+    int highest = -1;
+    if (curl_multi_fdset(m_multi, &reading, &writing, &other, &highest) != CURLM_OK || highest < 0) {
+        return false;
+    }
+    for (int fd = 0; fd <= highest; ++fd) {
+        if (FD_ISSET(fd, &writing)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void TransferHub::EndFinished() {
