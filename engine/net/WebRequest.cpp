@@ -344,32 +344,48 @@ void WebRequest::SetExtraCaFile(const std::string& path) {
     CaBundle() = std::make_shared<const std::string>(std::move(bundle));
 }
 
-std::string WebRequest::EscapeUrl(std::string_view text) {
+namespace {
+
+// Appends the text percent-encoded as EscapeUrl writes it.
+void AppendEscaped(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (IsUnreserved(byte)) {
-            escaped += c;
+            out += c;
         } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
         }
     }
+}
+
+} // namespace
+
+std::string WebRequest::EscapeUrl(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    AppendEscaped(escaped, text);
     return escaped;
 }
 
 std::string WebRequest::EncodeFields(const WebFields& fields) {
+    // Room for every field as it is, its separators too, set aside once; a
+    // character that needs escaping grows the text as it is written.
+    std::size_t plain = 0;
+    for (const auto& [key, value] : fields) {
+        plain += key.size() + value.size() + 2;
+    }
     std::string encoded;
+    encoded.reserve(plain);
     for (const auto& [key, value] : fields) {
         if (!encoded.empty()) {
             encoded += '&';
         }
-        encoded += EscapeUrl(key);
+        AppendEscaped(encoded, key);
         encoded += '=';
-        encoded += EscapeUrl(value);
+        AppendEscaped(encoded, value);
     }
     return encoded;
 }

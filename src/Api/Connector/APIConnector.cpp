@@ -265,15 +265,19 @@ void APIConnector::Connect() {
 
 Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
     const std::uint64_t id = ++m_SendCount;
-    const std::string url = head->Url();
     std::unique_ptr<Engine::WebRequest> built;
     std::optional<std::string> failure;
     try {
         GlobalData& global = GlobalData::Get();
+        // Nothing runs between here and the request's making that could
+        // change the head's address, so it is read in place.
+        const std::string& url = head->Url();
         bool isUserRequest = false;
         try {
-            const auto user = UrlDefine::GetData(UrlDefine::Kind::User);
-            isUserRequest = user && user->GetUrl() == url;
+            // Looked up in the table in place, without a copy of its entry.
+            const auto& table = UrlDefine::UrlDic();
+            const auto user = table.find(static_cast<int>(UrlDefine::Kind::User));
+            isUserRequest = user != table.end() && user->second.GetUrl() == url;
         } catch (const std::exception&) {
             // Without a configured API server there is no account address to
             // match; the request goes out as it is.
