@@ -56,7 +56,7 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
     }
 
     bool fresh = false;
-    m_easy = TransferHub::Instance().TakeHandle(fresh);
+    m_easy = TransferHub::Instance().TakeHandle(fresh, m_options);
     if (!m_easy) {
         Fail(WebRequestError::ConnectionFailed, "Cannot create a transfer");
         return;
@@ -100,21 +100,35 @@ CURLcode Transfer::Configure(bool fresh) {
         set(CURLOPT_SSL_VERIFYHOST, 2L);
     }
 
-    // What is this transfer's own, each set whatever the one before it set.
+    // What is this transfer's own, each set unless the handle holds it
+    // already from the transfer before (libcurl keeps every option from one
+    // transfer to the next); what a transfer leaves out, it clears.
+    const HandleOptions held = m_options;
+    // Until every option is set, what the handle holds is not known: a
+    // transfer given it after a failure here sets every one.
+    m_options = HandleOptions{.extraRoots = true, .headerList = true, .form = HandleOptions::Form::Unknown};
     set(CURLOPT_URL, url.c_str());
-    set(CURLOPT_PRIVATE, static_cast<void*>(this));
-    set(CURLOPT_ERRORBUFFER, m_errorBuffer);
-    set(CURLOPT_WRITEDATA, static_cast<void*>(this));
-    set(CURLOPT_HEADERDATA, static_cast<void*>(this));
-    set(CURLOPT_PREREQDATA, static_cast<void*>(this));
+    // A transfer made where the one before it was holds the same pointers.
+    if (held.owner != this) {
+        set(CURLOPT_PRIVATE, static_cast<void*>(this));
+        set(CURLOPT_ERRORBUFFER, m_errorBuffer);
+        set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+        set(CURLOPT_HEADERDATA, static_cast<void*>(this));
+        set(CURLOPT_PREREQDATA, static_cast<void*>(this));
+    }
     // A redirect never leaves https: it would send what the caller meant to
     // protect in the clear.
-    set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<std::uint64_t>(maxResponseBytes, INT64_MAX)));
+    if (held.secureRedirects != (secure ? 1 : 0)) {
+        set(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    }
+    const auto maxFileSize = static_cast<curl_off_t>(std::min<std::uint64_t>(maxResponseBytes, INT64_MAX));
+    if (held.maxFileSize != maxFileSize) {
+        set(CURLOPT_MAXFILESIZE_LARGE, maxFileSize);
+    }
     if (m_caBundle) {
         curl_blob blob{const_cast<char*>(m_caBundle->data()), m_caBundle->size(), CURL_BLOB_NOCOPY};
         set(CURLOPT_CAINFO_BLOB, &blob);
-    } else if (!fresh) {
+    } else if (held.extraRoots) {
         // The system's roots alone, whatever roots the transfer before trusted.
         set(CURLOPT_CAINFO_BLOB, static_cast<curl_blob*>(nullptr));
     }
@@ -134,16 +148,22 @@ CURLcode Transfer::Configure(bool fresh) {
         return CURLE_OUT_OF_MEMORY;
     }
 
+    using Form = HandleOptions::Form;
     if (method == WebRequest::Method::Post) {
-        set(CURLOPT_POST, 1L);
+        if (held.form != Form::Post) {
+            set(CURLOPT_POST, 1L);
+        }
         set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         set(CURLOPT_POSTFIELDS, body.c_str());
-        // A redirected POST would go on as a GET without its form: the
-        // caller gets the redirect answer instead.
-        set(CURLOPT_FOLLOWLOCATION, 0L);
-    } else {
-        if (!fresh) {
-            // No pointer into the form of a POST before it stays set.
+        if (held.form != Form::Post) {
+            // A redirected POST would go on as a GET without its form: the
+            // caller gets the redirect answer instead.
+            set(CURLOPT_FOLLOWLOCATION, 0L);
+        }
+    } else if (held.form != Form::Get) {
+        if (held.form == Form::Post || held.form == Form::Unknown) {
+            // No pointer into the form of a POST before it stays set (which
+            // makes the method a POST again, so the GET is set after it).
             set(CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
         }
         set(CURLOPT_HTTPGET, 1L);
@@ -152,8 +172,16 @@ CURLcode Transfer::Configure(bool fresh) {
     }
     if (!m_headerNodes.empty()) {
         set(CURLOPT_HTTPHEADER, m_headerNodes.data());
-    } else if (!fresh) {
+    } else if (held.headerList) {
         set(CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    }
+    if (result == CURLE_OK) {
+        m_options = HandleOptions{.owner = this,
+                                  .secureRedirects = static_cast<std::int8_t>(secure ? 1 : 0),
+                                  .maxFileSize = maxFileSize,
+                                  .extraRoots = m_caBundle != nullptr,
+                                  .headerList = !m_headerNodes.empty(),
+                                  .form = method == WebRequest::Method::Post ? Form::Post : Form::Get};
     }
     return result;
 }
@@ -429,7 +457,7 @@ void Transfer::Release(bool finished) noexcept {
 void Transfer::FreeHandles(bool finished) noexcept {
     if (m_easy) {
         if (finished) {
-            TransferHub::Instance().GiveBack(m_easy);
+            TransferHub::Instance().GiveBack(m_easy, m_options);
         } else {
             curl_easy_cleanup(m_easy);
         }

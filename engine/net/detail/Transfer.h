@@ -14,6 +14,25 @@
 
 namespace Engine::Detail {
 
+class Transfer;
+
+// The options of its own that a transfer left on an easy handle, which the
+// handle keeps with it while it is spare: the next transfer on it sets only
+// those that differ from what it needs. A new handle holds libcurl's defaults.
+struct HandleOptions {
+    // Unknown: whatever a transfer may have set.
+    enum class Form : std::uint8_t { Default, Get, Post, Unknown };
+    // The transfer that the callbacks' data and the error buffer point at.
+    const Transfer* owner = nullptr;
+    // Whether redirects are held to https; unset on a new handle.
+    std::int8_t secureRedirects = -1;
+    curl_off_t maxFileSize = -1;
+    bool extraRoots = false;
+    bool headerList = false;
+    // The method's options: libcurl's defaults, a GET's, a POST's or unknown.
+    Form form = Form::Default;
+};
+
 class Transfer {
 public:
     enum class Phase : std::uint8_t { Created, InFlight, Done };
@@ -75,7 +94,9 @@ private:
     // Whether the attempt that failed unanswered may be sent once more.
     bool MaySendAgain() const noexcept;
     // Sets the transfer's options on its handle; `fresh`: the handle is new,
-    // without the options every transfer shares.
+    // without the options every transfer shares. Of the transfer's own, sets
+    // those that differ from what the handle holds (m_options, which then
+    // holds this transfer's).
     CURLcode Configure(bool fresh);
     // Lays out the header lines and the list over them; false when there is
     // no memory for them.
@@ -88,6 +109,7 @@ private:
     void DropBody() noexcept;
 
     CURL* m_easy = nullptr;
+    HandleOptions m_options; // what m_easy holds of the transfer's own options
     // The header lines libcurl sends, in one buffer, each ended by a NUL, and
     // the list that libcurl reads them through, in one block: libcurl only
     // reads the list while the transfer runs, so the lines are not copied and
@@ -119,10 +141,11 @@ private:
 // Easy handles of finished transfers serve the next ones, so a request does
 // not build and tear down a handle of its own. A handle keeps the options
 // every transfer shares (the callbacks, the signal and progress settings, the
-// protocols and the certificate checks), set once when it is made; each
-// transfer sets every option of its own, among them each one it may leave
-// out (its extra roots, its header list), so nothing of the one before it
-// stays in use.
+// protocols and the certificate checks), set once when it is made, and a
+// record of the options its last transfer set of its own (HandleOptions);
+// each transfer sets every option of its own that the record does not show
+// at the value it needs, among them each one it may leave out (its extra
+// roots, its header list), so nothing of the one before it stays in use.
 //
 // The multi handle keeps its connection cache: the next request to the same
 // server reuses the open connection instead of a new TCP and TLS handshake.
@@ -142,9 +165,10 @@ public:
     bool Add(Transfer& transfer, CURL* easy);
     void Remove(Transfer& transfer, CURL* easy) noexcept;
     // An easy handle for a new transfer: a spare one, which holds the shared
-    // options, or a new one (`fresh` then), with every option at its default;
-    // null when libcurl cannot make one.
-    CURL* TakeHandle(bool& fresh) noexcept;
+    // options and the ones of its last transfer (`options`), or a new one
+    // (`fresh` then), with every option at its default; null when libcurl
+    // cannot make one.
+    CURL* TakeHandle(bool& fresh, HandleOptions& options) noexcept;
     // The easy handle of a transfer that libcurl finished and that left the
     // multi handle: kept for the next transfer while the runtime lives (a few
     // at most), freed otherwise. Until a transfer takes it, it is neither used
@@ -152,7 +176,7 @@ public:
     // read. A handle that may still be busy (a transfer cancelled in flight,
     // whose host name may still be being resolved) is freed by its transfer
     // instead.
-    void GiveBack(CURL* easy) noexcept;
+    void GiveBack(CURL* easy, const HandleOptions& options) noexcept;
     // Waits until a transfer in flight has something to do, at most
     // `maxSeconds`; false at once when none is in flight. Drives nothing.
     bool Wait(double maxSeconds);
@@ -191,7 +215,11 @@ private:
     std::vector<Transfer*> m_scratch; // reused each frame, so a steady frame allocates nothing here
     // Easy handles of finished transfers: a new transfer takes one instead of
     // building and tearing down a handle of its own.
-    std::vector<CURL*> m_spareHandles;
+    struct SpareHandle {
+        CURL* easy;
+        HandleOptions options;
+    };
+    std::vector<SpareHandle> m_spareHandles;
     Rx::Disposable m_poller;
     Rx::Disposable m_frameStart;
 };

@@ -73,8 +73,8 @@ void TransferHub::EndAll() noexcept {
         transfer->Detach();
     }
     m_active.clear();
-    for (CURL* easy : m_spareHandles) {
-        curl_easy_cleanup(easy);
+    for (const SpareHandle& spare : m_spareHandles) {
+        curl_easy_cleanup(spare.easy);
     }
     m_spareHandles.clear();
     if (m_multi) {
@@ -122,23 +122,25 @@ void TransferHub::Remove(Transfer& transfer, CURL* easy) noexcept {
     curl_multi_remove_handle(m_multi, easy);
 }
 
-CURL* TransferHub::TakeHandle(bool& fresh) noexcept {
+CURL* TransferHub::TakeHandle(bool& fresh, HandleOptions& options) noexcept {
     fresh = m_spareHandles.empty();
     if (fresh) {
+        options = HandleOptions();
         return curl_easy_init();
     }
-    CURL* easy = m_spareHandles.back();
+    const SpareHandle spare = m_spareHandles.back();
     m_spareHandles.pop_back();
-    return easy;
+    options = spare.options;
+    return spare.easy;
 }
 
-void TransferHub::GiveBack(CURL* easy) noexcept {
+void TransferHub::GiveBack(CURL* easy, const HandleOptions& options) noexcept {
     // Between runtimes nothing is kept: the next runtime starts afresh.
     if (!m_multi || m_spareHandles.size() >= kMaxSpareHandles) {
         curl_easy_cleanup(easy);
         return;
     }
-    m_spareHandles.push_back(easy);
+    m_spareHandles.push_back({easy, options});
 }
 
 bool TransferHub::Wait(double maxSeconds) {

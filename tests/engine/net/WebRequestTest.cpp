@@ -182,6 +182,59 @@ TEST_F(WebRequestTest, ARequestCarriesNothingOfTheOnesBeforeIt) {
     }
 }
 
+// A handle sets again only the options of its own that differ from what its
+// last transfer left: each request in a run of GETs and POSTs, one after the
+// other on the same spare handle, redirects, limits and sends as it asks,
+// whatever the one before it was.
+TEST_F(WebRequestTest, EachRequestOnAKeptHandleGetsItsOwnOptions) {
+    server.Handle("GET", "/moved", [](const LoopbackRequest&) {
+        LoopbackReply reply{302, "moved"};
+        reply.headers.emplace_back("Location", "/landed");
+        return reply;
+    });
+    server.Handle("POST", "/moved", [](const LoopbackRequest&) {
+        LoopbackReply reply{302, "moved"};
+        reply.headers.emplace_back("Location", "/landed");
+        return reply;
+    });
+    server.Handle("GET", "/landed", [](const LoopbackRequest&) { return LoopbackReply{200, "landed"}; });
+    server.Handle("GET", "/big", [](const LoopbackRequest&) { return LoopbackReply{200, std::string(4096, 'b')}; });
+    struct Step {
+        bool post;
+        const char* path;
+        std::uint64_t limit; // 0: the default
+        std::int64_t status; // 0: a transport failure
+        std::string body;
+    };
+    const std::string big(4096, 'b');
+    const std::vector<Step> steps = {
+        {false, "/moved", 0, 200, "landed"}, // a GET follows the redirect
+        {true, "/moved", 0, 302, "moved"},   // a POST after it does not
+        {true, "/moved", 16, 302, "moved"},  // nor one after a POST, with a limit of its own
+        {false, "/big", 0, 200, big},        // a GET after it has the default limit
+        {false, "/big", 16, 0, ""},          // and one after it the limit it sets
+        {false, "/moved", 0, 200, "landed"}, // the one after that the default again
+        {true, "/moved", 0, 302, "moved"},   {false, "/moved", 0, 200, "landed"},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        WebRequest request = step.post ? WebRequest::Post(server.Url(step.path), {{"n", std::to_string(i)}})
+                                       : WebRequest::Get(server.Url(step.path));
+        if (step.limit != 0) request.SetMaxResponseBytes(step.limit);
+        request = Fetch(std::move(request));
+        if (step.status == 0) {
+            EXPECT_EQ(request.ErrorKind(), WebRequestError::ResponseTooLarge) << "step " << i;
+            continue;
+        }
+        ASSERT_FALSE(request.IsNetworkError()) << "step " << i << ": " << request.Error();
+        EXPECT_EQ(request.ResponseCode(), step.status) << "step " << i;
+        EXPECT_EQ(request.Text(), step.body) << "step " << i;
+        const LoopbackRequest seen = server.Requests().back();
+        EXPECT_EQ(seen.method, step.post ? "POST" : "GET") << "step " << i;
+        EXPECT_EQ(seen.body, step.post ? "n=" + std::to_string(i) : "") << "step " << i;
+    }
+}
+
 TEST_F(WebRequestTest, PostWithoutFieldsSendsAnEmptyForm) {
     server.Handle("POST", "/form", [](const LoopbackRequest&) { return LoopbackReply{200, "ok"}; });
     WebRequest request = Fetch(WebRequest::Post(server.Url("/form"), {}));
