@@ -30,7 +30,10 @@ UnitBase::VoiceOutput& Output() {
 
 void UnitBase::SetVoiceOutput(VoiceOutput output) { Output() = std::move(output); }
 
-UnitBase::~UnitBase() { UnitEdges::Forget(Engine::Handle<UnitBase>(this)); }
+UnitBase::~UnitBase() {
+    ++s_dataChanges;
+    UnitEdges::Forget(Engine::Handle<UnitBase>(this));
+}
 
 void UnitBase::PlayVoice(int unitId, BattleVoice voice) {
     if (Output()) {
@@ -52,6 +55,7 @@ void UnitBase::SetData(std::shared_ptr<IBattleUnitData> data, std::shared_ptr<In
     m_unitData = std::move(data);
     m_Individual = std::move(individual);
     m_IsAlly = m_unitData && m_unitData->IsAlly();
+    ++s_dataChanges;
     UnitEdges::Forget(Engine::Handle<UnitBase>(this));
     if (m_Individual) {
         m_Individual->OnDamage()

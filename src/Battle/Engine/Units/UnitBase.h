@@ -18,6 +18,7 @@
 #include "engine/rx/Unit.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,11 @@ public:
 
     // The registry's kept edges of the unit (UnitEdges) are read again.
     ~UnitBase() override;
+
+    // Moves whenever a unit's sheet and rules state are set (SetData) or a
+    // unit ends, so what was read of listed units through them stands while it
+    // and the list stay as they were. Main thread only.
+    static std::uint64_t DataChanges() noexcept { return s_dataChanges; }
 
     // Fires once, when the unit dies.
     Rx::Observable<Rx::Unit> OnDead() const { return deadSubject; }
@@ -119,6 +125,8 @@ public:
 private:
     float W() const;
     float P() const;
+
+    static inline std::uint64_t s_dataChanges = 0;
 
     Rx::Subject<Rx::Unit> deadSubject;
     // What the edges read sits together: the rectangle and the side share one

@@ -354,11 +354,31 @@ float UnitManager::GetFrontPositionAlly() const { return LimitReader(*this).Fron
 float UnitManager::GetFrontPositionEnemy() const { return LimitReader(*this).FrontEnemyX(); }
 
 float UnitManager::GetFrontPositionAllyOrBastion() const {
+    const FrontAlly& kept = m_FrontAlly;
+    if (kept.rect && !allies.empty() && allies.front() == kept.unit &&
+        kept.living == IndividualUnitData::LivingChanges() && kept.units == UnitBase::DataChanges()) {
+        const float ally = kept.rect->anchoredPosition().x;
+        if (ally != LowestFloat) return ally;
+        return BastionXOrLowest();
+    }
+    return FindFrontPositionAllyOrBastion();
+}
+
+float UnitManager::FindFrontPositionAllyOrBastion() const {
     // What FrontAllyX() and BastionX() read, with each unit looked up once.
-    if (const UnitBase* front = FirstLivingUnit(allies)) {
+    std::size_t at = 0;
+    if (const UnitBase* front = FirstLivingUnit(allies, at)) {
+        if (at == 0) {
+            m_FrontAlly = {allies.front(), front->FoundRect(), IndividualUnitData::LivingChanges(),
+                           UnitBase::DataChanges()};
+        }
         const float ally = front->AnchoredX();
         if (ally != LowestFloat) return ally;
     }
+    return BastionXOrLowest();
+}
+
+float UnitManager::BastionXOrLowest() const {
     const Quarn::View::Chara::Bastion* bastion = m_AllyBastion.Get();
     return bastion ? bastion->RectRef().anchoredPosition().x : LowestFloat;
 }

@@ -28,6 +28,7 @@
 #include "engine/rx/Subject.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -208,6 +209,10 @@ private:
     // The enemy spawner when it is the waves' own, else null.
     std::shared_ptr<Units::EnemySpawner> WaveSpawner() const;
     float BastionX() const { return LimitReader(*this).BastionX(); }
+    // GetFrontPositionAllyOrBastion() without the kept front ally, keeping it
+    // when the ally found heads the list; the Bastion's x or the lowest float.
+    [[gnu::noinline]] float FindFrontPositionAllyOrBastion() const;
+    [[gnu::noinline]] float BastionXOrLowest() const;
 
     Engine::Handle<Quarn::View::Chara::Bastion> m_AllyBastion;
     Engine::Handle<DefenseLine> m_EnemyDefenseLine;
@@ -218,6 +223,18 @@ private:
     std::shared_ptr<ISpawner> enemySpawner;
     Rx::Disposable m_EnemySpawned;
     Rx::Subject<Engine::Handle<UnitBase>> spawnedSubject;
+    // The ally GetFrontPositionAllyOrBastion() last found living at the head of
+    // the list, with its rectangle: it stays the front ally while it heads the
+    // list, no rules state has changed whether it counts as living
+    // (IndividualUnitData::LivingChanges()) and no unit has had its sheet set
+    // or ended (UnitBase::DataChanges()).
+    struct FrontAlly {
+        Engine::Handle<UnitBase> unit;
+        const Engine::RectTransform* rect = nullptr;
+        std::uint64_t living = 0;
+        std::uint64_t units = 0;
+    };
+    mutable FrontAlly m_FrontAlly;
     // What the front points of each list's units read, for the sort and the
     // front positions.
     mutable UnitEdges m_AllyEdges;

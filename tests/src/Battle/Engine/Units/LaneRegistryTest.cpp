@@ -271,6 +271,41 @@ TEST_F(LaneRegistryTest, FrontPointsAndTheOrderFollowTheUnitsAsTheListsChange) {
     EXPECT_EQ(Lane()->Enemies(), (UnitManager::UnitList{enemies[2], enemies[0], late}));
 }
 
+// The front ally's x (the Bastion's without one) is read as the ally moves,
+// and another ally's once the front one stops counting as living, loses its
+// rules state or ends while still listed.
+TEST_F(LaneRegistryTest, TheFrontPositionFollowsTheFrontAllysStateAndEnd) {
+    StartLane();
+    const float bastion = Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x;
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(), bastion);
+    const auto front = SpawnAlly(1001);
+    const auto second = SpawnAlly(1003);
+    for (const auto& unit : {front, second}) Hold(unit);
+    PlaceAt(front, 400.0f);
+    PlaceAt(second, 300.0f);
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(), 400.0f);
+    PlaceAt(front, 420.0f);
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(), 420.0f);
+    front->Individual()->SetUnitState(UnitState::STATE_DEAD);
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(), 300.0f);
+    front->Individual()->SetUnitState(UnitState::STATE_WAIT);
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(), 420.0f);
+    const auto state = front->Individual();
+    front->SetData(front->unitData(), nullptr);
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(), 300.0f);
+    front->SetData(front->unitData(), state);
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(), 420.0f);
+    // Ended in the frame, after the sort kept it first.
+    Engine::Object::Destroy(front->gameObject());
+    Step();
+    ASSERT_FALSE(front);
+    ASSERT_EQ(Lane()->Allies().front(), front);
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(), 300.0f);
+    second->Individual()->SetUnitState(UnitState::STATE_DEAD);
+    EXPECT_FLOAT_EQ(Lane()->GetFrontPositionAllyOrBastion(),
+                    Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x);
+}
+
 TEST_F(LaneRegistryTest, AnEmptySideLeavesTheOtherFreeToWalk) {
     // Before the opening has moved it, the Bastion stands centred on the lane's start.
     StartLane(VictoryCondition::TimeOver, 1, false);
