@@ -1,7 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/core/detail/HierarchyGeneration.h"
-
 namespace Engine {
 
 namespace {
@@ -30,7 +28,6 @@ void RectTransform::FindParentRect() const noexcept {
     m_parentRect = RectOfParent(*this);
     m_anchorReference = AnchorReference(m_parentRect);
     m_parentRectGeometry = s_geometryGeneration;
-    m_parentRectHierarchy = Detail::HierarchyGeneration();
 }
 
 // The point of the anchor box that the pivot fractions pick.

@@ -43,7 +43,6 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/Vector.h"
-#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/ui/Rect.h"
 
 #include <array>
@@ -105,9 +104,7 @@ private:
     RectTransform() = default;
 
     Rect ParentRect() const noexcept;
-    bool ParentRectKnown() const noexcept {
-        return m_parentRectGeometry == s_geometryGeneration && m_parentRectHierarchy == Detail::HierarchyGeneration();
-    }
+    bool ParentRectKnown() const noexcept { return m_parentRectGeometry == s_geometryGeneration; }
     // Works out ParentRect() and the anchor box's point in it.
     [[gnu::noinline]] void FindParentRect() const noexcept;
     Vector2 AnchorReference(const Rect& parent) const noexcept;
@@ -135,12 +132,13 @@ private:
     // What placing by the anchored position reads comes first, together
     // behind the transform's own values.
     //
-    // ParentRect() as last worked out, valid while neither the geometry
-    // generation nor the hierarchy generation (a new parent, a parent's
-    // transform replaced) has moved on since: every unit placed on a lane
-    // each frame reads it.
+    // ParentRect() as last worked out, valid while the geometry generation
+    // has not moved on since: every unit placed on a lane each frame reads
+    // it. The rect depends on which transform the parent is only through
+    // moves that reach OnParentChanged of a rectangle (this one's, or the one
+    // put in place of a plain parent), and each of those moves the
+    // generation on; other changes to the trees' shape leave it as it is.
     mutable std::uint64_t m_parentRectGeometry = 0;
-    mutable std::uint64_t m_parentRectHierarchy = 0;
     // AnchorReference(m_parentRect), worked out with it; an anchor or the
     // pivot written (even with a value that compares equal: the bits may
     // differ) makes both be worked out again.

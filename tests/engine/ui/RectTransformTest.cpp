@@ -279,6 +279,15 @@ TEST_F(UiTest, AnAnchoredPositionWrittenAfterAChangeAboveItIsPlacedInTheNewParen
     after("the corner a root", {3, 4}, [&] { corner->SetParent(nullptr, false); });
     after("the corner under a plain transform", {3, 4}, [&] { corner->SetParent(plain->transform(), false); });
     after("the plain transform made a rectangle", {-47, -46}, [&] { plain->AddComponent<RectTransform>(); });
+    // Moves above it that write no size, anchor or pivot, and tree changes elsewhere.
+    after("the corner under the middle again", {-132, -86}, [&] { corner->SetParent(middle, false); });
+    after("the middle under the other", {-12, -11}, [&] { middle->SetParent(other, false); });
+    after("objects made, renamed and deleted elsewhere", {-12, -11}, [&] {
+        auto made = GameObject::Create("Made", panel);
+        made->SetName("Renamed");
+        Engine::Object::DestroyImmediate(made);
+    });
+    after("the middle's children let go", {3, 4}, [&] { middle->DetachChildren(); });
 }
 
 TEST_F(UiTest, AnAnchoredPositionWrittenAfterItsOwnAnchorsOrPivotChangeIsPlacedByThem) {
