@@ -9,6 +9,7 @@
 #include "src/Battle/Engine/Units/UnitBase.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,14 +28,39 @@ void ReadySlots(const Units::ITeam& team, std::vector<TeamUnit*>& ready) {
     }
 }
 
+// Fills `sheets` with the stat sheets the units of one side's registry list
+// hold, in the list's order; empty without a registry.
+void SheetsOnField(bool allies, std::vector<const IBattleUnitData*>& sheets) {
+    sheets.clear();
+    const auto* registry = Units::UnitManager::Instance();
+    if (!registry) return;
+    for (const auto& unit : allies ? registry->Allies() : registry->Enemies()) {
+        if (const auto* found = unit.Get()) sheets.push_back(found->unitData().get());
+    }
+}
+
 // The ready slot off the field with the lowest sortie cost; on equal costs the
 // first in slot order (the lowest slot number). Null when every ready unit is
-// on the field.
-TeamUnit* CheapestToDeploy(const std::vector<TeamUnit*>& ready) {
+// on the field. A slot is on the field as its deploy handler's AlreadySortied
+// says: some unit of its sheet's side holds that very sheet. Nothing changes
+// the lists while the slots are compared, so each side's list is read once
+// into `allies` or `enemies`, at the first slot that asks for it.
+TeamUnit* CheapestToDeploy(const std::vector<TeamUnit*>& ready, std::vector<const IBattleUnitData*>& allies,
+                           std::vector<const IBattleUnitData*>& enemies) {
+    bool alliesRead = false;
+    bool enemiesRead = false;
     TeamUnit* cheapest = nullptr;
     for (TeamUnit* slot : ready) {
-        if (slot->Sortie().AlreadySortied()) continue;
-        if (!cheapest || slot->UnitData()->SortieCost() < cheapest->UnitData()->SortieCost()) cheapest = slot;
+        const IBattleUnitData* sheet = slot->UnitData().get();
+        const bool ally = sheet->IsAlly();
+        bool& read = ally ? alliesRead : enemiesRead;
+        auto& sheets = ally ? allies : enemies;
+        if (!read) {
+            SheetsOnField(ally, sheets);
+            read = true;
+        }
+        if (std::find(sheets.begin(), sheets.end(), sheet) != sheets.end()) continue;
+        if (!cheapest || sheet->SortieCost() < cheapest->UnitData()->SortieCost()) cheapest = slot;
     }
     return cheapest;
 }
@@ -100,7 +126,7 @@ void AutoSortie::Decide() {
     const auto& ready = m_Ready;
 
     // 1. Fill the field first, the cheapest unit first.
-    if (TeamUnit* candidate = CheapestToDeploy(ready)) {
+    if (TeamUnit* candidate = CheapestToDeploy(ready, m_AlliesOnField, m_EnemiesOnField)) {
         const std::int32_t cost = candidate->UnitData()->SortieCost();
         if (cost >= limit) {
             RaiseCostLevel();

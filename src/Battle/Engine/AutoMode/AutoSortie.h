@@ -36,6 +36,7 @@
 #include <vector>
 
 namespace AppBattle {
+class IBattleUnitData;
 class ISortieCost;
 } // namespace AppBattle
 
@@ -69,6 +70,10 @@ private:
     std::shared_ptr<const Units::ITeam> m_Team;
     std::shared_ptr<ISortieCost> m_SortieCost;
     std::vector<Units::TeamUnit*> m_Ready;
+    // The sheets held on the field, per side, read once a decision; buffers
+    // like m_Ready.
+    std::vector<const IBattleUnitData*> m_AlliesOnField;
+    std::vector<const IBattleUnitData*> m_EnemiesOnField;
     Rx::CompositeDisposable m_Subscriptions;
 };
 
