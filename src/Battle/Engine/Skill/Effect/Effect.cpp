@@ -142,8 +142,8 @@ void Effect::Tick(float deltaSeconds) {
 // listens and has nothing more to do, or only a running time limit to count
 // down. Any other goes through the whole tick, which checks the listening
 // again.
-void Effect::TickReceiver::OnNext(const float& deltaSeconds) {
-    Effect& effect = *m_Effect;
+void Effect::TickReceiver::RunTick(void* target, const float& deltaSeconds) {
+    Effect& effect = *static_cast<Effect*>(target);
     switch (effect.tickWork) {
     case TickWork::None:
         if (effect.IsListening()) return;

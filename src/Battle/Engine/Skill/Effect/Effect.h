@@ -94,21 +94,30 @@ protected:
 private:
     // The receiver of the updater's ticks, inside the effect itself so that a
     // tick reads no block of its own; the subscription holds it through the
-    // effect's own ownership. An error that reaches it is logged.
+    // effect's own ownership. An error that reaches it is logged. A delivery
+    // runs the tick in place on the effect (InPlace), so it reads the fields
+    // below and not the receiver.
     class TickReceiver final : public Rx::IObserver<float> {
     public:
         explicit TickReceiver(Effect& effect) : m_Effect(&effect) {}
-        void OnNext(const float& deltaSeconds) override;
+        void OnNext(const float& deltaSeconds) override { RunTick(m_Effect, deltaSeconds); }
         void OnError(std::exception_ptr error) override;
         void OnCompleted() override {}
+        bool InPlace(Rx::detail::InPlaceCall<float>& call) const noexcept override {
+            call.state = m_Effect;
+            call.run = &RunTick;
+            return true;
+        }
 
     private:
+        // The tick of the effect at `effect`.
+        static void RunTick(void* effect, const float& deltaSeconds);
+
         Effect* m_Effect;
     };
 
-    // What every tick reads, together and first, right behind the receiver the
-    // updater's delivery calls (and asks the memory of ahead): most ticks read
-    // nothing of the effect past these.
+    // What every tick reads, together and first, right behind the receiver:
+    // most ticks read nothing of the effect past these.
     TickReceiver m_TickReceiver{*this};
     std::weak_ptr<AppBattle::IndividualUnitData> m_Individual;
     // The target while m_Individual has not expired.
