@@ -42,7 +42,9 @@ public:
 
     void OnFrame() override {
         if (m_Timeline->FrameCount() <= m_MadeInFrame) return;
-        if (!Alive(m_Unit)) {
+        // Alive, with the unit looked up once.
+        const Units::UnitBase* unit = m_Unit.Get();
+        if (unit == nullptr || unit->IsDead()) {
             Detach();
             return;
         }
@@ -166,7 +168,8 @@ void BattleCharaSkill::UpdateSkillCharge() {
         (judge && judge->IsJudged())) {
         return;
     }
-    if (CanExecuteForSkill()) ExecuteSkill();
+    // The charge first, in place: while it fills, nothing else is asked.
+    if (chargeTime <= timer && CanExecuteForSkill()) ExecuteSkill();
     if (tutorialSystem && tutorialSystem->IsPlaying()) return;
     timer += Engine::Time::DeltaTime() * BattleDataController::Instance().PlayingGameSpeed();
 }
