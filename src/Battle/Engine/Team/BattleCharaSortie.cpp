@@ -5,6 +5,7 @@
 #include "src/Battle/Engine/Judge/IBattleJudge.h"
 #include "src/Battle/Engine/Locator/BattleServices.h"
 #include "src/Battle/Engine/Team/HandlerServices.h"
+#include "src/Battle/Engine/Team/TeamUnit.h"
 #include "src/Battle/Engine/Time/IUpdater.h"
 #include "src/Battle/Engine/Time/UpdateType.h"
 #include "src/Battle/Engine/UnitData/IBattleUnitData.h"
@@ -13,6 +14,7 @@
 #include "src/Battle/Engine/Units/UnitManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace AppBattle {
@@ -97,7 +99,18 @@ void BattleCharaSortie::UpdateSortieCharge(float dt) {
     } else if (changeStateOverCoolTimeSubject.HasObservers()) {
         changeStateOverCoolTimeSubject.OnNext(true);
     }
-    changeStateCanSortieSubject.OnNext(m_IsReadyCost && m_CurrentCoolTime >= length);
+    const bool canSortie = m_IsReadyCost && m_CurrentCoolTime >= length;
+    if (m_Slot != nullptr) {
+        // What the slot's subscription would do: an error detaches it for good
+        // and is logged, and the stream's subscribers are still told.
+        try {
+            m_Slot->OnSortieReadiness(canSortie);
+        } catch (...) {
+            m_Slot = nullptr;
+            Rx::detail::ReportUnhandled(std::current_exception());
+        }
+    }
+    if (changeStateCanSortieSubject.HasObservers()) changeStateCanSortieSubject.OnNext(canSortie);
 }
 
 } // namespace AppBattle

@@ -27,6 +27,10 @@ namespace AppBattle {
 
 class IBattleUnitData;
 
+namespace Units {
+class TeamUnit;
+} // namespace Units
+
 class BattleCharaSortie final {
 public:
     // Seconds of a full cool time before any reduction.
@@ -78,6 +82,11 @@ public:
     // One charging step of dt game seconds.
     void UpdateSortieCharge(float dt);
 
+    // The slot that holds this handler hears the readiness of every charging
+    // frame before the stream's subscribers, as its first subscriber would,
+    // by a direct call instead (null: none). Set and cleared by the slot.
+    void SetSlot(Units::TeamUnit* slot) { m_Slot = slot; }
+
 private:
     void RegisterEvent();
     void UpdateReadyCost(std::int32_t points);
@@ -92,6 +101,7 @@ private:
     Rx::Subject<float> updateCoolTimeProgressSubject;
     Rx::Subject<bool> changeStateOverCoolTimeSubject;
     Rx::Subject<bool> changeStateCanSortieSubject;
+    Units::TeamUnit* m_Slot = nullptr;
     Rx::Subject<Rx::Unit> succeedSortieSubject;
     // Expires with the handler: a death reported after it does nothing.
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);

@@ -43,14 +43,19 @@ TeamUnit::TeamUnit(Quarn::Domain::Units::Affiliation affiliation, std::shared_pt
     ResistEvent();
 }
 
-TeamUnit::~TeamUnit() { m_Subscriptions.Dispose(); }
+TeamUnit::~TeamUnit() {
+    m_Subscriptions.Dispose();
+    m_Sortie->SetSlot(nullptr);
+}
 
 void TeamUnit::ResistEvent() {
     RunOnceWhen(m_Subscriptions, UnitManagerReady, [this] { WatchSpawns(); });
     RunOnceWhen(m_Subscriptions, OpeningEnded, [this] { UpdateSortieState(true); });
 
+    // The deploy handler's readiness comes every charging frame: it calls the
+    // slot directly, ahead of its stream's subscribers.
+    m_Sortie->SetSlot(this);
     const auto readiness = [this](const bool&) { UpdateSortieState(false); };
-    m_Subscriptions.Add(m_Sortie->OnChangeStateCanSortie().Subscribe(readiness));
     m_Subscriptions.Add(m_Reinforce->OnChangeStateCanReinforce().Subscribe(readiness));
     m_Subscriptions.Add(m_Heal->OnChangeStateCanHeal().Subscribe(readiness));
 

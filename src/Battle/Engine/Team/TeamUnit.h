@@ -74,6 +74,8 @@ public:
     // UpdateCanSortieOrReinforce, then publishes the state (always).
     void UpdateSortieState(bool isForced);
     void ChangeSortiedFlag(bool isSortied);
+    // The deploy handler's readiness of a charging frame: UpdateSortieState(false).
+    void OnSortieReadiness(bool) { UpdateSortieState(false); }
 
     Rx::Observable<bool> OnChangeSortiedFlag() const { return changeSortiedFlagSubject; }
     Rx::Observable<SortieState> OnChangeSortieState() const { return changeSortieStateSubject; }

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,6 +234,26 @@ TEST_F(TeamTest, CoolTimeRunsFromTheDeathAndIsShortenedByTheRate) {
     EXPECT_EQ(record.states.front(), SortieState::DontSortie);
     EXPECT_EQ(record.states.back(), SortieState::CanSortie);
     EXPECT_TRUE(slot.TrySortieOrReinforce());
+}
+
+TEST_F(TeamTest, TheSlotTakesItsDeployReadinessBeforeTheStreamsSubscribersHearIt) {
+    Start();
+    TeamUnit& slot = Slot(1);
+    SetPoints(1000);
+    ASSERT_TRUE(slot.TrySortieOrReinforce());
+    UnitOf(1)->ChangeUnitState(UnitState::STATE_DEAD);
+    for (int frame = 0; frame < 600 && UnitOf(1); ++frame) Step(1);
+    ASSERT_FALSE(UnitOf(1)) << "the fallen unit was not removed";
+    ASSERT_FALSE(slot.Sortie().IsReadyCoolTime());
+    // Only the cool time changes from here: nothing but the charging frame
+    // tells the slot.
+    std::vector<std::pair<bool, bool>> heard; // the value, and the slot's readiness then
+    owner.Add(slot.Sortie().OnChangeStateCanSortie().Subscribe(
+        [&](const bool& canSortie) { heard.emplace_back(canSortie, slot.IsReadyCost()); }));
+    slot.Sortie().UpdateSortieCharge(0.01f);
+    slot.Sortie().UpdateSortieCharge(20.0f);
+    EXPECT_EQ(heard, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}}));
+    EXPECT_EQ(Recorded(1).states.back(), SortieState::CanSortie);
 }
 
 TEST_F(TeamTest, TopReinforceLevelTurnsTheTapIntoAHealPricedByHealCost) {
