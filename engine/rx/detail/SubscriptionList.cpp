@@ -1,5 +1,6 @@
 #include "engine/rx/detail/SubscriptionList.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace Rx::detail {
@@ -23,6 +24,7 @@ SubscriptionList::~SubscriptionList() {
 }
 
 void SubscriptionList::Append(SubscriptionNode* node, void* target, ErasedRun run) {
+    node->m_appendedAt = static_cast<std::uint32_t>(m_slots.size());
     try {
         m_slots.push_back(Slot{node, target, run});
     } catch (...) {
@@ -34,9 +36,13 @@ void SubscriptionList::Append(SubscriptionNode* node, void* target, ErasedRun ru
 }
 
 std::size_t SubscriptionList::Find(const SubscriptionNode* node) const noexcept {
-    // A node whose list is this one is in it.
-    std::size_t i = m_slots.size();
-    while (m_slots[--i].node != node) {
+    // A node whose list is this one is in it, at or before the place it was
+    // appended at: the slots behind it move only when the slots before them
+    // close up (an erase, a sweep), and then only towards the front. (A sweep
+    // moves tombstones backwards, but no tombstone is looked for.)
+    std::size_t i = std::min<std::size_t>(node->m_appendedAt, m_slots.size() - 1);
+    while (m_slots[i].node != node) {
+        --i;
     }
     return i;
 }
@@ -92,10 +98,14 @@ void SubscriptionList::Sweep() noexcept {
     while (m_tombstones != 0) {
         ++m_depth;
         const std::size_t end = m_slots.size();
-        std::size_t kept = 0;
         // Swapping keeps the attached nodes in their order; the tombstones
-        // gather behind them.
-        for (std::size_t i = 0; i < end; ++i) {
+        // gather behind them. The attached nodes ahead of the first tombstone
+        // stay where they are.
+        std::size_t kept = 0;
+        while (kept < end && m_slots[kept].node->m_state == SubscriptionNode::State::Attached) {
+            ++kept;
+        }
+        for (std::size_t i = kept + 1; i < end; ++i) {
             if (m_slots[i].node->m_state == SubscriptionNode::State::Attached) {
                 std::swap(m_slots[kept++], m_slots[i]);
             }

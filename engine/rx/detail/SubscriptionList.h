@@ -72,7 +72,11 @@ private:
     }
 
     SubscriptionList* m_list = nullptr;
-    std::uint32_t m_refs = 2;
+    // The place the node took when it was appended. A node only ever moves
+    // towards the front of its list (the places before it close up), so its
+    // place now is at or before this one.
+    std::uint32_t m_appendedAt = 0;
+    std::uint8_t m_refs = 2;
     State m_state = State::Attached;
 };
 
@@ -148,8 +152,8 @@ private:
     std::size_t MarkAll(SubscriptionNode::State state) noexcept;
     void Sweep() noexcept;
     void Erase(SubscriptionNode* node) noexcept;
-    // The place of a node in the list, searched from the back: the
-    // subscriptions that come and go are mostly the recent ones.
+    // The place of an attached node in the list, searched backwards from the
+    // place it was appended at.
     std::size_t Find(const SubscriptionNode* node) const noexcept;
 
     struct Slot {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using RxTest::Recorder;
@@ -185,6 +186,59 @@ TEST(Reentrancy, ReleasingAnObserverMayDisposeAndSubscribeOnTheSameSubject) {
     subject.OnNext(1); // self goes at the end of this pass
     subject.OnNext(2);
     EXPECT_EQ(log, (Log{"neighbour1", "keep1", "keep2", "fresh2"}));
+}
+
+// Observers leave from anywhere after others ahead of and behind them left,
+// outside a delivery (their places close at once) and inside one (swept at
+// its end), while later ones are added: each disposal takes exactly its own.
+TEST(Reentrancy, ObserversLeaveFromAnyPlaceAfterTheirNeighboursLeft) {
+    Rx::Subject<int> subject;
+    Log log;
+    std::vector<Rx::Disposable> handles;
+    Log expected;
+    std::vector<std::size_t> leaveInside;
+    const auto dispose = [&](std::size_t index) {
+        handles[index].Dispose();
+        std::erase(expected, "o" + std::to_string(index) + "0");
+    };
+    auto trigger = subject.Subscribe([&](const int&) {
+        for (std::size_t index : std::exchange(leaveInside, {})) {
+            dispose(index);
+        }
+    });
+    const auto add = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string name = "o" + std::to_string(handles.size());
+            handles.push_back(Logging(subject, log, name));
+            expected.push_back(name + "0");
+        }
+    };
+    const auto hearers = [&] {
+        log.clear();
+        subject.OnNext(0);
+        return log;
+    };
+    add(12);
+    for (std::size_t index : {0u, 1u, 5u}) {
+        dispose(index);
+    }
+    EXPECT_EQ(hearers(), expected);
+    leaveInside = {2, 11, 7};
+    EXPECT_EQ(hearers(), expected) << "those that left during the delivery heard nothing of it";
+    EXPECT_EQ(hearers(), expected);
+    add(6);
+    for (std::size_t index : {17u, 3u, 12u, 10u, 4u, 15u}) {
+        dispose(index);
+        EXPECT_EQ(hearers(), expected) << "after o" << index << " left";
+    }
+    leaveInside = {16, 6};
+    EXPECT_EQ(hearers(), expected);
+    for (std::size_t index : {14u, 8u, 9u, 13u}) {
+        dispose(index);
+    }
+    trigger.Dispose();
+    EXPECT_TRUE(hearers().empty());
+    EXPECT_FALSE(subject.HasObservers());
 }
 
 // The observer may hold the last reference to its subject: disposing it then
