@@ -44,6 +44,13 @@ protected:
         animator = root->AddComponent<Animator>();
     }
 
+    // Gives the animator a controller whose only state, `state`, plays `clip`.
+    void PlayAsOnlyState(const char* state, std::shared_ptr<AnimationClip> clip) {
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddState(state, std::move(clip));
+        animator->SetRuntimeAnimatorController(controller);
+    }
+
     // A clip of `length` seconds moving every property it can key on "Panel"
     // (and "Panel/Badge" for the active flag) from its first key at 0 to its
     // last at `length`.
@@ -314,9 +321,7 @@ TEST_F(AnimatorTest, ATargetRenamedMovedAddedOrDestroyedIsFoundAgainOnTheNextFra
     auto clip = std::make_shared<AnimationClip>("Hold", 1.0f, true);
     clip->AddCurve("Target", AnimatedProperty::LocalPositionX, {{0.0f, 7.0f}});
     clip->AddCurve("Target", AnimatedProperty::ColorA, {{0.0f, 0.25f}});
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("Hold", clip);
-    animator->SetRuntimeAnimatorController(controller);
+    PlayAsOnlyState("Hold", clip);
     const auto x = [](const Handle<Engine::GameObject>& object) { return object->transform()->localPosition().x; };
     Frame(); // nothing is named "Target" yet
 
@@ -402,9 +407,7 @@ TEST_F(AnimatorTest, AnObjectOrComponentDeletedByAWriteIsNotWrittenAfterIt) {
     clip->AddCurve("Panel", AnimatedProperty::ColorA, {{0.0f, 0.5f}});
     clip->AddSpriteCurve("Panel", {{0.0f, first}});
     clip->AddCurve("Doomed", AnimatedProperty::LocalScaleX, {{0.0f, 2.0f}});
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("Show", clip);
-    animator->SetRuntimeAnimatorController(controller);
+    PlayAsOnlyState("Show", clip);
     animator->Update(0.0f);
     EXPECT_TRUE(badge->ActiveSelf());
     EXPECT_FALSE(image);
@@ -416,9 +419,7 @@ TEST_F(AnimatorTest, AnObjectMarkedForDeletionIsNotWrittenInTheFramesBeforeItGoe
     auto clip = std::make_shared<AnimationClip>("Hold", 1.0f, true);
     clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionX, {{0.0f, 7.0f}});
     clip->AddCurve("Panel/Badge", AnimatedProperty::LocalScaleX, {{0.0f, 3.0f}});
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("Hold", clip);
-    animator->SetRuntimeAnimatorController(controller);
+    PlayAsOnlyState("Hold", clip);
     animator->Update(0.0f);
     animator->Update(0.0f); // written twice with nothing marked in between
     ASSERT_EQ(badge->transform()->localScale().x, 3.0f);
@@ -447,9 +448,7 @@ TEST_F(AnimatorTest, AnObjectAWriteMarksForDeletionIsNotWrittenAfterIt) {
         .AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}})
         .AddCurve("Panel/Badge", AnimatedProperty::LocalScaleY, {{0.0f, 3.0f}})
         .AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, 4.0f}});
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("Show", clip);
-    animator->SetRuntimeAnimatorController(controller);
+    PlayAsOnlyState("Show", clip);
     animator->Update(0.0f);
     ASSERT_TRUE(badge->IsDestroying());
     EXPECT_EQ(badge->transform()->localScale(), (Engine::Vector3{2.0f, 1.0f, 1.0f}));
@@ -472,9 +471,7 @@ TEST_F(AnimatorTest, AnObjectAWriteAddsBelowTheRootIsFoundAtTheNextUpdate) {
     auto clip = std::make_shared<AnimationClip>("Show", 1.0f, false);
     clip->AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
     clip->AddCurve("Late", AnimatedProperty::LocalPositionX, {{0.0f, 4.0f}});
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("Show", clip);
-    animator->SetRuntimeAnimatorController(controller);
+    PlayAsOnlyState("Show", clip);
     animator->Update(0.0f);
     const Handle<Engine::Transform> late = root->transform()->Find("Late");
     ASSERT_TRUE(late);
@@ -510,9 +507,7 @@ TEST_F(AnimatorTest, ACurveAWriteAddsToItsOwnClipIsWrittenFromTheNextUpdate) {
         .AddCurve("Panel/Badge", AnimatedProperty::LocalPositionX, {{0.0f, 3.0f}})
         .AddCurve("Panel/Badge", AnimatedProperty::LocalScaleY, {{0.0f, 4.0f}})
         .AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("Show", clip);
-    animator->SetRuntimeAnimatorController(controller);
+    PlayAsOnlyState("Show", clip);
     animator->Update(0.0f);
     ASSERT_TRUE(badge->ActiveSelf());
     EXPECT_EQ(badge->transform()->localScale().y, 4.0f);
