@@ -71,7 +71,7 @@ public:
 
     // Publishes the readiness when forced or changed, then stores it.
     void UpdateCanSortieOrReinforce(bool isForced);
-    // UpdateCanSortieOrReinforce, then publishes the state (always).
+    // UpdateCanSortieOrReinforce, then publishes the state while someone hears it.
     void UpdateSortieState(bool isForced);
     void ChangeSortiedFlag(bool isSortied);
     // The deploy handler's readiness of a charging frame: UpdateSortieState(false).

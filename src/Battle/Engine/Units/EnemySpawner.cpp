@@ -36,15 +36,16 @@ EnemySpawner::~EnemySpawner() { m_Subscriptions.Dispose(); }
 
 bool EnemySpawner::IsLimited() const {
     // Asked every frame a row is due, mostly at the cap: the units are counted
-    // again only after a unit was made or ended, changed from or to dead, or the
-    // list changed.
+    // again only after a unit was made or ended, changed from or to dead, had
+    // its sheet set, or the list changed.
     const std::uint64_t livingChanges = IndividualUnitData::LivingChanges();
+    const std::uint64_t dataChanges = UnitBase::DataChanges();
     if (m_Limit.known && m_Limit.data == units.data() && m_Limit.size == units.size() &&
-        m_Limit.livingChanges == livingChanges) {
+        m_Limit.livingChanges == livingChanges && m_Limit.dataChanges == dataChanges) {
         return m_Limit.limited;
     }
     const bool limited = CountLimited();
-    m_Limit = {units.data(), units.size(), livingChanges, limited, true};
+    m_Limit = {units.data(), units.size(), livingChanges, dataChanges, limited, true};
     return limited;
 }
 

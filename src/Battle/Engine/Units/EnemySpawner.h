@@ -116,6 +116,7 @@ private:
         const Engine::Handle<UnitBase>* data = nullptr;
         std::size_t size = 0;
         std::uint64_t livingChanges = 0;
+        std::uint64_t dataChanges = 0;
         bool limited = false;
         bool known = false;
     };

@@ -5,7 +5,11 @@
 // value published from inside a handler reaches all of them at once, and a
 // handler that throws has its error reported and hears nothing more while the
 // others go on. One subscription in place of several spares a block pair and a
-// delivery each. Main thread only.
+// delivery each. Unlike subscriptions of their own, the handlers after one that
+// ends the subscription still hear the value under way. The units' handlers
+// can be sequenced because the battle ends a unit's object (and with it its
+// subscriptions) by Destroy, which takes effect at the end of the frame, not
+// within a delivery of the unit's state. Main thread only.
 
 #include "engine/rx/Observer.h"
 

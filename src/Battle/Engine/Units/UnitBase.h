@@ -81,9 +81,11 @@ public:
     float AnchoredX() const { return RectRef().anchoredPosition().x; }
     // The side is the stat sheet's when SetData was given it.
     bool IsAllySide() const { return m_IsAlly; }
-    float GetFrontPoint() const {
-        const Engine::RectTransform& rect = RectRef();
-        return m_IsAlly ? rect.anchoredPosition().x + rect.rect().width : rect.anchoredPosition().x;
+    float GetFrontPoint() const { return FrontPointOf(RectRef(), m_IsAlly); }
+    // The front point of a unit of that side on that rectangle: its right
+    // edge for an ally, its left for an enemy.
+    static float FrontPointOf(const Engine::RectTransform& rect, bool isAlly) {
+        return isAlly ? rect.anchoredPosition().x + rect.rect().width : rect.anchoredPosition().x;
     }
     float GetRearPoint() const {
         const Engine::RectTransform& rect = RectRef();

@@ -19,9 +19,8 @@ bool Before(float a, float b) {
     return std::isnan(b) || a < b;
 }
 
-// Keys ascending, NaN last. An insertion sort: stable like the standard one,
-// but in place, and the lists come nearly in order from the last frame. The
-// keys are home - front point for allies, the front point for enemies.
+// The key of a unit of that front point: home - front point for allies, the
+// front point for enemies.
 template <bool allies>
 float Key(float front, float home) {
     return allies ? home - front : front;

@@ -14,15 +14,13 @@
 // list, that array and the rectangles instead of each unit's slot in the object
 // table and the unit itself.
 
+#include "src/Battle/Engine/Units/UnitBase.h"
+
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
 
 #include <utility>
 #include <vector>
-
-namespace AppBattle::Units {
-class UnitBase;
-} // namespace AppBattle::Units
 
 class UnitEdges {
 public:
@@ -51,8 +49,7 @@ public:
 
     // The unit's front point, as UnitBase::GetFrontPoint() gives it.
     static float FrontPoint(const Edge& edge) {
-        const Engine::RectTransform& rect = *edge.rect;
-        return edge.isAlly ? rect.anchoredPosition().x + rect.rect().width : rect.anchoredPosition().x;
+        return AppBattle::Units::UnitBase::FrontPointOf(*edge.rect, edge.isAlly);
     }
 
 private:
