@@ -183,6 +183,10 @@ class AnimationClip {
 public:
     // `length` in seconds (negative counts as 0).
     AnimationClip(std::string name, float length, bool loop);
+    // Its settled writes point into its own curves' keys, so a copy would
+    // read the original's.
+    AnimationClip(const AnimationClip&) = delete;
+    AnimationClip& operator=(const AnimationClip&) = delete;
 
     const std::string& name() const noexcept { return m_name; }
     float length() const noexcept { return m_length; }

@@ -6,17 +6,10 @@ namespace {
 
 Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
-// The rect of the parent of `self`; a zero rectangle when that is no
-// rectangle or there is none.
-[[gnu::noinline]] Rect RectOfParent(const Transform& self) noexcept {
-    const auto* parentRect = Detail::FastCast<const RectTransform>(self.parentTransform());
-    return parentRect ? parentRect->rect() : Rect{};
-}
-
 } // namespace
 
-// ParentRect and Place are inlined where they are used: placing a rectangle
-// by its anchored position each frame is then one call.
+// ParentRect and Place are inlined where they are used; the anchored
+// position's own placement is inline in the header.
 [[gnu::always_inline]] inline Rect RectTransform::ParentRect() const noexcept {
     if (!ParentRectKnown()) {
         FindParentRect();
@@ -25,7 +18,9 @@ Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 }
 
 void RectTransform::FindParentRect() const noexcept {
-    m_parentRect = RectOfParent(*this);
+    // A zero rectangle when the parent is no rectangle or there is none.
+    const auto* parentRect = Detail::FastCast<const RectTransform>(parentTransform());
+    m_parentRect = parentRect ? parentRect->rect() : Rect{};
     m_anchorReference = AnchorReference(m_parentRect);
     m_parentRectGeometry = s_geometryGeneration;
 }

@@ -21,9 +21,11 @@ std::string TimeoutMessage(double seconds) {
 // The most rounds one drive makes. Each round hands every transfer what its
 // sockets hold and sends what they take; a drive goes on only while a socket
 // is ready again at once (a connection just made, an answer that came during
-// the round), so an answer on a fast connection is read whole in the frame it
-// arrives, and a stream that never pauses cannot hold the frame. While every
-// request is written and waits for its answer, one round is all there is to do.
+// the round), so an answer on a fast connection that is there when the frame
+// drives is read whole in that frame, and a stream that never pauses cannot
+// hold the frame. While every request is written and waits for its answer, one
+// round is all there is to do: an answer that comes after it is read by the
+// next drive.
 constexpr int kMaxDriveRounds = 8;
 
 // Spare easy handles kept for the next transfers: one serves a game's

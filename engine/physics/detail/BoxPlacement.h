@@ -76,9 +76,7 @@ struct QuickPoints {
         // min.x, min.y, max.x, max.y.
         constexpr LaneBits kLess{INT32_MIN, INT32_MIN, 0, 0}; // the sign bits of the first two
         const Lanes edges = centre + reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(reach) ^ kLess);
-        box.centre = {centre[0], centre[1]};
-        box.halfX = {half[0], half[1]};
-        box.halfY = {half[2], half[3]};
+        box = Box();
         bounds.min = {edges[0], edges[1]};
         bounds.max = {edges[2], edges[3]};
         return Zero(edges - edges);

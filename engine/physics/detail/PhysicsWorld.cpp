@@ -206,9 +206,8 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         m_chains.clear();
         m_parents.clear();
         m_parentLevels.clear();
-        for (std::size_t k = 0; k < m_entries.size(); ++k) {
-            m_entries[k].chainCount = 0;
-            m_hot[k].kept = false;
+        for (Hot& hot : m_hot) {
+            hot.kept = false;
         }
         m_chainsAt = generation;
     }

@@ -123,7 +123,8 @@ private:
     };
     struct Entry {
         // The object's transform and its ancestors, m_chains[chainBegin] on,
-        // kept while the hierarchy generation is m_chainsAt; none yet at 0.
+        // read while the entry's Hot is kept (under the hierarchy generation
+        // m_chainsAt).
         std::uint32_t chainBegin = 0;
         std::uint32_t chainCount = 0;
         std::uint32_t shapeEdits = 0; // the collider's count of shape edits when Hot's values were read
