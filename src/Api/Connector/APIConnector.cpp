@@ -68,10 +68,9 @@ bool SameAddress(const std::string& a, const std::string& b) {
     return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
 }
 
-// Made only while the log is on: a missing neighbour is told on every answer.
-void WarnMissing(std::string_view what) {
-    if (Engine::Log::Enabled()) Engine::Log::Warning("APIConnector: " + std::string(what));
-}
+// A missing neighbour is told on every answer; the text is made only while the
+// log is on.
+void WarnMissing(std::string_view what) { Engine::Log::WarningFormat("APIConnector: {0}", what); }
 
 template <class T>
 std::shared_ptr<T> ResolveFrom(const std::shared_ptr<ServiceLocator::IServiceLocator>& locator) {
@@ -275,9 +274,8 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
         bool isUserRequest = false;
         try {
             // Looked up in the table in place, without a copy of its entry.
-            const auto& table = UrlDefine::UrlDic();
-            const auto user = table.find(static_cast<int>(UrlDefine::Kind::User));
-            isUserRequest = user != table.end() && user->second.GetUrl() == url;
+            const UrlDefine::UrlDataOne* const user = UrlDefine::FindData(UrlDefine::Kind::User);
+            isUserRequest = user != nullptr && user->GetUrl() == url;
         } catch (const std::exception&) {
             // Without a configured API server there is no account address to
             // match; the request goes out as it is.

@@ -53,15 +53,15 @@ Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields
     return request;
 }
 
-std::string ApiNonce::TimeText(double seconds) { return Engine::FormatValue(seconds); }
-
 std::string ApiNonce::Create(double realtimeSinceStartup, std::uint64_t renewal, std::string_view salt) {
     // "<time>:<renewal><salt>", built in one buffer.
     char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
     const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), renewal).ptr;
     std::string seed;
     seed.reserve(24 + 1 + static_cast<std::size_t>(digitsEnd - digits) + salt.size());
-    seed += TimeText(realtimeSinceStartup);
+    // The time as Engine::Format's "{0}" writes it (15 significant digits, in
+    // fixed or exponent form).
+    seed += Engine::FormatValue(realtimeSinceStartup);
     seed += ':';
     seed.append(digits, static_cast<std::size_t>(digitsEnd - digits));
     seed += salt;

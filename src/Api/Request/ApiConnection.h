@@ -71,9 +71,6 @@ public:
     // renewals in one frame, or while the game's time stands still, still differ)
     // followed by the client salt.
     static std::string Create(double realtimeSinceStartup, std::uint64_t renewal, std::string_view salt);
-    // The time's text in the nonce: Engine::Format's "{0}" of the value (its 15
-    // significant digits, in fixed or exponent form).
-    static std::string TimeText(double seconds);
 };
 
 } // namespace Quarn::Api

@@ -231,11 +231,16 @@ std::unique_ptr<std::unordered_map<int, UrlDefine::UrlDataOne>>& Table() {
 UrlDefine::UrlDataOne::UrlDataOne(std::string url, JsonResponseParser parse, std::string_view answerClass)
     : m_Url(std::move(url)), m_Parse(std::move(parse)), m_AnswerClass(answerClass) {}
 
-std::optional<UrlDefine::UrlDataOne> UrlDefine::GetData(Kind iKind) {
+const UrlDefine::UrlDataOne* UrlDefine::FindData(Kind iKind) {
     const auto& table = UrlDic();
     const auto found = table.find(static_cast<int>(iKind));
-    if (found == table.end()) return std::nullopt;
-    return found->second;
+    return found == table.end() ? nullptr : &found->second;
+}
+
+std::optional<UrlDefine::UrlDataOne> UrlDefine::GetData(Kind iKind) {
+    const UrlDataOne* const found = FindData(iKind);
+    if (!found) return std::nullopt;
+    return *found;
 }
 
 const std::unordered_map<int, UrlDefine::UrlDataOne>& UrlDefine::UrlDic() { return GetUrlDic(); }

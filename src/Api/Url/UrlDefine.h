@@ -143,6 +143,9 @@ public:
     // The entry of the kind (a copy, valid after the table is rebuilt), or none
     // when the table has no such kind.
     static std::optional<UrlDataOne> GetData(Kind iKind);
+    // The same entry in place (null when there is none), valid until the table
+    // is cleared.
+    static const UrlDataOne* FindData(Kind iKind);
     // The table, by the kinds' values; built on first use.
     static const std::unordered_map<int, UrlDataOne>& UrlDic();
     // The API base followed by "/v1/".

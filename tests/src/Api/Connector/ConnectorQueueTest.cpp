@@ -9,13 +9,10 @@
 #include "src/App/Time/ServerTime.h"
 #include "src/Data/User/Account/StaminaRecovery.h"
 
-#include "engine/base/Format.h"
 #include "engine/crypto/Md5.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -484,46 +481,6 @@ TEST(ApiNonce, IsTheDigestOfTheTimeTheRenewalAndTheSalt) {
     EXPECT_EQ(ApiNonce::Create(1.5, 42, ""), Engine::Crypto::Md5Hex("1.5:42"));
     EXPECT_EQ(ApiNonce::Create(2.25, 18446744073709551615ull, "salt"),
               Engine::Crypto::Md5Hex("2.25:18446744073709551615salt"));
-}
-
-// The time's text is what Engine::Format writes for it, over the clock's range
-// and past both ends of the fixed form: round values, values whose 16th digit
-// is an exact half, the digits that carry into a new place, and random ones of
-// every magnitude.
-TEST(ApiNonce, TheTimeIsWrittenAsTheFormatterWritesIt) {
-    std::vector<double> values = {0.0,
-                                  -0.0,
-                                  -1.5,
-                                  1.0,
-                                  0.5,
-                                  10.0,
-                                  0.1 + 0.2,
-                                  1e-4,
-                                  9.99999999999999e-5,
-                                  0.000123,
-                                  1e14,
-                                  999999999999999.0,
-                                  999999999999999.9,
-                                  1e15,
-                                  123456789012345.5,
-                                  12.00006103515625,
-                                  9.9999999999999995,
-                                  99999.999999999995,
-                                  std::numeric_limits<double>::infinity(),
-                                  std::numeric_limits<double>::quiet_NaN(),
-                                  std::numeric_limits<double>::denorm_min(),
-                                  std::numeric_limits<double>::max()};
-    std::uint64_t seed = 42;
-    for (int i = 0; i < 20000; ++i) {
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;
-        values.push_back(std::pow(10.0, -7.0 + 24.0 * unit));
-        // Binary fractions with few bits, as a clock stepping by powers of two reads.
-        values.push_back(static_cast<double>(seed >> 40) / 16384.0);
-    }
-    for (const double value : values) {
-        ASSERT_EQ(Quarn::Api::ApiNonce::TimeText(value), Engine::Format("{0}", value)) << value;
-    }
 }
 
 } // namespace
