@@ -194,6 +194,7 @@ public:
     bool IsEnemy() const override { return _individual->IsEnemy(); }
     bool IsOneShotDeadly() const override { return _damage >= static_cast<float>(MaxHp()); }
     void SetDamage(float damage) override { _damage = damage; }
+    const std::shared_ptr<const IndividualUnitData>& Individual() const { return _individual; }
 
 private:
     std::shared_ptr<const IndividualUnitData> _individual;
@@ -210,6 +211,7 @@ public:
     bool IsEnemy() const override { return _individual && _individual->IsEnemy(); }
     bool IsOneShotDeadly() const override { return _damage >= static_cast<float>(MaxHp()); }
     void SetDamage(float damage) override { _damage = damage; }
+    const std::shared_ptr<const IndividualUnitData>& Individual() const { return _individual; }
 
 private:
     std::shared_ptr<const IndividualUnitData> _individual;
@@ -222,5 +224,31 @@ private:
 // exchange keeps its sides as they were. Main thread only.
 std::shared_ptr<PreDamageAttacker> MakePreDamageAttacker(std::shared_ptr<const IndividualUnitData> individual);
 std::shared_ptr<PreDamageReceiver> MakePreDamageReceiver(std::shared_ptr<const IndividualUnitData> individual);
+
+// One side of a unit's contacts, kept by the unit for its next contact. It is
+// handed out again, with the damage it was told cleared, only while the unit's
+// keeper is its one holder and it stands for the same rules state: no exchange,
+// calculator or listener kept it, so nothing can tell it from a side made anew.
+// Otherwise a new side is made (and kept). A contact then neither makes nor
+// lets go of a side and its share of the rules state. Main thread only.
+template <class Side, std::shared_ptr<Side> (*Make)(std::shared_ptr<const IndividualUnitData>)>
+class KeptPreDamageSide {
+public:
+    template <class Individual>
+    std::shared_ptr<Side> For(const std::shared_ptr<Individual>& individual) {
+        if (m_Side && m_Side.use_count() == 1 && m_Side->Individual().get() == individual.get()) {
+            m_Side->SetDamage(0.0f);
+        } else {
+            m_Side = Make(individual);
+        }
+        return m_Side;
+    }
+
+private:
+    std::shared_ptr<Side> m_Side;
+};
+
+using KeptPreDamageAttacker = KeptPreDamageSide<PreDamageAttacker, &MakePreDamageAttacker>;
+using KeptPreDamageReceiver = KeptPreDamageSide<PreDamageReceiver, &MakePreDamageReceiver>;
 
 } // namespace AppBattle

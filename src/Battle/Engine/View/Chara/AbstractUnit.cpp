@@ -251,7 +251,7 @@ void AbstractUnit::ChangeStateToKnockBack(const Domain::Usecase::KnockBackPower&
 
 Domain::Usecase::PreDamageResult
 AbstractUnit::ReceivePreDamage(std::shared_ptr<Domain::Usecase::IPreDamageAttacker> attacker) {
-    return Domain::Usecase::PreDamageResult(std::move(attacker), AppBattle::MakePreDamageReceiver(_individual));
+    return Domain::Usecase::PreDamageResult(std::move(attacker), m_PreDamageSide.For(_individual));
 }
 
 void AbstractUnit::ReceiveDamage(const AppBattle::Units::DamageCalculator& calculator) {

@@ -20,6 +20,7 @@
 #include "src/Battle/Engine/Damage/IKnockBackAttackable.h"
 #include "src/Battle/Engine/Damage/KnockBackPower.h"
 #include "src/Battle/Engine/Units/DamageCalculator.h"
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/KnockBackDamageCalculator.h"
 #include "src/Battle/Engine/Units/LimitDistance.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
@@ -224,6 +225,8 @@ private:
     [[gnu::noinline]] float RecountWalkRate();
 
     std::shared_ptr<UnitAttacker> m_Attacker;
+    // The receiving side of this unit's contacts (ReceivePreDamage).
+    AppBattle::KeptPreDamageReceiver m_PreDamageSide;
     mutable Engine::Handle<Engine::RectTransform> _selfRectTransform;
     mutable Engine::Handle<Engine::BoxCollider2D> _boxCollider;
 };

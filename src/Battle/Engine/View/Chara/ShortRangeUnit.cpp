@@ -46,7 +46,7 @@ void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     const Contacted receiver(object->GetComponent<Domain::Usecase::IAttackReceiveable>());
     std::optional<Domain::Usecase::PreDamageResult> preDamage;
     if (receiver) {
-        preDamage = receiver.Found()->ReceivePreDamage(AppBattle::MakePreDamageAttacker(_individual));
+        preDamage = receiver.Found()->ReceivePreDamage(m_PreDamageSide.For(_individual));
         Attacker()->PublishPreAttack();
         // The damage holds the exchange while it is dealt and hands it on to the push.
         AppBattle::Units::DamageCalculator damage(Attacker(), std::move(preDamage));

@@ -5,6 +5,7 @@
 // their layers (allies 13, enemies 14), so its damage rate is the physics step
 // rate of battle time. Melee units never enter the attack states.
 
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/View/Chara/AbstractUnit.h"
 
 #include "engine/physics/TriggerHandler2D.h"
@@ -16,6 +17,10 @@ public:
     ShortRangeUnit() : AbstractUnit(UnitAttacker::Kind::Short) {}
 
     void OnTriggerStay2D(Engine::Collider2D& other) override;
+
+private:
+    // The attacking side of this unit's contacts.
+    AppBattle::KeptPreDamageAttacker m_PreDamageSide;
 };
 
 } // namespace Quarn::View::Chara

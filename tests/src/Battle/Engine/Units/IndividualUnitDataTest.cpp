@@ -351,6 +351,39 @@ TEST_F(IndividualUnitDataTest, PreDamageSidesAreReusedOnlyOnceLetGo) {
     EXPECT_TRUE(kept.Attacker()->IsOneShotDeadly());
 }
 
+// A unit's kept side of its contacts is handed out again only while the unit
+// alone holds it and for the same rules state, with the damage it was told
+// cleared; a side someone else still holds keeps its values.
+TEST_F(IndividualUnitDataTest, KeptPreDamageSideIsHandedAgainOnlyWhileNoOneElseHoldsIt) {
+    using Quarn::Domain::Usecase::PreDamageResult;
+    const auto strong = std::make_shared<IndividualUnitData>(Sheet(1));
+    const auto weak = std::make_shared<IndividualUnitData>(Sheet(2));
+    AppBattle::KeptPreDamageAttacker kept;
+    const void* first = nullptr;
+    {
+        const PreDamageResult exchange(kept.For(weak), AppBattle::MakePreDamageReceiver(strong));
+        first = exchange.Attacker().get();
+        EXPECT_TRUE(exchange.Attacker()->IsOneShotDeadly());
+    }
+    const auto again = kept.For(weak);
+    EXPECT_EQ(again.get(), first);
+    EXPECT_FALSE(again->IsOneShotDeadly()) << "what it was told is cleared";
+    again->SetDamage(1000.0f);
+
+    const PreDamageResult next(kept.For(weak), AppBattle::MakePreDamageReceiver(strong));
+    EXPECT_NE(next.Attacker().get(), first) << "handed out while still held";
+    EXPECT_EQ(next.Attacker()->MaxHp(), 10);
+    EXPECT_TRUE(again->IsOneShotDeadly());
+
+    AppBattle::KeptPreDamageReceiver receiving;
+    const void* own = receiving.For(weak).get();
+    EXPECT_EQ(receiving.For(weak).get(), own);
+    const auto other = receiving.For(strong);
+    EXPECT_NE(other.get(), own) << "another rules state";
+    EXPECT_EQ(other->Individual(), strong);
+    EXPECT_EQ(other->MaxHp(), 1000);
+}
+
 TEST_F(IndividualUnitDataTest, KnockBackResistance) {
     const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
     int knockBacks = 0;
