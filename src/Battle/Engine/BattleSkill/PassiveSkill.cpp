@@ -5,6 +5,8 @@
 #include "src/Battle/Engine/UnitData/IBattleUnitData.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
 
+#include <algorithm>
+
 namespace Quarn::Domain::Battle::Skill {
 
 using Quarn::Domain::Skill::TargetUnit;
@@ -52,9 +54,22 @@ bool PassiveSkill::IsTarget(const UnitHandle& unit) const {
     return false;
 }
 
+namespace {
+
+// The ties made between two looks through the list for gone effects.
+constexpr std::size_t kTiesBetweenLettingGo = 16;
+
+} // namespace
+
+void PassiveSkill::LetGoOfGoneEffects() const {
+    std::erase_if(m_DeathTies, [](const DeathTie& tie) { return tie.effect.expired(); });
+    m_LetGoAt = m_DeathTies.size() + kTiesBetweenLettingGo;
+}
+
 void PassiveSkill::EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect) const {
     if (!ownerUnit) return;
-    std::erase_if(m_DeathTies, [](const DeathTie& tie) { return tie.effect.expired(); });
+    // Also before the list would grow: it then grows only for living effects.
+    if (m_DeathTies.size() >= m_LetGoAt || m_DeathTies.size() == m_DeathTies.capacity()) LetGoOfGoneEffects();
     // Held weakly: an effect that has stopped and gone needs no ending. The
     // subscription goes with the owner's unit, or with the effect when that
     // goes first.

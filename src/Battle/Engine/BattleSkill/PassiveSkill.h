@@ -31,21 +31,32 @@ public:
     UnitList Targets() const;
     // Whether a unit just spawned is a target of Execute(unitBase).
     bool IsTarget(const UnitHandle& unit) const;
-    // The effects tied to their owner's death: the living ones, and those gone
-    // since the last effect was made.
-    std::size_t HeldDeathTies() const { return m_DeathTies.size(); }
+    // The effects tied to their owner's death: the living ones (the ties of
+    // effects already gone are let go first).
+    std::size_t HeldDeathTies() const {
+        LetGoOfGoneEffects();
+        return m_DeathTies.size();
+    }
 
 private:
     // Ties the effect to the owner's death (nothing without the owner's unit).
-    // The ties of effects already gone are undone first: an owner that stays on
-    // the field through many spawns keeps only those of living effects.
+    // The ties of effects already gone are undone every 16 ties, and before
+    // the list would have to grow: an owner that stays on the field through
+    // many spawns keeps those of its living effects and at most 16 more, the
+    // list grows only as far as the living need, and making a tie does not
+    // read every other tie.
     void EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect) const;
+    // Undoes the ties of effects already gone. A gone effect's tie does
+    // nothing at the owner's death, so when it is undone is not seen.
+    void LetGoOfGoneEffects() const;
 
     struct DeathTie {
         std::weak_ptr<Effect::IEffect> effect;
         Rx::Disposable subscription;
     };
     mutable std::vector<DeathTie> m_DeathTies;
+    // The list's length at which the next tie first undoes those of gone effects.
+    mutable std::size_t m_LetGoAt = 0;
 };
 
 } // namespace Quarn::Domain::Battle::Skill

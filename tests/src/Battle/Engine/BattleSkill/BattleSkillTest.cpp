@@ -300,6 +300,40 @@ TEST_F(BattleSkillTest, AnAuraOnTheEnemiesCoversLaterSpawnsAndEndsAtTheOwnersDea
     }
 }
 
+// Ties are let go in batches and before the list grows: through more spawns
+// than a batch, with some targets kept and the rest fallen and gone, the
+// aura holds the ties of exactly its living effects, and the owner's death
+// still ends each of them.
+TEST_F(BattleSkillTest, AnAuraEndsEveryLivingEffectAfterManyTiesWereLetGo) {
+    using Quarn::Domain::Battle::Skill::Effect::IEffect;
+    StartSmallLane();
+    auto skill = std::make_shared<PassiveSkill>(allies[0]->unitData(), Define(Affiliation::Enemy, 2, 0, kOneEffect, 0));
+    auto& results = Record(*skill);
+    skill->Execute();
+    std::vector<std::shared_ptr<IEffect>> living = results.at(0)->Effects();
+    results.clear();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const auto late = SpawnEnemy(50002);
+        skill->Execute(late);
+        ASSERT_EQ(results.size(), 1u);
+        std::shared_ptr<IEffect> made = results[0]->Effects().at(0);
+        results.clear();
+        if (round % 4 == 0) {
+            living.push_back(std::move(made));
+            continue;
+        }
+        const std::weak_ptr<IEffect> effect = made;
+        made.reset();
+        late->Individual()->ReceiveDamage(late->Individual()->Hp());
+        ASSERT_TRUE(StepUntil([&] { return effect.expired(); }, 600));
+    }
+    EXPECT_EQ(skill->HeldDeathTies(), living.size());
+    for (const auto& effect : living) EXPECT_FALSE(Terminated(effect));
+    allies[0]->Individual()->ReceiveDamage(allies[0]->Individual()->Hp());
+    for (const auto& effect : living) EXPECT_TRUE(Terminated(effect));
+}
+
 // An owner on the field through many spawns: the ties of effects whose targets
 // have fallen and gone are let go, and the owner's death still ends the rest.
 TEST_F(BattleSkillTest, AnAuraLetsGoOfTheEffectsOfFallenTargets) {
