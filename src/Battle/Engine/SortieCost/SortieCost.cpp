@@ -63,6 +63,7 @@ SortieCost::SortieCost(Affiliation affiliation, const Rx::Observable<float>& tim
         sortieCostPoints = std::make_shared<SortieCostPoints>(std::vector<SortieCostPoints::LevelRow>{},
                                                               PartRate::One(), PartRate::One());
     }
+    publishedPoints = sortieCostPoints;
 
     // Deploy costs once the unit manager runs; a full pool once the scene is set up.
     auto spawnerWatched = std::make_shared<bool>(false);
@@ -119,7 +120,7 @@ void SortieCost::LevelUp() {
     }
     sortieCostPoints->m_costPoint -= sortieCostPoints->LevelUpCost();
     sortieCostPoints->AddLevel();
-    levelUpSubject.OnNext(sortieCostPoints);
+    levelUpSubject.OnNext(publishedPoints);
 }
 
 void SortieCost::ForceToMaxCostPoint() { sortieCostPoints->m_costPoint = sortieCostPoints->limit(); }

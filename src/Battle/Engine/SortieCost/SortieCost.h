@@ -73,9 +73,12 @@ private:
     void OnUnitHealed(const IBattleUnitData& sheet);
     void OnUnitDead(const IBattleUnitData& sheet);
     void Spend(std::int32_t points);
-    void Publish() const { updateSubject.OnNext(sortieCostPoints); }
+    // Hands on the stored read-only share, so a publication copies no share.
+    void Publish() const { updateSubject.OnNext(publishedPoints); }
 
     std::shared_ptr<SortieCostPoints> sortieCostPoints;
+    // The same numbers as sortieCostPoints, as the streams carry them.
+    SortieCostPointsPtr publishedPoints;
     float addCostPoint = 0.0f;
     Rx::Subject<SortieCostPointsPtr> updateSubject;
     Rx::Subject<SortieCostPointsPtr> levelUpSubject;
