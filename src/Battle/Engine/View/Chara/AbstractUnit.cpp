@@ -21,9 +21,11 @@
 #include "engine/rx/CompositeDisposable.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -41,9 +43,53 @@ LimitDistance Unlimited() {
 
 } // namespace
 
-inline void AbstractUnit::KeepDistance(AppBattle::Units::UnitManager::LimitReader* limits) {
+// The registry's three limits over one late pass, in which clamps are all that
+// moves units: each is read through the registry's limit reader when first
+// asked for and kept until a clamp says that a unit moved. Without a registry
+// nothing is limited.
+class KeptLimits {
+public:
+    explicit KeptLimits(const AppBattle::Units::UnitManager* registry) {
+        if (registry) m_Reader.emplace(*registry);
+    }
+
+    // The limit of a unit of that kind (AbstractUnit::LimitKind()).
+    LimitDistance For(std::uint8_t kind) {
+        if (!m_Known[kind]) {
+            m_Limits[kind] = Read(kind);
+            m_Known[kind] = true;
+        }
+        return m_Limits[kind];
+    }
+    void Moved() {
+        if (m_Reader) m_Reader->Moved();
+        m_Known = {};
+    }
+
+private:
+    LimitDistance Read(std::uint8_t kind) {
+        if (!m_Reader) return Unlimited();
+        switch (kind) {
+        case 0:
+            return m_Reader->Ally();
+        case 1:
+            return m_Reader->Enemy();
+        default:
+            return m_Reader->Bastion();
+        }
+    }
+
+    std::optional<AppBattle::Units::UnitManager::LimitReader> m_Reader;
+    std::array<LimitDistance, 3> m_Limits{Unlimited(), Unlimited(), Unlimited()};
+    std::array<bool, 3> m_Known{};
+};
+
+inline void AbstractUnit::KeepDistance(KeptLimits& limits) {
     Engine::RectTransform& rect = RectRef();
-    const auto limit = limits ? LimitFrom(*limits) : Unlimited();
+    KeepWithin(rect, limits.For(LimitKind()), limits);
+}
+
+inline void AbstractUnit::KeepWithin(Engine::RectTransform& rect, LimitDistance limit, KeptLimits& limits) {
     auto position = rect.anchoredPosition();
     if (position.x > limit.Max()) {
         position.x = limit.Max();
@@ -53,8 +99,53 @@ inline void AbstractUnit::KeepDistance(AppBattle::Units::UnitManager::LimitReade
         return;
     }
     rect.SetAnchoredPosition(position);
-    // The reader's kept x values may be this unit's.
-    if (limits) limits->Moved();
+    // The kept limits may be this unit's x.
+    limits.Moved();
+}
+
+inline float AbstractUnit::WalkRate() {
+    // A sum reads only which rates are there and their parts, so the last one
+    // stands while the skill status's part stays and no bonus has changed.
+    const WalkRateMemo& memo = m_WalkRate;
+    const bool hasSkill = _individual != nullptr;
+    const std::int32_t skillParts = hasSkill ? _individual->SkillStatus().MoveSpeedRate().TenThousand() : 0;
+    if (memo.known && memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count() && memo.hadSkill == hasSkill &&
+        memo.skillParts == skillParts) {
+        return memo.sum;
+    }
+    return RecountWalkRate();
+}
+
+float AbstractUnit::RecountWalkRate() {
+    std::optional<PartRate> skillRate;
+    std::optional<PartRate> alignmentRate;
+    if (_individual) skillRate = _individual->SkillStatus().MoveSpeedRate();
+    if (_battleUnitData) {
+        if (const auto bonus = _battleUnitData->AlignmentUpRate()) alignmentRate = bonus->MoveSpeedUpRate();
+    }
+    WalkRateMemo& memo = m_WalkRate;
+    memo.sum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
+    memo.known = true;
+    memo.hadSkill = skillRate.has_value();
+    memo.skillParts = skillRate ? skillRate->TenThousand() : 0;
+    memo.bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
+    return memo.sum;
+}
+
+inline void AbstractUnit::Walk(float dt) {
+    const float step = WalkRate() * _moveSpeed * dt;
+    Engine::RectTransform& rect = RectRef();
+    auto position = rect.anchoredPosition();
+    position.x += _isEnemy ? -step : step;
+    rect.SetAnchoredPosition(position);
+}
+
+inline void AbstractUnit::OwnStep(float dt) {
+    if (_unitState == UnitState::STATE_WALK || _unitState == UnitState::STATE_DASH) {
+        Walk(dt);
+    } else {
+        StepOtherState(dt);
+    }
 }
 
 // The frame steps of the views that started on one updater: a single listener
@@ -62,21 +153,21 @@ inline void AbstractUnit::KeepDistance(AppBattle::Units::UnitManager::LimitReade
 // them, one after another in the order they started, which is the order their
 // own listeners would have heard each in (nothing listens to either after the
 // first view). A view that throws leaves that pass, and the error is logged,
-// as a listener's would be. The registry's front units and Bastion are found
-// once a late pass, since clamps only move units, and their x is read again
-// only after a clamp has moved a unit.
+// as a listener's would be. The registry's limits are worked out once a late
+// pass, since clamps only move units, and again only after a clamp has moved a
+// unit; the clamps read each view's rectangle and kind of limit from the pass's
+// own list, not from the view.
 class StepGroup final {
 public:
     // The group of the updater, made when none is current.
     static std::shared_ptr<StepGroup> Of(const std::shared_ptr<AppBattle::IUpdater>& updater) {
-        static std::weak_ptr<StepGroup> s_current;
         auto group = s_current.lock();
         if (group && group->m_Updater.lock() == updater) return group;
         group = std::make_shared<StepGroup>();
         group->m_Updater = updater;
         const std::weak_ptr<StepGroup> weak = group;
         group->m_Subscriptions.Add(updater->OnUpdate().Subscribe([weak](float dt) {
-            if (const auto self = weak.lock()) self->m_Steps.Run([dt](AbstractUnit& view) { view.m_Step(view, dt); });
+            if (const auto self = weak.lock()) self->m_Steps.Run([dt](AbstractUnit* view) { view->m_Step(*view, dt); });
         }));
         group->m_Subscriptions.Add(updater->OnLateStep().Subscribe([weak](float) {
             if (const auto self = weak.lock()) self->Clamp();
@@ -85,7 +176,13 @@ public:
         return group;
     }
 
-    ~StepGroup() { m_Subscriptions.Dispose(); }
+    StepGroup() { s_groups.push_back(this); }
+    ~StepGroup() {
+        m_Subscriptions.Dispose();
+        std::erase(s_groups, this);
+    }
+    StepGroup(const StepGroup&) = delete;
+    StepGroup& operator=(const StepGroup&) = delete;
 
     // A member joining during a pass takes part from the next one.
     void Join(AbstractUnit* view) {
@@ -95,62 +192,92 @@ public:
                        : type == typeid(Bastion)       ? &StepAs<Bastion>
                                                        : &StepAs<AbstractUnit>;
         m_Steps.members.push_back(view);
-        m_Clamps.members.push_back(view);
+        m_Clamps.members.push_back({view, nullptr, view->LimitKind()});
     }
     // A member leaving during a pass takes no more part in it.
     void Leave(AbstractUnit* view) noexcept {
         m_Steps.Leave(view);
         m_Clamps.Leave(view);
     }
+    // The view's side was set: its clamps read the limit of that side.
+    static void SideSet(const AbstractUnit& view) {
+        for (StepGroup* group : s_groups) {
+            for (ClampMember& member : group->m_Clamps.members) {
+                if (member.view == &view) member.kind = view.LimitKind();
+            }
+        }
+    }
 
 private:
     // The view's OnTimeUpdate called through its class: straight for a final
-    // class, virtually through AbstractUnit.
+    // class, virtually through AbstractUnit. A melee unit's is AbstractUnit's
+    // (it has none of its own) and a ranged unit's is AbstractUnit's followed
+    // by its attack cycle, both taken here with the walk inline.
     template <class View>
     static void StepAs(AbstractUnit& view, float dt) {
-        static_cast<View&>(view).OnTimeUpdate(dt);
+        if constexpr (std::is_same_v<View, ShortRangeUnit>) {
+            view.OwnStep(dt);
+        } else if constexpr (std::is_same_v<View, LongRangeUnit>) {
+            view.OwnStep(dt);
+            static_cast<LongRangeUnit&>(view).StepAttackCycle();
+        } else {
+            static_cast<View&>(view).OnTimeUpdate(dt);
+        }
     }
 
+    // What the late step reads of a view: its rectangle, once found, and the
+    // kind of its limit (AbstractUnit::LimitKind()).
+    struct ClampMember {
+        AbstractUnit* view;
+        Engine::RectTransform* rect;
+        std::uint8_t kind;
+    };
+    static AbstractUnit*& ViewOf(AbstractUnit*& member) { return member; }
+    static AbstractUnit*& ViewOf(ClampMember& member) { return member.view; }
+
     // The members of one pass, in the order they joined.
+    template <class Member>
     struct Pass {
-        std::vector<AbstractUnit*> members;
+        std::vector<Member> members;
         bool running = false;
         bool hasGaps = false;
 
         void Leave(AbstractUnit* view) noexcept {
-            const auto found = std::find(members.begin(), members.end(), view);
+            const auto found =
+                std::find_if(members.begin(), members.end(), [view](Member& member) { return ViewOf(member) == view; });
             if (found == members.end()) return;
             if (running) {
-                *found = nullptr;
+                ViewOf(*found) = nullptr;
                 hasGaps = true;
             } else {
                 members.erase(found);
             }
         }
 
-        // Runs `work` on each member, asking two members ahead for the view's
-        // line that holds the step's and the clamp's data.
+        // Runs `work` on each member; the step asks two members ahead for the
+        // view's line that holds the step's data.
         template <class Work>
         void Run(Work work) {
             if (running) return;
             running = true;
             const std::size_t end = members.size();
             for (std::size_t i = 0; i < end; ++i) {
-                AbstractUnit* view = members[i];
-                if (!view) continue;
-                if (i + 2 < end) {
-                    if (const AbstractUnit* ahead = members[i + 2]) __builtin_prefetch(&ahead->m_Rect);
+                if (!ViewOf(members[i])) continue;
+                if constexpr (std::is_same_v<Member, AbstractUnit*>) {
+                    if (i + 2 < end) {
+                        if (const AbstractUnit* ahead = members[i + 2]) __builtin_prefetch(&ahead->m_Rect);
+                    }
                 }
                 try {
-                    work(*view);
+                    work(members[i]);
                 } catch (...) {
-                    members[i] = nullptr;
+                    ViewOf(members[i]) = nullptr;
                     hasGaps = true;
                     Rx::detail::ReportUnhandled(std::current_exception());
                 }
             }
             if (hasGaps) {
-                std::erase(members, nullptr);
+                std::erase_if(members, [](Member& member) { return ViewOf(member) == nullptr; });
                 hasGaps = false;
             }
             running = false;
@@ -158,16 +285,25 @@ private:
     };
 
     void Clamp() {
-        const auto* registry = AppBattle::Units::UnitManager::Instance();
-        std::optional<AppBattle::Units::UnitManager::LimitReader> limits;
-        if (registry) limits.emplace(*registry);
-        AppBattle::Units::UnitManager::LimitReader* reader = limits ? &*limits : nullptr;
-        m_Clamps.Run([reader](AbstractUnit& view) { view.KeepDistance(reader); });
+        KeptLimits limits(AppBattle::Units::UnitManager::Instance());
+        m_Clamps.Run([&limits](ClampMember& member) {
+            if (member.rect) {
+                AbstractUnit::KeepWithin(*member.rect, limits.For(member.kind), limits);
+                return;
+            }
+            // The first clamp finds the rectangle (and throws without one).
+            member.view->KeepDistance(limits);
+            member.rect = member.view->Rect();
+        });
     }
 
+    static inline std::weak_ptr<StepGroup> s_current;
+    // The groups alive, which SideSet reaches.
+    static inline std::vector<StepGroup*> s_groups;
+
     std::weak_ptr<AppBattle::IUpdater> m_Updater;
-    Pass m_Steps;
-    Pass m_Clamps;
+    Pass<AbstractUnit*> m_Steps;
+    Pass<ClampMember> m_Clamps;
     Rx::CompositeDisposable m_Subscriptions;
 };
 
@@ -226,6 +362,7 @@ void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
     _knockBackDistance = _battleUnitData->KnockBackDistance();
     _knockBackHeight = _battleUnitData->KnockBackHeight();
     _isEnemy = _battleUnitData->IsEnemy();
+    StepGroup::SideSet(*this);
 }
 
 Engine::Handle<Engine::BoxCollider2D> AbstractUnit::BoxCollider() const {
@@ -293,46 +430,10 @@ float AbstractUnit::HorizontalPower() const {
     return rate.Normalized() * static_cast<float>(_knockBackDistance) / (flightHalf * 2.0f);
 }
 
-float AbstractUnit::WalkRate() {
-    // A sum reads only which rates are there and their parts, so the last one
-    // stands while the skill status's part stays and no bonus has changed.
-    const WalkRateMemo& memo = m_WalkRate;
-    const bool hasSkill = _individual != nullptr;
-    const std::int32_t skillParts = hasSkill ? _individual->SkillStatus().MoveSpeedRate().TenThousand() : 0;
-    if (memo.known && memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count() && memo.hadSkill == hasSkill &&
-        memo.skillParts == skillParts) {
-        return memo.sum;
-    }
-    return RecountWalkRate();
-}
+void AbstractUnit::OnTimeUpdate(float dt) { OwnStep(dt); }
 
-float AbstractUnit::RecountWalkRate() {
-    std::optional<PartRate> skillRate;
-    std::optional<PartRate> alignmentRate;
-    if (_individual) skillRate = _individual->SkillStatus().MoveSpeedRate();
-    if (_battleUnitData) {
-        if (const auto bonus = _battleUnitData->AlignmentUpRate()) alignmentRate = bonus->MoveSpeedUpRate();
-    }
-    WalkRateMemo& memo = m_WalkRate;
-    memo.sum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
-    memo.known = true;
-    memo.hadSkill = skillRate.has_value();
-    memo.skillParts = skillRate ? skillRate->TenThousand() : 0;
-    memo.bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
-    return memo.sum;
-}
-
-void AbstractUnit::OnTimeUpdate(float dt) {
+void AbstractUnit::StepOtherState(float dt) {
     switch (_unitState) {
-    case UnitState::STATE_WALK:
-    case UnitState::STATE_DASH: {
-        const float step = WalkRate() * _moveSpeed * dt;
-        Engine::RectTransform& rect = RectRef();
-        auto position = rect.anchoredPosition();
-        position.x += _isEnemy ? -step : step;
-        rect.SetAnchoredPosition(position);
-        break;
-    }
     case UnitState::STATE_KNOCK_BACK: {
         _knockBackVerticalPower -= UnitConfig::Gravity * dt * UnitConfig::KnockBackSpeed;
         const float side = _isEnemy ? 1.0f : -1.0f;
@@ -349,6 +450,9 @@ void AbstractUnit::OnTimeUpdate(float dt) {
         animation->Play(gameObject());
         break;
     }
+    // A walk is OwnStep's.
+    case UnitState::STATE_WALK:
+    case UnitState::STATE_DASH:
     case UnitState::STATE_WAIT:
     case UnitState::STATE_ATTACK_BEFORE:
     case UnitState::STATE_ATTACK:

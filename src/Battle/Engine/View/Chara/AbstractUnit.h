@@ -46,6 +46,7 @@ class IndividualUnitData;
 
 namespace Quarn::View::Chara {
 
+class KeptLimits;
 class StepGroup;
 
 // What a view answers as the attacking side of a hit.
@@ -162,11 +163,14 @@ protected:
     // Moves by `move`, landing exactly at the standing height when the move
     // would end at or below it.
     void KnockBack(Engine::Vector2 move);
-    // Clamps x into the limit GetLimitDistance() gives, read through `limits`
-    // (null without a registry): above Max to Max, else below Min to Min; a
-    // clamp tells the reader that a unit moved. Inline in the view's source,
-    // whose late step pass is its one caller.
-    [[gnu::always_inline]] inline void KeepDistance(AppBattle::Units::UnitManager::LimitReader* limits);
+    // Clamps x into the limit GetLimitDistance() gives, as `limits` keeps it:
+    // above Max to Max, else below Min to Min; a clamp tells `limits` that a
+    // unit moved. Inline in the view's source, whose late step pass is its one
+    // caller.
+    [[gnu::always_inline]] inline void KeepDistance(KeptLimits& limits);
+    // The same for a unit on `rect` with that limit.
+    [[gnu::always_inline]] static inline void KeepWithin(Engine::RectTransform& rect,
+                                                         Domain::Usecase::LimitDistance limit, KeptLimits& limits);
 
     Rx::Subject<AppBattle::Units::DamageCalculator> receiveDamageSubject;
     Rx::Subject<AppBattle::Units::KnockBackDamageCalculator> receiveKnockBackDamageSubject;
@@ -213,14 +217,22 @@ protected:
 private:
     friend class StepGroup;
 
+    // Which of the registry's limits holds the unit: 0 an ally's, 1 an
+    // enemy's, 2 the Bastion's.
+    std::uint8_t LimitKind() const { return m_IsBastion ? 2 : _isEnemy ? 1 : 0; }
     Domain::Usecase::LimitDistance LimitFrom(AppBattle::Units::UnitManager::LimitReader& limits) const {
         if (m_IsBastion) return limits.Bastion();
         return _isEnemy ? limits.Enemy() : limits.Ally();
     }
     float HorizontalPower() const;
+    // What AbstractUnit::OnTimeUpdate does, inline for the frame step: a
+    // walking or dashing unit walks, any other state takes its own step.
+    [[gnu::always_inline]] inline void OwnStep(float dt);
+    [[gnu::always_inline]] inline void Walk(float dt);
+    [[gnu::noinline]] void StepOtherState(float dt);
     // The walk's factor: the skill status's move speed rate plus the alignment
     // bonus's, as BuffCalculator sums them.
-    float WalkRate();
+    [[gnu::always_inline]] inline float WalkRate();
     // Works the sum out again and keeps it with its inputs: the walk's rare path.
     [[gnu::noinline]] float RecountWalkRate();
 

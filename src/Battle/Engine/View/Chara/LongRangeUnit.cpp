@@ -37,6 +37,10 @@ bool LongRangeUnit::IsChangeAttack() const {
 
 void LongRangeUnit::OnTimeUpdate(float dt) {
     AbstractUnit::OnTimeUpdate(dt);
+    StepAttackCycle();
+}
+
+void LongRangeUnit::StepAttackCycle() {
     if (!_individual) return;
     switch (_individual->UnitState()) {
     case UnitState::STATE_WALK:

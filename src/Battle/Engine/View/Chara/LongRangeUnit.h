@@ -27,6 +27,9 @@ private:
     // Which attack test Initialize chose: none before a stat sheet was given.
     enum class AttackTest { None, Enemy, Ally };
 
+    // What the view does after AbstractUnit's step in each frame: the timers
+    // and the attack test of its rules state's state.
+    void StepAttackCycle();
     bool IsChangeAttack() const;
     void UpdateWalk();
     void UpdateAttackWait();

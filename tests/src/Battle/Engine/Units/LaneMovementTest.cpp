@@ -296,6 +296,25 @@ TEST_F(LaneMovementTest, AnAllyStopsFourHundredBehindTheBastion) {
     EXPECT_FLOAT_EQ(X(ally), BastionX() - 400.0f);
 }
 
+// A view given a sheet of the other side after it started is held by the
+// limit of its new side from the next late step on.
+TEST_F(LaneMovementTest, AViewGivenASheetOfTheOtherSideIsHeldByThatSidesLimit) {
+    StartLane();
+    const auto unit = SpawnEnemy(50001);
+    HoldStill({unit});
+    Step();
+    PlaceAt(unit, BastionX() - 500.0f);
+    Step();
+    EXPECT_FLOAT_EQ(X(unit), BastionX() - 500.0f);
+    View(unit)->Initialize(AllySheet(1001), unit->Individual());
+    Step();
+    EXPECT_FLOAT_EQ(X(unit), BastionX() - 400.0f);
+    View(unit)->Initialize(EnemySheet(50001), unit->Individual());
+    PlaceAt(unit, BastionX() - 500.0f);
+    Step();
+    EXPECT_FLOAT_EQ(X(unit), BastionX() - 500.0f);
+}
+
 TEST_F(LaneMovementTest, ARangedUnitWalksWaitsAttacksShootsAndWalksOn) {
     StartLane();
     const auto ranged = SpawnAlly(1002);
