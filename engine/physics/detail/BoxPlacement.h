@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace Engine::Detail {
 
@@ -48,6 +49,7 @@ struct QuickPoints {
 
     QuickPoints(Vector2 at, Vector2 half) noexcept
         : sides{at.x + half.x, at.y, at.x, at.y + half.y}, centre{at.x, at.y, at.x, at.y} {}
+    QuickPoints(Lanes sides, Lanes centre) noexcept : sides(sides), centre(centre) {}
 
     // Whether every lane of `v` is zero: a finite value less itself is zero,
     // an infinite one or a NaN gives a NaN, which no sum of them clears.
@@ -65,17 +67,28 @@ struct QuickPoints {
         box.halfY = {half[2], half[3]};
         return box;
     }
+    // The edges of the bounds of the box they fix (those of OrientedBox::Bounds)
+    // from its half axes `half` (sides less centre): min.x, min.y, max.x, max.y.
+    [[gnu::always_inline]] Lanes Edges(Lanes half) const noexcept {
+        const Lanes size = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(half) & 0x7fffffff);
+        // |halfX.x| + |halfY.x|, |halfX.y| + |halfY.y|, twice.
+        const Lanes reach = size + SwapHalves(size);
+        // The centre less the reach (plus its negation, the same) and plus it.
+        constexpr LaneBits kLess{INT32_MIN, INT32_MIN, 0, 0}; // the sign bits of the first two
+        return centre + reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(reach) ^ kLess);
+    }
+    // Writes the box they fix, of half axes `half` (sides less centre), as Box().
+    [[gnu::always_inline]] void WriteBox(OrientedBox& box, Lanes half) const noexcept {
+        static_assert(sizeof(OrientedBox) == 6 * sizeof(float) && offsetof(OrientedBox, halfX) == 2 * sizeof(float) &&
+                      offsetof(OrientedBox, halfY) == 4 * sizeof(float));
+        std::memcpy(static_cast<void*>(&box.centre), &centre, 2 * sizeof(float));
+        std::memcpy(static_cast<void*>(&box.halfX), &half, 4 * sizeof(float)); // halfX and halfY
+    }
     // The same, with its bounds (those of OrientedBox::Bounds); true when the
     // bounds are finite.
     [[gnu::always_inline]] bool Place(OrientedBox& box, Bounds2D& bounds) const noexcept {
         const Lanes half = sides - centre;
-        const Lanes size = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(half) & 0x7fffffff);
-        // |halfX.x| + |halfY.x|, |halfX.y| + |halfY.y|, twice.
-        const Lanes reach = size + SwapHalves(size);
-        // The centre less the reach (plus its negation, the same) and plus it:
-        // min.x, min.y, max.x, max.y.
-        constexpr LaneBits kLess{INT32_MIN, INT32_MIN, 0, 0}; // the sign bits of the first two
-        const Lanes edges = centre + reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(reach) ^ kLess);
+        const Lanes edges = Edges(half);
         box = Box();
         bounds.min = {edges[0], edges[1]};
         bounds.max = {edges[2], edges[3]};

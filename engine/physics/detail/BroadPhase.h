@@ -6,7 +6,9 @@
 
 #include "engine/physics/detail/OrientedBox.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -94,6 +96,12 @@ public:
         box.right = bounds.max.x;
         box.bottom = bounds.min.y;
         box.top = bounds.max.y;
+    }
+    // The same, with the edges in the order left, right, bottom, top.
+    void Place(std::uint32_t owner, const float (&edges)[4]) noexcept {
+        static_assert(offsetof(Box, right) == sizeof(float) && offsetof(Box, bottom) == 2 * sizeof(float) &&
+                      offsetof(Box, top) == 3 * sizeof(float));
+        std::memcpy(&m_boxes[m_at[owner]].left, edges, sizeof edges);
     }
     // Takes the owner's box out of the step's pairs until it is placed again.
     void Hide(std::uint32_t owner) noexcept { m_boxes[m_at[owner]].left = kHidden; }

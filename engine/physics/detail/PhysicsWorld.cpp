@@ -23,6 +23,33 @@ bool Finite(const Bounds2D& bounds) {
            0.0f;
 }
 
+// Writes the box of owner `index` that the quick placement's points fix to
+// `box` and its bounds to `sweep`, or hides it from the sweep when its bounds
+// are not finite; false when a point left the finite range (the general way
+// then decides how such a box comes out), with nothing written.
+[[gnu::always_inline]] inline bool PlaceQuickly(OrientedBox& box, KeptSweep& sweep, std::uint32_t index,
+                                                const QuickPoints& points) {
+    const Lanes half = points.sides - points.centre;
+    const Lanes edges = points.Edges(half);
+    if (!QuickPoints::Zero(edges - edges)) [[unlikely]] {
+        // Points that left the finite range leave the bounds too: only then is
+        // it asked whether they did or the box merely reaches past it, which
+        // overlaps nothing until it is placed again.
+        if (!points.Finite()) {
+            return false;
+        }
+        points.WriteBox(box, half);
+        sweep.Hide(index);
+        return true;
+    }
+    points.WriteBox(box, half);
+    const Lanes sides = __builtin_shufflevector(edges, edges, 0, 2, 1, 3);
+    float leftRightBottomTop[4];
+    std::memcpy(leftRightBottomTop, &sides, sizeof leftRightBottomTop);
+    sweep.Place(index, leftRightBottomTop);
+    return true;
+}
+
 // Asks for the cache line holding byte `offset` of `object`.
 void Prefetch(const void* object, std::size_t offset) { __builtin_prefetch(static_cast<const char*>(object) + offset); }
 
@@ -51,12 +78,13 @@ void PhysicsWorld::Add(Collider2D& collider) {
     Hot hot;
     Entry entry;
     entry.collider = Handle<Collider2D>(&collider);
-    hot.object = collider.gameObject().Get();
+    entry.object = collider.gameObject().Get();
     entry.id = collider.GetInstanceID();
     hot.trigger = collider.isTrigger();
     ReadShapeValues(hot, entry, collider);
     m_hot.push_back(hot);
     m_entries.push_back(entry);
+    m_boxes.emplace_back();
     m_sweep.Add();
 }
 
@@ -69,11 +97,12 @@ void PhysicsWorld::ReadShape(Hot& hot, Entry& entry, const Collider2D& collider)
 
 void PhysicsWorld::ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& collider) {
     entry.shapeEdits = collider.m_shapeEdits;
-    hot.offset = collider.offset();
     const auto* box = FastCast<const BoxCollider2D>(&collider);
     hot.isBox = box != nullptr;
     if (box != nullptr) {
-        hot.half = box->size() * 0.5f;
+        const QuickPoints points(collider.offset(), box->size() * 0.5f);
+        hot.sides = points.sides;
+        hot.centre = points.centre;
     }
     hot.placement = 0;
 }
@@ -81,24 +110,27 @@ void PhysicsWorld::ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& col
 std::optional<OrientedBox> PhysicsWorld::PlacedBox(const Collider2D& collider) const {
     for (std::size_t k = 0; k < m_entries.size(); ++k) {
         if (m_entries[k].collider.Get() == &collider && m_hot[k].placement != 0) {
-            return m_hot[k].box;
+            return m_boxes[k];
         }
     }
     return std::nullopt;
 }
 
-std::uint32_t PhysicsWorld::FindParents(const Entry& entry) {
+const PhysicsWorld::Parents* PhysicsWorld::FindParents(const Entry& entry) {
     if (entry.chainCount < 2) {
-        return kNoParents;
+        return nullptr;
     }
     const Transform* parent = m_chains[entry.chainBegin + 1];
-    for (std::size_t i = 0; i < m_parents.size(); ++i) {
-        if (m_parents[i].parent == parent) {
-            return static_cast<std::uint32_t>(i);
+    for (const Parents& parents : m_parents) {
+        if (parents.parent == parent) {
+            return &parents;
         }
     }
     if (m_parents.size() == kMostParents) {
-        return kNoParents;
+        return nullptr;
+    }
+    if (m_parents.capacity() < kMostParents) {
+        m_parents.reserve(kMostParents); // never to move again
     }
     Parents parents;
     parents.parent = parent;
@@ -108,7 +140,7 @@ std::uint32_t PhysicsWorld::FindParents(const Entry& entry) {
     m_parentLevels.resize(m_parentLevels.size() + parents.levelsCount);
     ReadParents(parents); // as the others were at the start of the step
     m_parents.push_back(parents);
-    return static_cast<std::uint32_t>(m_parents.size() - 1);
+    return &m_parents.back();
 }
 
 void PhysicsWorld::ReadParents(Parents& parents) {
@@ -145,13 +177,15 @@ void PhysicsWorld::Forget(std::size_t index) {
     m_entries.pop_back();
     m_hot[index] = m_hot.back();
     m_hot.pop_back();
+    m_boxes[index] = m_boxes.back();
+    m_boxes.pop_back();
     m_sweep.Remove(static_cast<std::uint32_t>(index));
 }
 
 void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
     for (std::size_t k = 0; k < m_entries.size();) {
         const Collider2D* collider = m_entries[k].collider.Get();
-        const GameObject* object = m_hot[k].object;
+        const GameObject* object = m_entries[k].object;
         if (collider != nullptr && Simulated(*collider, *object) && object->scene().handle() != m_scene) {
             leavers.push_back(m_entries[k].collider);
             Forget(k);
@@ -196,6 +230,76 @@ std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int 
                             [](const Pair& pair, const std::pair<int, int>& key) {
                                 return Before(pair.lowId, pair.highId, key.first, key.second);
                             });
+}
+
+bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool edited, bool refilter, bool matrixChanged,
+                           const std::uint32_t* collides) {
+    Hot& hot = m_hot[index];
+    Entry& entry = m_entries[index];
+    // While its chain is kept, nothing has been deleted since the collider was
+    // looked up.
+    Collider2D* collider = hot.kept ? entry.pointer : entry.collider.Get();
+    // An object being destroyed marks its components (the collider among
+    // them) as being destroyed too, so the collider's marks tell whether it
+    // takes part.
+    if ((!hot.kept || !marksKept) &&
+        (collider == nullptr || !collider->isActiveAndEnabled() || collider->IsDestroying())) {
+        return false;
+    }
+    if (!hot.kept) {
+        entry.chainBegin = static_cast<std::uint32_t>(m_chains.size());
+        for (const Transform* level = &entry.object->GetTransform(); level != nullptr;
+             level = level->parentTransform()) {
+            m_chains.push_back(level);
+        }
+        entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
+        entry.pointer = collider;
+        hot.own = m_chains[entry.chainBegin];
+        hot.parents = FindParents(entry);
+        hot.kept = true;
+    }
+    if (edited) {
+        ReadShape(hot, entry, *collider);
+    }
+    if (refilter || hot.filter < 0) {
+        const int layer = entry.object->layer();
+        const int filter = 2 * layer + (hot.trigger ? 1 : 0);
+        if (filter != hot.filter || matrixChanged) {
+            m_sweep.SetFilter(index, layer, hot.trigger, collides[layer]);
+            hot.filter = static_cast<std::int16_t>(filter);
+        }
+    }
+    return true;
+}
+
+void PhysicsWorld::PlaceBox(std::uint32_t index, const OrientedBox& box, const Bounds2D& bounds, bool finite) {
+    m_boxes[index] = box;
+    // A box placed at no real point (an infinite scale on the way, say)
+    // overlaps nothing until it is placed again.
+    if (finite) {
+        m_sweep.Place(index, bounds);
+    } else {
+        m_sweep.Hide(index);
+    }
+}
+
+void PhysicsWorld::PlaceOtherwise(std::uint32_t index, bool alongChain) {
+    const Hot& hot = m_hot[index];
+    const Entry& entry = m_entries[index];
+    const std::span<const Transform* const> chain(m_chains.data() + entry.chainBegin, entry.chainCount);
+    if (alongChain && hot.isBox) {
+        QuickPoints points(hot.sides, hot.centre);
+        if (ApplyQuickly(points, *hot.own,
+                         [chain](const Transform*, std::size_t i) -> const Transform* {
+                             return i < chain.size() ? chain[i] : nullptr;
+                         }) &&
+            PlaceQuickly(m_boxes[index], m_sweep, index, points)) {
+            return;
+        }
+    }
+    const OrientedBox box = entry.pointer->WorldShapeAlong(chain);
+    const Bounds2D bounds = box.Bounds();
+    PlaceBox(index, box, bounds, Finite(bounds));
 }
 
 void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerReport>& reports) {
@@ -248,65 +352,45 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     m_editsAt = Collider2D::s_edits;
     for (const Hot& hot : m_hot) {
         if (hot.kept) {
-            if (!marksKept) {
-                Prefetch(hot.pointer, 0);
-                Prefetch(hot.pointer, kColliderFlagsEnd);
-            }
             Prefetch(hot.own, kPlacementBegin);
             Prefetch(hot.own, kPlacementEnd);
+        }
+    }
+    if (!marksKept) {
+        for (std::size_t k = 0; k < m_hot.size(); ++k) {
+            if (m_hot[k].kept) {
+                Prefetch(m_entries[k].pointer, 0);
+                Prefetch(m_entries[k].pointer, kColliderFlagsEnd);
+            }
         }
     }
     // What a box meets is read again after a change of any object's layer or
     // collider's trigger flag, or of the layer matrix, and for a new entry.
     const bool refilter = edited || matrixChanged || LayerChanges() != m_layersAt;
     m_layersAt = LayerChanges();
-    for (std::size_t k = 0; k < m_hot.size();) {
-        Hot& hot = m_hot[k];
-        // While its chain is kept, nothing has been deleted since the
-        // collider was looked up.
-        Collider2D* collider = hot.kept ? hot.pointer : m_entries[k].collider.Get();
-        // An object being destroyed marks its components (the collider among
-        // them) as being destroyed too, so the collider's marks tell whether it
-        // takes part.
-        if ((!hot.kept || !marksKept) &&
-            (collider == nullptr || !collider->isActiveAndEnabled() || collider->IsDestroying())) {
-            Forget(k);
-            continue;
-        }
+    // Most steps find nothing changed but placements, and an entry with a kept
+    // chain then only looks at its box.
+    const bool anyChange = !marksKept || refilter;
+    Hot* const hots = m_hot.data(); // entries are only dropped from here on
+    std::size_t count = m_hot.size();
+    for (std::size_t k = 0; k < count;) {
+        Hot& hot = hots[k];
         const auto index = static_cast<std::uint32_t>(k);
+        if (!hot.kept || anyChange) {
+            if (!Refresh(index, marksKept, edited, refilter, matrixChanged, collides)) {
+                Forget(k);
+                --count;
+                continue;
+            }
+        }
         ++k;
-        if (!hot.kept) {
-            Entry& entry = m_entries[index];
-            entry.chainBegin = static_cast<std::uint32_t>(m_chains.size());
-            for (const Transform* level = &hot.object->GetTransform(); level != nullptr;
-                 level = level->parentTransform()) {
-                m_chains.push_back(level);
-            }
-            entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
-            hot.pointer = collider;
-            hot.own = m_chains[entry.chainBegin];
-            hot.parents = FindParents(entry);
-            hot.kept = true;
-        }
-        if (edited) {
-            ReadShape(hot, m_entries[index], *collider);
-        }
-        if (refilter || hot.filter < 0) {
-            const int layer = hot.object->layer();
-            const int filter = 2 * layer + (hot.trigger ? 1 : 0);
-            if (filter != hot.filter || matrixChanged) {
-                m_sweep.SetFilter(index, layer, hot.trigger, collides[layer]);
-                hot.filter = static_cast<std::int16_t>(filter);
-            }
-        }
         // The levels above the object are read once a step for all the chains
         // through them: a box moves when its object's placement or theirs did,
         // and is placed through what was read of them.
         const Transform& own = *hot.own;
+        const Parents* parents = hot.parents;
         std::uint64_t placement = own.LocalPlacementVersion();
-        const Parents* parents = nullptr;
-        if (hot.parents != kNoParents) {
-            parents = &m_parents[hot.parents];
+        if (parents != nullptr) {
             placement = std::max(placement, parents->placement);
         } else {
             const Entry& entry = m_entries[index];
@@ -317,66 +401,38 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         if (placement == hot.placement) {
             continue;
         }
-        // (The whole chain is read only for boxes placed without shared levels.)
-        const auto chain = [this, index] {
-            const Entry& entry = m_entries[index];
-            return std::span<const Transform* const>(m_chains.data() + entry.chainBegin, entry.chainCount);
-        };
-        QuickPoints points(hot.offset, hot.half);
-        bool quick = false;
-        if (hot.isBox) {
-            if (parents == nullptr) {
-                quick =
-                    ApplyQuickly(points, own, [levels = chain()](const Transform*, std::size_t i) -> const Transform* {
-                        return i < levels.size() ? levels[i] : nullptr;
-                    });
-            } else if (parents->quick) {
-                const QuickLevel first = QuickLevel::Of(own);
-                if (first.kind != QuickLevel::Kind::Tilted) {
-                    if (first.kind == QuickLevel::Kind::Turn) {
-                        first.Apply(points);
-                    } else {
-                        first.ApplyUnturned(points);
-                    }
-                    const QuickLevel* levels = m_parentLevels.data() + parents->quickBegin;
-                    // (Most chains turn nowhere, and their points stay in registers.)
-                    if (parents->turned) {
-                        for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
-                            levels[i].Apply(points);
-                        }
-                    } else {
-                        for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
-                            levels[i].ApplyUnturned(points);
-                        }
-                    }
-                    quick = true;
-                }
-            }
-        }
-        OrientedBox box;
-        Bounds2D bounds;
-        bool finite = false;
-        if (quick) {
-            finite = points.Place(box, bounds);
-            // Points that left the finite range leave the bounds too: only then
-            // is it asked whether they did (the general path decides how such a
-            // box comes out) or the box merely reaches past it.
-            quick = finite || points.Finite();
-        }
-        if (!quick) {
-            box = collider->WorldShapeAlong(chain());
-            bounds = box.Bounds();
-            finite = Finite(bounds);
-        }
-        hot.box = box;
         hot.placement = placement;
         ++m_shapesComputed;
-        // A box placed at no real point (an infinite scale on the way, say)
-        // overlaps nothing until it is placed again.
-        if (finite) {
-            m_sweep.Place(index, bounds);
+        // Most boxes hang under shared levels that are not tilted, and their
+        // own level is not tilted either.
+        if (!hot.isBox || parents == nullptr || !parents->quick) {
+            PlaceOtherwise(index, parents == nullptr);
+            continue;
+        }
+        const QuickLevel first = QuickLevel::Of(own);
+        if (first.kind == QuickLevel::Kind::Tilted) {
+            PlaceOtherwise(index, false);
+            continue;
+        }
+        QuickPoints points(hot.sides, hot.centre);
+        if (first.kind == QuickLevel::Kind::Turn) {
+            first.Apply(points);
         } else {
-            m_sweep.Hide(index);
+            first.ApplyUnturned(points);
+        }
+        const QuickLevel* levels = m_parentLevels.data() + parents->quickBegin;
+        // (Most chains turn nowhere, and their points stay in registers.)
+        if (parents->turned) {
+            for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
+                levels[i].Apply(points);
+            }
+        } else {
+            for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
+                levels[i].ApplyUnturned(points);
+            }
+        }
+        if (!PlaceQuickly(m_boxes[index], m_sweep, index, points)) {
+            PlaceOtherwise(index, false);
         }
     }
 
@@ -387,10 +443,8 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     for (const auto& [i, j] : m_candidates) {
         const auto first = static_cast<std::uint32_t>(i);
         const auto second = static_cast<std::uint32_t>(j);
-        const Hot& a = m_hot[first];
-        const Hot& b = m_hot[second];
         // The broad phase passed only pairs whose layers meet, a trigger among them.
-        if (!Overlaps(a.box, b.box)) {
+        if (!Overlaps(m_boxes[first], m_boxes[second])) {
             continue;
         }
         const int idA = m_entries[first].id;
@@ -423,8 +477,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             const Entry& low = m_entries[found.low];
             const Entry& high = m_entries[found.high];
             m_nextPairs.push_back(Pair{found.lowId, found.highId, low.collider, high.collider,
-                                       Handle<GameObject>(m_hot[found.low].object),
-                                       Handle<GameObject>(m_hot[found.high].object)});
+                                       Handle<GameObject>(low.object), Handle<GameObject>(high.object)});
             reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back(), found.low, found.high));
         }
         reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back(), found.low, found.high));

@@ -96,32 +96,38 @@ public:
 private:
     void Forget(std::size_t index);
 
-    static constexpr std::uint32_t kNoParents = 0xffffffffu;
+    struct Parents;
     // What every step reads of an entry, kept apart from the rest (below) in
-    // one dense list by the same number, so that a step walks a few bytes an
-    // entry rather than the whole record.
-    struct Hot {
-        // The collider, its object and the object's transform (the front of
-        // its kept chain) while the chain is kept (`kept`).
-        Collider2D* pointer = nullptr;
-        GameObject* object = nullptr; // the collider's, for as long as the collider is there
-        const Transform* own = nullptr;
-        // The collider's box in world space, as computed at this placement
-        // version of the object and its chain (0: not yet) and the collider's
-        // shape values and trigger flag below (read again whenever
-        // Collider2D::s_edits moved); the broad phase has its bounds. `half`
-        // is the half size of a box collider, read only when `isBox`.
+    // one dense list by the same number, so that a step walks one line an
+    // entry rather than the whole record: while the entry's chain is kept
+    // (`kept`), a step that finds no collider switched off or marked, no
+    // collider or layer edited and the same layer matrix reads nothing else of
+    // an entry whose box did not move, and of one that moved only its own
+    // transform's local values and the levels above it.
+    struct alignas(64) Hot {
+        const Transform* own = nullptr;   // the object's transform, the front of its kept chain
+        const Parents* parents = nullptr; // its chain's levels above the object's (null: none shared)
+        // The placement version of the object and its chain that the box (in
+        // m_boxes) was computed at (0: not yet), and the collider's shape
+        // values and trigger flag below (read again whenever
+        // Collider2D::s_edits moved); the broad phase has its bounds.
         std::uint64_t placement = 0;
-        Vector2 offset{};
-        Vector2 half{};
-        OrientedBox box;
-        std::uint32_t parents = kNoParents; // its chain's levels above the object's, in m_parents
-        std::int16_t filter = -1;           // 2 * layer + trigger flag, as the broad phase has them (-1: none yet)
+        std::int16_t filter = -1; // 2 * layer + trigger flag, as the broad phase has them (-1: none yet)
         bool kept = false;
         bool trigger = false;
         bool isBox = false;
+        // The box's points in the object's space (from the collider's offset
+        // and half size), as the quick placement starts them; read only when
+        // `isBox`.
+        Lanes sides{};
+        Lanes centre{};
     };
+    static_assert(sizeof(Hot) == 64);
     struct Entry {
+        // The collider, while the entry's Hot is kept, and its object, for as
+        // long as the collider is there.
+        Collider2D* pointer = nullptr;
+        GameObject* object = nullptr;
         // The object's transform and its ancestors, m_chains[chainBegin] on,
         // read while the entry's Hot is kept (under the hierarchy generation
         // m_chainsAt).
@@ -138,6 +144,8 @@ private:
     };
     // The levels above the objects of kept chains, shared by all the chains
     // through the same parent (a lane's units mostly have one or two).
+    // (m_parents has room for them all from the start, so an entry's pointer to
+    // its own stays valid while the chains are kept.)
     static constexpr std::size_t kMostParents = 16; // chains through others go alone
     struct Parents {
         const Transform* parent = nullptr;
@@ -180,16 +188,28 @@ private:
     // Reads the collider's trigger flag, and its shape values when they
     // changed since the entry read them (the box is then placed again).
     static void ReadShape(Hot& hot, Entry& entry, const Collider2D& collider);
-    // The shared levels of entry `entry`'s kept chain (kNoParents for none).
-    std::uint32_t FindParents(const Entry& entry);
+    // The shared levels of entry `entry`'s kept chain (null for none).
+    const Parents* FindParents(const Entry& entry);
     // Reads those levels for this step, unless none moved since they were read.
     void ReadParents(Parents& parents);
     // Reads the shape values and places the box again in the next step.
     static void ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& collider);
+    // The step's checks of entry `index` that only a change somewhere calls
+    // for (its chain found, its marks, shape values and filter read again);
+    // false when it no longer takes part (the caller forgets it).
+    bool Refresh(std::uint32_t index, bool marksKept, bool edited, bool refilter, bool matrixChanged,
+                 const std::uint32_t* collides);
+    // Places entry `index`'s box quickly up its whole chain (`alongChain`, for
+    // a box without shared levels) or else the general way; the quick way
+    // through shared levels is inline in Collect.
+    void PlaceOtherwise(std::uint32_t index, bool alongChain);
+    // Writes entry `index`'s box and its bounds.
+    void PlaceBox(std::uint32_t index, const OrientedBox& box, const Bounds2D& bounds, bool finite);
 
     int m_scene;
     std::vector<Hot> m_hot; // by entry
     std::vector<Entry> m_entries;
+    std::vector<OrientedBox> m_boxes; // by entry: its box in world space, as the last placement left it
     std::vector<Pair> m_pairs;
     KeptSweep m_sweep; // a box for each entry, by the same number
     std::uint64_t m_shapesComputed = 0;

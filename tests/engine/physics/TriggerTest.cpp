@@ -485,6 +485,50 @@ TEST_F(Triggers, BoxesUnderSharedParentsArePlacedAsTheirOwnPlacementHasThem) {
     }
 }
 
+// Past the number of parents a world shares, boxes are placed up their own
+// chains; the shared ones stay right while later chains are found in the
+// same step, and after the trees change shape.
+TEST_F(Triggers, BoxesUnderMoreParentsThanAreSharedArePlacedAsTheirOwnPlacementHasThem) {
+    auto lane = GameObject::Create("Lane");
+    lane->GetTransform().SetLocalPosition({-3, 2});
+    std::vector<Handle<GameObject>> rows;
+    std::vector<Handle<BoxCollider2D>> boxes;
+    for (int i = 0; i < 24; ++i) {
+        rows.push_back(GameObject::Create("Row", lane->transform()));
+        rows.back()->GetTransform().SetLocalPosition({0.5f * static_cast<float>(i), -1});
+        rows.back()->GetTransform().SetLocalScale({i % 3 == 0 ? -1.0f : 1.0f, 1.5f, 1});
+        auto unit = GameObject::Create("Unit", rows.back()->transform());
+        unit->GetTransform().SetLocalPosition({static_cast<float>(i), 0.25f});
+        auto box = unit->AddComponent<BoxCollider2D>();
+        box->SetSize({3, 7});
+        box->SetOffset({0.5f, 3.5f});
+        boxes.push_back(box);
+    }
+    const auto check = [&](const char* after) {
+        Step();
+        const auto& world = *Detail::PhysicsState::Get().worlds.at(0);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto placed = world.PlacedBox(*boxes[i]);
+            ASSERT_TRUE(placed.has_value()) << after << ", box " << i;
+            const Detail::OrientedBox own = boxes[i]->WorldShape();
+            EXPECT_TRUE(placed->centre.x == own.centre.x && placed->centre.y == own.centre.y &&
+                        placed->halfX.x == own.halfX.x && placed->halfX.y == own.halfX.y &&
+                        placed->halfY.x == own.halfY.x && placed->halfY.y == own.halfY.y)
+                << after << ", box " << i;
+        }
+    };
+    check("the first step");
+    for (std::size_t i = 0; i < rows.size(); i += 5) {
+        rows[i]->GetTransform().SetLocalPosition({-2, 4});
+    }
+    check("rows moved");
+    lane->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    check("the lane turned");
+    GameObject::Create("Other", lane->transform());
+    boxes[20]->gameObject()->GetTransform().SetParent(rows[2]->transform(), false);
+    check("the trees changed shape");
+}
+
 TEST_F(Triggers, AChildBoxFollowsItsParentsPlacement) {
     auto parent = GameObject::Create("Lane");
     parent->GetTransform().SetLocalPosition({100, 0});
