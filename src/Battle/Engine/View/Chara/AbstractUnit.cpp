@@ -365,6 +365,17 @@ void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
     StepGroup::SideSet(*this);
 }
 
+Engine::RectTransform* AbstractUnit::FindRect() const {
+    _selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
+    m_Rect = _selfRectTransform.Get();
+    return m_Rect;
+}
+
+Engine::RectTransform& AbstractUnit::FindRectRef() const {
+    if (Engine::RectTransform* rect = FindRect()) return *rect;
+    return *_selfRectTransform;
+}
+
 Engine::Handle<Engine::BoxCollider2D> AbstractUnit::BoxCollider() const {
     if (!_boxCollider) {
         _boxCollider = GetComponent<Engine::BoxCollider2D>();

@@ -136,13 +136,11 @@ public:
     // after the object's components have ended.
     Engine::RectTransform* Rect() const {
         if (m_Rect) return m_Rect;
-        _selfRectTransform = Engine::HandleCast<Engine::RectTransform>(transform());
-        m_Rect = _selfRectTransform.Get();
-        return m_Rect;
+        return FindRect();
     }
     Engine::RectTransform& RectRef() const {
-        if (Engine::RectTransform* rect = Rect()) return *rect;
-        return *_selfRectTransform;
+        if (m_Rect) return *m_Rect;
+        return FindRectRef();
     }
     Engine::Handle<Engine::BoxCollider2D> BoxCollider() const;
 
@@ -224,6 +222,10 @@ private:
         if (m_IsBastion) return limits.Bastion();
         return _isEnemy ? limits.Enemy() : limits.Ally();
     }
+    // Rect() and RectRef() while no rectangle is kept: out of line, so that
+    // the hot paths that read the kept one stay short.
+    [[gnu::noinline]] Engine::RectTransform* FindRect() const;
+    [[gnu::noinline]] Engine::RectTransform& FindRectRef() const;
     float HorizontalPower() const;
     // What AbstractUnit::OnTimeUpdate does, inline for the frame step: a
     // walking or dashing unit walks, any other state takes its own step.
