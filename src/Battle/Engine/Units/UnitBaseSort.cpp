@@ -3,7 +3,6 @@
 #include "src/Battle/Engine/Units/UnitBase.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -14,10 +13,10 @@ namespace {
 using Unit = Engine::Handle<AppBattle::Units::UnitBase>;
 static_assert(std::is_trivially_copyable_v<Unit> && sizeof(Unit) == 8, "units compare by their bytes");
 
-bool Before(float a, float b) {
-    if (std::isnan(a)) return false;
-    return std::isnan(b) || a < b;
-}
+// Whether key a goes before key b: numbers ascending, NaN after every number
+// and even with NaN. Written as one comparison that fails for keys in order
+// (a >= b), the common case, and the test of a against itself for NaN.
+bool Before(float a, float b) { return !(a >= b) && a == a; }
 
 // The key of a unit of that front point: home - front point for allies, the
 // front point for enemies.
