@@ -5,7 +5,10 @@
 #include "src/Battle/Engine/UnitData/IBattleUnitData.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
 
+#include "engine/rx/Observer.h"
+
 #include <algorithm>
+#include <exception>
 
 namespace Quarn::Domain::Battle::Skill {
 
@@ -58,12 +61,68 @@ namespace {
 
 // The ties made between two looks through the list for gone effects.
 constexpr std::size_t kTiesBetweenLettingGo = 16;
+// The fewest effects an execution may make for it to tie them as a group: a
+// group costs three blocks (itself, its list and its subscription), a tie of
+// its own one.
+constexpr std::size_t kFewestGroupedTies = 4;
 
 } // namespace
 
+std::size_t PassiveSkill::HeldDeathTies() const {
+    LetGoOfGoneEffects();
+    std::size_t held = m_DeathTies.size();
+    for (const auto& group : m_DeathTieGroups) held += group->effects.size();
+    return held;
+}
+
 void PassiveSkill::LetGoOfGoneEffects() const {
-    std::erase_if(m_DeathTies, [](const DeathTie& tie) { return tie.effect.expired(); });
+    const auto gone = [](const std::weak_ptr<Effect::IEffect>& effect) { return effect.expired(); };
+    std::erase_if(m_DeathTies, [&](const DeathTie& tie) { return gone(tie.effect); });
     m_LetGoAt = m_DeathTies.size() + kTiesBetweenLettingGo;
+    std::erase_if(m_DeathTieGroups, [&](const std::shared_ptr<DeathTieGroup>& group) {
+        // A group being ended keeps its places: its delivery walks them.
+        if (group->ending) return false;
+        std::erase_if(group->effects, gone);
+        return group->effects.empty();
+    });
+}
+
+void PassiveSkill::EndEach(DeathTieGroup& group) {
+    const std::size_t told = group.effects.size();
+    group.ending = true;
+    for (std::size_t i = 0; i < told; ++i) {
+        const auto alive = group.effects[i].lock();
+        if (!alive) continue;
+        try {
+            alive->Terminate();
+        } catch (...) {
+            group.effects[i].reset();
+            Rx::detail::ReportUnhandled(std::current_exception());
+        }
+    }
+    group.ending = false;
+}
+
+void PassiveSkill::Tie(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect,
+                       std::size_t expected, std::shared_ptr<DeathTieGroup>& group) const {
+    if (expected < kFewestGroupedTies) {
+        EndAtOwnersDeath(ownerUnit, effect);
+        return;
+    }
+    if (!ownerUnit) return;
+    if (!group) {
+        LetGoOfGoneEffects();
+        group = std::make_shared<DeathTieGroup>();
+        group->effects.reserve(expected);
+        // Held weakly: the subscription goes with the owner's unit, or with
+        // the group when every effect in it has gone.
+        const std::weak_ptr<DeathTieGroup> weak = group;
+        group->subscription = ownerUnit->OnDead().Subscribe([weak](Rx::Unit) {
+            if (const auto held = weak.lock()) EndEach(*held);
+        });
+        m_DeathTieGroups.push_back(group);
+    }
+    group->effects.push_back(effect);
 }
 
 void PassiveSkill::EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect) const {
@@ -83,9 +142,13 @@ void PassiveSkill::Execute() {
     EffectList effects;
     const UnitHandle ownerUnit = OwnerUnit();
     std::shared_ptr<AppBattle::IUpdater> ticks;
-    for (const UnitHandle& target : Targets()) {
-        CreateEffects(target, effects, ticks,
-                      [&](const std::shared_ptr<Effect::IEffect>& effect) { EndAtOwnersDeath(ownerUnit, effect); });
+    const UnitList targets = Targets();
+    const std::size_t expected = targets.size() * effectSources.size();
+    std::shared_ptr<DeathTieGroup> group;
+    const auto tie = [&](const std::shared_ptr<Effect::IEffect>& effect) { Tie(ownerUnit, effect, expected, group); };
+    for (const UnitHandle& target : targets) {
+        // One reference: the function made of it keeps it in place.
+        CreateEffects(target, effects, ticks, [&tie](const std::shared_ptr<Effect::IEffect>& effect) { tie(effect); });
     }
     Publish(std::move(effects));
 }
@@ -95,8 +158,10 @@ void PassiveSkill::Execute(const Engine::Handle<AppBattle::Units::UnitBase>& uni
     EffectList effects;
     const UnitHandle ownerUnit = OwnerUnit();
     std::shared_ptr<AppBattle::IUpdater> ticks;
-    CreateEffects(unitBase, effects, ticks,
-                  [&](const std::shared_ptr<Effect::IEffect>& effect) { EndAtOwnersDeath(ownerUnit, effect); });
+    const std::size_t expected = effectSources.size();
+    std::shared_ptr<DeathTieGroup> group;
+    const auto tie = [&](const std::shared_ptr<Effect::IEffect>& effect) { Tie(ownerUnit, effect, expected, group); };
+    CreateEffects(unitBase, effects, ticks, [&tie](const std::shared_ptr<Effect::IEffect>& effect) { tie(effect); });
     if (!effects.empty()) Publish(std::move(effects));
 }
 

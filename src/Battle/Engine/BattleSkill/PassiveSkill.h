@@ -33,21 +33,39 @@ public:
     bool IsTarget(const UnitHandle& unit) const;
     // The effects tied to their owner's death: the living ones (the ties of
     // effects already gone are let go first).
-    std::size_t HeldDeathTies() const {
-        LetGoOfGoneEffects();
-        return m_DeathTies.size();
-    }
+    std::size_t HeldDeathTies() const;
 
 private:
-    // Ties the effect to the owner's death (nothing without the owner's unit).
-    // The ties of effects already gone are undone every 16 ties, and before
-    // the list would have to grow: an owner that stays on the field through
-    // many spawns keeps those of its living effects and at most 16 more, the
-    // list grows only as far as the living need, and making a tie does not
-    // read every other tie.
+    // The effects of one execution that makes many, tied to the owner's
+    // death through one subscription, in the order they were made; `ending`
+    // while the owner's death ends them.
+    struct DeathTieGroup {
+        std::vector<std::weak_ptr<Effect::IEffect>> effects;
+        Rx::Disposable subscription;
+        bool ending = false;
+    };
+
+    // Ties the effect to the owner's death (nothing without the owner's unit):
+    // through a subscription of its own, or, when its execution may make four
+    // effects or more (`expected` is how many it may make), through `group`,
+    // the execution's one subscription, made at its first effect. Nothing else
+    // subscribes to the owner's death while an execution makes its effects,
+    // so the owner's death ends them in the same order either way.
+    void Tie(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect, std::size_t expected,
+             std::shared_ptr<DeathTieGroup>& group) const;
+    // The tie through a subscription of its own. The ties of effects already
+    // gone are undone every 16 such ties, and before the list would have to
+    // grow: an owner that stays on the field through many spawns keeps those
+    // of its living effects and at most 16 more, the list grows only as far as
+    // the living need, and making a tie does not read every other tie.
     void EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shared_ptr<Effect::IEffect>& effect) const;
-    // Undoes the ties of effects already gone. A gone effect's tie does
-    // nothing at the owner's death, so when it is undone is not seen.
+    // Ends the living effects of a group, as their own subscriptions would:
+    // those tied after the death began are not told, and one whose end throws
+    // is let go and its error logged.
+    static void EndEach(DeathTieGroup& group);
+    // Undoes the ties of effects already gone (not within a group the owner's
+    // death is ending), and the groups left without one. A gone effect's tie
+    // does nothing at the owner's death, so when it is undone is not seen.
     void LetGoOfGoneEffects() const;
 
     struct DeathTie {
@@ -55,6 +73,7 @@ private:
         Rx::Disposable subscription;
     };
     mutable std::vector<DeathTie> m_DeathTies;
+    mutable std::vector<std::shared_ptr<DeathTieGroup>> m_DeathTieGroups;
     // The list's length at which the next tie first undoes those of gone effects.
     mutable std::size_t m_LetGoAt = 0;
 };

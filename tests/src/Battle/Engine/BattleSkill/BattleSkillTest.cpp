@@ -300,34 +300,50 @@ TEST_F(BattleSkillTest, AnAuraOnTheEnemiesCoversLaterSpawnsAndEndsAtTheOwnersDea
     }
 }
 
-// Ties are let go in batches and before the list grows: through more spawns
-// than a batch, with some targets kept and the rest fallen and gone, the
-// aura holds the ties of exactly its living effects, and the owner's death
-// still ends each of them.
+// The effects of one execution are tied to the owner's death together and the
+// ties of later spawns one by one; those of effects gone are let go in
+// batches. Through more spawns than a batch, with some targets kept and the
+// rest fallen and gone (one of the first execution's too), the aura holds the
+// ties of exactly its living effects, and the owner's death ends each of them.
 TEST_F(BattleSkillTest, AnAuraEndsEveryLivingEffectAfterManyTiesWereLetGo) {
     using Quarn::Domain::Battle::Skill::Effect::IEffect;
     StartSmallLane();
-    auto skill = std::make_shared<PassiveSkill>(allies[0]->unitData(), Define(Affiliation::Enemy, 2, 0, kOneEffect, 0));
+    auto skill =
+        std::make_shared<PassiveSkill>(allies[0]->unitData(), Define(Affiliation::Enemy, 2, 0, kTwoEffects, 0));
     auto& results = Record(*skill);
     skill->Execute();
-    std::vector<std::shared_ptr<IEffect>> living = results.at(0)->Effects();
+    ASSERT_EQ(results.size(), 1u);
+    ASSERT_EQ(results[0]->Effects().size(), 6u);
+    std::vector<std::shared_ptr<IEffect>> living;
+    std::vector<std::weak_ptr<IEffect>> gone;
+    for (const auto& effect : results[0]->Effects()) {
+        if (effect->Individual() == enemies[0]->Individual()) {
+            gone.push_back(effect);
+        } else {
+            living.push_back(effect);
+        }
+    }
     results.clear();
-    for (int round = 0; round < 40; ++round) {
+    enemies[0]->Individual()->ReceiveDamage(enemies[0]->Individual()->Hp());
+    for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         const auto late = SpawnEnemy(50002);
         skill->Execute(late);
         ASSERT_EQ(results.size(), 1u);
-        std::shared_ptr<IEffect> made = results[0]->Effects().at(0);
-        results.clear();
-        if (round % 4 == 0) {
-            living.push_back(std::move(made));
-            continue;
+        ASSERT_EQ(results[0]->Effects().size(), 2u);
+        for (const auto& effect : results[0]->Effects()) {
+            if (round % 4 == 0) {
+                living.push_back(effect);
+            } else {
+                gone.push_back(effect);
+            }
         }
-        const std::weak_ptr<IEffect> effect = made;
-        made.reset();
-        late->Individual()->ReceiveDamage(late->Individual()->Hp());
-        ASSERT_TRUE(StepUntil([&] { return effect.expired(); }, 600));
+        results.clear();
+        if (round % 4 != 0) late->Individual()->ReceiveDamage(late->Individual()->Hp());
     }
+    ASSERT_TRUE(StepUntil(
+        [&] { return std::all_of(gone.begin(), gone.end(), [](const auto& effect) { return effect.expired(); }); },
+        600));
     EXPECT_EQ(skill->HeldDeathTies(), living.size());
     for (const auto& effect : living) EXPECT_FALSE(Terminated(effect));
     allies[0]->Individual()->ReceiveDamage(allies[0]->Individual()->Hp());
