@@ -4,6 +4,7 @@
 #include "src/Battle/Engine/Event/IEventBus.h"
 #include "src/Battle/Engine/Locator/Locator.h"
 #include "src/Battle/Engine/Rate/BuffCalculator.h"
+#include "src/Battle/Engine/Units/HandlerSequence.h"
 #include "src/Domain/Team/AlignmentUp/IAlignmentUpUnit.h"
 
 #include "engine/base/Exceptions.h"
@@ -87,8 +88,13 @@ IndividualUnitData::IndividualUnitData(std::shared_ptr<IBattleUnitData> battleUn
         return;
     }
     if (!bus) return;
-    m_Subscriptions.Add(bus->OnGameWin().Subscribe([this] { OnBattleFinish(true); }));
-    m_Subscriptions.Add(bus->OnGameLose().Subscribe([this] { OnBattleFinish(false); }));
+    m_Bus = bus.get();
+    // The battle's end reaches the rules state and then its follower, as two
+    // subscriptions in a row would.
+    m_Subscriptions.Add(bus->OnGameWin().Subscribe(Units::Sequence<Rx::Unit>(
+        [this](Rx::Unit) { OnBattleFinish(true); }, [this](Rx::Unit) { TellBattleEndFollower(true); })));
+    m_Subscriptions.Add(bus->OnGameLose().Subscribe(Units::Sequence<Rx::Unit>(
+        [this](Rx::Unit) { OnBattleFinish(false); }, [this](Rx::Unit) { TellBattleEndFollower(false); })));
     m_Subscriptions.Add(bus->OnPinchBastion().Subscribe([this] { isBastionPinch = true; }));
 }
 
@@ -101,7 +107,19 @@ IndividualUnitData::~IndividualUnitData() {
 // wires it so): its handle may be gone from then on.
 void IndividualUnitData::Dispose() {
     ++s_LivingChanges;
+    m_Disposed = true;
     m_Subscriptions.Dispose();
+}
+
+bool IndividualUnitData::FollowBattleEnd(const IEventBus& bus, BattleEndHandler handler) {
+    if (m_Disposed || m_Bus != &bus || m_BattleEndFollower || !handler) return false;
+    m_BattleEndFollower = std::move(handler);
+    return true;
+}
+
+void IndividualUnitData::TellBattleEndFollower(bool win) {
+    // Kept, not let go, at Dispose: it may be running when its unit ends.
+    if (!m_Disposed && m_BattleEndFollower) m_BattleEndFollower(*this, win);
 }
 
 std::int32_t IndividualUnitData::MaxHpBuffAt(std::int32_t level) const {

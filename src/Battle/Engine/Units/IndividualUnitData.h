@@ -23,10 +23,13 @@
 #include "engine/rx/Subject.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace AppBattle {
+
+class IEventBus;
 
 // A stream of a unit's that is made when first listened to: most of a unit's
 // streams have no listener in a battle, and until one comes nothing can hear
@@ -61,6 +64,17 @@ public:
 
     // Ends the subscriptions to the stat sheet and the event bus.
     void Dispose();
+
+    // A handler that hears each end of the battle (with this rules state and
+    // true for a win) right after this rules state, through the rules state's
+    // own subscriptions to the event bus it was made with: the unit's creation
+    // hears the end this way in place of subscriptions of its own that would
+    // come right behind those. Taken only for that bus (false for another one,
+    // without a bus and for a second handler). A handler that throws has its
+    // error reported and hears no more ends of that kind (wins or defeats), as
+    // a subscription of its own would be dropped; it hears nothing after Dispose.
+    using BattleEndHandler = std::function<void(IndividualUnitData& unit, bool win)>;
+    bool FollowBattleEnd(const IEventBus& bus, BattleEndHandler handler);
 
     const std::shared_ptr<IBattleUnitData>& UnitData() const { return m_UnitData; }
     std::int32_t Hp() const { return m_Hp; }
@@ -138,6 +152,7 @@ private:
     std::int32_t MaxHpBuffAt(std::int32_t level) const;
     float AttackBaseAt(std::int32_t level) const;
     void OnReinforced(const Quarn::Domain::Battle::ReinforceLevel::Result& result);
+    void TellBattleEndFollower(bool win);
     void ApplyDamage(const Units::DamageCalculator& calculator, const PartRate& rate);
     std::shared_ptr<Quarn::Domain::AlignmentUp::IAlignmentUpUnit> Bonus() const;
 
@@ -180,6 +195,10 @@ private:
     mutable BuffFactor m_AttackFactor;
     mutable BuffFactor m_MaxHpFactor;
     Rx::CompositeDisposable m_Subscriptions;
+    // The bus the subscriptions listen to, and who hears the battle's end next.
+    const IEventBus* m_Bus = nullptr;
+    BattleEndHandler m_BattleEndFollower;
+    bool m_Disposed = false;
 
     static inline std::uint64_t s_LivingChanges = 0;
 };

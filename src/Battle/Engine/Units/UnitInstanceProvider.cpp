@@ -209,13 +209,17 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
                 individual->Damage(DamageCalculator(attacker, std::nullopt));
             })
             .AddTo(owner);
-        eventBus->OnGameWin()
-            .Subscribe([individual, view, isEnemy](Rx::Unit) {
-                if (isEnemy) individual->ChangeUnitState(UnitState::STATE_DEAD);
-                SetColliderEnabled(view, false);
-            })
-            .AddTo(owner);
-        eventBus->OnGameLose().Subscribe([view](Rx::Unit) { SetColliderEnabled(view, false); }).AddTo(owner);
+        // The battle's end: a win fells an enemy, either end turns the collider
+        // off. Heard right after the rules state, through its subscriptions, as
+        // nothing since the rules state was made has subscribed to the end.
+        const auto atEnd = [view, isEnemy](IndividualUnitData& unit, bool win) {
+            if (win && isEnemy) unit.ChangeUnitState(UnitState::STATE_DEAD);
+            SetColliderEnabled(view, false);
+        };
+        if (!individual->FollowBattleEnd(*eventBus, atEnd)) {
+            eventBus->OnGameWin().Subscribe([individual, atEnd](Rx::Unit) { atEnd(*individual, true); }).AddTo(owner);
+            eventBus->OnGameLose().Subscribe([individual, atEnd](Rx::Unit) { atEnd(*individual, false); }).AddTo(owner);
+        }
     }
 
     // 9.-11. The motion reports the model's size; the unit dashes on, walks at

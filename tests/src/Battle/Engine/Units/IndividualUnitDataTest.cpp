@@ -3,6 +3,7 @@
 
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
 
+#include "src/Battle/Engine/Event/EventBus.h"
 #include "src/Battle/Engine/Event/IEventObserver.h"
 #include "src/Battle/Engine/HandOff/BattleDataController.h"
 #include "src/Battle/Engine/Locator/Locator.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -174,27 +176,41 @@ TEST_F(IndividualUnitDataTest, MaxHpAndAttackFollowEachChangeAfterEarlierReads) 
     expect(1100, 500.0f);
 }
 
-TEST_F(IndividualUnitDataTest, AttackWithSkillAndBastionPinch) {
+// A battle scene with the battle locator installed, for rules states that
+// listen to the event bus.
+struct BattleScene {
+    void Open() {
+        if (!Engine::SceneManager::IsRegistered("Battle")) {
+            Engine::SceneManager::RegisterScene("Battle", [](Engine::Scene) {});
+        }
+        auto operation = Engine::SceneManager::LoadSceneAsync("Battle");
+        for (int frame = 0; frame < 5 && !operation->IsDone(); ++frame) {
+            clock.Advance(1.0 / 60);
+            runtime.Tick();
+        }
+        ASSERT_TRUE(operation->IsDone());
+        // The installer's wave count, stage timer and judge read the hand-off's stage.
+        BattleDataController::Instance().SetStage(
+            TestSupport::MakeStage(1, Quarn::Domain::MasterModel::VictoryCondition::Assault),
+            TestSupport::MakeEnemies({{1}}), nullptr, nullptr);
+        AppBattle::Locator::Installer::Install();
+        const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
+        ASSERT_NE(locator, nullptr);
+        observer = locator->Resolve<AppBattle::IEventObserver>();
+        bus = locator->Resolve<AppBattle::IEventBus>();
+    }
+
     TestSupport::BattlePreferences preferences;
     Engine::ManualClock clock;
     Engine::Runtime runtime{clock};
-    if (!Engine::SceneManager::IsRegistered("Battle")) {
-        Engine::SceneManager::RegisterScene("Battle", [](Engine::Scene) {});
-    }
-    auto operation = Engine::SceneManager::LoadSceneAsync("Battle");
-    for (int frame = 0; frame < 5 && !operation->IsDone(); ++frame) {
-        clock.Advance(1.0 / 60);
-        runtime.Tick();
-    }
-    ASSERT_TRUE(operation->IsDone());
-    // The installer's wave count, stage timer and judge read the hand-off's stage.
-    BattleDataController::Instance().SetStage(
-        TestSupport::MakeStage(1, Quarn::Domain::MasterModel::VictoryCondition::Assault),
-        TestSupport::MakeEnemies({{1}}), nullptr, nullptr);
-    AppBattle::Locator::Installer::Install();
-    const auto locator = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
-    ASSERT_NE(locator, nullptr);
-    const auto observer = locator->Resolve<AppBattle::IEventObserver>();
+    std::shared_ptr<AppBattle::IEventObserver> observer;
+    std::shared_ptr<AppBattle::IEventBus> bus;
+};
+
+TEST_F(IndividualUnitDataTest, AttackWithSkillAndBastionPinch) {
+    BattleScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.Open());
+    const auto& observer = scene.observer;
 
     const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
     unit->AddEffect(std::make_shared<Effect>(EffectType::AttackUp, 3000));
@@ -209,6 +225,66 @@ TEST_F(IndividualUnitDataTest, AttackWithSkillAndBastionPinch) {
     observer->GameLoseSubject().OnNext();
     EXPECT_EQ(unit->UnitState(), UnitState::STATE_DEAD);
     EXPECT_EQ(other->UnitState(), UnitState::STATE_WAIT);
+}
+
+// The battle's end reaches a rules state's follower right after the rules state
+// (an ally has fallen at the defeat before its follower hears it) and before
+// later listeners; only the bus the rules state listens to and one follower are
+// taken; a follower that throws is reported and hears no more ends of that kind,
+// and none hears anything after Dispose.
+TEST_F(IndividualUnitDataTest, ABattleEndFollowerHearsEachEndRightAfterTheRulesState) {
+    BattleScene scene;
+    ASSERT_NO_FATAL_FAILURE(scene.Open());
+    std::vector<std::string> heard;
+    auto before = scene.bus->OnGameLose().Subscribe([&](Rx::Unit) { heard.push_back("before"); });
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    const auto follower = [&](IndividualUnitData& followed, bool win) {
+        EXPECT_EQ(&followed, unit.get());
+        heard.push_back(std::string(win ? "win " : "lose ") + std::string(UnitStateName(followed.UnitState())));
+    };
+    EXPECT_TRUE(unit->FollowBattleEnd(*scene.bus, follower));
+    EXPECT_FALSE(unit->FollowBattleEnd(*scene.bus, follower)) << "a second follower";
+    AppBattle::EventBus otherBus;
+    const auto other = std::make_shared<IndividualUnitData>(Sheet(2));
+    EXPECT_FALSE(other->FollowBattleEnd(otherBus, follower)) << "another bus";
+    auto after = scene.bus->OnGameLose().Subscribe([&](Rx::Unit) { heard.push_back("after"); });
+
+    scene.observer->GameWinSubject().OnNext();
+    scene.observer->GameLoseSubject().OnNext();
+    EXPECT_EQ(heard, (std::vector<std::string>{"win STATE_WAIT", "before", "lose STATE_DEAD", "after"}));
+
+    int throws = 0;
+    const auto third = std::make_shared<IndividualUnitData>(Sheet(1));
+    EXPECT_TRUE(third->FollowBattleEnd(*scene.bus, [&](IndividualUnitData&, bool) {
+        ++throws;
+        throw std::runtime_error("follower failed");
+    }));
+    const auto errors = [&] {
+        const auto entries = log.Entries();
+        return std::count_if(entries.begin(), entries.end(), [](const TestSupport::LogCapture::Entry& entry) {
+            return entry.message.find("follower failed") != std::string::npos;
+        });
+    };
+    // Dropped for the ends of the kind it threw at, as a subscription of its own was.
+    scene.observer->GameLoseSubject().OnNext();
+    EXPECT_EQ(third->UnitState(), UnitState::STATE_DEAD);
+    scene.observer->GameLoseSubject().OnNext();
+    EXPECT_EQ(throws, 1);
+    EXPECT_EQ(errors(), 1);
+    scene.observer->GameWinSubject().OnNext();
+    scene.observer->GameWinSubject().OnNext();
+    EXPECT_EQ(throws, 2);
+    EXPECT_EQ(errors(), 2);
+
+    heard.clear();
+    unit->Dispose();
+    scene.observer->GameWinSubject().OnNext();
+    EXPECT_EQ(heard, (std::vector<std::string>{}));
+    EXPECT_FALSE(unit->FollowBattleEnd(*scene.bus, follower));
+
+    // Without a bus there is nothing to follow.
+    ServiceLocator::ServiceLocatorProvider::UnRegister<ServiceLocator::IServiceLocator>();
+    EXPECT_FALSE(std::make_shared<IndividualUnitData>(Sheet(1))->FollowBattleEnd(*scene.bus, follower));
 }
 
 TEST_F(IndividualUnitDataTest, TransitionTable) {

@@ -199,6 +199,36 @@ TEST_F(LaneWiringTest, StrategyAttackKnocksBackAndDamagesEveryEnemyAndNoAlly) {
     EXPECT_NE(ally->Individual()->UnitState(), UnitState::STATE_KNOCK_BACK);
 }
 
+// A win fells the enemies and a defeat the allies, and either turns every unit's
+// collider off, all before a listener that came after the units.
+TEST_F(LaneWiringTest, TheBattlesEndFellsOneSideAndTurnsEveryColliderOffBeforeLaterListeners) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win);
+        StartLane();
+        const auto ally = SpawnAlly(1001);
+        const auto enemy = SpawnEnemy(50001);
+        ASSERT_TRUE(ally && enemy);
+        const auto colliders = std::vector{View(ally)->BoxCollider(), View(enemy)->BoxCollider()};
+        std::vector<std::string> seen;
+        const auto look = [&](Rx::Unit) {
+            for (const auto& unit : {ally, enemy}) {
+                seen.push_back(unit->Individual()->UnitState() == UnitState::STATE_DEAD ? "dead" : "standing");
+            }
+            for (const auto& collider : colliders) seen.push_back(collider->enabled() ? "on" : "off");
+        };
+        auto watch = (win ? bus->OnGameWin() : bus->OnGameLose()).Subscribe(look);
+        if (win) {
+            observer->GameWinSubject().OnNext();
+        } else {
+            observer->GameLoseSubject().OnNext();
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{win ? "standing" : "dead", win ? "dead" : "standing", "off", "off"}));
+        watch.Dispose();
+        Engine::SceneManager::LoadScene("Title");
+        Step();
+    }
+}
+
 TEST_F(LaneWiringTest, TheBastionsSecondHitIsItsPinchAndTheThirdItsDeath) {
     StartLane();
     const auto bastion = Lane()->AllyBastion();
