@@ -144,6 +144,7 @@ void PassiveSkill::Execute() {
     std::shared_ptr<AppBattle::IUpdater> ticks;
     const UnitList targets = Targets();
     const std::size_t expected = targets.size() * effectSources.size();
+    effects.reserve(expected);
     std::shared_ptr<DeathTieGroup> group;
     const auto tie = [&](const std::shared_ptr<Effect::IEffect>& effect) { Tie(ownerUnit, effect, expected, group); };
     for (const UnitHandle& target : targets) {
