@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace Engine::Detail {
 
@@ -9,24 +11,32 @@ namespace {
 
 constexpr std::size_t kLayers = 32;
 
-// Closes the boxes of `open` that end left of a box's left edge and appends
-// the pairs of its `item` with those left that overlap it from `bottom` to
-// `top` and that `meet` lets meet it.
+// Closes the boxes open from `first` to `last` that end left of a box's left
+// edge and appends the pairs of its `item` with those left that overlap it
+// from `bottom` to `top` and that `meet` lets meet it; the end of those left.
+template <class Meet>
+OpenBox* Scan(OpenBox* first, OpenBox* last, float left, float bottom, float top, int item, Meet meet,
+              std::vector<std::pair<int, int>>& out) {
+    // Boxes ending left of this one close; the rest stay open, in order.
+    OpenBox* kept = first;
+    for (const OpenBox* earlier = first; earlier != last; ++earlier) {
+        if (earlier->right < left) {
+            continue;
+        }
+        *kept++ = *earlier;
+        if (earlier->bottom <= top && bottom <= earlier->top && meet(earlier->item, item)) {
+            out.emplace_back(std::min(item, earlier->item), std::max(item, earlier->item));
+        }
+    }
+    return kept;
+}
+
+// The same for the boxes of `open`.
 template <class Meet>
 void Scan(std::vector<OpenBox>& open, float left, float bottom, float top, int item, Meet meet,
           std::vector<std::pair<int, int>>& out) {
-    // Boxes ending left of this one close; the rest stay open, in order.
-    std::size_t kept = 0;
-    for (const OpenBox& earlier : open) {
-        if (earlier.right < left) {
-            continue;
-        }
-        open[kept++] = earlier;
-        if (earlier.bottom <= top && bottom <= earlier.top && meet(earlier.item, item)) {
-            out.emplace_back(std::min(item, earlier.item), std::max(item, earlier.item));
-        }
-    }
-    open.resize(kept);
+    OpenBox* const first = open.data();
+    open.resize(static_cast<std::size_t>(Scan(first, first + open.size(), left, bottom, top, item, meet, out) - first));
 }
 
 } // namespace
@@ -210,10 +220,21 @@ void KeptSweep::Add() {
     Box box;
     box.owner = static_cast<std::uint32_t>(m_boxes.size());
     m_boxes.push_back(box);
+    Count(box.group, 1);
+}
+
+void KeptSweep::Count(std::uint8_t group, int change) noexcept {
+    m_counts[group] = static_cast<std::uint32_t>(static_cast<int>(m_counts[group]) + change);
+    if (m_counts[group] != 0) {
+        m_held |= 1ull << group;
+    } else {
+        m_held &= ~(1ull << group);
+    }
 }
 
 void KeptSweep::Remove(std::uint32_t owner) {
     const std::uint32_t at = m_at[owner];
+    Count(m_boxes[at].group, -1);
     m_boxes.erase(m_boxes.begin() + at);
     for (std::size_t i = at; i < m_boxes.size(); ++i) {
         m_at[m_boxes[i].owner] = static_cast<std::uint32_t>(i);
@@ -238,7 +259,9 @@ void KeptSweep::SetFilter(std::uint32_t owner, int layer, bool trigger, std::uin
     Box& box = m_boxes[m_at[owner]];
     // A trigger meets both groups of a layer it meets; other boxes its triggers only.
     box.looks = trigger ? layers | layers << 1 : layers << 1;
+    Count(box.group, -1);
     box.group = static_cast<std::uint8_t>(2 * layer + (trigger ? 1 : 0));
+    Count(box.group, 1);
     box.stays = meets != 0;
 }
 
@@ -274,11 +297,22 @@ void KeptSweep::Sort() {
 void KeptSweep::Pairs(std::vector<std::pair<int, int>>& out) {
     Sort();
     // As in the filtered sweep: the open boxes wait in groups of one layer and
-    // trigger flag, and a box looks only into the groups it meets.
-    if (m_groups.size() < 2 * kLayers) {
-        m_groups.resize(2 * kLayers);
+    // trigger flag, and a box looks only into the groups it meets. A group
+    // never holds more open boxes than it has boxes, so each has its own stretch
+    // of one list, as long as that.
+    if (m_open.size() < m_boxes.size()) {
+        m_open.resize(m_boxes.size());
     }
-    std::uint64_t used = 0; // the groups holding boxes
+    OpenBox* begins[kGroups];
+    OpenBox* ends[kGroups]; // of the groups with boxes
+    OpenBox* at = m_open.data();
+    for (std::uint64_t groups = m_held; groups != 0; groups &= groups - 1) {
+        const auto group = static_cast<std::size_t>(std::countr_zero(groups));
+        begins[group] = at;
+        ends[group] = at;
+        at += m_counts[group];
+    }
+    std::uint64_t used = 0; // the groups holding open boxes
     for (const Box& box : m_boxes) {
         if (!(box.left < kHidden)) {
             break; // the hidden ones come last
@@ -286,20 +320,17 @@ void KeptSweep::Pairs(std::vector<std::pair<int, int>>& out) {
         const auto owner = static_cast<int>(box.owner);
         for (std::uint64_t look = box.looks & used; look != 0; look &= look - 1) {
             const auto group = static_cast<std::size_t>(std::countr_zero(look));
-            std::vector<OpenBox>& open = m_groups[group];
-            Scan(
-                open, box.left, box.bottom, box.top, owner, [](int, int) { return true; }, out);
-            if (open.empty()) {
+            ends[group] = Scan(
+                begins[group], ends[group], box.left, box.bottom, box.top, owner, [](int, int) { return true; }, out);
+            if (ends[group] == begins[group]) {
                 used &= ~(1ull << group);
             }
         }
         if (box.stays) {
-            m_groups[box.group].push_back(OpenBox{box.right, box.bottom, box.top, owner});
+            static_assert(sizeof(OpenBox) == 4 * sizeof(float) && offsetof(Box, owner) == 4 * sizeof(float));
+            std::memcpy(static_cast<void*>(ends[box.group]++), &box.right, sizeof(OpenBox)); // right to owner
             used |= 1ull << box.group;
         }
-    }
-    for (; used != 0; used &= used - 1) {
-        m_groups[static_cast<std::size_t>(std::countr_zero(used))].clear();
     }
 }
 

@@ -115,22 +115,30 @@ private:
     static constexpr float kHidden = __builtin_huge_valf(); // as a left edge: sorted last
     struct Box {
         float left = kHidden;
+        // From `right` to `owner`, what the sweep keeps of it while it is open,
+        // as an OpenBox has it.
         float right = 0;
         float bottom = 0;
         float top = 0;
-        // The groups of open boxes (by layer, then trigger flag) it meets.
-        std::uint64_t looks = 0;
         std::uint32_t owner = 0;
         std::uint8_t group = 0; // its own
         bool stays = false;     // left open for the boxes after it: it meets some layer
+        // The groups of open boxes (by layer, then trigger flag) it meets.
+        std::uint64_t looks = 0;
     };
+
+    static constexpr std::size_t kGroups = 64; // by layer, then trigger flag
 
     // Sorts the boxes again by their left edges, from the last order.
     void Sort();
+    // Counts `change` boxes more in `group`.
+    void Count(std::uint8_t group, int change) noexcept;
 
     std::vector<Box> m_boxes;
-    std::vector<std::uint32_t> m_at; // by owner, the index of its box
-    std::vector<std::vector<OpenBox>> m_groups;
+    std::vector<std::uint32_t> m_at;      // by owner, the index of its box
+    std::uint32_t m_counts[kGroups] = {}; // the boxes of each group
+    std::uint64_t m_held = 0;             // the groups with boxes
+    std::vector<OpenBox> m_open;          // the sweep's open boxes, each group in a stretch of its own
 };
 
 } // namespace Engine::Detail

@@ -322,6 +322,77 @@ TEST(BroadPhase, TheKeptSweepFindsThePairsThatMeetAsBoxesComeMoveAndGo) {
     }
 }
 
+// The same on a coarse grid, where boxes of one group and of groups that meet
+// share left edges, touch at edges and corners, are flat or points, and one
+// long box reaches past many short ones; boxes change group, hide and come
+// back between steps.
+TEST(BroadPhase, TheKeptSweepFindsPairsOfBoxesThatShareEdges) {
+    std::mt19937 random(29);
+    std::uniform_int_distribution<int> grid(0, 12);
+    std::uniform_int_distribution<int> size(0, 3);
+    std::uniform_int_distribution<int> die(0, 9);
+    // Layer 1 meets itself and 2, layer 2 meets 1 and 3, layer 3 meets nothing
+    // else; layer 0 meets everything but 3.
+    const std::uint32_t matrix[4] = {0x7u, 0x7u, 0xbu, 0x4u};
+    struct Box {
+        bool placed = false;
+        Bounds2D bounds;
+        SweepBroadPhase::Filter filter;
+        int layer = 0;
+    };
+    std::vector<Box> boxes(40);
+    KeptSweep sweep;
+    const auto filter = [&](std::uint32_t owner) {
+        Box& box = boxes[owner];
+        box.filter = {1u << box.layer, matrix[box.layer], box.filter.trigger};
+        sweep.SetFilter(owner, box.layer, box.filter.trigger, matrix[box.layer]);
+    };
+    for (std::uint32_t owner = 0; owner < boxes.size(); ++owner) {
+        sweep.Add();
+        boxes[owner].layer = die(random) % 4;
+        boxes[owner].filter.trigger = die(random) < 8;
+        filter(owner);
+    }
+    for (int step = 0; step < 60; ++step) {
+        for (std::uint32_t owner = 0; owner < boxes.size(); ++owner) {
+            Box& box = boxes[owner];
+            const int roll = die(random);
+            if (roll == 0) {
+                box.placed = false;
+                sweep.Hide(owner);
+                continue;
+            }
+            if (roll == 1) {
+                box.layer = die(random) % 4;
+                box.filter.trigger = die(random) < 8;
+                filter(owner);
+            }
+            const Engine::Vector2 min{static_cast<float>(grid(random)), static_cast<float>(grid(random) / 3)};
+            const float wide = owner == 0 ? 10.0f : static_cast<float>(size(random));
+            box.bounds = {min, {min.x + wide, min.y + static_cast<float>(size(random) / 2)}};
+            box.placed = true;
+            sweep.Place(owner, box.bounds);
+        }
+        Pairs exact;
+        std::vector<SweepBroadPhase::Filter> filters;
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+            filters.push_back(boxes[static_cast<std::size_t>(i)].filter);
+            for (int j = i + 1; j < static_cast<int>(boxes.size()); ++j) {
+                const Box& a = boxes[static_cast<std::size_t>(i)];
+                const Box& b = boxes[static_cast<std::size_t>(j)];
+                if (a.placed && b.placed && a.bounds.Overlaps(b.bounds)) {
+                    exact.emplace_back(i, j);
+                }
+            }
+        }
+        exact = Meeting(exact, filters);
+        ASSERT_FALSE(exact.empty()) << "step " << step;
+        Pairs fromSweep;
+        sweep.Pairs(fromSweep);
+        EXPECT_EQ(Sorted(fromSweep), exact) << "step " << step;
+    }
+}
+
 TEST(OrientedBoxes, SeparatingAxesDecideOverlapExactly) {
     struct Case {
         const char* name;
