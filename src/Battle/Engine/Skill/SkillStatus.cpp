@@ -90,6 +90,7 @@ void SkillStatus::Refresh(EffectType type) {
     const auto rate = static_cast<std::size_t>(kRateOfType[typeIndex]);
     const RateSource& from = kRateSources[rate];
     rates[rate] = Parts(from.base + from.sign * Net(from.up, from.down));
+    if (rate == static_cast<std::size_t>(Rate::MoveSpeedRate)) ++s_moveSpeedChanges;
 }
 
 } // namespace AppBattle

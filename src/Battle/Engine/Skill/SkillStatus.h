@@ -44,6 +44,11 @@ public:
     // The sum of AvoidanceUp alone: 0 without effects.
     PartRate AvoidanceRate() const { return Read(Rate::AvoidanceRate); }
 
+    // Moves whenever any status builds its MoveSpeedRate again, so a value
+    // worked out from one status's rate stands while this stays. Main thread
+    // only.
+    static std::uint64_t MoveSpeedChanges() noexcept { return s_moveSpeedChanges; }
+
 private:
     // The values of the `up` effects minus those of the `down` effects. No
     // effect type is 0, so the default `down` matches none.
@@ -92,6 +97,8 @@ private:
     static const std::array<RateSource, static_cast<std::size_t>(Rate::Count)> kRateSources;
     // By effect type: the Rate that reads its sum, or -1 for none.
     static const std::array<std::int8_t, kTypes> kRateOfType;
+
+    static inline std::uint64_t s_moveSpeedChanges = 0;
 
     std::vector<EffectPtr> effects;
     // The summed values of the held effects, by effect type (0 to the last).

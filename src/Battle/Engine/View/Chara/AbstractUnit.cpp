@@ -105,13 +105,18 @@ inline void AbstractUnit::KeepWithin(Engine::RectTransform& rect, LimitDistance 
 
 inline float AbstractUnit::WalkRate() {
     // A sum reads only which rates are there and their parts, so the last one
-    // stands while the skill status's part stays and no bonus has changed.
-    const WalkRateMemo& memo = m_WalkRate;
-    const bool hasSkill = _individual != nullptr;
-    const std::int32_t skillParts = hasSkill ? _individual->SkillStatus().MoveSpeedRate().TenThousand() : 0;
-    if (memo.known && memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count() && memo.hadSkill == hasSkill &&
-        memo.skillParts == skillParts) {
-        return memo.sum;
+    // stands while the skill status's part stays and no bonus has changed; the
+    // part is read again only after some status has built its rate again.
+    WalkRateMemo& memo = m_WalkRate;
+    if (memo.known && memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count()) {
+        const std::uint64_t moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
+        if (memo.moveSpeedChanges == moveSpeedChanges) return memo.sum;
+        const bool hasSkill = _individual != nullptr;
+        const std::int32_t skillParts = hasSkill ? _individual->SkillStatus().MoveSpeedRate().TenThousand() : 0;
+        if (memo.hadSkill == hasSkill && memo.skillParts == skillParts) {
+            memo.moveSpeedChanges = moveSpeedChanges;
+            return memo.sum;
+        }
     }
     return RecountWalkRate();
 }
@@ -129,6 +134,7 @@ float AbstractUnit::RecountWalkRate() {
     memo.hadSkill = skillRate.has_value();
     memo.skillParts = skillRate ? skillRate->TenThousand() : 0;
     memo.bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
+    memo.moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
     return memo.sum;
 }
 

@@ -193,9 +193,11 @@ private:
     // virtual table).
     void (*m_Step)(AbstractUnit& view, float dt) = nullptr;
     // The walk's last sum of rates, the skill status's part it came from and the
-    // count of bonus changes it saw (the bonus is read only when that moves).
+    // counts of bonus changes and of move speed rates built it saw (the bonus
+    // is read only when the first moves, the part only when the second does).
     struct WalkRateMemo {
         std::uint64_t bonusChanges = 0;
+        std::uint64_t moveSpeedChanges = 0;
         std::int32_t skillParts = 0;
         float sum = 1.0f;
         bool known = false;
