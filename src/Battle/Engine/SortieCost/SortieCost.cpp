@@ -160,8 +160,9 @@ void SortieCost::OnSpawned(const Engine::Handle<Units::UnitBase>& unit) {
     Spend(sheet->SortieCost());
     Publish();
     const std::weak_ptr<bool> alive = m_Alive;
+    // A unit tells its death once, so the subscription needs no limit of its
+    // own (which would cost a stream and a sink more at every spawn).
     unit->OnDead()
-        .Take(1)
         .Subscribe([this, alive, sheet](const Rx::Unit&) {
             if (!alive.expired()) OnUnitDead(*sheet);
         })

@@ -75,8 +75,8 @@ void TeamUnit::WatchSpawns() {
             ChangeSortiedFlag(true);
             UpdateSortieState(false);
             const std::weak_ptr<bool> alive = m_Alive;
+            // A unit tells its death once: the subscription needs no limit.
             unit->OnDead()
-                .Take(1)
                 .Subscribe([this, alive](const Rx::Unit&) {
                     if (alive.expired()) return;
                     ChangeSortiedFlag(false);
