@@ -342,9 +342,10 @@ void BM_ConnectorOwnWork(benchmark::State& state) {
         record->SetParameters(Quarn::Api::FormFields{{"Page", "1"}, {"Kind", "2"}});
         record->SetParser(Quarn::ApiBase::Response::JsonResponseBase::Parse);
         const std::string nonce = Quarn::Api::ApiNonce::Create(1.5, ++renewal, LocalUserDataController::CHECK_SALT());
-        const Quarn::Api::RequestHeaders headers =
-            Quarn::Api::ApiRequestHeaders::Build(global.localUserData, global.takeOver, nonce, false);
-        Engine::WebRequest request = Quarn::Api::ApiPostConnection::Request(url, record->Parameters(), headers);
+        Engine::WebRequest request = Quarn::Api::ApiPostConnection::Request(url, record->Parameters(), {});
+        request.SetRequestHeaders(
+            Quarn::Api::ApiRequestHeaders::Names(),
+            Quarn::Api::ApiRequestHeaders::Values(global.localUserData, global.takeOver, nonce, false));
         const auto answer = record->Parser()(kAnswer);
         benchmark::DoNotOptimize(answer->Code);
     }

@@ -185,7 +185,35 @@ std::string* FindHeader(std::vector<std::pair<std::string, std::string>>& header
     return nullptr;
 }
 
+// Sets one of `count` headers given together as SetRequestHeader does, taking
+// the name and the value: checked, replacing its namesake in place or added.
+template <class Name>
+void PutHeader(std::vector<std::pair<std::string, std::string>>& headers, Name&& name, std::string&& value,
+               std::size_t count) {
+    CheckHeader(name, value);
+    if (std::string* existing = FindHeader(headers, name)) {
+        *existing = std::move(value);
+        return;
+    }
+    if (headers.empty()) {
+        headers.reserve(std::max(kUsualHeaderCount, count));
+    }
+    headers.emplace_back(std::forward<Name>(name), std::move(value));
+}
+
 } // namespace
+
+WebHeaderNames::WebHeaderNames(std::vector<std::string> names) : m_names(std::move(names)) {
+    for (std::size_t i = 0; i < m_names.size(); ++i) {
+        const std::string& name = m_names[i];
+        CheckHeader(name, std::string_view());
+        for (std::size_t j = 0; j < i; ++j) {
+            if (Ascii::EqualsIgnoreCase(m_names[j], name)) {
+                throw ArgumentException("The header name \"" + name + "\" is given twice");
+            }
+        }
+    }
+}
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
     Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeader");
@@ -211,15 +239,28 @@ void WebRequest::SetRequestHeaders(WebFields headers) {
         return;
     }
     for (auto& [name, value] : headers) {
-        CheckHeader(name, value);
-        if (std::string* existing = FindHeader(transfer.headers, name)) {
-            *existing = std::move(value);
-            continue;
+        PutHeader(transfer.headers, std::move(name), std::move(value), headers.size());
+    }
+}
+
+void WebRequest::SetRequestHeaders(const WebHeaderNames& names, std::vector<std::string> values) {
+    Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeaders");
+    const std::vector<std::string>& list = names.Names();
+    if (values.size() > list.size()) {
+        throw ArgumentException("More header values than header names");
+    }
+    // The names were checked, each and against each other, when the list was
+    // made: on a request without headers, only the values are left to check.
+    if (transfer.headers.empty() && std::none_of(values.begin(), values.end(),
+                                                 [](const std::string& value) { return HoldsLineBreakOrNul(value); })) {
+        transfer.headers.reserve(std::max(kUsualHeaderCount, values.size()));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            transfer.headers.emplace_back(list[i], std::move(values[i]));
         }
-        if (transfer.headers.empty()) {
-            transfer.headers.reserve(std::max(kUsualHeaderCount, headers.size()));
-        }
-        transfer.headers.emplace_back(std::move(name), std::move(value));
+        return;
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        PutHeader(transfer.headers, std::string_view(list[i]), std::move(values[i]), values.size());
     }
 }
 

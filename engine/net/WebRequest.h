@@ -69,6 +69,22 @@ class Transfer;
 // Fields of a query string or a form body, written in this order.
 using WebFields = std::vector<std::pair<std::string, std::string>>;
 
+// Header names checked once, for requests that carry the same headers each
+// time (WebRequest::SetRequestHeaders with values alone): each one is an HTTP
+// token and no two are alike (names compare without regard to case).
+class WebHeaderNames {
+public:
+    // Throws ArgumentException for the first name that SetRequestHeader
+    // would refuse, or that comes twice.
+    explicit WebHeaderNames(std::vector<std::string> names);
+
+    const std::vector<std::string>& Names() const noexcept { return m_names; }
+    std::size_t Size() const noexcept { return m_names.size(); }
+
+private:
+    std::vector<std::string> m_names;
+};
+
 // Why a request ended without a complete answer.
 enum class WebRequestError : std::uint8_t {
     None,
@@ -127,6 +143,11 @@ public:
     // and values instead of copying them; throws as it does, for the first
     // header refused, with the ones before it set.
     void SetRequestHeaders(WebFields headers);
+    // Sets the first values.size() of the names to the values, in order, as
+    // SetRequestHeaders does with the pairs they make (taking the values);
+    // on a request without headers yet, only the values are checked. Throws
+    // ArgumentException for more values than names, setting none.
+    void SetRequestHeaders(const WebHeaderNames& names, std::vector<std::string> values);
     // The value set for `name`, or none.
     std::optional<std::string> GetRequestHeader(std::string_view name) const;
 

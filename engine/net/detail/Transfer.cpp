@@ -42,8 +42,8 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
 
     // Only absolute http and https addresses, without spaces or control
     // characters, which would change the request line or add headers.
-    const bool schemeAllowed =
-        Ascii::StartsWithIgnoreCase(url, "http://") || Ascii::StartsWithIgnoreCase(url, "https://");
+    const bool secure = Ascii::StartsWithIgnoreCase(url, "https://");
+    const bool schemeAllowed = secure || Ascii::StartsWithIgnoreCase(url, "http://");
     const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte <= 0x20 || byte == 0x7F;
@@ -55,13 +55,12 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
         return;
     }
 
-    bool fresh = false;
-    m_easy = TransferHub::Instance().TakeHandle(fresh, m_options);
+    m_easy = TransferHub::Instance().TakeHandle(m_options, m_headerBlock);
     if (!m_easy) {
         Fail(WebRequestError::ConnectionFailed, "Cannot create a transfer");
         return;
     }
-    const CURLcode configured = Configure(fresh);
+    const CURLcode configured = Configure(secure);
     if (configured != CURLE_OK) {
         Fail(WebRequestError::ConnectionFailed,
              std::string("Cannot set up the transfer: ") + curl_easy_strerror(configured));
@@ -72,17 +71,20 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
     }
 }
 
-CURLcode Transfer::Configure(bool fresh) {
+CURLcode Transfer::Configure(bool secure) {
     CURLcode result = CURLE_OK;
     const auto set = [&](CURLoption option, auto value) {
         if (result == CURLE_OK) {
             result = curl_easy_setopt(m_easy, option, value);
         }
     };
-    const bool secure = Ascii::StartsWithIgnoreCase(url, "https://");
+    // What the handle holds of its last transfer's own options. Should a
+    // setting fail, the transfer fails and frees the handle, so what it holds
+    // then is never read again.
+    const HandleOptions held = m_options;
 
     // What every transfer shares, kept by a handle from one to the next.
-    if (fresh) {
+    if (held.owner == nullptr) {
         set(CURLOPT_NOSIGNAL, 1L);
         set(CURLOPT_NOPROGRESS, 1L);
         // Ending a transfer whose host name is still being resolved must not
@@ -103,10 +105,6 @@ CURLcode Transfer::Configure(bool fresh) {
     // What is this transfer's own, each set unless the handle holds it
     // already from the transfer before (libcurl keeps every option from one
     // transfer to the next); what a transfer leaves out, it clears.
-    const HandleOptions held = m_options;
-    // Until every option is set, what the handle holds is not known: a
-    // transfer given it after a failure here sets every one.
-    m_options = HandleOptions{.extraRoots = true, .headerList = true, .form = HandleOptions::Form::Unknown};
     set(CURLOPT_URL, url.c_str());
     // A transfer made where the one before it was holds the same pointers.
     if (held.owner != this) {
@@ -133,17 +131,18 @@ CURLcode Transfer::Configure(bool fresh) {
         set(CURLOPT_CAINFO_BLOB, static_cast<curl_blob*>(nullptr));
     }
 
-    bool hasExpect = false;
-    for (const auto& [name, value] : headers) {
-        hasExpect = hasExpect || Ascii::EqualsIgnoreCase(name, "expect");
-    }
     // No "100-continue" round trip before a form body: libcurl asks for one
     // only past a body length of at least 1 KiB, so a shorter body needs no
-    // header to refuse it. Without a Content-Type of the caller's, libcurl
+    // header to refuse it (and its headers are not looked through for an
+    // Expect of the caller's). Without a Content-Type of the caller's, libcurl
     // sends the form's own (application/x-www-form-urlencoded) for a POST of
     // these fields. Each header line less is one that libcurl does not scan
     // for every header it looks up while writing the request.
-    const bool refuseExpect = method == WebRequest::Method::Post && !hasExpect && body.size() > kExpectFreeBodyBytes;
+    const bool refuseExpect =
+        method == WebRequest::Method::Post && body.size() > kExpectFreeBodyBytes &&
+        std::none_of(headers.begin(), headers.end(), [](const std::pair<std::string, std::string>& header) {
+            return Ascii::EqualsIgnoreCase(header.first, "expect");
+        });
     if (!BuildHeaderList(refuseExpect)) {
         return CURLE_OUT_OF_MEMORY;
     }
@@ -161,7 +160,7 @@ CURLcode Transfer::Configure(bool fresh) {
             set(CURLOPT_FOLLOWLOCATION, 0L);
         }
     } else if (held.form != Form::Get) {
-        if (held.form == Form::Post || held.form == Form::Unknown) {
+        if (held.form == Form::Post) {
             // No pointer into the form of a POST before it stays set (which
             // makes the method a POST again, so the GET is set after it).
             set(CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
@@ -170,17 +169,18 @@ CURLcode Transfer::Configure(bool fresh) {
         set(CURLOPT_FOLLOWLOCATION, 1L);
         set(CURLOPT_MAXREDIRS, kMaxRedirects);
     }
-    if (!m_headerNodes.empty()) {
-        set(CURLOPT_HTTPHEADER, m_headerNodes.data());
-    } else if (held.headerList) {
-        set(CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    // The block a spare handle kept is written in place, so the list is
+    // where the handle points already.
+    curl_slist* const headerList = m_headerBlock.nodes.empty() ? nullptr : m_headerBlock.nodes.data();
+    if (held.headerList != headerList) {
+        set(CURLOPT_HTTPHEADER, headerList);
     }
     if (result == CURLE_OK) {
         m_options = HandleOptions{.owner = this,
                                   .secureRedirects = static_cast<std::int8_t>(secure ? 1 : 0),
                                   .maxFileSize = maxFileSize,
                                   .extraRoots = m_caBundle != nullptr,
-                                  .headerList = !m_headerNodes.empty(),
+                                  .headerList = headerList,
                                   .form = method == WebRequest::Method::Post ? Form::Post : Form::Get};
     }
     return result;
@@ -190,6 +190,8 @@ bool Transfer::BuildHeaderList(bool refuseExpect) {
     static constexpr std::string_view kRefuseExpect = "Expect:";
     const std::size_t count = headers.size() + (refuseExpect ? 1 : 0);
     if (count == 0) {
+        // No list: whatever a block kept from the transfer before is not sent.
+        m_headerBlock.nodes.clear();
         return true;
     }
     std::size_t length = refuseExpect ? kRefuseExpect.size() + 1 : 0;
@@ -199,19 +201,20 @@ bool Transfer::BuildHeaderList(bool refuseExpect) {
     try {
         // Sized once and written in place: the text never moves once a node
         // points into it.
-        m_headerLines.resize(length);
-        m_headerNodes.resize(count);
+        m_headerBlock.lines.resize(length);
+        m_headerBlock.nodes.resize(count);
     } catch (const std::bad_alloc&) {
         return false;
     }
-    char* out = m_headerLines.data();
+    std::vector<curl_slist>& nodes = m_headerBlock.nodes;
+    char* out = m_headerBlock.lines.data();
     const auto put = [&](std::string_view text) {
         std::memcpy(out, text.data(), text.size());
         out += text.size();
     };
     std::size_t node = 0;
     for (const auto& [name, value] : headers) {
-        m_headerNodes[node++].data = out;
+        nodes[node++].data = out;
         // libcurl drops a header written as "Name:"; "Name;" sends it empty.
         put(name);
         put(value.empty() ? std::string_view(";") : std::string_view(": "));
@@ -219,14 +222,14 @@ bool Transfer::BuildHeaderList(bool refuseExpect) {
         *out++ = '\0';
     }
     if (refuseExpect) {
-        m_headerNodes[node++].data = out;
+        nodes[node++].data = out;
         put(kRefuseExpect);
         *out++ = '\0';
     }
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        m_headerNodes[i].next = &m_headerNodes[i + 1];
+        nodes[i].next = &nodes[i + 1];
     }
-    m_headerNodes.back().next = nullptr;
+    nodes.back().next = nullptr;
     return true;
 }
 
@@ -247,7 +250,9 @@ std::size_t Transfer::OnBody(char* bytes, std::size_t size, std::size_t count, v
                     std::min({transfer.expectedBytes, transfer.maxResponseBytes, kMaxReserve})));
             }
         }
-        transfer.data.insert(transfer.data.end(), bytes, bytes + length);
+        // Copied as bytes of the vector's own type, in one move.
+        const auto* const first = reinterpret_cast<const std::uint8_t*>(bytes);
+        transfer.data.insert(transfer.data.end(), first, first + length);
     } catch (const std::bad_alloc&) {
         transfer.m_outOfMemory = true;
         return 0;
@@ -457,14 +462,14 @@ void Transfer::Release(bool finished) noexcept {
 void Transfer::FreeHandles(bool finished) noexcept {
     if (m_easy) {
         if (finished) {
-            TransferHub::Instance().GiveBack(m_easy, m_options);
+            TransferHub::Instance().GiveBack(m_easy, m_options, std::move(m_headerBlock));
         } else {
             curl_easy_cleanup(m_easy);
         }
         m_easy = nullptr;
     }
-    std::vector<curl_slist>().swap(m_headerNodes);
-    std::string().swap(m_headerLines);
+    std::vector<curl_slist>().swap(m_headerBlock.nodes);
+    std::string().swap(m_headerBlock.lines);
     m_caBundle.reset();
 }
 

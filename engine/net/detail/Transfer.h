@@ -16,20 +16,32 @@ namespace Engine::Detail {
 
 class Transfer;
 
+// The header lines libcurl sends, in one buffer, each ended by a NUL, and the
+// list that libcurl reads them through, in one block. A spare easy handle
+// keeps the block of its last transfer, whose list it still points at, for
+// the next one to write its lines into.
+struct HeaderBlock {
+    std::string lines;
+    std::vector<curl_slist> nodes;
+};
+
 // The options of its own that a transfer left on an easy handle, which the
 // handle keeps with it while it is spare: the next transfer on it sets only
-// those that differ from what it needs. A new handle holds libcurl's defaults.
+// those that differ from what it needs. A new handle holds libcurl's defaults
+// (and no owner); a spare one was set up in full by its last transfer, since
+// a handle whose set-up failed is freed, never kept.
 struct HandleOptions {
-    // Unknown: whatever a transfer may have set.
-    enum class Form : std::uint8_t { Default, Get, Post, Unknown };
-    // The transfer that the callbacks' data and the error buffer point at.
+    enum class Form : std::uint8_t { Default, Get, Post };
+    // The transfer that the callbacks' data and the error buffer point at;
+    // none on a new handle, which lacks the options every transfer shares.
     const Transfer* owner = nullptr;
     // Whether redirects are held to https; unset on a new handle.
     std::int8_t secureRedirects = -1;
     curl_off_t maxFileSize = -1;
     bool extraRoots = false;
-    bool headerList = false;
-    // The method's options: libcurl's defaults, a GET's, a POST's or unknown.
+    // The header list the handle points at; none on a new handle.
+    const curl_slist* headerList = nullptr;
+    // The method's options: libcurl's defaults, a GET's or a POST's.
     Form form = Form::Default;
 };
 
@@ -93,11 +105,11 @@ private:
     static int OnAttempt(void* self, char* remoteIp, char* localIp, int remotePort, int localPort);
     // Whether the attempt that failed unanswered may be sent once more.
     bool MaySendAgain() const noexcept;
-    // Sets the transfer's options on its handle; `fresh`: the handle is new,
-    // without the options every transfer shares. Of the transfer's own, sets
-    // those that differ from what the handle holds (m_options, which then
-    // holds this transfer's).
-    CURLcode Configure(bool fresh);
+    // Sets the transfer's options on its handle: those every transfer shares
+    // when the handle is new, and of the transfer's own, those that differ
+    // from what the handle holds (m_options, which then holds this
+    // transfer's). `secure`: the address is an https one.
+    CURLcode Configure(bool secure);
     // Lays out the header lines and the list over them; false when there is
     // no memory for them.
     bool BuildHeaderList(bool refuseExpect);
@@ -110,12 +122,10 @@ private:
 
     CURL* m_easy = nullptr;
     HandleOptions m_options; // what m_easy holds of the transfer's own options
-    // The header lines libcurl sends, in one buffer, each ended by a NUL, and
-    // the list that libcurl reads them through, in one block: libcurl only
-    // reads the list while the transfer runs, so the lines are not copied and
-    // the list is not built node by node.
-    std::string m_headerLines;
-    std::vector<curl_slist> m_headerNodes;
+    // The header lines and their list: libcurl only reads the list while the
+    // transfer runs, so the lines are not copied and the list is not built
+    // node by node.
+    HeaderBlock m_headerBlock;
     std::shared_ptr<const std::string> m_caBundle;
     double m_startTime = 0.0;
     std::string m_statusLine;
@@ -165,10 +175,11 @@ public:
     bool Add(Transfer& transfer, CURL* easy);
     void Remove(Transfer& transfer, CURL* easy) noexcept;
     // An easy handle for a new transfer: a spare one, which holds the shared
-    // options and the ones of its last transfer (`options`), or a new one
-    // (`fresh` then), with every option at its default; null when libcurl
-    // cannot make one.
-    CURL* TakeHandle(bool& fresh, HandleOptions& options) noexcept;
+    // options and the ones of its last transfer (`options`), with the header
+    // block of that transfer (`headers`), or a new one, with every option at
+    // its default (`options` then has no owner); null when libcurl cannot
+    // make one.
+    CURL* TakeHandle(HandleOptions& options, HeaderBlock& headers) noexcept;
     // The easy handle of a transfer that libcurl finished and that left the
     // multi handle: kept for the next transfer while the runtime lives (a few
     // at most), freed otherwise. Until a transfer takes it, it is neither used
@@ -176,7 +187,7 @@ public:
     // read. A handle that may still be busy (a transfer cancelled in flight,
     // whose host name may still be being resolved) is freed by its transfer
     // instead.
-    void GiveBack(CURL* easy, const HandleOptions& options) noexcept;
+    void GiveBack(CURL* easy, const HandleOptions& options, HeaderBlock&& headers) noexcept;
     // Waits until a transfer in flight has something to do, at most
     // `maxSeconds`; false at once when none is in flight. Drives nothing.
     bool Wait(double maxSeconds);
@@ -218,6 +229,7 @@ private:
     struct SpareHandle {
         CURL* easy;
         HandleOptions options;
+        HeaderBlock headers;
     };
     std::vector<SpareHandle> m_spareHandles;
     Rx::Disposable m_poller;

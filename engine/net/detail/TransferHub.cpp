@@ -124,25 +124,26 @@ void TransferHub::Remove(Transfer& transfer, CURL* easy) noexcept {
     curl_multi_remove_handle(m_multi, easy);
 }
 
-CURL* TransferHub::TakeHandle(bool& fresh, HandleOptions& options) noexcept {
-    fresh = m_spareHandles.empty();
-    if (fresh) {
+CURL* TransferHub::TakeHandle(HandleOptions& options, HeaderBlock& headers) noexcept {
+    if (m_spareHandles.empty()) {
         options = HandleOptions();
         return curl_easy_init();
     }
-    const SpareHandle spare = m_spareHandles.back();
-    m_spareHandles.pop_back();
+    SpareHandle& spare = m_spareHandles.back();
+    CURL* const easy = spare.easy;
     options = spare.options;
-    return spare.easy;
+    headers = std::move(spare.headers);
+    m_spareHandles.pop_back();
+    return easy;
 }
 
-void TransferHub::GiveBack(CURL* easy, const HandleOptions& options) noexcept {
+void TransferHub::GiveBack(CURL* easy, const HandleOptions& options, HeaderBlock&& headers) noexcept {
     // Between runtimes nothing is kept: the next runtime starts afresh.
     if (!m_multi || m_spareHandles.size() >= kMaxSpareHandles) {
         curl_easy_cleanup(easy);
         return;
     }
-    m_spareHandles.push_back({easy, options});
+    m_spareHandles.push_back({easy, options, std::move(headers)});
 }
 
 bool TransferHub::Wait(double maxSeconds) {

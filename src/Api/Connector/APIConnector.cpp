@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <typeinfo>
 #include <utility>
 
 namespace Quarn::Api {
@@ -66,6 +67,12 @@ void LogNetwork(MakeText&& text) {
 // last characters are compared before the whole text.
 bool SameAddress(const std::string& a, const std::string& b) {
     return a.size() == b.size() && (a.empty() || a.back() == b.back()) && a == b;
+}
+
+// The record as a ConnectOne, or null for a record of another kind. The class
+// is final, so its exact type tells, without a walk of the class hierarchy.
+ConnectOne* AsConnectOne(IConnectOne* record) {
+    return record != nullptr && typeid(*record) == typeid(ConnectOne) ? static_cast<ConnectOne*>(record) : nullptr;
 }
 
 // A missing neighbour is told on every answer; the text is made only while the
@@ -176,7 +183,7 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
 // -- the queue
 
 void APIConnector::PushRecord(std::shared_ptr<IConnectOne> record) {
-    if (auto* known = dynamic_cast<ConnectOne*>(record.get())) {
+    if (auto* known = AsConnectOne(record.get())) {
         ++known->m_QueuedCount;
         if (!m_QueuedUrlsStale) ++m_QueuedUrls[known->Url()];
     } else {
@@ -188,7 +195,7 @@ void APIConnector::PushRecord(std::shared_ptr<IConnectOne> record) {
 void APIConnector::PopHead() {
     const std::shared_ptr<IConnectOne> head = std::move(m_ConnectList.front());
     m_ConnectList.pop_front();
-    if (auto* known = dynamic_cast<ConnectOne*>(head.get())) {
+    if (auto* known = AsConnectOne(head.get())) {
         --known->m_QueuedCount;
         if (m_QueuedUrlsStale) return;
         // The address stayed as it was queued unless one changed since.
@@ -207,7 +214,7 @@ std::deque<std::shared_ptr<IConnectOne>> APIConnector::TakeQueue() {
     std::deque<std::shared_ptr<IConnectOne>> taken;
     taken.swap(m_ConnectList);
     for (const std::shared_ptr<IConnectOne>& record : taken) {
-        if (auto* known = dynamic_cast<ConnectOne*>(record.get())) --known->m_QueuedCount;
+        if (auto* known = AsConnectOne(record.get())) --known->m_QueuedCount;
     }
     m_QueuedUrls.clear();
     m_OtherQueuedRecords = 0;
@@ -280,12 +287,13 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
             // Without a configured API server there is no account address to
             // match; the request goes out as it is.
         }
-        RequestHeaders headers =
-            ApiRequestHeaders::Build(global.localUserData, global.takeOver, m_Nonce, isUserRequest);
-        built = std::make_unique<Engine::WebRequest>(
-            head->ConnectType() == ConnectType::Get
-                ? ApiGetConnection::Request(url, head->Parameters(), std::move(headers))
-                : ApiPostConnection::Request(url, head->Parameters(), std::move(headers)));
+        std::vector<std::string> headers =
+            ApiRequestHeaders::Values(global.localUserData, global.takeOver, m_Nonce, isUserRequest);
+        built = std::make_unique<Engine::WebRequest>(head->ConnectType() == ConnectType::Get
+                                                         ? ApiGetConnection::Request(url, head->Parameters(), {})
+                                                         : ApiPostConnection::Request(url, head->Parameters(), {}));
+        // The names were checked once; only the values are checked here.
+        built->SetRequestHeaders(ApiRequestHeaders::Names(), std::move(headers));
         const std::uint64_t limit = head->MaxAnswerBytes();
         built->SetMaxResponseBytes(limit != 0 ? limit : AnswerLimit::ApiAnswers());
         built->Send();
@@ -333,7 +341,9 @@ void APIConnector::Result() {
         return;
     }
     const std::shared_ptr<IConnectOne> head = m_ConnectList.front();
-    const std::string url = head->Url();
+    // Read in place: `head` keeps the record, and with it the text, alive
+    // while this runs.
+    const std::string& url = head->Url();
 
     if (!m_request || m_TimeCounter >= m_TimeOutInterval) {
         m_Connecting = false;

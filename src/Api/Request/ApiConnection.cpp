@@ -7,6 +7,7 @@
 
 #include "engine/base/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -16,21 +17,41 @@ namespace Quarn::Api {
 RequestHeaders ApiRequestHeaders::Build(const LocalUserDataController& localUserData,
                                         const TakeOverController& takeOver, std::string_view nonce,
                                         bool isUserRequest) {
+    std::vector<std::string> values = Values(localUserData, takeOver, nonce, isUserRequest);
+    const std::vector<std::string>& names = Names().Names();
     RequestHeaders headers;
-    headers.reserve(10);
-    headers.emplace_back("User-id", localUserData.user_id());
-    headers.emplace_back("User-uuid", localUserData.uuid());
-    headers.emplace_back("User-hash", localUserData.uuid_check());
-    headers.emplace_back("Device-type", std::to_string(localUserData.device_type));
-    headers.emplace_back("App-version", localUserData.app_version);
-    headers.emplace_back("Master-version-sum", std::to_string(localUserData.master_version));
-    headers.emplace_back("Assetbundle-version", std::to_string(localUserData.assetbundle_version));
-    headers.emplace_back("Debug-key", Const::Global::GetDebugKey());
-    headers.emplace_back("nonce", std::string(nonce));
-    if (isUserRequest && takeOver.IsTakeOverNewUser()) {
-        headers.emplace_back("Re-create", "1");
+    headers.reserve(names.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        headers.emplace_back(names[i], std::move(values[i]));
     }
     return headers;
+}
+
+const Engine::WebHeaderNames& ApiRequestHeaders::Names() {
+    static const Engine::WebHeaderNames s_Names({"User-id", "User-uuid", "User-hash", "Device-type", "App-version",
+                                                 "Master-version-sum", "Assetbundle-version", "Debug-key", "nonce",
+                                                 "Re-create"});
+    return s_Names;
+}
+
+std::vector<std::string> ApiRequestHeaders::Values(const LocalUserDataController& localUserData,
+                                                   const TakeOverController& takeOver, std::string_view nonce,
+                                                   bool isUserRequest) {
+    std::vector<std::string> values;
+    values.reserve(Names().Size());
+    values.push_back(localUserData.user_id());
+    values.push_back(localUserData.uuid());
+    values.push_back(localUserData.uuid_check());
+    values.push_back(std::to_string(localUserData.device_type));
+    values.push_back(localUserData.app_version);
+    values.push_back(std::to_string(localUserData.master_version));
+    values.push_back(std::to_string(localUserData.assetbundle_version));
+    values.push_back(Const::Global::GetDebugKey());
+    values.emplace_back(nonce);
+    if (isUserRequest && takeOver.IsTakeOverNewUser()) {
+        values.emplace_back("1");
+    }
+    return values;
 }
 
 void SetRequestHeaders(Engine::WebRequest& request, RequestHeaders headers) {
@@ -57,15 +78,24 @@ std::string ApiNonce::Create(double realtimeSinceStartup, std::uint64_t renewal,
     // "<time>:<renewal><salt>", built in one buffer.
     char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
     const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), renewal).ptr;
-    std::string seed;
-    seed.reserve(24 + 1 + static_cast<std::size_t>(digitsEnd - digits) + salt.size());
     // The time as Engine::Format's "{0}" writes it (15 significant digits, in
     // fixed or exponent form).
-    seed += Engine::FormatValue(realtimeSinceStartup);
-    seed += ':';
-    seed.append(digits, static_cast<std::size_t>(digitsEnd - digits));
-    seed += salt;
-    return Util::Md5Sum(seed);
+    const std::string time = Engine::FormatValue(realtimeSinceStartup);
+    const std::size_t renewalLength = static_cast<std::size_t>(digitsEnd - digits);
+    const std::size_t length = time.size() + 1 + renewalLength + salt.size();
+    // Written on the stack when it fits, as it does with the client's salt.
+    char onStack[128];
+    std::string onHeap;
+    char* seed = onStack;
+    if (length > sizeof onStack) {
+        onHeap.resize(length);
+        seed = onHeap.data();
+    }
+    char* out = std::copy(time.begin(), time.end(), seed);
+    *out++ = ':';
+    out = std::copy(static_cast<const char*>(digits), digitsEnd, out);
+    std::copy(salt.begin(), salt.end(), out);
+    return Util::Md5Sum(std::string_view(seed, length));
 }
 
 } // namespace Quarn::Api

@@ -42,6 +42,13 @@ public:
     // "Re-create" with the value "1".
     static RequestHeaders Build(const LocalUserDataController& localUserData, const TakeOverController& takeOver,
                                 std::string_view nonce, bool isUserRequest);
+    // Build's header names, in its order, "Re-create" last: checked once.
+    static const Engine::WebHeaderNames& Names();
+    // Build's header values alone, in the same order: the first nine names'
+    // values, and "1" for "Re-create" when Build adds it.
+    static std::vector<std::string> Values(const LocalUserDataController& localUserData,
+                                           const TakeOverController& takeOver, std::string_view nonce,
+                                           bool isUserRequest);
 };
 
 // Sets every header on the request, in order (a name set again keeps one value),

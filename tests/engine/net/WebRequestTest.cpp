@@ -534,6 +534,46 @@ TEST(WebRequestHeaderTest, TheFirstHeadersSetTogetherAreSetAsOneByOne) {
     EXPECT_EQ(twice.GetRequestHeader("X-Later"), "2");
 }
 
+// Names checked once and values set under them: a list refuses what one
+// header would, and a name given twice in any case; the values go out under
+// the first names in order, and on a request with headers of its own they are
+// set as one by one (in place of a namesake, a refused one stopping the rest).
+TEST_F(WebRequestTest, ValuesSetUnderNamesCheckedOnceAreSetAsOneByOne) {
+    for (const std::vector<std::string>& refused :
+         std::vector<std::vector<std::string>>{{"X-A", ""}, {"Bad Name"}, {"X:Y"}, {"X-A", "x-a"}}) {
+        EXPECT_THROW(Engine::WebHeaderNames{refused}, Engine::ArgumentException) << refused.back();
+    }
+    const Engine::WebHeaderNames names({"User-id", "Debug-key", "nonce", "Re-create"});
+
+    WebRequest plain = WebRequest::Get(server.Url("/echo"));
+    plain.SetRequestHeaders(names, {"7", "k0", "n1"});
+    EXPECT_FALSE(plain.GetRequestHeader("Re-create")) << "a name without a value is not set";
+    plain.SetRequestHeader("NONCE", "n2");
+    plain = Fetch(std::move(plain));
+    ASSERT_EQ(plain.ResponseCode(), 200) << plain.Error();
+    const LoopbackRequest seen = server.Requests().back();
+    EXPECT_EQ(seen.Header("User-id"), "7");
+    EXPECT_EQ(seen.Header("Debug-key"), "k0");
+    EXPECT_EQ(seen.Header("nonce"), "n2");
+    EXPECT_FALSE(seen.HasHeader("Re-create"));
+
+    WebRequest mixed = WebRequest::Get(server.Url("/echo"));
+    mixed.SetRequestHeader("nonce", "old");
+    mixed.SetRequestHeaders(names, {"8", "k", "new"});
+    EXPECT_EQ(mixed.GetRequestHeader("nonce"), "new");
+    EXPECT_EQ(mixed.GetRequestHeader("debug-key"), "k");
+    EXPECT_THROW(mixed.SetRequestHeaders(names, {"9", "a\r\nX-Injected: 1", "late"}), Engine::ArgumentException);
+    EXPECT_EQ(mixed.GetRequestHeader("User-id"), "9") << "the one before the refused value is set";
+    EXPECT_EQ(mixed.GetRequestHeader("nonce"), "new") << "the one after it is not";
+
+    WebRequest broken = WebRequest::Get(server.Url("/echo"));
+    EXPECT_THROW(broken.SetRequestHeaders(names, {"1", std::string("a\0b", 3)}), Engine::ArgumentException);
+    EXPECT_EQ(broken.GetRequestHeader("User-id"), "1");
+    EXPECT_FALSE(broken.GetRequestHeader("Debug-key"));
+    EXPECT_THROW(broken.SetRequestHeaders(names, {"1", "2", "3", "4", "5"}), Engine::ArgumentException);
+    EXPECT_FALSE(broken.GetRequestHeader("nonce")) << "too many values set none";
+}
+
 TEST_F(WebRequestTest, MisuseIsRefused) {
     WebRequest request = WebRequest::Get(server.Url("/echo"));
     const std::vector<std::pair<std::string, std::string>> badHeaders = {

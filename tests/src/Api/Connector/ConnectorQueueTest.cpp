@@ -474,13 +474,18 @@ TEST_F(ConnectorTest, CredentialsNeverReachTheLog) {
 }
 
 // The nonce is the digest of "<time>:<renewal>" followed by the salt, the
-// renewal written in full even at its largest.
+// renewal written in full even at its largest, and a salt of any length in
+// full (the text is built on the stack up to 128 bytes).
 TEST(ApiNonce, IsTheDigestOfTheTimeTheRenewalAndTheSalt) {
     using Quarn::Api::ApiNonce;
     EXPECT_EQ(ApiNonce::Create(0.0, 1, "salt"), Engine::Crypto::Md5Hex("0:1salt"));
     EXPECT_EQ(ApiNonce::Create(1.5, 42, ""), Engine::Crypto::Md5Hex("1.5:42"));
     EXPECT_EQ(ApiNonce::Create(2.25, 18446744073709551615ull, "salt"),
               Engine::Crypto::Md5Hex("2.25:18446744073709551615salt"));
+    for (const std::size_t saltLength : {123u, 124u, 125u, 300u}) {
+        const std::string salt(saltLength, 's');
+        EXPECT_EQ(ApiNonce::Create(1.5, 7, salt), Engine::Crypto::Md5Hex("1.5:7" + salt)) << saltLength;
+    }
 }
 
 } // namespace
