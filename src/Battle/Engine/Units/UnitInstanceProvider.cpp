@@ -181,13 +181,23 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
         })
         .AddTo(owner);
     if (view) {
-        view->OnReceiveDamage()
-            .Subscribe([individual](const DamageCalculator& calculator) { individual->Damage(calculator); })
-            .AddTo(owner);
-        view->OnReceiveKnockBackDamage()
-            .Subscribe(
-                [individual](const KnockBackDamageCalculator& calculator) { individual->KnockBackDamage(calculator); })
-            .AddTo(owner);
+        // The view's hits and pushes reach the rules state before anything
+        // else, as the first subscriptions to its streams would; until the
+        // unit's object ends.
+        if (view->SetHitTaker(individual)) {
+            owner.AddDisposable(Rx::Disposable([view] {
+                if (view) view->EndHitTaker();
+            }));
+        } else {
+            view->OnReceiveDamage()
+                .Subscribe([individual](const DamageCalculator& calculator) { individual->Damage(calculator); })
+                .AddTo(owner);
+            view->OnReceiveKnockBackDamage()
+                .Subscribe([individual](const KnockBackDamageCalculator& calculator) {
+                    individual->KnockBackDamage(calculator);
+                })
+                .AddTo(owner);
+        }
         view->OnPreAttack().Subscribe([individual](Rx::Unit) { individual->PreAttack(); }).AddTo(owner);
         view->OnKnockBackLanded()
             .Subscribe([individual](Rx::Unit) { individual->ChangeUnitState(UnitState::STATE_KNOCK_BACK_STIFFEN); })

@@ -408,12 +408,78 @@ AbstractUnit::ReceivePreDamage(std::shared_ptr<Domain::Usecase::IPreDamageAttack
     return Domain::Usecase::PreDamageResult(std::move(attacker), m_PreDamageSide.For(_individual));
 }
 
+namespace {
+
+// The hit taker's part of one hit, as the delivery to its subscription would
+// run it: an error is reported. True when it threw.
+template <class Calculator>
+bool TakeHitFailed(AppBattle::IndividualUnitData& taker, void (AppBattle::IndividualUnitData::*take)(const Calculator&),
+                   const Calculator& calculator) noexcept {
+    try {
+        (taker.*take)(calculator);
+        return false;
+    } catch (...) {
+        Rx::detail::ReportUnhandled(std::current_exception());
+        return true;
+    }
+}
+
+} // namespace
+
+template <class Calculator>
+void AbstractUnit::DeliverHit(void (AppBattle::IndividualUnitData::*take)(const Calculator&), bool HitTaker::*dropped,
+                              const Rx::Subject<Calculator>& stream, const Calculator& calculator) {
+    if (!m_HitTaker.individual || m_HitTaker.*dropped) {
+        stream.OnNext(calculator);
+        return;
+    }
+    // A unit's object ends by Destroy, at the end of the frame, never within a
+    // hit (as its state handlers' sequence also counts on), so the view and its
+    // taker outlive the take. Observers only come with an ask for the stream,
+    // which hands the taker over, so the stream has none here on the lane.
+    const bool observed = stream.HasObservers();
+    if (TakeHitFailed(*m_HitTaker.individual, take, calculator)) m_HitTaker.*dropped = true;
+    if (observed) stream.OnNext(calculator);
+}
+
 void AbstractUnit::ReceiveDamage(const AppBattle::Units::DamageCalculator& calculator) {
-    receiveDamageSubject.OnNext(calculator);
+    DeliverHit(&AppBattle::IndividualUnitData::Damage, &HitTaker::damagesDropped, receiveDamageSubject, calculator);
 }
 
 void AbstractUnit::ReceiveKnockBackDamage(const AppBattle::Units::KnockBackDamageCalculator& calculator) {
-    receiveKnockBackDamageSubject.OnNext(calculator);
+    DeliverHit(&AppBattle::IndividualUnitData::KnockBackDamage, &HitTaker::pushesDropped, receiveKnockBackDamageSubject,
+               calculator);
+}
+
+bool AbstractUnit::SetHitTaker(std::shared_ptr<AppBattle::IndividualUnitData> taker) {
+    if (m_HitTaker.set || !taker || receiveDamageSubject.HasObservers() ||
+        receiveKnockBackDamageSubject.HasObservers()) {
+        return false;
+    }
+    m_HitTaker.set = true;
+    m_HitTaker.individual = std::move(taker);
+    return true;
+}
+
+void AbstractUnit::EndHitTaker() {
+    m_HitTaker.individual.reset();
+    m_HitTaker.damages.Dispose();
+    m_HitTaker.pushes.Dispose();
+}
+
+void AbstractUnit::HandHitTakerToStreams() const {
+    const auto individual = std::move(m_HitTaker.individual);
+    m_HitTaker.individual.reset();
+    if (!m_HitTaker.damagesDropped) {
+        m_HitTaker.damages = receiveDamageSubject.Subscribe(
+            [individual](const AppBattle::Units::DamageCalculator& calculator) { individual->Damage(calculator); });
+    }
+    if (!m_HitTaker.pushesDropped) {
+        m_HitTaker.pushes = receiveKnockBackDamageSubject.Subscribe(
+            [individual](const AppBattle::Units::KnockBackDamageCalculator& calculator) {
+                individual->KnockBackDamage(calculator);
+            });
+    }
 }
 
 LimitDistance AbstractUnit::GetLimitDistance() const {

@@ -115,10 +115,27 @@ public:
     Domain::Usecase::LimitDistance GetLimitDistance() const;
 
     Rx::Observable<Rx::Unit> OnPreAttack() const { return m_Attacker->OnPreAttack(); }
-    Rx::Observable<AppBattle::Units::DamageCalculator> OnReceiveDamage() const { return receiveDamageSubject; }
+    // Asking for either stream first hands a hit taker over to both (below).
+    Rx::Observable<AppBattle::Units::DamageCalculator> OnReceiveDamage() const {
+        if (m_HitTaker.individual) HandHitTakerToStreams();
+        return receiveDamageSubject;
+    }
     Rx::Observable<AppBattle::Units::KnockBackDamageCalculator> OnReceiveKnockBackDamage() const {
+        if (m_HitTaker.individual) HandHitTakerToStreams();
         return receiveKnockBackDamageSubject;
     }
+
+    // The rules state that takes this view's hits and pushes (Damage,
+    // KnockBackDamage) before anything else hears them, in place of first
+    // subscriptions of its own to the two streams: the unit's creation sets it
+    // on a new view and ends it with the unit's object (EndHitTaker). Refused
+    // (false) once a taker was set or while either stream has observers. The
+    // first ask for either stream makes the taker those first subscriptions,
+    // so that the streams' observers hear each hit behind it as they would
+    // have. A taker that throws has its error reported and takes no more hits
+    // (or pushes), as a subscription of its own would be dropped.
+    bool SetHitTaker(std::shared_ptr<AppBattle::IndividualUnitData> taker);
+    void EndHitTaker();
     Rx::Observable<Rx::Unit> OnKnockBackLanded() const { return knockBackLandedSubject; }
     Rx::Observable<Rx::Unit> OnKnockBackReturned() const { return knockBackReturnedSubject; }
 
@@ -243,6 +260,22 @@ private:
     std::shared_ptr<UnitAttacker> m_Attacker;
     // The receiving side of this unit's contacts (ReceivePreDamage).
     AppBattle::KeptPreDamageReceiver m_PreDamageSide;
+    // Who takes the hits: the rules state while it takes them itself, then
+    // its subscriptions to the streams.
+    struct HitTaker {
+        std::shared_ptr<AppBattle::IndividualUnitData> individual;
+        Rx::Disposable damages;
+        Rx::Disposable pushes;
+        bool set = false;
+        bool damagesDropped = false;
+        bool pushesDropped = false;
+    };
+    mutable HitTaker m_HitTaker;
+    void HandHitTakerToStreams() const;
+    // A hit or push: the taker first, then the stream.
+    template <class Calculator>
+    void DeliverHit(void (AppBattle::IndividualUnitData::*take)(const Calculator&), bool HitTaker::*dropped,
+                    const Rx::Subject<Calculator>& stream, const Calculator& calculator);
     mutable Engine::Handle<Engine::RectTransform> _selfRectTransform;
     mutable Engine::Handle<Engine::BoxCollider2D> _boxCollider;
 };

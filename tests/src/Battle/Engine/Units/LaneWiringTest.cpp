@@ -9,9 +9,14 @@
 #include "src/Battle/Engine/Units/UnitInstanceCreator.h"
 #include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
 #include "src/Debug/BattleCollision/BattleCollision.h"
+#include "tests/support/LogCapture.h"
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/skeletal/SkeletonGraphic.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace LaneTest {
 namespace {
@@ -19,6 +24,32 @@ namespace {
 using AppBattle::Units::UnitBase;
 using Aura = AppBattle::IBattleSceneNeighbours::AuraSize;
 using Quarn::Domain::Usecase::AttackType;
+
+// An attacker whose attack cannot be read: the damage it deals throws.
+class FailingAttacker final : public Quarn::Domain::Usecase::IAttackable {
+public:
+    Quarn::Domain::Usecase::AttackType AttackType() const override { return Quarn::Domain::Usecase::AttackType::Short; }
+    float Attack() const override { throw std::runtime_error("attack unreadable"); }
+    PartRate AttackUpToMeleeRate() const override { return PartRate::One(); }
+    PartRate AttackUpToRangedRate() const override { return PartRate::One(); }
+    PartRate CriticalProbability() const override { return PartRate::Zero(); }
+    Rx::Observable<Rx::Unit> OnPreAttack() const override { return m_preAttack; }
+
+private:
+    Rx::Subject<Rx::Unit> m_preAttack;
+};
+
+// A push of a fixed strength.
+class FixedPusher final : public Quarn::Domain::Usecase::IKnockBackAttackable {
+public:
+    explicit FixedPusher(std::int32_t strength) : m_strength(strength) {}
+    Quarn::Domain::Usecase::AttackType AttackType() const override { return Quarn::Domain::Usecase::AttackType::Short; }
+    PartRate HorizontalRate() const override { return PartRate::One(); }
+    std::int32_t KnockBackAttack() const override { return m_strength; }
+
+private:
+    std::int32_t m_strength;
+};
 
 std::string SkinOf(const Engine::Handle<UnitBase>& unit) {
     const auto graphic = unit->GetComponentInChildren<Engine::SkeletonGraphic>(true);
@@ -227,6 +258,72 @@ TEST_F(LaneWiringTest, TheBattlesEndFellsOneSideAndTurnsEveryColliderOffBeforeLa
         Engine::SceneManager::LoadScene("Title");
         Step();
     }
+}
+
+// A view's hits and pushes reach its rules state before the view's listeners,
+// those listening from before the hits and those that came between them; a hit
+// whose damage throws is reported and the rules state takes no more hits, while
+// pushes still reach it.
+TEST_F(LaneWiringTest, AViewsHitsReachItsRulesStateFirstAndAFailingHitEndsOnlyTheHits) {
+    TestSupport::LogCapture log;
+    StartLane();
+    const auto enemy = SpawnEnemy(50001);
+    ASSERT_TRUE(enemy);
+    const auto view = View(enemy);
+    const auto individual = enemy->Individual();
+    const int hp = individual->Hp();
+    const int resist = individual->KnockBackResistNow();
+    std::vector<std::string> heard;
+    const auto hit = [&](std::shared_ptr<Quarn::Domain::Usecase::IAttackable> attacker) {
+        view->ReceiveDamage(AppBattle::Units::DamageCalculator(std::move(attacker), std::nullopt));
+    };
+    const auto push = [&] {
+        view->ReceiveKnockBackDamage(
+            AppBattle::Units::KnockBackDamageCalculator(std::make_shared<FixedPusher>(5), std::nullopt));
+    };
+    hit(std::make_shared<FixedAttacker>(10.0f, AttackType::Short));
+    push();
+    auto damages = view->OnReceiveDamage().Subscribe([&](const AppBattle::Units::DamageCalculator&) {
+        heard.push_back("hit " + std::to_string(hp - individual->Hp()));
+    });
+    auto pushes = view->OnReceiveKnockBackDamage().Subscribe([&](const AppBattle::Units::KnockBackDamageCalculator&) {
+        heard.push_back("push " + std::to_string(resist - individual->KnockBackResistNow()));
+    });
+    hit(std::make_shared<FixedAttacker>(10.0f, AttackType::Short));
+    push();
+    const auto logged = [&](const std::string& text) {
+        const auto entries = log.Entries();
+        return std::count_if(entries.begin(), entries.end(),
+                             [&](const auto& entry) { return entry.message.find(text) != std::string::npos; });
+    };
+    hit(std::make_shared<FailingAttacker>());
+    hit(std::make_shared<FixedAttacker>(10.0f, AttackType::Short));
+    push();
+    EXPECT_EQ(heard, (std::vector<std::string>{"hit 20", "push 10", "hit 20", "hit 20", "push 15"}));
+    EXPECT_EQ(logged("attack unreadable"), 1);
+
+    // The same without listeners, as in a battle.
+    const auto other = SpawnEnemy(50001);
+    ASSERT_TRUE(other);
+    const auto otherView = View(other);
+    const int otherHp = other->Individual()->Hp();
+    for (const bool fails : {false, true, false}) {
+        otherView->ReceiveDamage(AppBattle::Units::DamageCalculator(
+            fails ? std::shared_ptr<Quarn::Domain::Usecase::IAttackable>(std::make_shared<FailingAttacker>())
+                  : std::make_shared<FixedAttacker>(10.0f, AttackType::Short),
+            std::nullopt));
+    }
+    otherView->ReceiveKnockBackDamage(
+        AppBattle::Units::KnockBackDamageCalculator(std::make_shared<FixedPusher>(5), std::nullopt));
+    EXPECT_EQ(other->Individual()->Hp(), otherHp - 10);
+    EXPECT_EQ(other->Individual()->KnockBackResistNow(), resist - 5);
+    EXPECT_EQ(logged("attack unreadable"), 2);
+    // One taker a view, until the unit's object ends it.
+    EXPECT_FALSE(otherView->SetHitTaker(other->Individual()));
+    otherView->EndHitTaker();
+    otherView->ReceiveKnockBackDamage(
+        AppBattle::Units::KnockBackDamageCalculator(std::make_shared<FixedPusher>(5), std::nullopt));
+    EXPECT_EQ(other->Individual()->KnockBackResistNow(), resist - 5);
 }
 
 TEST_F(LaneWiringTest, TheBastionsSecondHitIsItsPinchAndTheThirdItsDeath) {
