@@ -125,11 +125,26 @@ std::array<std::uint8_t, 16> DigestShort(std::span<const std::uint8_t> bytes) {
         Compress(state, tail + offset);
     }
     std::array<std::uint8_t, 16> digest{};
-    for (std::size_t i = 0; i < 16; ++i) {
-        digest[i] = static_cast<std::uint8_t>(state[i / 4] >> (8 * (i % 4)));
+    if constexpr (std::endian::native == std::endian::little) {
+        // The state's words as they lie in memory are the digest's bytes.
+        std::memcpy(digest.data(), state.data(), digest.size());
+    } else {
+        for (std::size_t i = 0; i < 16; ++i) {
+            digest[i] = static_cast<std::uint8_t>(state[i / 4] >> (8 * (i % 4)));
+        }
     }
     return digest;
 }
+
+// The two lower-case hexadecimal digits of every byte, high digit first.
+constexpr std::array<std::array<char, 2>, 256> kHexPairs = [] {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::array<std::array<char, 2>, 256> pairs{};
+    for (std::size_t byte = 0; byte < pairs.size(); ++byte) {
+        pairs[byte] = {kHex[byte >> 4], kHex[byte & 0x0f]};
+    }
+    return pairs;
+}();
 
 } // namespace
 
@@ -146,11 +161,9 @@ std::string Md5Hex(std::span<const std::uint8_t> bytes) {
         }
         std::memcpy(digest.data(), library, digest.size());
     }
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string text(2 * digest.size(), '0');
     for (std::size_t i = 0; i < digest.size(); ++i) {
-        text[2 * i] = kHex[digest[i] >> 4];
-        text[2 * i + 1] = kHex[digest[i] & 0x0f];
+        std::memcpy(text.data() + 2 * i, kHexPairs[digest[i]].data(), 2);
     }
     return text;
 }

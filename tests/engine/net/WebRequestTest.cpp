@@ -287,9 +287,18 @@ TEST_F(WebRequestTest, AClosedPortIsARefusedConnection) {
 
 TEST_F(WebRequestTest, AddressesThatCannotBeFetchedEndAtOnce) {
     const std::vector<std::string> urls = {
-        "ftp://127.0.0.1/file",    "file:///etc/passwd",
-        "127.0.0.1/echo",          "",
-        server.Url("/echo?a=b c"), server.Url("/echo\r\nX-Injected: 1"),
+        "ftp://127.0.0.1/file",
+        "file:///etc/passwd",
+        "127.0.0.1/echo",
+        "",
+        server.Url("/echo?a=b c"),
+        server.Url("/echo\r\nX-Injected: 1"),
+        "http:/127.0.0.1/echo",
+        "https:/127.0.0.1/echo",
+        "httpx://127.0.0.1/echo",
+        "htt://127.0.0.1/echo",
+        "http",
+        "https:/",
     };
     for (const std::string& url : urls) {
         WebRequest request = WebRequest::Get(url);
@@ -300,6 +309,10 @@ TEST_F(WebRequestTest, AddressesThatCannotBeFetchedEndAtOnce) {
     }
     PumpUntil([] { return false; }, 0.0, 10);
     EXPECT_TRUE(server.Requests().empty());
+
+    // The scheme in any case is fetched.
+    WebRequest upper = Fetch(WebRequest::Get("HTTP" + server.Url("/echo").substr(4)));
+    EXPECT_EQ(upper.ResponseCode(), 200) << upper.Error();
 }
 
 TEST_F(WebRequestTest, TheTimeOutCountsOnTheRuntimeClock) {
