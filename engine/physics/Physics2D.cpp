@@ -5,7 +5,7 @@
 #include "engine/base/ProcessState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/detail/HierarchyGeneration.h"
+#include "engine/core/detail/ChangeCounts.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/TriggerHandler2D.h"
 #include "engine/physics/detail/PhysicsState.h"
@@ -134,14 +134,13 @@ void PhysicsState::Step() {
 
     reports.clear();
     leavers.clear();
-    // An object changes scene only by leaving its place in a tree, which
-    // changes the hierarchy generation: while that stands, no collider has
-    // moved to another world.
-    if (HierarchyGeneration() != movesCheckedAt) {
+    // Objects moved to another scene are counted: while the count stands, no
+    // collider has moved to another world.
+    if (SceneMoves() != movesCheckedAt) {
         for (const auto& world : worlds) {
             world->TakeMoved(leavers);
         }
-        movesCheckedAt = HierarchyGeneration();
+        movesCheckedAt = SceneMoves();
     }
     for (const Handle<Collider2D>& leaver : leavers) {
         Register(*leaver);

@@ -782,6 +782,7 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
 }
 
 void World::SetScene(GameObject& object, SceneData* scene) {
+    SceneMoved();
     object.m_scene = scene;
     for (const auto& child : object.m_children) {
         SetScene(*child, scene);

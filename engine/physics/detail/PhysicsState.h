@@ -39,7 +39,7 @@ struct PhysicsState {
     std::weak_ptr<const int> runtimeToken;
     Rx::Disposable hook;
     bool stepping = false;
-    std::uint64_t movesCheckedAt = 0; // the hierarchy generation of the last look for scene moves
+    std::uint64_t movesCheckedAt = 0; // Detail::SceneMoves() at the last look for colliders moved to another scene
     std::vector<TriggerReport> reports;
     std::vector<Handle<Collider2D>> leavers;
     std::vector<Handle<Component>> handlers; // of the object being told

@@ -786,6 +786,19 @@ TEST_F(Triggers, AnObjectMovedToAnotherSceneLeavesItsPairs) {
     auto c = Box("C", {5, 5});
     Object::DontDestroyOnLoad(c->gameObject());
     EXPECT_EQ(Step(), (Journal{"B.Enter(C)", "C.Enter(B)", "B.Stay(C)", "C.Stay(B)"}));
+    // Under a parent of the other scene and back, then with its parent.
+    auto d = Box("D", {0, 5});
+    EXPECT_EQ(Step(), (Journal{"A.Enter(D)", "D.Enter(A)", "A.Stay(D)", "D.Stay(A)", "B.Stay(C)", "C.Stay(B)"}));
+    const Journal movedAway{"A.Exit(D)", "D.Exit(A)", "B.Stay(C)",  "C.Stay(B)",  "B.Enter(D)", "D.Enter(B)",
+                            "B.Stay(D)", "D.Stay(B)", "C.Enter(D)", "D.Enter(C)", "C.Stay(D)",  "D.Stay(C)"};
+    d->gameObject()->GetTransform().SetParent(b->gameObject()->transform());
+    EXPECT_EQ(Step(), movedAway);
+    auto holder = GameObject::Create("Holder");
+    d->gameObject()->GetTransform().SetParent(holder->transform());
+    EXPECT_EQ(Step(), (Journal{"A.Enter(D)", "D.Enter(A)", "A.Stay(D)", "D.Stay(A)", "B.Stay(C)", "C.Stay(B)",
+                               "B.Exit(D)", "D.Exit(B)", "C.Exit(D)", "D.Exit(C)"}));
+    Object::DontDestroyOnLoad(holder);
+    EXPECT_EQ(Step(), movedAway) << "with its parent";
 }
 
 // Counts the physics steps it hears and the fixed updates around them.
