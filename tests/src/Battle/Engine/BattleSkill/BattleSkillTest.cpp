@@ -5,15 +5,20 @@
 
 #include "tests/src/Battle/Engine/Units/LaneFixture.h"
 
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
 #include "src/Battle/Engine/BattleSkill/PassiveSkill.h"
 #include "src/Battle/Engine/BattleSkill/Skill.h"
+#include "src/Battle/Engine/Locator/Locator.h"
 #include "src/Battle/Engine/Skill/Effect/Effect.h"
 #include "src/Battle/Engine/Skill/IEffect.h"
 #include "src/Battle/Engine/Skill/Skill.h"
+#include "src/Battle/Engine/Time/IUpdater.h"
+#include "src/Battle/Engine/Time/UpdateType.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Random.h"
 #include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Subject.h"
 
 #include <algorithm>
 #include <memory>
@@ -298,6 +303,51 @@ TEST_F(BattleSkillTest, AnAuraOnTheEnemiesCoversLaterSpawnsAndEndsAtTheOwnersDea
         EXPECT_EQ(effect->Guid(), made[0]->Guid());
         EXPECT_FALSE(Terminated(effect));
     }
+}
+
+// Ticks stepped by hand, standing for another battle's updater.
+class HandTicks final : public AppBattle::IUpdater {
+public:
+    ~HandTicks() override { ticks.Dispose(); }
+    Rx::Observable<float> OnUpdate() const override { return ticks; }
+    Rx::Observable<float> OnLateStep() const override { return ticks; }
+    bool IsActive() const override { return true; }
+
+    Rx::Subject<float> ticks;
+};
+
+// An execution finds the battle's updater again once another battle locator has
+// taken over, though the one found before still lives: its effects tick on the
+// new locator's updater.
+TEST_F(BattleSkillTest, AnExecutionAfterAnotherLocatorTookOverTicksOnItsUpdater) {
+    using Quarn::Domain::Battle::Skill::Effect::IEffect;
+    StartSmallLane();
+    auto skill = std::make_shared<PassiveSkill>(allies[0]->unitData(), Define(Affiliation::Enemy, 2, 0, kOneEffect, 0));
+    auto& results = Record(*skill);
+    skill->Execute();
+    ASSERT_EQ(results.size(), 1u);
+
+    const auto first = BattleLocator();
+    const auto firstTicks = first->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
+    ServiceLocator::ServiceLocatorProvider::UnRegister(*first);
+    const auto taken = ServiceLocator::Create<AppBattle::Locator>();
+    const auto ticks = std::make_shared<HandTicks>();
+    taken->Register<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete, ticks);
+    skill->Execute();
+    ASSERT_EQ(results.size(), 2u);
+    ASSERT_FALSE(results[1]->Effects().empty());
+    int affected = 0;
+    Rx::CompositeDisposable heard;
+    for (const auto& effect : results[1]->Effects()) {
+        heard.Add(effect->OnAffected().Subscribe([&](const auto&) { ++affected; }));
+    }
+    ticks->ticks.OnNext(1.0f / 60);
+    EXPECT_EQ(affected, static_cast<int>(results[1]->Effects().size()));
+
+    heard.Dispose();
+    results.clear();
+    taken->Dispose();
+    ServiceLocator::ServiceLocatorProvider::Register(first);
 }
 
 // The effects of one execution are tied to the owner's death together and the
