@@ -211,7 +211,9 @@ template <class Key>
     if (time <= keys[0].time) {
         return keys[0].value;
     }
-    if (time >= keys[count - 1].time) {
+    // A time that is not a number holds the last value, as for a step curve,
+    // instead of being searched for among the keys.
+    if (!(time < keys[count - 1].time)) {
         return keys[count - 1].value;
     }
     // Between two keys only, the second is the next one.

@@ -75,7 +75,8 @@ public:
     AnimationCurve(std::vector<Keyframe> keys); // NOLINT: a list of keys reads as a curve
     AnimationCurve(std::initializer_list<Keyframe> keys) : AnimationCurve(std::vector<Keyframe>(keys)) {}
 
-    // The value at `time`; 0 for a curve without keys.
+    // The value at `time`; 0 for a curve without keys. A time that is not a
+    // number reads the last key, as for EvaluateStep.
     float Evaluate(float time) const noexcept;
     // The value of the last key at or before `time` (the first key before it).
     float EvaluateStep(float time) const noexcept;

@@ -85,6 +85,19 @@ public:
     float GetCurrentNormalizedTime(int layer) const noexcept {
         return layer == 0 && m_controller && m_current.state >= 0 ? Normalized(m_current) : 0.0f;
     }
+    // Where the name and the length come from: the state's place among the
+    // controller's states (-1 where the name is empty), and the seconds
+    // played in it (0 then). A state keeps its name and clip, so a check
+    // made every frame can read them once per controller and place, and
+    // work out the normalised time as NormalizedTime(seconds, length).
+    int GetCurrentStateIndex(int layer) const noexcept { return layer == 0 && m_controller ? m_current.state : -1; }
+    float GetCurrentStateTime(int layer) const noexcept {
+        return layer == 0 && m_controller && m_current.state >= 0 ? m_current.time : 0.0f;
+    }
+    // The normalised time of `seconds` in a state of `length` seconds.
+    static float NormalizedTime(float seconds, float length) noexcept {
+        return length > 0.0f ? seconds / length : 1.0f;
+    }
     // The state a running transition enters; empty when none runs.
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
     bool IsInTransition(int layer) const noexcept;
@@ -123,8 +136,7 @@ private:
         return clip ? clip->length() : 1.0f;
     }
     float Normalized(const Playing& playing) const noexcept {
-        const float length = StateLength(playing.state);
-        return length > 0.0f ? playing.time / length : 1.0f;
+        return NormalizedTime(playing.time, StateLength(playing.state));
     }
     AnimatorStateInfo Info(const Playing& playing) const;
     bool ConditionsHold(const AnimatorTransition& transition) const;

@@ -11,6 +11,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -693,6 +694,28 @@ TEST(AnimationCurveTest, AHintedEvaluationAnswersAsASearchInAnyOrderOfTimes) {
             EXPECT_EQ(curve.Evaluate(c.time), c.value) << c.time;
         }
     }
+}
+
+// A time that is not a number reads the last key, as a step curve does,
+// whatever the number of keys and the hint (it used to be searched for among
+// the keys and read one past the last).
+TEST(AnimationCurveTest, ATimeThatIsNotANumberReadsTheLastKey) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Engine::AnimationCurve curves[] = {
+        {{0.5f, 3.0f}},
+        {{0.0f, 1.0f}, {0.5f, 3.0f}},
+        {{0.0f, 1.0f}, {0.25f, 2.0f}, {0.5f, 3.0f}},
+        {{0.0f, 1.0f}, {0.1f, 5.0f}, {0.2f, 2.0f}, {0.5f, 3.0f}},
+    };
+    for (const Engine::AnimationCurve& curve : curves) {
+        for (const std::uint32_t start : {0u, 1u, 2u, 4u}) {
+            std::uint32_t hint = start;
+            EXPECT_EQ(curve.Evaluate(nan, hint), 3.0f) << curve.keys().size() << " keys from hint " << start;
+            EXPECT_EQ(curve.EvaluateStep(nan), 3.0f) << curve.keys().size() << " keys";
+        }
+        EXPECT_EQ(curve.Evaluate(nan), 3.0f) << curve.keys().size() << " keys";
+    }
+    EXPECT_EQ(Engine::AnimationCurve().Evaluate(nan), 0.0f);
 }
 
 } // namespace

@@ -105,13 +105,25 @@ void DamageAnimation::Play(const TextParam& param, std::int32_t amount) {
     }
 }
 
+bool DamageAnimation::FindShownState(const Engine::Animator& animator) {
+    if (animator.GetCurrentStateName(0) != ANIMATION_NAME) return false;
+    _shownController = animator.runtimeAnimatorController();
+    _shownState = animator.GetCurrentStateIndex(0);
+    _shownLength = animator.GetCurrentAnimatorStateInfo(0).length;
+    return true;
+}
+
 void DamageAnimation::Update() {
     const Engine::Animator* const animator = _animator.Get();
     if (!animator) {
         gameObject()->SetActive(false);
         return;
     }
-    if (animator->GetCurrentStateName(0) != ANIMATION_NAME || animator->GetCurrentNormalizedTime(0) >= 1.0f) {
+    const int state = animator->GetCurrentStateIndex(0);
+    const bool known =
+        state >= 0 && state == _shownState && animator->runtimeAnimatorController().get() == _shownController.get();
+    if ((!known && !FindShownState(*animator)) ||
+        Engine::Animator::NormalizedTime(animator->GetCurrentStateTime(0), _shownLength) >= 1.0f) {
         gameObject()->SetActive(false);
     }
 }

@@ -20,6 +20,7 @@
 
 namespace Engine {
 class Animator;
+class AnimatorController;
 class Text;
 } // namespace Engine
 
@@ -88,10 +89,20 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Whether the animator is in ANIMATION_NAME, remembering the state if so.
+    [[gnu::noinline]] bool FindShownState(const Engine::Animator& animator);
+
     Engine::Handle<Engine::Text> _valueText;
     Engine::Handle<Engine::Animator> _animator;
     std::shared_ptr<DamageAnimationFreeList> _freeList;
     std::size_t _freeIndex = 0;
+    // The animator's state last found to be ANIMATION_NAME: its controller
+    // (kept, so that no other controller takes its place in memory), its
+    // place there and its length. While the animator is in that state of
+    // that controller, the end check reads neither its name nor its clip.
+    std::shared_ptr<const Engine::AnimatorController> _shownController;
+    int _shownState = -1;
+    float _shownLength = 0.0f;
 };
 
 } // namespace Quarn::Battle::UI

@@ -10,7 +10,9 @@
 #include "tests/engine/ui/TextFixture.h"
 #include "tests/support/LogCapture.h"
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -30,7 +32,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,6 +138,46 @@ TEST_F(DamageAnimationPlayerTest, AnimatorOutsideItsStateFreesThePopupAndAGoneUn
     player.Play(Engine::Handle<Engine::RectTransform>(), DamageReceiveType::Enemy, 5);
     EXPECT_EQ(ActiveCount(), 0u);
     EXPECT_EQ(player.DamageAnimations().size(), 1u);
+}
+
+// A popup's end is judged by the controller its animator has at the time:
+// one put in place of the popups' own is read for the names and lengths of
+// its own states, wherever the popup's state name sits among them.
+TEST_F(DamageAnimationPlayerTest, AnotherControllerIsReadForTheNamesAndLengthsOfItsOwnStates) {
+    const std::string shown(DamageAnimation::ANIMATION_NAME);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, float>> states; // name, clip length
+        std::string played;
+        int busyFrames; // of 0.1 s, after which the popup still shows
+    };
+    const Case cases[] = {
+        {"the state of the popup's place has another name", {{"Other", 2.0f}}, "Other", 0},
+        {"a shorter clip of the popup's name", {{shown, 0.25f}}, shown, 2},
+        {"a longer clip of the popup's name in another place", {{"Idle", 0.5f}, {shown, 1.45f}}, shown, 14},
+    };
+    for (const Case& c : cases) {
+        DamageAnimationPlayer own;
+        own.Play(unit, DamageReceiveType::Enemy, 1);
+        const auto popup = own.DamageAnimations().front();
+        Frame(0.1); // seen in its own state once
+        auto controller = std::make_shared<Engine::AnimatorController>();
+        for (const auto& [name, length] : c.states) {
+            auto clip = std::make_shared<Engine::AnimationClip>(name, length, false);
+            clip->AddCurve("Value", Engine::AnimatedProperty::ColorA, {{0.0f, 1.0f}, {length, 0.0f}});
+            controller->AddState(name, std::move(clip));
+        }
+        popup->GetAnimator()->SetRuntimeAnimatorController(controller);
+        popup->GetAnimator()->Play(c.played, 0, 0.0f);
+        popup->GetAnimator()->Update(0.0f);
+        for (int frame = 0; frame < c.busyFrames; ++frame) {
+            Frame(0.1);
+            ASSERT_TRUE(popup->gameObject()->ActiveSelf()) << c.what << ", frame " << frame;
+        }
+        Frame(0.1);
+        EXPECT_FALSE(popup->gameObject()->ActiveSelf()) << c.what;
+        Engine::Object::Destroy(popup->gameObject());
+    }
 }
 
 // The player remembers which popups are free; whatever order they end in, the
