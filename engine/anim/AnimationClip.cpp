@@ -11,11 +11,9 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <utility>
 
 namespace Engine {
@@ -177,15 +175,17 @@ void WriteLive(GameObject* object, AnimatedProperty property, float value, const
 // std::upper_bound finds it: tried at `hint` and at the key after it first,
 // then searched for; `hint` is left at the answer.
 template <class Key>
+[[gnu::always_inline]] inline bool IsNextKey(const Key* keys, std::size_t count, float time, std::size_t i) noexcept {
+    return i <= count && (i == 0 || keys[i - 1].time <= time) && (i == count || time < keys[i].time);
+}
+
+template <class Key>
 [[gnu::always_inline]] inline std::size_t NextKey(const Key* keys, std::size_t count, float time,
                                                   std::uint32_t& hint) noexcept {
-    const auto isNext = [&](std::size_t i) {
-        return i <= count && (i == 0 || keys[i - 1].time <= time) && (i == count || time < keys[i].time);
-    };
     std::size_t next = hint;
-    if (!isNext(next)) {
+    if (!IsNextKey(keys, count, time, next)) {
         next = static_cast<std::size_t>(hint) + 1;
-        if (!isNext(next)) {
+        if (!IsNextKey(keys, count, time, next)) {
             next = static_cast<std::size_t>(
                 std::upper_bound(keys, keys + count, time, [](float t, const Key& key) { return t < key.time; }) -
                 keys);
@@ -262,24 +262,19 @@ std::pair<int, std::uint8_t> WriteOf(AnimatedProperty property) noexcept {
     }
 }
 
-// a == b, lane by lane as for floats.
-[[gnu::always_inline]] inline bool SameColor(const Color& a, const Color& b) noexcept {
-#if defined(__SSE2__)
-    return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&a.r), _mm_loadu_ps(&b.r))) == 0xF;
-#else
-    return a == b;
-#endif
-}
-
-// `value` with the axes a step keys set to `values`.
-template <class Value>
-[[gnu::always_inline]] inline Value WithAxes(Value value, std::size_t count, const std::uint8_t* axes,
-                                             const float* values) noexcept {
-    float fields[sizeof(Value) / sizeof(float)];
+// `value` with the axes in `axes` (bit i for its field i) set to `values`,
+// one for each, in the order of the fields.
+template <unsigned axes, class Value>
+[[gnu::always_inline]] inline Value WithAxes(Value value, const float* values) noexcept {
+    constexpr std::size_t kFields = sizeof(Value) / sizeof(float);
+    float fields[kFields];
     std::memcpy(fields, &value, sizeof value);
-    for (std::size_t i = 0; i < count; ++i) {
-        fields[axes[i]] = values[i];
+    [&]<std::size_t... field>(std::index_sequence<field...>) {
+        ((((axes >> field) & 1u) != 0 ? void(fields[field] = values[std::popcount(axes & ((1u << field) - 1u))])
+                                      : void()),
+         ...);
     }
+    (std::make_index_sequence<kFields>());
     std::memcpy(&value, fields, sizeof value);
     return value;
 }
@@ -314,7 +309,9 @@ float AnimationCurve::EvaluateStep(float time, std::uint32_t& hint) const noexce
 }
 
 AnimationClip::AnimationClip(std::string name, float length, bool loop)
-    : m_name(std::move(name)), m_length(std::isfinite(length) ? std::max(length, 0.0f) : 0.0f), m_loop(loop) {}
+    : m_name(std::move(name)), m_length(std::isfinite(length) ? std::max(length, 0.0f) : 0.0f), m_loop(loop) {
+    Compile();
+}
 
 AnimationClip& AnimationClip::AddCurve(std::string path, AnimatedProperty property, AnimationCurve curve) {
     if (property == AnimatedProperty::Sprite) {
@@ -369,25 +366,45 @@ void AnimationClip::Compile() {
             m_steps.push_back(step);
         }
         Step& step = m_steps.back();
-        step.keys[step.count] = keys.data();
-        step.keyCounts[step.count] = static_cast<std::uint32_t>(keys.size());
-        step.axes[step.count] = axis;
+        // The step's curves in the order of the axes they key.
+        std::size_t at = step.count;
+        for (; at > 0 && step.axes[at - 1] > axis; --at) {
+            step.keys[at] = step.keys[at - 1];
+            step.keyCounts[at] = step.keyCounts[at - 1];
+            step.axes[at] = step.axes[at - 1];
+            step.curves[at] = step.curves[at - 1];
+            step.last[at] = step.last[at - 1];
+        }
+        step.keys[at] = keys.data();
+        step.keyCounts[at] = static_cast<std::uint32_t>(keys.size());
+        step.axes[at] = axis;
+        step.curves[at] = step.count;
+        step.last[at] = keys.empty() ? 0.0f : keys.back().value;
         if (!keys.empty()) {
             step.end = std::max(step.end, keys.back().time);
-            step.last[step.count] = keys.back().value;
         }
+        step.mask = static_cast<std::uint8_t>(step.mask | (1u << axis));
         ++step.count;
         // Switching an object on or off runs its components' code, and any
         // object may be marked for deletion by it.
         opensObject = step.write == Into::Single;
     }
+    Step last;
+    last.run = &RunNone;
+    m_steps.push_back(last);
     // Indexed by the write.
-    static constexpr RunStep (*kRunOf[])(std::size_t) = {
+    static constexpr RunStep (*kRunOf[])(unsigned) = {
         &RunOf<Into::Position>, &RunOf<Into::Scale>, &RunOf<Into::Rotation>,
         &RunOf<Into::Anchored>, &RunOf<Into::Size>,  &RunOf<Into::Color>,
     };
-    for (Step& step : m_steps) {
-        step.run = step.write == Into::Single ? nullptr : kRunOf[static_cast<int>(step.write)](step.count);
+    std::size_t nextOpen = m_steps.size() - 1;
+    for (std::size_t i = m_steps.size() - 1; i-- > 0;) {
+        Step& step = m_steps[i];
+        step.run = step.write == Into::Single ? &RunSingle : kRunOf[static_cast<int>(step.write)](step.mask);
+        step.skip = static_cast<std::uint32_t>(nextOpen - i);
+        if (step.opensObject) {
+            nextOpen = i;
+        }
     }
 }
 
@@ -482,8 +499,24 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
     }
 }
 
-template <AnimationClip::Into write, std::size_t count>
-void AnimationClip::Run(const Step& step, AnimationBindings::Target* targets, std::uint32_t* hints, float time) {
+[[gnu::always_inline]] inline bool AnimationClip::Closed(const Step& step, const Pass& pass) noexcept {
+    if (!step.opensObject) {
+        return false;
+    }
+    const GameObject* const object = pass.targets[step.binding].object;
+    return !object || object->IsDestroying();
+}
+
+template <AnimationClip::Into write, unsigned axes>
+void AnimationClip::Run(const Step* at, const Pass& pass) {
+    constexpr auto count = static_cast<std::size_t>(std::popcount(axes));
+    if (Closed(*at, pass)) {
+        const Step* const next = at + at->skip;
+        return next->run(next, pass);
+    }
+    const Step& step = *at;
+    const float time = pass.time;
+    std::uint32_t* const hints = pass.hints + step.binding;
     float values[count];
     if (time > step.end) {
         // Every curve holds its last value (as Linear finds it).
@@ -492,53 +525,46 @@ void AnimationClip::Run(const Step& step, AnimationBindings::Target* targets, st
         }
     } else {
         for (std::size_t i = 0; i < count; ++i) {
-            values[i] = Linear(step.keys[i], step.keyCounts[i], time, hints[i]);
+            values[i] = Linear(step.keys[i], step.keyCounts[i], time, hints[step.curves[i]]);
         }
     }
-    Component* const component = targets->component;
-    const std::uint8_t* const axes = step.axes.data();
+    Component* const component = pass.targets[step.binding].component;
     if constexpr (write == Into::Position) {
         auto& transform = *static_cast<Transform*>(component);
-        transform.SetLocalPosition(WithAxes(transform.localPosition(), count, axes, values));
+        transform.SetLocalPosition(WithAxes<axes>(transform.localPosition(), values));
     } else if constexpr (write == Into::Scale) {
         auto& transform = *static_cast<Transform*>(component);
-        transform.SetLocalScale(WithAxes(transform.localScale(), count, axes, values));
+        transform.SetLocalScale(WithAxes<axes>(transform.localScale(), values));
     } else if constexpr (write == Into::Rotation) {
         auto& transform = *static_cast<Transform*>(component);
-        transform.SetLocalEulerAngles(WithAxes(transform.localEulerAngles(), count, axes, values));
+        transform.SetLocalEulerAngles(WithAxes<axes>(transform.localEulerAngles(), values));
     } else if constexpr (write == Into::Anchored) {
         if (auto* rect = static_cast<RectTransform*>(component)) {
-            rect->SetAnchoredPosition(WithAxes(rect->anchoredPosition(), count, axes, values));
+            rect->SetAnchoredPosition(WithAxes<axes>(rect->anchoredPosition(), values));
         }
     } else if constexpr (write == Into::Size) {
         if (auto* rect = static_cast<RectTransform*>(component)) {
-            rect->SetSizeDelta(WithAxes(rect->sizeDelta(), count, axes, values));
+            rect->SetSizeDelta(WithAxes<axes>(rect->sizeDelta(), values));
         }
     } else if constexpr (write == Into::Color) {
         if (auto* graphic = static_cast<Graphic*>(component)) {
-            const Color color = WithAxes(graphic->color(), count, axes, values);
-            if (!SameColor(color, graphic->color())) {
-                graphic->SetColor(color);
-            }
+            graphic->SetColor(WithAxes<axes>(graphic->color(), values));
         }
     }
+    // These writes run no code of others: every object and component found
+    // is still there after them.
+    const Step* const next = at + 1;
+    return next->run(next, pass);
 }
 
 template <AnimationClip::Into write>
-AnimationClip::RunStep AnimationClip::RunOf(std::size_t count) noexcept {
-    // A step has one curve per axis of its value at most.
-    constexpr std::size_t axes = write == Into::Anchored || write == Into::Size ? 2 : write == Into::Color ? 4 : 3;
-    if constexpr (axes == 4) {
-        if (count == 4) {
-            return &Run<write, 4>;
-        }
+AnimationClip::RunStep AnimationClip::RunOf(unsigned axes) noexcept {
+    constexpr std::size_t kFields = write == Into::Anchored || write == Into::Size ? 2 : write == Into::Color ? 4 : 3;
+    return [axes]<std::size_t... set>(std::index_sequence<set...>) {
+        constexpr RunStep kRuns[] = {&Run<write, static_cast<unsigned>(set + 1)>...};
+        return kRuns[axes - 1];
     }
-    if constexpr (axes >= 3) {
-        if (count == 3) {
-            return &Run<write, 3>;
-        }
-    }
-    return count == 2 ? &Run<write, 2> : &Run<write, 1>;
+    (std::make_index_sequence<(std::size_t{1} << kFields) - 1>());
 }
 
 void AnimationClip::WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings& bindings, float time,
@@ -558,46 +584,43 @@ void AnimationClip::WriteLiveFrom(std::size_t from, std::size_t to, AnimationBin
     }
 }
 
+void AnimationClip::RunSingle(const Step* at, const Pass& pass) {
+    if (Closed(*at, pass)) {
+        const Step* const next = at + at->skip;
+        return next->run(next, pass);
+    }
+    const Step& step = *at;
+    const AnimationClip& clip = *pass.clip;
+    const AnimationBindings::Target& target = pass.targets[step.binding];
+    const Binding& binding = clip.m_bindings[step.binding];
+    float value = 0.0f;
+    const std::shared_ptr<Sprite>* sprite = &s_noSprite;
+    if (ValueAt(binding, pass.time, pass.hints[step.binding], value, sprite)) {
+        Write(*target.object, binding.property, value, *sprite, target.component);
+    }
+    AnimationBindings& bindings = *pass.bindings;
+    if (Detail::HierarchyGeneration() != pass.generation || clip.m_curveCount != bindings.m_count) {
+        // Curves the clip gained meanwhile have no targets yet.
+        clip.WriteLiveFrom(step.binding + 1, std::min<std::size_t>(clip.m_bindings.size(), bindings.m_count), bindings,
+                           pass.time, pass.generation);
+        return;
+    }
+    // Code run by the write may have replaced the clip's curves, which makes
+    // the same steps again in place.
+    const Step* const next = at + 1;
+    return next->run(next, pass);
+}
+
+void AnimationClip::RunNone(const Step*, const Pass&) {}
+
 void AnimationClip::SampleAnimation(const GameObject& root, float seconds, AnimationBindings& bindings) const {
     Update(root, bindings);
-    const float time = ClipTime(seconds);
     // The targets are current now; a write that changes the shape of any tree
     // (an object switched on runs its OnEnable) makes the rest be looked up.
-    const std::uint64_t generation = Detail::HierarchyGeneration();
-    AnimationBindings::Target* const targets = bindings.Targets();
-    std::uint32_t* const hints = bindings.Hints();
-    bool skip = false; // the step's object is not there or is being destroyed
-    // Code run by a write may replace the clip's curves (which makes the same
-    // steps again in place) or add some (which is seen after that write).
-    const Step* const end = m_steps.data() + m_steps.size();
-    for (const Step* at = m_steps.data(); at != end; ++at) {
-        const Step& step = *at;
-        AnimationBindings::Target* const first = targets + step.binding;
-        if (step.opensObject) {
-            skip = !first->object || first->object->IsDestroying();
-        }
-        if (skip) {
-            continue;
-        }
-        if (step.run) {
-            // These writes run no code of others: every object and component
-            // found is still there after them.
-            step.run(step, first, hints + step.binding, time);
-            continue;
-        }
-        const std::size_t next = step.binding + 1;
-        const Binding& binding = m_bindings[step.binding];
-        float value = 0.0f;
-        const std::shared_ptr<Sprite>* sprite = &s_noSprite;
-        if (ValueAt(binding, time, hints[step.binding], value, sprite)) {
-            Write(*first->object, binding.property, value, *sprite, first->component);
-        }
-        if (Detail::HierarchyGeneration() != generation || m_curveCount != bindings.m_count) {
-            // Curves the clip gained meanwhile have no targets yet.
-            WriteLiveFrom(next, std::min<std::size_t>(m_bindings.size(), bindings.m_count), bindings, time, generation);
-            return;
-        }
-    }
+    const float time = ClipTime(seconds);
+    const Pass pass{this, &bindings, bindings.Targets(), bindings.Hints(), time, Detail::HierarchyGeneration()};
+    const Step* const first = m_steps.data();
+    first->run(first, pass);
 }
 
 void AnimationClip::SampleAnimation(const GameObject& root, float seconds) const {

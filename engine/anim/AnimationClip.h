@@ -245,20 +245,39 @@ private:
     enum class Into : std::uint8_t { Position, Scale, Rotation, Anchored, Size, Color, Single };
     static constexpr std::size_t kMaxAxes = 4;
     struct Step;
-    using RunStep = void (*)(const Step& step, AnimationBindings::Target* targets, std::uint32_t* hints, float time);
+    // What a sample's steps read besides their own.
+    struct Pass {
+        const AnimationClip* clip;
+        AnimationBindings* bindings;
+        AnimationBindings::Target* targets;
+        std::uint32_t* hints;
+        float time;               // clip time
+        std::uint64_t generation; // the hierarchy generation the targets were found under
+    };
+    // Runs `step`, then the steps after it: each ends by handing on to the
+    // next (a jump, not a call), the last of m_steps ending the sample.
+    using RunStep = void (*)(const Step* step, const Pass& pass);
     struct Step {
-        // Reads the step's curves at a clip time and writes them to the
-        // targets of its curves; null for a single curve (Into::Single).
+        // Reads the step's curves at the clip time and writes them to the
+        // target of its first curve.
         RunStep run = nullptr;
+        // The step's curves in the order of the axes they key.
         std::array<const Keyframe*, kMaxAxes> keys{};
         std::array<std::uint32_t, kMaxAxes> keyCounts{};
         std::array<std::uint8_t, kMaxAxes> axes{};
+        // Each one's place among the step's curves, in the order added (that
+        // of their hints).
+        std::array<std::uint8_t, kMaxAxes> curves{};
         // Past this clip time every curve of the step holds its last value,
         // `last` (0 for a curve without keys).
         float end = -std::numeric_limits<float>::infinity();
         std::array<float, kMaxAxes> last{};
         std::uint32_t binding = 0; // the first curve written
-        std::uint8_t count = 1;    // of curves written
+        // How many steps on the next one that opens an object (or the last
+        // step) is: where a step that finds its object gone hands on to.
+        std::uint32_t skip = 1;
+        std::uint8_t count = 1; // of curves written
+        std::uint8_t mask = 0;  // the axes they key, bit i for the value's field i
         Into write = Into::Single;
         // The first write to its object, or the first after one that may have
         // run other code: checks that the object is there and not being
@@ -266,10 +285,19 @@ private:
         bool opensObject = true;
     };
     void Compile();
-    template <Into write, std::size_t count>
-    static void Run(const Step& step, AnimationBindings::Target* targets, std::uint32_t* hints, float time);
+    // Whether `step` opens an object that is gone or being destroyed: then
+    // it and the steps up to the next that opens one are skipped.
+    static bool Closed(const Step& step, const Pass& pass) noexcept;
+    // The step's curves, which key the axes `axes` of its value (bit i for
+    // the value's field i).
+    template <Into write, unsigned axes>
+    static void Run(const Step* step, const Pass& pass);
+    // A single curve (Into::Single), whose write may run other code.
+    static void RunSingle(const Step* step, const Pass& pass);
+    // The last step.
+    static void RunNone(const Step* step, const Pass& pass);
     template <Into write>
-    static RunStep RunOf(std::size_t count) noexcept;
+    static RunStep RunOf(unsigned axes) noexcept;
     // The writes of curves `from` to `to` (past the last), after one changed
     // the trees: each object and component is found again before its write.
     void WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings& bindings, float time,

@@ -9,14 +9,6 @@
 
 namespace Engine {
 
-void Graphic::SetColor(Color value) noexcept {
-    if (m_color == value) {
-        return;
-    }
-    m_color = value;
-    SetVerticesDirty();
-}
-
 void Graphic::SetMaterial(std::shared_ptr<Material> value) noexcept {
     if (m_material == value) {
         return;

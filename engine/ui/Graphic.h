@@ -27,6 +27,9 @@
 
 #include <memory>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Engine {
 
@@ -39,7 +42,14 @@ class Graphic : public Component {
 public:
     // Multiplies the colours of what is shown; white by default.
     Color color() const noexcept { return m_color; }
-    void SetColor(Color value) noexcept;
+    // Inline, as animated numbers fade every frame.
+    void SetColor(Color value) noexcept {
+        if (SameColor(m_color, value)) {
+            return;
+        }
+        m_color = value;
+        SetVerticesDirty();
+    }
 
     // Whether a pointer hit on the rectangle stops at this graphic; true by
     // default.
@@ -90,6 +100,15 @@ protected:
     virtual void OnPopulateMesh(VertexHelper& mesh);
 
 private:
+    // a == b, lane by lane as for floats.
+    static bool SameColor(const Color& a, const Color& b) noexcept {
+#if defined(__SSE2__)
+        return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&a.r), _mm_loadu_ps(&b.r))) == 0xF;
+#else
+        return a == b;
+#endif
+    }
+
     Color m_color{};
     bool m_raycastTarget = true;
     bool m_maskable = true;

@@ -420,6 +420,10 @@ TEST_F(AnimatorTest, AnObjectMarkedForDeletionIsNotWrittenInTheFramesBeforeItGoe
     auto clip = std::make_shared<AnimationClip>("Hold", 1.0f, true);
     clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionX, {{0.0f, 7.0f}});
     clip->AddCurve("Panel/Badge", AnimatedProperty::LocalScaleX, {{0.0f, 3.0f}});
+    // Two more writes of the badge, and one of the panel after them.
+    clip->AddCurve("Panel/Badge", AnimatedProperty::LocalPositionY, {{0.0f, 4.0f}});
+    clip->AddCurve("Panel/Badge", AnimatedProperty::LocalPositionX, {{0.0f, 5.0f}});
+    clip->AddCurve("Panel", AnimatedProperty::SizeDeltaX, {{0.0f, 9.0f}});
     PlayAsOnlyState("Hold", clip);
     animator->Update(0.0f);
     animator->Update(0.0f); // written twice with nothing marked in between
@@ -427,12 +431,16 @@ TEST_F(AnimatorTest, AnObjectMarkedForDeletionIsNotWrittenInTheFramesBeforeItGoe
 
     // Marked, not yet deleted: the other object is still written.
     badge->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    badge->transform()->SetLocalPosition({});
     panel->SetAnchoredPosition({});
+    panel->SetSizeDelta({});
     Engine::Object::Destroy(badge);
     animator->Update(0.0f);
     animator->Update(0.0f);
     EXPECT_EQ(badge->transform()->localScale().x, 1.0f);
+    EXPECT_EQ(badge->transform()->localPosition(), Engine::Vector3{});
     EXPECT_EQ(panel->anchoredPosition().x, 7.0f);
+    EXPECT_EQ(panel->sizeDelta().x, 9.0f);
 }
 
 // Marks its own object for deletion when switched on.

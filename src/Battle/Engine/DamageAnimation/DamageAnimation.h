@@ -94,15 +94,16 @@ private:
 
     Engine::Handle<Engine::Text> _valueText;
     Engine::Handle<Engine::Animator> _animator;
-    std::shared_ptr<DamageAnimationFreeList> _freeList;
-    std::size_t _freeIndex = 0;
     // The animator's state last found to be ANIMATION_NAME: its controller
     // (kept, so that no other controller takes its place in memory), its
     // place there and its length. While the animator is in that state of
     // that controller, the end check reads neither its name nor its clip.
-    std::shared_ptr<const Engine::AnimatorController> _shownController;
+    // Beside the animator's handle, on the line the check reads.
     int _shownState = -1;
     float _shownLength = 0.0f;
+    std::shared_ptr<const Engine::AnimatorController> _shownController;
+    std::shared_ptr<DamageAnimationFreeList> _freeList;
+    std::size_t _freeIndex = 0;
 };
 
 } // namespace Quarn::Battle::UI
