@@ -71,7 +71,10 @@ std::size_t DamageAnimationFreeList::First() const {
     return None;
 }
 
-void DamageAnimation::Awake() { gameObject()->SetActive(false); }
+void DamageAnimation::Awake() {
+    _self = gameObject().Get();
+    gameObject()->SetActive(false);
+}
 
 void DamageAnimation::OnEnable() {
     if (_freeList) _freeList->Set(_freeIndex, false);
@@ -114,10 +117,15 @@ bool DamageAnimation::FindShownState(const Engine::Animator& animator) {
 }
 
 void DamageAnimation::Update() {
-    const Engine::Animator* const animator = _animator.Get();
-    if (!animator) {
-        gameObject()->SetActive(false);
-        return;
+    const Engine::Animator* animator = _seenAnimator;
+    if (!animator || _self->subtreeShape() != _seenShape) {
+        animator = _animator.Get();
+        if (!animator) {
+            gameObject()->SetActive(false);
+            return;
+        }
+        _seenAnimator = animator;
+        _seenShape = _self->subtreeShape();
     }
     const int state = animator->GetCurrentStateIndex(0);
     const bool known =

@@ -21,6 +21,7 @@
 namespace Engine {
 class Animator;
 class AnimatorController;
+class GameObject;
 class Text;
 } // namespace Engine
 
@@ -67,7 +68,10 @@ public:
 
     // Set by the template's builder.
     void SetValueText(Engine::Handle<Engine::Text> text) { _valueText = std::move(text); }
-    void SetAnimator(Engine::Handle<Engine::Animator> animator) { _animator = std::move(animator); }
+    void SetAnimator(Engine::Handle<Engine::Animator> animator) {
+        _animator = std::move(animator);
+        _seenAnimator = nullptr;
+    }
     const Engine::Handle<Engine::Text>& ValueText() const { return _valueText; }
     const Engine::Handle<Engine::Animator>& GetAnimator() const { return _animator; }
 
@@ -94,6 +98,13 @@ private:
 
     Engine::Handle<Engine::Text> _valueText;
     Engine::Handle<Engine::Animator> _animator;
+    // What _animator named when the tree at this popup's object had the
+    // shape _seenShape: a component is deleted only after its object's shape
+    // has moved on, so while the shape stays the pointer stands. Its own
+    // object, a component's for its whole life.
+    const Engine::GameObject* _self = nullptr;
+    const Engine::Animator* _seenAnimator = nullptr;
+    std::uint64_t _seenShape = 0;
     // The animator's state last found to be ANIMATION_NAME: its controller
     // (kept, so that no other controller takes its place in memory), its
     // place there and its length. While the animator is in that state of

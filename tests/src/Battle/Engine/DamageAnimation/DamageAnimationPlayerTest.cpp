@@ -138,6 +138,18 @@ TEST_F(DamageAnimationPlayerTest, AnimatorOutsideItsStateFreesThePopupAndAGoneUn
     player.Play(Engine::Handle<Engine::RectTransform>(), DamageReceiveType::Enemy, 5);
     EXPECT_EQ(ActiveCount(), 0u);
     EXPECT_EQ(player.DamageAnimations().size(), 1u);
+
+    // An animator deleted while its popup shows (seen by the popup before).
+    DamageAnimationPlayer other;
+    other.Play(unit, DamageReceiveType::Heal, 6);
+    const auto shown = other.DamageAnimations().front();
+    Frame(0.016);
+    Engine::Object::Destroy(shown->GetAnimator());
+    Frame(0.016); // deleted at the end of this frame
+    ASSERT_TRUE(shown->gameObject()->ActiveSelf());
+    ASSERT_FALSE(shown->GetAnimator());
+    Frame(0.016);
+    EXPECT_FALSE(shown->gameObject()->ActiveSelf());
 }
 
 // A popup's end is judged by the controller its animator has at the time:
