@@ -201,6 +201,13 @@ template <class Key>
     return NextKey(keys.data(), keys.size(), time, hint);
 }
 
+// Whether key `i` is the first after `time` among `count` keys, for a time
+// strictly between the first and the last key's: one of keys 1 to count - 1.
+[[gnu::always_inline]] inline bool IsInnerNextKey(const Keyframe* keys, std::size_t count, float time,
+                                                  std::size_t i) noexcept {
+    return i - 1 < count - 1 && keys[i - 1].time <= time && time < keys[i].time;
+}
+
 // The value of `count` linear keys at `time` (0 without keys), searched from
 // `hint`.
 [[gnu::always_inline]] inline float Linear(const Keyframe* keys, std::size_t count, float time,
@@ -216,15 +223,27 @@ template <class Key>
     if (!(time < keys[count - 1].time)) {
         return keys[count - 1].value;
     }
-    // Between two keys only, the second is the next one.
-    const std::size_t next = count == 2 ? 1 : NextKey(keys, count, time, hint);
+    // Strictly between the first and the last key's times, so the next key
+    // is one of keys 1 to count - 1: between two keys only, the second.
+    std::size_t next = 1;
+    if (count > 2) {
+        next = hint;
+        if (!IsInnerNextKey(keys, count, time, next)) {
+            next = static_cast<std::size_t>(hint) + 1;
+            if (!IsInnerNextKey(keys, count, time, next)) {
+                next = static_cast<std::size_t>(
+                    std::upper_bound(keys, keys + count, time,
+                                     [](float t, const Keyframe& key) { return t < key.time; }) -
+                    keys);
+            }
+            hint = static_cast<std::uint32_t>(next);
+        }
+    }
     const Keyframe& b = keys[next];
     const Keyframe& a = keys[next - 1];
-    const float span = b.time - a.time;
-    if (span <= 0.0f) {
-        return b.value;
-    }
-    const float f = (time - a.time) / span;
+    // a.time <= time < b.time: the keys' times differ, and so their
+    // difference is not 0.
+    const float f = (time - a.time) / (b.time - a.time);
     return a.value * (1.0f - f) + b.value * f;
 }
 
