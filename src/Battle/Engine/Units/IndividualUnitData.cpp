@@ -117,6 +117,23 @@ bool IndividualUnitData::FollowBattleEnd(const IEventBus& bus, BattleEndHandler 
     return true;
 }
 
+bool IndividualUnitData::SetLeads(Leads& leads) {
+    if (changeStateSubject.HasObservers() || knockBackedSubject.HasObservers() || healSubject.HasObservers() ||
+        deadSubject.HasObservers() || !leads.state || !leads.knockBack || !leads.heal || !leads.dead) {
+        return false;
+    }
+    return changeStateSubject.SetLead(std::move(leads.state)) &&
+           knockBackedSubject.SetLead(std::move(leads.knockBack)) && healSubject.SetLead(std::move(leads.heal)) &&
+           deadSubject.SetLead(std::move(leads.dead));
+}
+
+void IndividualUnitData::EndLeads() {
+    changeStateSubject.EndLead();
+    knockBackedSubject.EndLead();
+    healSubject.EndLead();
+    deadSubject.EndLead();
+}
+
 void IndividualUnitData::TellBattleEndFollower(bool win) {
     // Kept, not let go, at Dispose: it may be running when its unit ends.
     if (!m_Disposed && m_BattleEndFollower) m_BattleEndFollower(*this, win);

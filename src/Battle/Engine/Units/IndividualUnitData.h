@@ -50,6 +50,70 @@ private:
     mutable std::optional<Rx::Subject<T>> m_Subject;
 };
 
+// A stream of a unit's whose first listener is the unit's creation: its
+// handler (the lead) hears each value first, by a plain call, in place of the
+// stream's first subscription. The first ask for the stream (Observe) makes the
+// lead that first subscription, so that later listeners hear each value behind
+// it as they would have; until then nothing else can listen, so a value reaches
+// the lead alone, and the stream itself is made at that first ask. A lead that
+// throws has its error reported and hears nothing more, as its subscription
+// would be dropped; EndLead lets it go. Main thread only.
+template <class T>
+class LeadSubject {
+public:
+    using Lead = std::function<void(const T&)>;
+
+    Rx::Observable<T> Observe() const {
+        if (!m_Subject) m_Subject.emplace();
+        if (m_Leading) {
+            m_Leading = false;
+            m_LeadSubscription = m_Subject->Subscribe([this](const T& value) { RunLead(value); });
+        }
+        return *m_Subject;
+    }
+    bool HasObservers() const { return m_Leading || (m_Subject && m_Subject->HasObservers()); }
+    void OnNext(const T& value) const {
+        if (m_Leading) {
+            RunLead(value);
+        } else if (m_Subject) {
+            m_Subject->OnNext(value);
+        }
+    }
+
+    // Refused once a lead was set and while the stream has listeners.
+    bool SetLead(Lead lead) {
+        if (m_LeadSet || !lead || (m_Subject && m_Subject->HasObservers())) return false;
+        m_LeadSet = m_Leading = true;
+        m_Lead = std::move(lead);
+        return true;
+    }
+    void EndLead() {
+        m_Leading = false;
+        m_LeadDropped = true;
+        m_LeadSubscription.Dispose();
+    }
+
+private:
+    void RunLead(const T& value) const {
+        if (m_LeadDropped) return;
+        try {
+            m_Lead(value);
+        } catch (...) {
+            // Kept, not let go: a value told from inside it may still be running it.
+            m_LeadDropped = true;
+            if (m_Leading) m_Leading = false;
+            Rx::detail::ReportUnhandled(std::current_exception());
+        }
+    }
+
+    mutable std::optional<Rx::Subject<T>> m_Subject;
+    Lead m_Lead;
+    mutable Rx::Disposable m_LeadSubscription;
+    mutable bool m_Leading = false;
+    mutable bool m_LeadDropped = false;
+    bool m_LeadSet = false;
+};
+
 class IndividualUnitData final : public Quarn::Domain::Usecase::IDamageable,
                                  public std::enable_shared_from_this<IndividualUnitData> {
 public:
@@ -120,6 +184,20 @@ public:
     // The rule without changing or logging anything.
     bool CanChangeUnitState(::UnitState state) const;
 
+    // The unit's creation's handlers of the state, knock-back, heal and death
+    // streams, each heard first on its stream in place of its first
+    // subscription (LeadSubject), all four or none: taken (moved from `leads`)
+    // only when it answers true, refused while any of the four has a listener
+    // or once leads were set. EndLeads lets them go.
+    struct Leads {
+        LeadSubject<::UnitState>::Lead state;
+        LeadSubject<Quarn::Domain::Usecase::KnockBackPower>::Lead knockBack;
+        LeadSubject<std::int32_t>::Lead heal;
+        LeadSubject<std::shared_ptr<IndividualUnitData>>::Lead dead;
+    };
+    bool SetLeads(Leads& leads);
+    void EndLeads();
+
     // Published only while someone hears it.
     void PreAttack() {
         if (preAttackSubject.HasObservers()) preAttackSubject.OnNext(Rx::Unit{});
@@ -139,11 +217,13 @@ public:
 
     Rx::Observable<Rx::Unit> OnPreAttack() const { return preAttackSubject.Observe(); }
     Rx::Observable<Units::DamageCalculator> OnPreDamage() const { return preDamageSubject.Observe(); }
-    Rx::Observable<::UnitState> OnChangeState() const { return changeStateSubject; }
+    Rx::Observable<::UnitState> OnChangeState() const { return changeStateSubject.Observe(); }
     Rx::Observable<Quarn::Domain::Usecase::DamageResult> OnDamage() const { return damageSubject; }
-    Rx::Observable<std::int32_t> OnHeal() const { return healSubject; }
-    Rx::Observable<Quarn::Domain::Usecase::KnockBackPower> OnKnockBacked() const { return knockBackedSubject; }
-    Rx::Observable<std::shared_ptr<IndividualUnitData>> OnDead() const { return deadSubject; }
+    Rx::Observable<std::int32_t> OnHeal() const { return healSubject.Observe(); }
+    Rx::Observable<Quarn::Domain::Usecase::KnockBackPower> OnKnockBacked() const {
+        return knockBackedSubject.Observe();
+    }
+    Rx::Observable<std::shared_ptr<IndividualUnitData>> OnDead() const { return deadSubject.Observe(); }
     Rx::Observable<Rx::Unit> OnParry() const { return parrySubject.Observe(); }
     Rx::Observable<EffectPtr> OnAddSkillStatus() const { return addSkillStatusSubject.Observe(); }
     Rx::Observable<EffectPtr> OnRemoveSkillStatus() const { return removeSkillStatusSubject.Observe(); }
@@ -183,11 +263,11 @@ private:
     bool m_IsEnemy = false;
     LazySubject<Rx::Unit> preAttackSubject;
     LazySubject<Units::DamageCalculator> preDamageSubject;
-    Rx::Subject<::UnitState> changeStateSubject;
+    LeadSubject<::UnitState> changeStateSubject;
     Rx::Subject<Quarn::Domain::Usecase::DamageResult> damageSubject;
-    Rx::Subject<std::int32_t> healSubject;
-    Rx::Subject<Quarn::Domain::Usecase::KnockBackPower> knockBackedSubject;
-    Rx::Subject<std::shared_ptr<IndividualUnitData>> deadSubject;
+    LeadSubject<std::int32_t> healSubject;
+    LeadSubject<Quarn::Domain::Usecase::KnockBackPower> knockBackedSubject;
+    LeadSubject<std::shared_ptr<IndividualUnitData>> deadSubject;
     LazySubject<Rx::Unit> parrySubject;
     LazySubject<EffectPtr> addSkillStatusSubject;
     LazySubject<EffectPtr> removeSkillStatusSubject;

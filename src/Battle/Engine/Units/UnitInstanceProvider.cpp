@@ -124,30 +124,52 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
             })
             .AddTo(owner);
     }
-    // The state's five handlers, one subscription.
-    individual->OnChangeState()
-        .Subscribe(Sequence<UnitState>(
-            [view](UnitState state) {
-                if (view && state != UnitState::STATE_KNOCK_BACK) view->ChangeUnitState(state);
-            },
-            [unitBase](UnitState state) { unitBase->ChangeUnitState(state); },
-            [motion](UnitState state) {
-                if (motion) motion->ChangeMotion(state);
-            },
-            [view](UnitState state) {
-                if (state == UnitState::STATE_KNOCK_BACK || state == UnitState::STATE_DEAD)
-                    SetColliderEnabled(view, false);
-            },
-            [view](UnitState state) {
-                if (state == UnitState::STATE_KNOCK_BACK_STIFFEN) SetColliderEnabled(view, true);
-            }))
-        .AddTo(owner);
-    individual->OnKnockBacked()
-        .Subscribe([view](const Quarn::Domain::Usecase::KnockBackPower& power) {
-            if (view) view->ChangeStateToKnockBack(power);
-        })
-        .AddTo(owner);
+    // The state's five handlers in one sequence, the knock-back, heal and death
+    // handlers: each stream's first listener, heard through the rules state's
+    // leads (subscriptions of their own only should it refuse them).
     const auto player = damageAnimationPlayer;
+    const auto stats = statistics;
+    IndividualUnitData::Leads leads{Sequence<UnitState>(
+                                        [view](UnitState state) {
+                                            if (view && state != UnitState::STATE_KNOCK_BACK)
+                                                view->ChangeUnitState(state);
+                                        },
+                                        [unitBase](UnitState state) { unitBase->ChangeUnitState(state); },
+                                        [motion](UnitState state) {
+                                            if (motion) motion->ChangeMotion(state);
+                                        },
+                                        [view](UnitState state) {
+                                            if (state == UnitState::STATE_KNOCK_BACK || state == UnitState::STATE_DEAD)
+                                                SetColliderEnabled(view, false);
+                                        },
+                                        [view](UnitState state) {
+                                            if (state == UnitState::STATE_KNOCK_BACK_STIFFEN)
+                                                SetColliderEnabled(view, true);
+                                        }),
+                                    [view](const Quarn::Domain::Usecase::KnockBackPower& power) {
+                                        if (view) view->ChangeStateToKnockBack(power);
+                                    },
+                                    [player, view](std::int32_t amount) {
+                                        if (player && view)
+                                            player->Play(view->SelfRectTransform(), DamageReceiveType::Heal, amount);
+                                    },
+                                    [stats, observer, battleUnitData](const std::shared_ptr<IndividualUnitData>&) {
+                                        if (stats) {
+                                            if (battleUnitData->IsEnemy()) {
+                                                stats->AddDeadEnemy(battleUnitData->UnitId());
+                                            } else {
+                                                stats->AddDeadAllyGroupId(battleUnitData->GroupId());
+                                            }
+                                        }
+                                        if (observer) observer->DeadUnitSubject().OnNext(battleUnitData);
+                                    }};
+    const bool led = individual->SetLeads(leads);
+    if (led) {
+        owner.AddDisposable(Rx::Disposable([individual] { individual->EndLeads(); }));
+    } else {
+        individual->OnChangeState().Subscribe(leads.state).AddTo(owner);
+        individual->OnKnockBacked().Subscribe(leads.knockBack).AddTo(owner);
+    }
     individual->OnDamage()
         .Subscribe([player, observer, view, isEnemy](const Quarn::Domain::Usecase::DamageResult& result) {
             if (player && view) {
@@ -162,24 +184,10 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
                     std::make_shared<const Quarn::Domain::Usecase::DamageResult>(result));
         })
         .AddTo(owner);
-    individual->OnHeal()
-        .Subscribe([player, view](std::int32_t amount) {
-            if (player && view) player->Play(view->SelfRectTransform(), DamageReceiveType::Heal, amount);
-        })
-        .AddTo(owner);
-    const auto stats = statistics;
-    individual->OnDead()
-        .Subscribe([stats, observer, battleUnitData](const std::shared_ptr<IndividualUnitData>&) {
-            if (stats) {
-                if (battleUnitData->IsEnemy()) {
-                    stats->AddDeadEnemy(battleUnitData->UnitId());
-                } else {
-                    stats->AddDeadAllyGroupId(battleUnitData->GroupId());
-                }
-            }
-            if (observer) observer->DeadUnitSubject().OnNext(battleUnitData);
-        })
-        .AddTo(owner);
+    if (!led) {
+        individual->OnHeal().Subscribe(leads.heal).AddTo(owner);
+        individual->OnDead().Subscribe(leads.dead).AddTo(owner);
+    }
     if (view) {
         // The view's hits and pushes reach the rules state before anything
         // else, as the first subscriptions to its streams would; until the

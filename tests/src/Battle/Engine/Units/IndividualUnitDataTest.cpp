@@ -287,6 +287,67 @@ TEST_F(IndividualUnitDataTest, ABattleEndFollowerHearsEachEndRightAfterTheRulesS
     EXPECT_FALSE(std::make_shared<IndividualUnitData>(Sheet(1))->FollowBattleEnd(*scene.bus, follower));
 }
 
+// The creation's leads hear the state, push, heal and death streams first: a
+// value told before the first ask for a stream reaches its lead alone, and one
+// told after reaches a later listener behind the lead. Leads are set once and
+// only while no stream has a listener (and are then left to the caller); a lead
+// that throws is reported and hears no more while the others go on; EndLeads
+// lets them go.
+TEST_F(IndividualUnitDataTest, LeadsHearTheirStreamsFirst) {
+    using Quarn::Domain::Usecase::KnockBackPower;
+    std::vector<std::string> heard;
+    const auto leadsHeard = [&](const std::string& who) {
+        return IndividualUnitData::Leads{
+            [&heard, who](const UnitState& state) { heard.push_back(who + " " + std::string(UnitStateName(state))); },
+            [&heard, who](const KnockBackPower&) { heard.push_back(who + " push"); },
+            [&heard, who](const std::int32_t& amount) { heard.push_back(who + " heal " + std::to_string(amount)); },
+            [&heard, who](const std::shared_ptr<IndividualUnitData>&) { heard.push_back(who + " dead"); }};
+    };
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    auto leads = leadsHeard("lead");
+    EXPECT_TRUE(unit->SetLeads(leads));
+    auto again = leadsHeard("again");
+    EXPECT_FALSE(unit->SetLeads(again));
+    unit->ChangeUnitState(UnitState::STATE_WALK);
+    auto later = unit->OnChangeState().Subscribe(
+        [&](UnitState state) { heard.push_back("later " + std::string(UnitStateName(state))); });
+    unit->ChangeUnitState(UnitState::STATE_DASH);
+    unit->ForceKnockBack(Kind::Short);
+    unit->SetHp(500);
+    unit->Heal(100);
+    unit->ReceiveDamage(unit->Hp());
+    EXPECT_EQ(heard, (std::vector<std::string>{"lead STATE_WALK", "lead STATE_DASH", "later STATE_DASH",
+                                               "lead STATE_KNOCK_BACK", "later STATE_KNOCK_BACK", "lead push",
+                                               "lead heal 100", "lead STATE_DEAD", "later STATE_DEAD", "lead dead"}));
+
+    // Refused while a stream has a listener, the leads left as they were.
+    const auto listened = std::make_shared<IndividualUnitData>(Sheet(1));
+    auto healing = listened->OnHeal().Subscribe([](std::int32_t) {});
+    EXPECT_FALSE(listened->SetLeads(again));
+    EXPECT_TRUE(again.state && again.knockBack && again.heal && again.dead);
+
+    // A lead that throws is reported once and dropped alone; EndLeads ends the rest.
+    heard.clear();
+    const auto failing = std::make_shared<IndividualUnitData>(Sheet(1));
+    auto throwing = leadsHeard("other");
+    throwing.state = [](const UnitState&) { throw std::runtime_error("state lead failed"); };
+    EXPECT_TRUE(failing->SetLeads(throwing));
+    failing->ChangeUnitState(UnitState::STATE_WALK);
+    failing->ChangeUnitState(UnitState::STATE_DASH);
+    failing->SetHp(500);
+    failing->Heal(10);
+    failing->EndLeads();
+    failing->Heal(10);
+    failing->ChangeUnitState(UnitState::STATE_WALK);
+    EXPECT_EQ(heard, (std::vector<std::string>{"other heal 10"}));
+    const auto entries = log.Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const TestSupport::LogCapture::Entry& entry) {
+                                return entry.message.find("state lead failed") != std::string::npos;
+                            }),
+              1);
+}
+
 TEST_F(IndividualUnitDataTest, TransitionTable) {
     using S = UnitState;
     const std::vector<S> states{S::STATE_WAIT,   S::STATE_WALK,       S::STATE_ATTACK_BEFORE,
