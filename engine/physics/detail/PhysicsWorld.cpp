@@ -197,14 +197,15 @@ void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
 
 std::span<const Handle<Component>> PhysicsWorld::Handlers(std::uint32_t index, const GameObject& object) {
     Entry& entry = m_entries[index];
-    const std::uint64_t generation = HierarchyGeneration();
-    if (entry.handlersAt != generation) {
-        // While the generation stands, no component has been added to the
-        // object or deleted from it, so the list found now stays its list.
+    const std::uint64_t shape = object.subtreeShape();
+    if (entry.handlersAt != shape) {
+        // While the shape of the tree below the object stands, no component
+        // has been added to the object or deleted from it, so the list found
+        // now stays its list.
         entry.handlersBegin = static_cast<std::uint32_t>(m_handlers.size());
         FindTriggerHandlers(object, m_handlers);
         entry.handlersCount = static_cast<std::uint32_t>(m_handlers.size()) - entry.handlersBegin;
-        entry.handlersAt = generation;
+        entry.handlersAt = shape;
     }
     return {m_handlers.data() + entry.handlersBegin, entry.handlersCount};
 }

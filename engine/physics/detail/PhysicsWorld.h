@@ -81,9 +81,9 @@ public:
     void Undo(const TriggerReport& report);
 
     // The trigger handlers on `object`, the live object of entry `index` (see
-    // FindTriggerHandlers), found again only after the scene trees changed
-    // shape (a component added or deleted among them). Valid until the next
-    // call.
+    // FindTriggerHandlers), found again only after the tree below the object
+    // changed shape (a component added to it or deleted from it, say). Valid
+    // until the next call.
     std::span<const Handle<Component>> Handlers(std::uint32_t index, const GameObject& object);
 
     // How many boxes the steps so far computed from their placements, for
@@ -137,7 +137,8 @@ private:
         int id = 0;
         Handle<Collider2D> collider;
         // The trigger handlers on the object, m_handlers[handlersBegin] on,
-        // as found under the hierarchy generation handlersAt (0: not yet).
+        // as found while the shape of the object's tree was handlersAt (0: not
+        // yet; see GameObject::subtreeShape).
         std::uint64_t handlersAt = 0;
         std::uint32_t handlersBegin = 0;
         std::uint32_t handlersCount = 0;
