@@ -116,13 +116,13 @@ std::optional<OrientedBox> PhysicsWorld::PlacedBox(const Collider2D& collider) c
     return std::nullopt;
 }
 
-const PhysicsWorld::Parents* PhysicsWorld::FindParents(const Entry& entry) {
+PhysicsWorld::Parents* PhysicsWorld::FindParents(const Entry& entry) {
     if (entry.chainCount < 2) {
         return nullptr;
     }
     const Transform* parent = m_chains[entry.chainBegin + 1];
-    for (const Parents& parents : m_parents) {
-        if (parents.parent == parent) {
+    for (Parents& parents : m_parents) {
+        if (parents.parent == parent && Check(parents)) {
             return &parents;
         }
     }
@@ -138,9 +138,32 @@ const PhysicsWorld::Parents* PhysicsWorld::FindParents(const Entry& entry) {
     parents.levelsCount = entry.chainCount - 1;
     parents.quickBegin = static_cast<std::uint32_t>(m_parentLevels.size());
     m_parentLevels.resize(m_parentLevels.size() + parents.levelsCount);
+    parents.checkedAt = m_chainsAt;
     ReadParents(parents); // as the others were at the start of the step
     m_parents.push_back(parents);
     return &m_parents.back();
+}
+
+bool PhysicsWorld::SameLevels(std::uint32_t begin, std::uint32_t count, const Transform* level) const {
+    for (std::uint32_t i = 0; i < count; ++i, level = level->parentTransform()) {
+        if (level == nullptr || m_chains[begin + i] != level) {
+            return false;
+        }
+    }
+    return level == nullptr;
+}
+
+bool PhysicsWorld::Check(Parents& parents) {
+    if (parents.checkedAt != m_chainsAt) {
+        // Its parent is the live parent of an entry's object, so the levels
+        // read from there are live.
+        parents.checkedAt = m_chainsAt;
+        parents.valid = SameLevels(parents.levelsBegin, parents.levelsCount, parents.parent);
+        if (parents.valid) {
+            ReadParents(parents); // as the others were at the start of the step
+        }
+    }
+    return parents.valid;
 }
 
 void PhysicsWorld::ReadParents(Parents& parents) {
@@ -248,15 +271,30 @@ bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool edited, boo
         return false;
     }
     if (!hot.kept) {
-        entry.chainBegin = static_cast<std::uint32_t>(m_chains.size());
-        for (const Transform* level = &entry.object->GetTransform(); level != nullptr;
-             level = level->parentTransform()) {
-            m_chains.push_back(level);
+        // The chain the entry had stays when the trees still hold it: its
+        // pointers are compared with the live ones from the object up (the
+        // shared levels once for all the entries through them).
+        const Transform* own = &entry.object->GetTransform();
+        bool held = false;
+        if (entry.chainCount != 0 && m_chains[entry.chainBegin] == own) {
+            const Transform* parent = own->parentTransform();
+            if (entry.chainCount == 1) {
+                held = parent == nullptr;
+            } else if (parent != nullptr && m_chains[entry.chainBegin + 1] == parent) {
+                held = hot.parents != nullptr ? Check(*hot.parents)
+                                              : SameLevels(entry.chainBegin + 1, entry.chainCount - 1, parent);
+            }
         }
-        entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
+        if (!held) {
+            entry.chainBegin = static_cast<std::uint32_t>(m_chains.size());
+            for (const Transform* level = own; level != nullptr; level = level->parentTransform()) {
+                m_chains.push_back(level);
+            }
+            entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
+            hot.parents = FindParents(entry);
+        }
         entry.pointer = collider;
-        hot.own = m_chains[entry.chainBegin];
-        hot.parents = FindParents(entry);
+        hot.own = own;
         hot.kept = true;
     }
     if (edited) {
@@ -304,21 +342,30 @@ void PhysicsWorld::PlaceOtherwise(std::uint32_t index, bool alongChain) {
 }
 
 void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerReport>& reports) {
-    // The chains found under another hierarchy generation are gone; so are
-    // those of colliders that left, once they make up most of the list.
+    // The chains found under another hierarchy generation are checked against
+    // the trees before they are read again, the shared levels among them with
+    // the first entry through them; those of colliders that left are dropped
+    // once they make up most of the list, and every chain is found again.
     const std::uint64_t generation = HierarchyGeneration();
-    if (generation != m_chainsAt || m_chains.size() > 4 * m_entries.size() + 64) {
+    if (m_chains.size() > 4 * m_entries.size() + 64) {
         m_chains.clear();
         m_parents.clear();
         m_parentLevels.clear();
+        for (std::size_t k = 0; k < m_hot.size(); ++k) {
+            m_hot[k].kept = false;
+            m_entries[k].chainCount = 0;
+        }
+    } else if (generation != m_chainsAt) {
         for (Hot& hot : m_hot) {
             hot.kept = false;
         }
-        m_chainsAt = generation;
     }
+    m_chainsAt = generation;
     // The levels above the objects, read once for all the chains through them.
     for (Parents& parents : m_parents) {
-        ReadParents(parents);
+        if (parents.checkedAt == generation && parents.valid) {
+            ReadParents(parents);
+        }
     }
     // The handler lists found again since they were kept are dropped the same way.
     if (m_handlers.size() > 4 * m_entries.size() + 64) {

@@ -105,8 +105,8 @@ private:
     // an entry whose box did not move, and of one that moved only its own
     // transform's local values and the levels above it.
     struct alignas(64) Hot {
-        const Transform* own = nullptr;   // the object's transform, the front of its kept chain
-        const Parents* parents = nullptr; // its chain's levels above the object's (null: none shared)
+        const Transform* own = nullptr; // the object's transform, the front of its kept chain
+        Parents* parents = nullptr;     // its chain's levels above the object's (null: none shared)
         // The placement version of the object and its chain that the box (in
         // m_boxes) was computed at (0: not yet), and the collider's shape
         // values and trigger flag below (read again whenever
@@ -162,6 +162,10 @@ private:
         std::uint32_t quickCount = 0;
         bool quick = false;
         bool turned = false;
+        // Whether its levels were those of the trees when checked under the
+        // hierarchy generation checkedAt; only then are they read.
+        bool valid = true;
+        std::uint64_t checkedAt = 0;
     };
 
     struct Pair { // overlapping in the last step, kept in ascending (lowId, highId)
@@ -189,10 +193,17 @@ private:
     // Reads the collider's trigger flag, and its shape values when they
     // changed since the entry read them (the box is then placed again).
     static void ReadShape(Hot& hot, Entry& entry, const Collider2D& collider);
-    // The shared levels of entry `entry`'s kept chain (null for none).
-    const Parents* FindParents(const Entry& entry);
+    // The shared levels of entry `entry`'s chain, just found (null for none).
+    Parents* FindParents(const Entry& entry);
     // Reads those levels for this step, unless none moved since they were read.
     void ReadParents(Parents& parents);
+    // Whether `parents`, whose parent is the live parent of an entry's object,
+    // holds the levels of the trees now (checked once under each hierarchy
+    // generation, and read when it does).
+    bool Check(Parents& parents);
+    // Whether the chain's levels from m_chains[begin] on, `count` of them, are
+    // the live `level` and its ancestors.
+    bool SameLevels(std::uint32_t begin, std::uint32_t count, const Transform* level) const;
     // Reads the shape values and places the box again in the next step.
     static void ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& collider);
     // The step's checks of entry `index` that only a change somewhere calls

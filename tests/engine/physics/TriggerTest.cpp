@@ -487,7 +487,8 @@ TEST_F(Triggers, BoxesUnderSharedParentsArePlacedAsTheirOwnPlacementHasThem) {
 
 // Past the number of parents a world shares, boxes are placed up their own
 // chains; the shared ones stay right while later chains are found in the
-// same step, and after the trees change shape.
+// same step, and after the trees change shape: elsewhere, by rows moved under
+// others, and by rows deleted and made again.
 TEST_F(Triggers, BoxesUnderMoreParentsThanAreSharedArePlacedAsTheirOwnPlacementHasThem) {
     auto lane = GameObject::Create("Lane");
     lane->GetTransform().SetLocalPosition({-3, 2});
@@ -527,6 +528,22 @@ TEST_F(Triggers, BoxesUnderMoreParentsThanAreSharedArePlacedAsTheirOwnPlacementH
     GameObject::Create("Other", lane->transform());
     boxes[20]->gameObject()->GetTransform().SetParent(rows[2]->transform(), false);
     check("the trees changed shape");
+    rows[1]->GetTransform().SetParent(rows[3]->transform(), false);
+    rows[30 % rows.size()]->GetTransform().SetParent(nullptr, false);
+    check("rows moved under others");
+    // Rows deleted with their boxes, and new ones made in their place (a new
+    // object may take the memory of one deleted), under another level.
+    auto deeper = GameObject::Create("Deeper", rows[4]->transform());
+    deeper->GetTransform().SetLocalScale({2, -1, 1});
+    for (std::size_t i = 10; i < 16; ++i) {
+        Object::DestroyImmediate(rows[i]);
+        rows[i] = GameObject::Create("Row", deeper->transform());
+        rows[i]->GetTransform().SetLocalPosition({static_cast<float>(i), 2});
+        auto unit = GameObject::Create("Unit", rows[i]->transform());
+        boxes[i] = unit->AddComponent<BoxCollider2D>();
+        boxes[i]->SetSize({2, 5});
+    }
+    check("rows made again");
 }
 
 TEST_F(Triggers, AChildBoxFollowsItsParentsPlacement) {
