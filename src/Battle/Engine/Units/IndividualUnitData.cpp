@@ -118,8 +118,8 @@ bool IndividualUnitData::FollowBattleEnd(const IEventBus& bus, BattleEndHandler 
 }
 
 bool IndividualUnitData::SetLeads(Leads& leads) {
-    if (changeStateSubject.HasObservers() || knockBackedSubject.HasObservers() || healSubject.HasObservers() ||
-        deadSubject.HasObservers() || !leads.state || !leads.knockBack || !leads.heal || !leads.dead) {
+    if (changeStateSubject.Taken() || knockBackedSubject.Taken() || healSubject.Taken() || deadSubject.Taken() ||
+        !leads.state || !leads.knockBack || !leads.heal || !leads.dead) {
         return false;
     }
     return changeStateSubject.SetLead(std::move(leads.state)) &&

@@ -72,6 +72,8 @@ public:
         return *m_Subject;
     }
     bool HasObservers() const { return m_Leading || (m_Subject && m_Subject->HasObservers()); }
+    // Observe has been called, or a lead set: SetLead would refuse.
+    bool Taken() const { return m_Subject.has_value() || m_LeadSet; }
     void OnNext(const T& value) const {
         if (m_Leading) {
             RunLead(value);
@@ -80,9 +82,10 @@ public:
         }
     }
 
-    // Refused once a lead was set and while the stream has listeners.
+    // Refused once a lead was set and once the stream was asked for: whoever
+    // asked may subscribe to it at any time after.
     bool SetLead(Lead lead) {
-        if (m_LeadSet || !lead || (m_Subject && m_Subject->HasObservers())) return false;
+        if (m_LeadSet || !lead || m_Subject) return false;
         m_LeadSet = m_Leading = true;
         m_Lead = std::move(lead);
         return true;
@@ -187,8 +190,8 @@ public:
     // The unit's creation's handlers of the state, knock-back, heal and death
     // streams, each heard first on its stream in place of its first
     // subscription (LeadSubject), all four or none: taken (moved from `leads`)
-    // only when it answers true, refused while any of the four has a listener
-    // or once leads were set. EndLeads lets them go.
+    // only when it answers true, refused once any of the four was asked for or
+    // leads were set. EndLeads lets them go.
     struct Leads {
         LeadSubject<::UnitState>::Lead state;
         LeadSubject<Quarn::Domain::Usecase::KnockBackPower>::Lead knockBack;

@@ -290,7 +290,7 @@ TEST_F(IndividualUnitDataTest, ABattleEndFollowerHearsEachEndRightAfterTheRulesS
 // The creation's leads hear the state, push, heal and death streams first: a
 // value told before the first ask for a stream reaches its lead alone, and one
 // told after reaches a later listener behind the lead. Leads are set once and
-// only while no stream has a listener (and are then left to the caller); a lead
+// only before any stream was asked for (and are then left to the caller); a lead
 // that throws is reported and hears no more while the others go on; EndLeads
 // lets them go.
 TEST_F(IndividualUnitDataTest, LeadsHearTheirStreamsFirst) {
@@ -320,11 +320,17 @@ TEST_F(IndividualUnitDataTest, LeadsHearTheirStreamsFirst) {
                                                "lead STATE_KNOCK_BACK", "later STATE_KNOCK_BACK", "lead push",
                                                "lead heal 100", "lead STATE_DEAD", "later STATE_DEAD", "lead dead"}));
 
-    // Refused while a stream has a listener, the leads left as they were.
+    // Refused once a stream was asked for, even before its listener comes, the
+    // leads left as they were.
     const auto listened = std::make_shared<IndividualUnitData>(Sheet(1));
-    auto healing = listened->OnHeal().Subscribe([](std::int32_t) {});
+    const auto heals = listened->OnHeal();
     EXPECT_FALSE(listened->SetLeads(again));
     EXPECT_TRUE(again.state && again.knockBack && again.heal && again.dead);
+    int healed = 0;
+    auto healing = heals.Subscribe([&](std::int32_t) { ++healed; });
+    listened->SetHp(500);
+    listened->Heal(10);
+    EXPECT_EQ(healed, 1);
 
     // A lead that throws is reported once and dropped alone; EndLeads ends the rest.
     heard.clear();
