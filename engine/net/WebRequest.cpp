@@ -203,21 +203,23 @@ void PutHeader(std::vector<std::pair<std::string, std::string>>& headers, Name&&
 
 } // namespace
 
-WebHeaderNames::WebHeaderNames(std::vector<std::string> names) : m_names(std::move(names)) {
-    for (std::size_t i = 0; i < m_names.size(); ++i) {
-        const std::string& name = m_names[i];
+WebHeaderNames::WebHeaderNames(std::vector<std::string> names) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         CheckHeader(name, std::string_view());
         for (std::size_t j = 0; j < i; ++j) {
-            if (Ascii::EqualsIgnoreCase(m_names[j], name)) {
+            if (Ascii::EqualsIgnoreCase(names[j], name)) {
                 throw ArgumentException("The header name \"" + name + "\" is given twice");
             }
         }
     }
+    m_names = std::make_shared<const std::vector<std::string>>(std::move(names));
 }
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {
     Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeader");
     CheckHeader(name, value);
+    transfer.UnfixHeaders();
     if (std::string* existing = FindHeader(transfer.headers, name)) {
         existing->assign(value);
         return;
@@ -231,6 +233,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
 
 void WebRequest::SetRequestHeaders(WebFields headers) {
     Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeaders");
+    transfer.UnfixHeaders();
     // A request's first headers, all of them accepted and each once, are
     // taken as they are; otherwise one by one, each replacing its namesake
     // and the first refused one stopping the rest.
@@ -250,27 +253,29 @@ void WebRequest::SetRequestHeaders(const WebHeaderNames& names, std::vector<std:
         throw ArgumentException("More header values than header names");
     }
     // The names were checked, each and against each other, when the list was
-    // made: on a request without headers, only the values are left to check.
-    if (transfer.headers.empty() && std::none_of(values.begin(), values.end(),
-                                                 [](const std::string& value) { return HoldsLineBreakOrNul(value); })) {
-        transfer.headers.reserve(std::max(kUsualHeaderCount, values.size()));
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            transfer.headers.emplace_back(list[i], std::move(values[i]));
-        }
+    // made: on a request without headers, only the values are left to check,
+    // and the request keeps them with the list instead of copying its names.
+    if (transfer.headers.empty() && !transfer.fixedNames &&
+        std::none_of(values.begin(), values.end(),
+                     [](const std::string& value) { return HoldsLineBreakOrNul(value); })) {
+        transfer.fixedNames = names.m_names;
+        transfer.fixedValues = std::move(values);
         return;
     }
+    transfer.UnfixHeaders();
     for (std::size_t i = 0; i < values.size(); ++i) {
         PutHeader(transfer.headers, std::string_view(list[i]), std::move(values[i]), values.size());
     }
 }
 
 std::optional<std::string> WebRequest::GetRequestHeader(std::string_view name) const {
-    for (const auto& [existing, value] : Require().headers) {
-        if (Ascii::EqualsIgnoreCase(existing, name)) {
-            return value;
+    std::optional<std::string> found;
+    Require().ForEachHeader([&](std::string_view existing, const std::string& value) {
+        if (!found && Ascii::EqualsIgnoreCase(existing, name)) {
+            found = value;
         }
-    }
-    return std::nullopt;
+    });
+    return found;
 }
 
 void WebRequest::SetTimeout(double seconds) {

@@ -78,11 +78,13 @@ public:
     // would refuse, or that comes twice.
     explicit WebHeaderNames(std::vector<std::string> names);
 
-    const std::vector<std::string>& Names() const noexcept { return m_names; }
-    std::size_t Size() const noexcept { return m_names.size(); }
+    const std::vector<std::string>& Names() const noexcept { return *m_names; }
+    std::size_t Size() const noexcept { return m_names->size(); }
 
 private:
-    std::vector<std::string> m_names;
+    friend class WebRequest;
+    // Shared with the requests whose headers were set under them.
+    std::shared_ptr<const std::vector<std::string>> m_names;
 };
 
 // Why a request ended without a complete answer.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <string_view>
 #include <sys/select.h>
@@ -47,6 +48,21 @@ Transfer::Transfer(WebRequest::Method method_, std::string url_, std::string bod
     : method(method_), url(std::move(url_)), body(std::move(body_)) {}
 
 Transfer::~Transfer() { Release(); }
+
+void Transfer::UnfixHeaders() {
+    if (!fixedNames) {
+        return;
+    }
+    std::vector<std::pair<std::string, std::string>> all;
+    all.reserve(fixedValues.size() + headers.size());
+    for (std::size_t i = 0; i < fixedValues.size(); ++i) {
+        all.emplace_back((*fixedNames)[i], std::move(fixedValues[i]));
+    }
+    std::move(headers.begin(), headers.end(), std::back_inserter(all));
+    headers = std::move(all);
+    fixedNames.reset();
+    fixedValues.clear();
+}
 
 void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
     m_startTime = now;
@@ -152,11 +168,13 @@ CURLcode Transfer::Configure(bool secure) {
     // sends the form's own (application/x-www-form-urlencoded) for a POST of
     // these fields. Each header line less is one that libcurl does not scan
     // for every header it looks up while writing the request.
-    const bool refuseExpect =
-        method == WebRequest::Method::Post && body.size() > kExpectFreeBodyBytes &&
-        std::none_of(headers.begin(), headers.end(), [](const std::pair<std::string, std::string>& header) {
-            return Ascii::EqualsIgnoreCase(header.first, "expect");
+    const bool refuseExpect = method == WebRequest::Method::Post && body.size() > kExpectFreeBodyBytes && [this] {
+        bool found = false;
+        ForEachHeader([&](std::string_view name, const std::string&) {
+            found = found || Ascii::EqualsIgnoreCase(name, "expect");
         });
+        return !found;
+    }();
     if (!BuildHeaderList(refuseExpect)) {
         return CURLE_OUT_OF_MEMORY;
     }
@@ -202,16 +220,16 @@ CURLcode Transfer::Configure(bool secure) {
 
 bool Transfer::BuildHeaderList(bool refuseExpect) {
     static constexpr std::string_view kRefuseExpect = "Expect:";
-    const std::size_t count = headers.size() + (refuseExpect ? 1 : 0);
+    const std::size_t count = fixedValues.size() + headers.size() + (refuseExpect ? 1 : 0);
     if (count == 0) {
         // No list: whatever a block kept from the transfer before is not sent.
         m_headerBlock.nodes.clear();
         return true;
     }
     std::size_t length = refuseExpect ? kRefuseExpect.size() + 1 : 0;
-    for (const auto& [name, value] : headers) {
+    ForEachHeader([&](std::string_view name, const std::string& value) {
         length += name.size() + (value.empty() ? 1 : 2) + value.size() + 1;
-    }
+    });
     try {
         // Sized once and written in place: the text never moves once a node
         // points into it.
@@ -227,14 +245,14 @@ bool Transfer::BuildHeaderList(bool refuseExpect) {
         out += text.size();
     };
     std::size_t node = 0;
-    for (const auto& [name, value] : headers) {
+    ForEachHeader([&](std::string_view name, const std::string& value) {
         nodes[node++].data = out;
         // libcurl drops a header written as "Name:"; "Name;" sends it empty.
         put(name);
         put(value.empty() ? std::string_view(";") : std::string_view(": "));
         put(value);
         *out++ = '\0';
-    }
+    });
     if (refuseExpect) {
         nodes[node++].data = out;
         put(kRefuseExpect);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Engine::Detail {
@@ -67,6 +69,20 @@ public:
     // as Aborted; for the driver's own end, with its runtime or at process exit.
     void Detach() noexcept;
 
+    // Moves the headers set under checked names into `headers`, in front, in
+    // their order.
+    void UnfixHeaders();
+    // Calls `visit(name, value)` for every header, in the order they are sent.
+    template <class Visit>
+    void ForEachHeader(Visit&& visit) const {
+        for (std::size_t i = 0; i < fixedValues.size(); ++i) {
+            visit(std::string_view((*fixedNames)[i]), fixedValues[i]);
+        }
+        for (const auto& [name, value] : headers) {
+            visit(std::string_view(name), value);
+        }
+    }
+
     bool TimeoutReached(double now) const noexcept { return timeout > 0.0 && now - m_startTime >= timeout; }
     // Whether the latest attempt went out on a connection (set up in full)
     // and no byte of its answer has come yet; its socket is one that
@@ -78,6 +94,12 @@ public:
     std::string url;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    // Headers set under names checked once (WebHeaderNames): the first
+    // fixedValues.size() of fixedNames with these values, sent ahead of
+    // `headers`. Kept only on a request without other headers: setting a
+    // header in any other way moves them into `headers` first.
+    std::shared_ptr<const std::vector<std::string>> fixedNames;
+    std::vector<std::string> fixedValues;
     double timeout = 0.0;
     std::uint64_t maxResponseBytes = WebRequest::DefaultMaxResponseBytes;
 

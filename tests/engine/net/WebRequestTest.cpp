@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -560,15 +561,36 @@ TEST_F(WebRequestTest, ValuesSetUnderNamesCheckedOnceAreSetAsOneByOne) {
 
     WebRequest plain = WebRequest::Get(server.Url("/echo"));
     plain.SetRequestHeaders(names, {"7", "k0", "n1"});
+    EXPECT_EQ(plain.GetRequestHeader("USER-ID"), "7");
     EXPECT_FALSE(plain.GetRequestHeader("Re-create")) << "a name without a value is not set";
-    plain.SetRequestHeader("NONCE", "n2");
     plain = Fetch(std::move(plain));
     ASSERT_EQ(plain.ResponseCode(), 200) << plain.Error();
-    const LoopbackRequest seen = server.Requests().back();
+    LoopbackRequest seen = server.Requests().back();
     EXPECT_EQ(seen.Header("User-id"), "7");
     EXPECT_EQ(seen.Header("Debug-key"), "k0");
-    EXPECT_EQ(seen.Header("nonce"), "n2");
+    EXPECT_EQ(seen.Header("nonce"), "n1");
     EXPECT_FALSE(seen.HasHeader("Re-create"));
+
+    // A header set afterwards, one by one or together, comes after them or in
+    // place of its namesake.
+    TestSupport::RawHttpPeer peer;
+    WebRequest later = WebRequest::Get(peer.Url("/raw"));
+    later.SetRequestHeaders(names, {"7", "k0", "n1"});
+    later.SetRequestHeader("NONCE", "n2");
+    later.SetRequestHeaders({{"X-After", "1"}, {"user-id", "8"}});
+    later = Fetch(std::move(later));
+    ASSERT_EQ(later.ResponseCode(), 200) << later.Error();
+    ASSERT_EQ(peer.Requests().size(), 1u);
+    const std::string head = peer.Requests().front();
+    std::vector<std::size_t> places;
+    for (const char* line :
+         {"\r\nUser-id: 8\r\n", "\r\nDebug-key: k0\r\n", "\r\nnonce: n2\r\n", "\r\nX-After: 1\r\n"}) {
+        EXPECT_EQ(CountOf(head, line), 1u) << line << head;
+        places.push_back(head.find(line));
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end())) << head;
+    EXPECT_EQ(CountOf(head, "n1"), 0u) << head;
+    EXPECT_EQ(CountOf(head, ": 7\r\n"), 0u) << head;
 
     WebRequest mixed = WebRequest::Get(server.Url("/echo"));
     mixed.SetRequestHeader("nonce", "old");
