@@ -1,20 +1,16 @@
 #include "src/Battle/Engine/BattleSkill/SkillBase.h"
 
-#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
-
-#include "src/Battle/Engine/Locator/BattleServices.h"
+#include "src/Battle/Engine/Locator/BattleProperUpdater.h"
 #include "src/Battle/Engine/Skill/Condition/Condition.h"
 #include "src/Battle/Engine/Skill/Effect/EffectKinds.h"
 #include "src/Battle/Engine/Skill/Skill.h"
 #include "src/Battle/Engine/Time/IUpdater.h"
-#include "src/Battle/Engine/Time/UpdateType.h"
 #include "src/Battle/Engine/UnitData/IBattleUnitData.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
 #include "src/Data/MasterModel/Unit/AlignmentTables.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace Quarn::Domain::Battle::Skill {
 
@@ -34,26 +30,6 @@ SkillBase::UnitList Living(bool allies) {
         if (unit) units.push_back(unit);
     }
     return units;
-}
-
-// The battle locator's BattleStartAnimationComplete updater, found again only
-// after the locator provider's list has changed since it was last found (a
-// listed locator's registrations are never replaced) or once it has gone. A
-// look-up that finds none is not remembered, as the service may still be
-// registered.
-std::shared_ptr<AppBattle::IUpdater> BattleProperTicks() {
-    static std::uint64_t s_Generation = ~std::uint64_t{0};
-    static std::weak_ptr<AppBattle::IUpdater> s_Found;
-    const std::uint64_t generation = ServiceLocator::ServiceLocatorProvider::Generation();
-    if (generation == s_Generation) {
-        if (auto kept = s_Found.lock()) return kept;
-    }
-    auto found = AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
-    if (found) {
-        s_Generation = generation;
-        s_Found = found;
-    }
-    return found;
 }
 
 } // namespace
@@ -125,7 +101,7 @@ std::shared_ptr<Effect::IEffect>
 SkillBase::CreateEffect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
                         const EffectSource& effectSource, std::shared_ptr<AppBattle::IUpdater>& ticks) const {
     if (!individual || !effectSource.Definition) return nullptr;
-    if (!ticks) ticks = BattleProperTicks();
+    if (!ticks) ticks = AppBattle::BattleProperUpdater();
     // The definition lives in the skill's definition: shared with it, not copied.
     return Effect::EffectProvider::Get(m_Owner, individual, Effect::Definition(source, effectSource.Definition),
                                        effectSource.Guid, ticks);

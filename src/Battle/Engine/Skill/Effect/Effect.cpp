@@ -1,35 +1,9 @@
 #include "src/Battle/Engine/Skill/Effect/Effect.h"
 
-#include "src/Battle/Engine/Locator/BattleServices.h"
-#include "src/Battle/Engine/Time/UpdateType.h"
+#include "src/Battle/Engine/Locator/BattleProperUpdater.h"
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
 
-#include <cstdint>
-
 namespace Quarn::Domain::Battle::Skill::Effect {
-
-namespace {
-
-// The battle locator's BattleStartAnimationComplete updater as last found, good
-// while the locator provider's list stands as it was then: a listed locator's
-// registrations are never replaced, and it empties them only after leaving the
-// list. Only compared, never called. A look-up that finds none is not
-// remembered, as the service may still be registered.
-const AppBattle::IUpdater* BattleProperUpdater() {
-    static std::uint64_t s_Generation = ~std::uint64_t{0};
-    static const AppBattle::IUpdater* s_Updater = nullptr;
-    const std::uint64_t generation = ServiceLocator::ServiceLocatorProvider::Generation();
-    if (generation == s_Generation) return s_Updater;
-    const auto found =
-        AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
-    if (found) {
-        s_Generation = generation;
-        s_Updater = found.get();
-    }
-    return found.get();
-}
-
-} // namespace
 
 Effect::Effect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
                std::shared_ptr<const Quarn::Domain::Skill::Effect::Effect> definition, const Engine::Guid& guid)
@@ -51,10 +25,7 @@ void Effect::TakeValidCondition() {
 void Effect::Start(const std::shared_ptr<AppBattle::IUpdater>& updater) {
     TakeValidCondition();
     ListenActivations();
-    const auto ticks =
-        updater
-            ? updater
-            : AppBattle::FindBattleService<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStartAnimationComplete);
+    const auto ticks = updater ? updater : AppBattle::BattleProperUpdater();
     if (!ticks) return;
     m_TickSource = ticks.get();
     // The subscription holds the effect, as a running effect has no other owner
@@ -92,7 +63,7 @@ const EndCondition::IEndCondition* Effect::MakeEndCondition() {
         // Made inside this effect's tick on the very updater the limit counts
         // on: a subscription of its own would first hear the next tick, after
         // this effect's, so the effect counts each later tick down itself.
-        if (BattleProperUpdater() == m_TickSource) {
+        if (AppBattle::BattleProperUpdaterAddress() == m_TickSource) {
             m_Remaining = EndCondition::Countdown(EndCondition::EndConditionSeconds::Seconds(source.EndValue()));
             counted = true;
             // The tick reads m_Remaining and asks no condition.

@@ -41,6 +41,18 @@ LimitDistance Unlimited() {
     return LimitDistance(std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest());
 }
 
+// The registry's limit of a unit of that kind (AbstractUnit::LimitKind()).
+LimitDistance LimitOfKind(AppBattle::Units::UnitManager::LimitReader& limits, std::uint8_t kind) {
+    switch (kind) {
+    case 0:
+        return limits.Ally();
+    case 1:
+        return limits.Enemy();
+    default:
+        return limits.Bastion();
+    }
+}
+
 } // namespace
 
 // The registry's three limits over one late pass, in which clamps are all that
@@ -67,27 +79,12 @@ public:
     }
 
 private:
-    LimitDistance Read(std::uint8_t kind) {
-        if (!m_Reader) return Unlimited();
-        switch (kind) {
-        case 0:
-            return m_Reader->Ally();
-        case 1:
-            return m_Reader->Enemy();
-        default:
-            return m_Reader->Bastion();
-        }
-    }
+    LimitDistance Read(std::uint8_t kind) { return m_Reader ? LimitOfKind(*m_Reader, kind) : Unlimited(); }
 
     std::optional<AppBattle::Units::UnitManager::LimitReader> m_Reader;
     std::array<LimitDistance, 3> m_Limits{Unlimited(), Unlimited(), Unlimited()};
     std::array<bool, 3> m_Known{};
 };
-
-inline void AbstractUnit::KeepDistance(KeptLimits& limits) {
-    Engine::RectTransform& rect = RectRef();
-    KeepWithin(rect, limits.For(LimitKind()), limits);
-}
 
 inline void AbstractUnit::KeepWithin(Engine::RectTransform& rect, LimitDistance limit, KeptLimits& limits) {
     auto position = rect.anchoredPosition();
@@ -182,13 +179,7 @@ public:
         return group;
     }
 
-    StepGroup() { s_groups.push_back(this); }
-    ~StepGroup() {
-        m_Subscriptions.Dispose();
-        std::erase(s_groups, this);
-    }
-    StepGroup(const StepGroup&) = delete;
-    StepGroup& operator=(const StepGroup&) = delete;
+    ~StepGroup() { m_Subscriptions.Dispose(); }
 
     // A member joining during a pass takes part from the next one.
     void Join(AbstractUnit* view) {
@@ -199,18 +190,18 @@ public:
                                                        : &StepAs<AbstractUnit>;
         m_Steps.members.push_back(view);
         m_Clamps.members.push_back({view, nullptr, view->LimitKind()});
+        view->m_StepGroup = this;
     }
     // A member leaving during a pass takes no more part in it.
     void Leave(AbstractUnit* view) noexcept {
         m_Steps.Leave(view);
         m_Clamps.Leave(view);
+        if (view->m_StepGroup == this) view->m_StepGroup = nullptr;
     }
-    // The view's side was set: its clamps read the limit of that side.
-    static void SideSet(const AbstractUnit& view) {
-        for (StepGroup* group : s_groups) {
-            for (ClampMember& member : group->m_Clamps.members) {
-                if (member.view == &view) member.kind = view.LimitKind();
-            }
+    // The member's side was set: its clamps read the limit of that side.
+    void SideSet(const AbstractUnit& view) {
+        for (ClampMember& member : m_Clamps.members) {
+            if (member.view == &view) member.kind = view.LimitKind();
         }
     }
 
@@ -219,6 +210,8 @@ private:
     // class, virtually through AbstractUnit. A melee unit's is AbstractUnit's
     // (it has none of its own) and a ranged unit's is AbstractUnit's followed
     // by its attack cycle, both taken here with the walk inline.
+    static_assert(std::is_same_v<decltype(&ShortRangeUnit::OnTimeUpdate), void (AbstractUnit::*)(float)>,
+                  "a melee unit's own OnTimeUpdate would have to be called here");
     template <class View>
     static void StepAs(AbstractUnit& view, float dt) {
         if constexpr (std::is_same_v<View, ShortRangeUnit>) {
@@ -293,19 +286,13 @@ private:
     void Clamp() {
         KeptLimits limits(AppBattle::Units::UnitManager::Instance());
         m_Clamps.Run([&limits](ClampMember& member) {
-            if (member.rect) {
-                AbstractUnit::KeepWithin(*member.rect, limits.For(member.kind), limits);
-                return;
-            }
             // The first clamp finds the rectangle (and throws without one).
-            member.view->KeepDistance(limits);
-            member.rect = member.view->Rect();
+            if (!member.rect) member.rect = &member.view->RectRef();
+            AbstractUnit::KeepWithin(*member.rect, limits.For(member.kind), limits);
         });
     }
 
     static inline std::weak_ptr<StepGroup> s_current;
-    // The groups alive, which SideSet reaches.
-    static inline std::vector<StepGroup*> s_groups;
 
     std::weak_ptr<AppBattle::IUpdater> m_Updater;
     Pass<AbstractUnit*> m_Steps;
@@ -368,7 +355,7 @@ void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
     _knockBackDistance = _battleUnitData->KnockBackDistance();
     _knockBackHeight = _battleUnitData->KnockBackHeight();
     _isEnemy = _battleUnitData->IsEnemy();
-    StepGroup::SideSet(*this);
+    if (m_StepGroup) m_StepGroup->SideSet(*this);
 }
 
 Engine::RectTransform* AbstractUnit::FindRect() const {
@@ -486,7 +473,7 @@ LimitDistance AbstractUnit::GetLimitDistance() const {
     const auto* registry = AppBattle::Units::UnitManager::Instance();
     if (!registry) return Unlimited();
     AppBattle::Units::UnitManager::LimitReader limits(*registry);
-    return LimitFrom(limits);
+    return LimitOfKind(limits, LimitKind());
 }
 
 void AbstractUnit::OnAwake() {

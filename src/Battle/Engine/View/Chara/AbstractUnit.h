@@ -178,12 +178,10 @@ protected:
     // Moves by `move`, landing exactly at the standing height when the move
     // would end at or below it.
     void KnockBack(Engine::Vector2 move);
-    // Clamps x into the limit GetLimitDistance() gives, as `limits` keeps it:
-    // above Max to Max, else below Min to Min; a clamp tells `limits` that a
-    // unit moved. Inline in the view's source, whose late step pass is its one
-    // caller.
-    [[gnu::always_inline]] inline void KeepDistance(KeptLimits& limits);
-    // The same for a unit on `rect` with that limit.
+    // Clamps the x of the unit on `rect` into `limit` (what GetLimitDistance()
+    // gives, as `limits` keeps it): above Max to Max, else below Min to Min; a
+    // clamp tells `limits` that a unit moved. Inline in the view's source,
+    // whose late step pass is its one caller.
     [[gnu::always_inline]] static inline void KeepWithin(Engine::RectTransform& rect,
                                                          Domain::Usecase::LimitDistance limit, KeptLimits& limits);
 
@@ -237,10 +235,6 @@ private:
     // Which of the registry's limits holds the unit: 0 an ally's, 1 an
     // enemy's, 2 the Bastion's.
     std::uint8_t LimitKind() const { return m_IsBastion ? 2 : _isEnemy ? 1 : 0; }
-    Domain::Usecase::LimitDistance LimitFrom(AppBattle::Units::UnitManager::LimitReader& limits) const {
-        if (m_IsBastion) return limits.Bastion();
-        return _isEnemy ? limits.Enemy() : limits.Ally();
-    }
     // Rect() and RectRef() while no rectangle is kept: out of line, so that
     // the hot paths that read the kept one stay short.
     [[gnu::noinline]] Engine::RectTransform* FindRect() const;
@@ -258,6 +252,8 @@ private:
     [[gnu::noinline]] float RecountWalkRate();
 
     std::shared_ptr<UnitAttacker> m_Attacker;
+    // The frame step passes the view is in, from its start until it ends.
+    StepGroup* m_StepGroup = nullptr;
     // The receiving side of this unit's contacts (ReceivePreDamage).
     AppBattle::KeptPreDamageReceiver m_PreDamageSide;
     // Who takes the hits: the rules state while it takes them itself, then

@@ -35,6 +35,8 @@ bool LongRangeUnit::IsChangeAttack() const {
     return false;
 }
 
+// The frame step of the view's updater does the same inline (StepGroup::StepAs
+// in the view's base source): a change here goes there too.
 void LongRangeUnit::OnTimeUpdate(float dt) {
     AbstractUnit::OnTimeUpdate(dt);
     StepAttackCycle();

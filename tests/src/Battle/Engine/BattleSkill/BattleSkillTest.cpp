@@ -320,7 +320,6 @@ public:
 // taken over, though the one found before still lives: its effects tick on the
 // new locator's updater.
 TEST_F(BattleSkillTest, AnExecutionAfterAnotherLocatorTookOverTicksOnItsUpdater) {
-    using Quarn::Domain::Battle::Skill::Effect::IEffect;
     StartSmallLane();
     auto skill = std::make_shared<PassiveSkill>(allies[0]->unitData(), Define(Affiliation::Enemy, 2, 0, kOneEffect, 0));
     auto& results = Record(*skill);
