@@ -342,9 +342,8 @@ void BM_ConnectorOwnWork(benchmark::State& state) {
         record->SetParameters(Quarn::Api::FormFields{{"Page", "1"}, {"Kind", "2"}});
         record->SetParser(Quarn::ApiBase::Response::JsonResponseBase::Parse);
         const std::string nonce = Quarn::Api::ApiNonce::Create(1.5, ++renewal, LocalUserDataController::CHECK_SALT());
-        Engine::WebRequest request = Quarn::Api::ApiPostConnection::Request(url, record->Parameters(), {});
-        request.SetRequestHeaders(
-            Quarn::Api::ApiRequestHeaders::Names(),
+        Engine::WebRequest request = Quarn::Api::ApiPostConnection::Request(
+            url, record->Parameters(),
             Quarn::Api::ApiRequestHeaders::Values(global.localUserData, global.takeOver, nonce, false));
         const auto answer = record->Parser()(kAnswer);
         benchmark::DoNotOptimize(answer->Code);

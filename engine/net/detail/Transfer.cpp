@@ -22,19 +22,6 @@ constexpr std::uint64_t kMaxReserve = 64ull * 1024 * 1024;
 // The longest POST body for which libcurl never asks for "100-continue".
 constexpr std::size_t kExpectFreeBodyBytes = 1024;
 
-// Whether the address starts with "http://" (1) or "https://" (2), in any
-// case, or neither (0): the scheme read once, without a call per scheme.
-int SchemeOf(std::string_view url) {
-    if (url.size() < 7 || Ascii::ToLower(url[0]) != 'h' || Ascii::ToLower(url[1]) != 't' ||
-        Ascii::ToLower(url[2]) != 't' || Ascii::ToLower(url[3]) != 'p') {
-        return 0;
-    }
-    if (url.substr(4, 3) == "://") {
-        return 1;
-    }
-    return url.size() >= 8 && Ascii::ToLower(url[4]) == 's' && url.substr(5, 3) == "://" ? 2 : 0;
-}
-
 std::string_view TrimLineEnd(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) {
         line.remove_suffix(1);
@@ -71,9 +58,8 @@ void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
 
     // Only absolute http and https addresses, without spaces or control
     // characters, which would change the request line or add headers.
-    const int scheme = SchemeOf(url);
-    const bool secure = scheme == 2;
-    const bool schemeAllowed = scheme != 0;
+    const bool secure = Ascii::StartsWithIgnoreCase(url, "https://");
+    const bool schemeAllowed = secure || Ascii::StartsWithIgnoreCase(url, "http://");
     const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte <= 0x20 || byte == 0x7F;

@@ -289,11 +289,10 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
         }
         std::vector<std::string> headers =
             ApiRequestHeaders::Values(global.localUserData, global.takeOver, m_Nonce, isUserRequest);
-        built = std::make_unique<Engine::WebRequest>(head->ConnectType() == ConnectType::Get
-                                                         ? ApiGetConnection::Request(url, head->Parameters(), {})
-                                                         : ApiPostConnection::Request(url, head->Parameters(), {}));
-        // The names were checked once; only the values are checked here.
-        built->SetRequestHeaders(ApiRequestHeaders::Names(), std::move(headers));
+        built = std::make_unique<Engine::WebRequest>(
+            head->ConnectType() == ConnectType::Get
+                ? ApiGetConnection::Request(url, head->Parameters(), std::move(headers))
+                : ApiPostConnection::Request(url, head->Parameters(), std::move(headers)));
         const std::uint64_t limit = head->MaxAnswerBytes();
         built->SetMaxResponseBytes(limit != 0 ? limit : AnswerLimit::ApiAnswers());
         built->Send();

@@ -14,19 +14,6 @@
 
 namespace Quarn::Api {
 
-RequestHeaders ApiRequestHeaders::Build(const LocalUserDataController& localUserData,
-                                        const TakeOverController& takeOver, std::string_view nonce,
-                                        bool isUserRequest) {
-    std::vector<std::string> values = Values(localUserData, takeOver, nonce, isUserRequest);
-    const std::vector<std::string>& names = Names().Names();
-    RequestHeaders headers;
-    headers.reserve(names.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        headers.emplace_back(names[i], std::move(values[i]));
-    }
-    return headers;
-}
-
 const Engine::WebHeaderNames& ApiRequestHeaders::Names() {
     static const Engine::WebHeaderNames s_Names({"User-id", "User-uuid", "User-hash", "Device-type", "App-version",
                                                  "Master-version-sum", "Assetbundle-version", "Debug-key", "nonce",
@@ -54,23 +41,23 @@ std::vector<std::string> ApiRequestHeaders::Values(const LocalUserDataController
     return values;
 }
 
-void SetRequestHeaders(Engine::WebRequest& request, RequestHeaders headers) {
-    request.SetRequestHeaders(std::move(headers));
-}
-
-Engine::WebRequest ApiGetConnection::Request(std::string iUrl, const FormFields* iParameter, RequestHeaders iHeader) {
+Engine::WebRequest ApiGetConnection::Request(std::string iUrl, const FormFields* iParameter,
+                                             std::vector<std::string> headerValues) {
     Engine::WebRequest request = (iParameter != nullptr && !iParameter->Empty())
                                      ? Engine::WebRequest::Get(std::move(iUrl), iParameter->Fields())
                                      : Engine::WebRequest::Get(std::move(iUrl));
-    SetRequestHeaders(request, std::move(iHeader));
+    // The names were checked once; only the values are checked here.
+    request.SetRequestHeaders(ApiRequestHeaders::Names(), std::move(headerValues));
     return request;
 }
 
-Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields* iParameter, RequestHeaders iHeader) {
+Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields* iParameter,
+                                              std::vector<std::string> headerValues) {
     static const Engine::WebFields kNoFields;
     Engine::WebRequest request =
         Engine::WebRequest::Post(std::move(iUrl), iParameter != nullptr ? iParameter->Fields() : kNoFields);
-    SetRequestHeaders(request, std::move(iHeader));
+    // The names were checked once; only the values are checked here.
+    request.SetRequestHeaders(ApiRequestHeaders::Names(), std::move(headerValues));
     return request;
 }
 

@@ -26,48 +26,43 @@ class TakeOverController;
 
 namespace Quarn::Api {
 
-// Header names and values, sent in this order.
-using RequestHeaders = std::vector<std::pair<std::string, std::string>>;
-
 class ApiRequestHeaders {
 public:
     ApiRequestHeaders() = delete;
 
-    // The nine identity headers, read from the local user data at this moment:
-    // "User-id", "User-uuid", "User-hash", "Device-type", "App-version",
-    // "Master-version-sum", "Assetbundle-version", "Debug-key" (sent even when
-    // empty), "nonce". Empty identity values are sent as empty headers.
-    // `isUserRequest` marks the request of the account endpoint: while the
-    // take-over record's new-user flag is set, it carries a tenth header
-    // "Re-create" with the value "1".
-    static RequestHeaders Build(const LocalUserDataController& localUserData, const TakeOverController& takeOver,
-                                std::string_view nonce, bool isUserRequest);
-    // Build's header names, in its order, "Re-create" last: checked once.
+    // The identity headers' names, in their order, "Re-create" last: checked
+    // once.
     static const Engine::WebHeaderNames& Names();
-    // Build's header values alone, in the same order: the first nine names'
-    // values, and "1" for "Re-create" when Build adds it.
+    // The values of the nine identity headers, read from the local user data at
+    // this moment, in the order of Names(): "User-id", "User-uuid",
+    // "User-hash", "Device-type", "App-version", "Master-version-sum",
+    // "Assetbundle-version", "Debug-key" (sent even when empty), "nonce".
+    // Empty identity values are sent as empty headers. `isUserRequest` marks
+    // the request of the account endpoint: while the take-over record's
+    // new-user flag is set, it carries a tenth header "Re-create" with the
+    // value "1".
     static std::vector<std::string> Values(const LocalUserDataController& localUserData,
                                            const TakeOverController& takeOver, std::string_view nonce,
                                            bool isUserRequest);
 };
 
-// Sets every header on the request, in order (a name set again keeps one value),
-// taking the names and values. Throws Engine::ArgumentException for a value that
-// holds a line break.
-void SetRequestHeaders(Engine::WebRequest& request, RequestHeaders headers);
-
 class ApiGetConnection {
 public:
     ApiGetConnection() = delete;
-    // A GET of iUrl with the fields (when there are any) as its query string.
-    static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter, RequestHeaders iHeader);
+    // A GET of iUrl with the fields (when there are any) as its query string,
+    // carrying the identity headers of those values (ApiRequestHeaders::Values).
+    // Throws Engine::ArgumentException for a value that holds a line break.
+    static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter,
+                                      std::vector<std::string> headerValues);
 };
 
 class ApiPostConnection {
 public:
     ApiPostConnection() = delete;
-    // A POST of iUrl with the fields as its form body; no fields give an empty form.
-    static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter, RequestHeaders iHeader);
+    // A POST of iUrl with the fields as its form body (no fields give an empty
+    // form), carrying the identity headers as a GET does.
+    static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter,
+                                      std::vector<std::string> headerValues);
 };
 
 class ApiNonce {

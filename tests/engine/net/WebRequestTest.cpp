@@ -180,6 +180,28 @@ TEST_F(WebRequestTest, ARequestCarriesNothingOfTheOnesBeforeIt) {
         EXPECT_FALSE(seen.HasHeader("X-Only-Once"));
         EXPECT_FALSE(seen.HasHeader("Content-Type"));
         EXPECT_FALSE(seen.HasHeader("Content-Length"));
+
+        // Fewer headers than the request before on the handle, then values
+        // under checked names that change from one request to the next.
+        WebRequest two = WebRequest::Get(server.Url("/big"));
+        two.SetRequestHeader("X-A", "1");
+        two.SetRequestHeader("X-B", "2");
+        ASSERT_FALSE(Fetch(std::move(two)).IsNetworkError());
+        WebRequest one = WebRequest::Get(server.Url("/big"));
+        one.SetRequestHeader("X-A", "3");
+        ASSERT_FALSE(Fetch(std::move(one)).IsNetworkError());
+        EXPECT_EQ(server.Requests().back().Header("X-A"), "3");
+        EXPECT_FALSE(server.Requests().back().HasHeader("X-B"));
+        const Engine::WebHeaderNames names({"User-id", "nonce"});
+        for (const char* nonce : {"n1", "n2"}) {
+            WebRequest named = WebRequest::Get(server.Url("/big"));
+            named.SetRequestHeaders(names, {"7", nonce});
+            ASSERT_FALSE(Fetch(std::move(named)).IsNetworkError());
+            const LoopbackRequest back = server.Requests().back();
+            EXPECT_EQ(back.Header("nonce"), nonce);
+            EXPECT_EQ(back.HeaderCount("nonce"), 1u);
+            EXPECT_FALSE(back.HasHeader("X-A"));
+        }
     }
 }
 
