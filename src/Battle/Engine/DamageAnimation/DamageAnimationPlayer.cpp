@@ -88,7 +88,9 @@ void DamageAnimationPlayer::Play(const Engine::Handle<Engine::RectTransform>& un
     const Engine::Transform* const row = unitParent.Get();
     const auto layer = row ? row->parent() : Engine::Handle<Engine::Transform>();
     Engine::Transform& transform = *popup->transform();
-    transform.SetParent(layer, false);
+    // A popup shown again under the same layer is already its child, where
+    // SetParent would change nothing.
+    if (transform.parent() != layer) transform.SetParent(layer, false);
     transform.SetPosition(unit->position());
     transform.SetLocalScale({1.0f, 1.0f, 1.0f});
     popup->Play(Style(type), amount);

@@ -106,6 +106,35 @@ TEST_F(DamageAnimationPlayerTest, TenHitsInAFrameMakeTenAndTheNextReusesTheFirst
     EXPECT_TRUE(popups[0]->gameObject()->ActiveSelf());
 }
 
+// A popup reused for a unit on another lane layer moves to that layer, and
+// back, at the unit's place each time.
+TEST_F(DamageAnimationPlayerTest, AReusedPopupMovesToTheLayerOfItsUnit) {
+    const auto otherLane =
+        Engine::GameObject::Create<Engine::RectTransform>("OtherLane")->GetComponent<Engine::RectTransform>();
+    otherLane->SetAnchoredPosition({250.0f, -40.0f});
+    const auto otherRow =
+        Engine::GameObject::Create<Engine::RectTransform>("Row", otherLane)->GetComponent<Engine::RectTransform>();
+    const auto otherUnit =
+        Engine::GameObject::Create<Engine::RectTransform>("Unit", otherRow)->GetComponent<Engine::RectTransform>();
+    otherUnit->SetAnchoredPosition({-20.0f, 75.0f});
+
+    struct Case {
+        Engine::Handle<Engine::RectTransform> unit;
+        Engine::Handle<Engine::RectTransform> layer;
+    };
+    const Case cases[] = {{unit, lane}, {otherUnit, otherLane}, {otherUnit, otherLane}, {unit, lane}, {unit, lane}};
+    for (const Case& c : cases) {
+        player.Play(c.unit, DamageReceiveType::Enemy, 9);
+        ASSERT_EQ(player.DamageAnimations().size(), 1u) << "the one popup is reused";
+        const auto popup = player.DamageAnimations().front()->transform();
+        EXPECT_EQ(popup->parent(), Engine::Handle<Engine::Transform>(c.layer));
+        EXPECT_NEAR(popup->position().x, c.unit->position().x, 1e-3f);
+        EXPECT_NEAR(popup->position().y, c.unit->position().y, 1e-3f);
+        for (int i = 0; i < 9; ++i) Frame(0.1);
+        ASSERT_EQ(ActiveCount(), 0u);
+    }
+}
+
 TEST_F(DamageAnimationPlayerTest, EachReceiveTypeHasItsStyle) {
     using Quarn::Common::Rgb;
     struct Case {
