@@ -612,6 +612,9 @@ void AnimationClip::RunSingle(const Step* at, const Pass& pass) {
     const AnimationClip& clip = *pass.clip;
     const AnimationBindings::Target& target = pass.targets[step.binding];
     const Binding& binding = clip.m_bindings[step.binding];
+    // The write may run code that gives the clip curves, which makes its steps
+    // again elsewhere: nothing of this step is read after it.
+    const std::size_t rest = step.binding + 1;
     float value = 0.0f;
     const std::shared_ptr<Sprite>* sprite = &s_noSprite;
     if (ValueAt(binding, pass.time, pass.hints[step.binding], value, sprite)) {
@@ -620,8 +623,8 @@ void AnimationClip::RunSingle(const Step* at, const Pass& pass) {
     AnimationBindings& bindings = *pass.bindings;
     if (Detail::HierarchyGeneration() != pass.generation || clip.m_curveCount != bindings.m_count) {
         // Curves the clip gained meanwhile have no targets yet.
-        clip.WriteLiveFrom(step.binding + 1, std::min<std::size_t>(clip.m_bindings.size(), bindings.m_count), bindings,
-                           pass.time, pass.generation);
+        clip.WriteLiveFrom(rest, std::min<std::size_t>(clip.m_bindings.size(), bindings.m_count), bindings, pass.time,
+                           pass.generation);
         return;
     }
     // Code run by the write may have replaced the clip's curves, which makes

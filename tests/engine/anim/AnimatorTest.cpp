@@ -526,6 +526,26 @@ TEST_F(AnimatorTest, ACurveAWriteAddsToItsOwnClipIsWrittenFromTheNextUpdate) {
     EXPECT_EQ(panel->localScale().x, 5.0f);
 }
 
+// The same when the clip's steps fill their list exactly, so that the curve
+// the switch adds moves them elsewhere while the switch's own step runs.
+TEST_F(AnimatorTest, ACurveAWriteAddsToAFullClipIsWrittenFromTheNextUpdate) {
+    badge->SetActive(false);
+    auto adder = badge->AddComponent<CurveAdder>();
+    auto clip = std::make_shared<AnimationClip>("Show", 1.0f, false);
+    adder->clip = clip;
+    clip->AddCurve("Panel", AnimatedProperty::LocalPositionX, {{0.0f, 1.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalPositionX, {{0.0f, 3.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
+    PlayAsOnlyState("Show", clip);
+    animator->Update(0.0f);
+    ASSERT_TRUE(badge->ActiveSelf());
+    EXPECT_EQ(badge->transform()->localPosition().x, 3.0f);
+    EXPECT_EQ(panel->localScale().x, 1.0f);
+
+    animator->Update(0.0f);
+    EXPECT_EQ(panel->localScale().x, 5.0f);
+}
+
 // A tree of the shape the bindings test below keys: "Panel" (a rectangle
 // with an image) over "Badge" (a plain transform) over "Leaf" and "Spare".
 struct Tree {
