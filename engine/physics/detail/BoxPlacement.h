@@ -85,11 +85,11 @@ struct QuickPoints {
         std::memcpy(static_cast<void*>(&box.halfX), &half, 4 * sizeof(float)); // halfX and halfY
     }
     // The same, with its bounds (those of OrientedBox::Bounds); true when the
-    // bounds are finite.
+    // bounds are finite. Written of the parts the step's quick placement uses.
     [[gnu::always_inline]] bool Place(OrientedBox& box, Bounds2D& bounds) const noexcept {
         const Lanes half = sides - centre;
         const Lanes edges = Edges(half);
-        box = Box();
+        WriteBox(box, half);
         bounds.min = {edges[0], edges[1]};
         bounds.max = {edges[2], edges[3]};
         return Zero(edges - edges);

@@ -456,7 +456,6 @@ void AbstractUnit::EndHitTaker() {
 
 void AbstractUnit::HandHitTakerToStreams() const {
     const auto individual = std::move(m_HitTaker.individual);
-    m_HitTaker.individual.reset();
     if (!m_HitTaker.damagesDropped) {
         m_HitTaker.damages = receiveDamageSubject.Subscribe(
             [individual](const AppBattle::Units::DamageCalculator& calculator) { individual->Damage(calculator); });

@@ -41,7 +41,6 @@ class BoxCollider2D;
 } // namespace Engine
 namespace AppBattle {
 class IBattleUnitData;
-class IndividualUnitData;
 } // namespace AppBattle
 
 namespace Quarn::View::Chara {
