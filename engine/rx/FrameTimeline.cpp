@@ -32,18 +32,34 @@ FrameTimeline::~FrameTimeline() {
     m_subscriptions.Clear();
 }
 
+// The code a place keeps for a node: OnFrame itself where the compiler can
+// bind a member function to an object's class (GCC: the final overrider),
+// which takes the node as its first argument; elsewhere code that calls it.
+detail::SubscriptionList::ErasedRun FrameTimeline::Frames::CallOf([[maybe_unused]] detail::FrameNode* node) noexcept {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+    return reinterpret_cast<ErasedRun>((void (*)(detail::FrameNode*))(node->*(&detail::FrameNode::OnFrame)));
+#pragma GCC diagnostic pop
+#else
+    return reinterpret_cast<ErasedRun>(+[](detail::FrameNode* target) { target->OnFrame(); });
+#endif
+}
+
 void FrameTimeline::Frames::Pump() noexcept {
     const std::size_t end = BeginDelivery();
     for (std::size_t i = 0; i < end; ++i) {
-        PrefetchTarget(i + kPrefetchAhead, end);
-        auto* node = static_cast<detail::FrameNode*>(TargetAt(i));
-        if (node == nullptr) {
+        // A detached node's place has no code.
+        const Call call = CallAt(i);
+        if (call.run == nullptr) {
             continue;
         }
+        auto* node = static_cast<detail::FrameNode*>(call.target);
         // A callback that throws is detached, and its error, with no handler
         // to take it, is logged.
         try {
-            node->OnFrame();
+            reinterpret_cast<void (*)(detail::FrameNode*)>(call.run)(node);
         } catch (...) {
             Detach(node);
             detail::ReportUnhandled(std::current_exception());
@@ -75,7 +91,7 @@ Disposable FrameTimeline::Subscribe(std::function<void()> onFrame) {
 }
 
 Disposable FrameTimeline::Subscribe(detail::FrameNode* node) {
-    m_subscriptions.Append(node, node);
+    m_subscriptions.Append(node, node, Frames::CallOf(node));
     return detail::SubscriptionNode::Handle(node);
 }
 

@@ -41,7 +41,7 @@ public:
         auto* node = new Node(observer);
         IObserver<T>* receiver = observer.Receiver();
         if (receiver == nullptr) {
-            Append(node, nullptr);
+            Append(node, nullptr, nullptr);
         } else if (InPlaceCall<T> call; receiver->InPlace(call)) {
             Append(node, call.state, reinterpret_cast<ErasedRun>(call.run));
         } else {
@@ -109,8 +109,9 @@ private:
         std::size_t i = at;
         try {
             for (; i < end; ++i) {
-                if (const auto run = reinterpret_cast<typename InPlaceCall<T>::Run>(RunAt(i)); run != nullptr) {
-                    run(TargetAt(i), value);
+                const Call call = CallAt(i);
+                if (const auto run = reinterpret_cast<typename InPlaceCall<T>::Run>(call.run); run != nullptr) {
+                    run(call.target, value);
                 }
             }
         } catch (...) {

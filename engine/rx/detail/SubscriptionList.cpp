@@ -1,47 +1,74 @@
 #include "engine/rx/detail/SubscriptionList.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 #include <utility>
 
 namespace Rx::detail {
+
+char SubscriptionList::s_tombstone = 0;
 
 SubscriptionList::~SubscriptionList() {
     // What a released target does may still subscribe here; each round lets
     // go of what the one before left.
     ++m_depth;
-    while (!m_slots.empty()) {
-        std::vector<Slot> slots = std::move(m_slots);
-        m_slots.clear();
-        for (const Slot& slot : slots) {
-            slot.node->m_list = nullptr;
-            slot.node->m_state = SubscriptionNode::State::Detached;
+    while (m_size != 0) {
+        Call* const block = std::exchange(m_calls, nullptr);
+        SubscriptionNode** const nodes = std::exchange(m_nodes, nullptr);
+        const std::size_t size = std::exchange(m_size, 0);
+        m_capacity = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            nodes[i]->m_list = nullptr;
+            nodes[i]->m_state = SubscriptionNode::State::Detached;
         }
         m_attached = 0;
-        for (const Slot& slot : slots) {
-            slot.node->Drop();
+        for (std::size_t i = 0; i < size; ++i) {
+            nodes[i]->Drop();
         }
+        ::operator delete(block);
     }
+    ::operator delete(m_calls);
+}
+
+void SubscriptionList::Grow() {
+    const std::uint32_t capacity = m_capacity == 0 ? 1 : 2 * m_capacity;
+    auto* const block = static_cast<Call*>(::operator new(capacity*(sizeof(Call) + sizeof(SubscriptionNode*))));
+    auto* const nodes = reinterpret_cast<SubscriptionNode**>(block + capacity);
+    if (m_size != 0) {
+        std::memcpy(block, m_calls, m_size * sizeof(Call));
+        std::memcpy(nodes, m_nodes, m_size * sizeof(SubscriptionNode*));
+    }
+    ::operator delete(m_calls);
+    m_calls = block;
+    m_nodes = nodes;
+    m_capacity = capacity;
 }
 
 void SubscriptionList::Append(SubscriptionNode* node, void* target, ErasedRun run) {
-    node->m_appendedAt = static_cast<std::uint32_t>(m_slots.size());
-    try {
-        m_slots.push_back(Slot{node, target, run});
-    } catch (...) {
-        delete node;
-        throw;
+    if (m_size == m_capacity) {
+        try {
+            Grow();
+        } catch (...) {
+            delete node;
+            throw;
+        }
     }
+    node->m_appendedAt = m_size;
+    m_calls[m_size] = Call{target, run};
+    m_nodes[m_size] = node;
+    ++m_size;
     node->m_list = this;
     ++m_attached;
 }
 
 std::size_t SubscriptionList::Find(const SubscriptionNode* node) const noexcept {
     // A node whose list is this one is in it, at or before the place it was
-    // appended at: the slots behind it move only when the slots before them
+    // appended at: the places behind it move only when the places before them
     // close up (an erase, a sweep), and then only towards the front. (A sweep
     // moves tombstones backwards, but no tombstone is looked for.)
-    std::size_t i = std::min<std::size_t>(node->m_appendedAt, m_slots.size() - 1);
-    while (m_slots[i].node != node) {
+    std::size_t i = std::min<std::size_t>(node->m_appendedAt, m_size - 1);
+    while (m_nodes[i] != node) {
         --i;
     }
     return i;
@@ -54,10 +81,7 @@ void SubscriptionList::Detach(SubscriptionNode* node) noexcept {
     node->m_state = SubscriptionNode::State::Detached;
     --m_attached;
     if (m_depth != 0) {
-        Slot& slot = m_slots[Find(node)];
-        slot.target = nullptr;
-        slot.run = nullptr;
-        ++m_tombstones;
+        MakeTombstone(Find(node));
         return;
     }
     Erase(node);
@@ -65,8 +89,18 @@ void SubscriptionList::Detach(SubscriptionNode* node) noexcept {
     node->Drop();
 }
 
+void SubscriptionList::ErasePlaces(std::size_t first, std::size_t last) noexcept {
+    const std::size_t behind = m_size - last;
+    if (behind != 0) {
+        std::memmove(m_calls + first, m_calls + last, behind * sizeof(Call));
+        std::memmove(m_nodes + first, m_nodes + last, behind * sizeof(SubscriptionNode*));
+    }
+    m_size = static_cast<std::uint32_t>(first + behind);
+}
+
 void SubscriptionList::Erase(SubscriptionNode* node) noexcept {
-    m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(Find(node)));
+    const std::size_t at = Find(node);
+    ErasePlaces(at, at + 1);
     node->m_list = nullptr;
 }
 
@@ -77,14 +111,12 @@ void SubscriptionList::Clear() noexcept {
 }
 
 std::size_t SubscriptionList::MarkAll(SubscriptionNode::State state) noexcept {
-    const std::size_t end = m_slots.size();
+    const std::size_t end = m_size;
     for (std::size_t i = 0; i < end; ++i) {
-        Slot& slot = m_slots[i];
-        if (slot.node->m_state == SubscriptionNode::State::Attached) {
-            slot.node->m_state = state;
-            slot.target = nullptr;
-            slot.run = nullptr;
-            ++m_tombstones;
+        SubscriptionNode* node = m_nodes[i];
+        if (node->m_state == SubscriptionNode::State::Attached) {
+            node->m_state = state;
+            MakeTombstone(i);
         }
     }
     m_attached = 0;
@@ -94,31 +126,33 @@ std::size_t SubscriptionList::MarkAll(SubscriptionNode::State state) noexcept {
 void SubscriptionList::Sweep() noexcept {
     // Runs as a delivery of its own: what releasing a target sets off here
     // (a disposal, a subscription) queues as it would during one, and the
-    // next round sweeps it.
+    // next round sweeps it. The places tell the tombstones apart, so the
+    // nodes read are only those that move or go.
     while (m_tombstones != 0) {
         ++m_depth;
-        const std::size_t end = m_slots.size();
+        const std::size_t end = m_size;
         // Swapping keeps the attached nodes in their order; the tombstones
         // gather behind them. The attached nodes ahead of the first tombstone
         // stay where they are.
         std::size_t kept = 0;
-        while (kept < end && m_slots[kept].node->m_state == SubscriptionNode::State::Attached) {
+        while (kept < end && !IsTombstone(kept)) {
             ++kept;
         }
         for (std::size_t i = kept + 1; i < end; ++i) {
-            if (m_slots[i].node->m_state == SubscriptionNode::State::Attached) {
-                std::swap(m_slots[kept++], m_slots[i]);
+            if (!IsTombstone(i)) {
+                std::swap(m_calls[kept], m_calls[i]);
+                std::swap(m_nodes[kept], m_nodes[i]);
+                ++kept;
             }
         }
         m_tombstones = 0;
         for (std::size_t i = kept; i < end; ++i) {
-            m_slots[i].node->m_list = nullptr;
+            m_nodes[i]->m_list = nullptr;
         }
         for (std::size_t i = kept; i < end; ++i) {
-            m_slots[i].node->Drop();
+            m_nodes[i]->Drop();
         }
-        m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(kept),
-                      m_slots.begin() + static_cast<std::ptrdiff_t>(end));
+        ErasePlaces(kept, end);
         --m_depth;
     }
 }

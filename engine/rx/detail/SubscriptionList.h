@@ -4,12 +4,13 @@
 //
 // A node is one heap block: what it delivers to, its state and two holds on
 // it, the list's while it is in the list and its handle's until the handle is
-// disposed. Beside each node the list keeps the address a delivery calls
-// and the code it calls it with, if the derived list keeps one (both null
-// once the node is detached), so a pass reads the list and the targets
-// and nothing else. Nothing is copied to deliver. A node detached while no delivery
-// of its list runs leaves the list at once; one detached during a delivery
-// stays in place as a tombstone that every pass skips, and the tombstones are
+// disposed. Apart from the nodes, the list keeps for each place the address a
+// delivery calls and the code it calls it with, side by side in a dense array
+// of their own, so a pass reads that array and the targets and nothing else.
+// Nothing is copied to deliver. A node detached while no delivery of its list
+// runs leaves the list at once; one detached during a delivery stays in place
+// as a tombstone that every pass skips (its place has no code, and a mark
+// that tells the sweep so without reading the node), and the tombstones are
 // swept out when the outermost delivery ends. A node appended during a
 // delivery lands past the end that delivery read when it began, so it first
 // hears the next one; a delivery begun inside another reads the end anew.
@@ -23,7 +24,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace Rx::detail {
 
@@ -91,15 +91,15 @@ public:
     bool Empty() const noexcept { return m_attached == 0; }
     std::size_t Count() const noexcept { return m_attached; }
 
-    // What a derived list may keep beside a node's place, besides the
-    // address: code of its own, that it casts back to its type.
+    // The code a derived list keeps for a node's place, beside the address:
+    // code of its own, that it casts back to its type.
     using ErasedRun = void (*)();
 
     // Takes a fresh node (both holds set) to the end of the list, with the
-    // address a delivery hands to the derived list (null: nothing to call)
-    // and, if any, the code it calls with it. On failure (out of memory) the
-    // node is deleted and the error passed on.
-    void Append(SubscriptionNode* node, void* target, ErasedRun run = nullptr);
+    // address a delivery hands to the derived list and the code it calls
+    // with it (null: nothing to call). On failure (out of memory) the node is
+    // deleted and the error passed on.
+    void Append(SubscriptionNode* node, void* target, ErasedRun run);
 
     // Detaches one node, as its handle would.
     void Detach(SubscriptionNode* node) noexcept;
@@ -112,27 +112,22 @@ protected:
     // tombstones once the outermost delivery is over.
     std::size_t BeginDelivery() noexcept {
         ++m_depth;
-        return m_slots.size();
+        return m_size;
     }
     void EndDelivery() noexcept {
         if (--m_depth == 0 && m_tombstones != 0) {
             Sweep();
         }
     }
-    SubscriptionNode* At(std::size_t index) const noexcept { return m_slots[index].node; }
-    // What to call at that place, and the code kept with it; both null once
-    // its node is detached.
-    void* TargetAt(std::size_t index) const noexcept { return m_slots[index].target; }
-    ErasedRun RunAt(std::size_t index) const noexcept { return m_slots[index].run; }
-    // Asks for the memory of the target at `index`, when short of `end`: the
-    // targets are blocks of their own, and a delivery that reaches one cold
-    // waits on it before it can call it. A pass asks that many places ahead.
-    static constexpr std::size_t kPrefetchAhead = 2;
-    void PrefetchTarget(std::size_t index, std::size_t end) const noexcept {
-        if (index < end) {
-            __builtin_prefetch(m_slots[index].target);
-        }
-    }
+    SubscriptionNode* At(std::size_t index) const noexcept { return m_nodes[index]; }
+    // What to call at a place, and the code to call it with (the derived
+    // list's own, which it casts back to its type): null code at a place with
+    // nothing to call, which a detached node's is.
+    struct Call {
+        void* target;
+        ErasedRun run;
+    };
+    const Call& CallAt(std::size_t index) const noexcept { return m_calls[index]; }
 
     // The end of the stream, in two steps: MarkEnding detaches every attached
     // node up to the end it returns (so that nothing disposed meanwhile is
@@ -156,12 +151,26 @@ private:
     // place it was appended at.
     std::size_t Find(const SubscriptionNode* node) const noexcept;
 
-    struct Slot {
-        SubscriptionNode* node;
-        void* target;
-        ErasedRun run;
-    };
-    std::vector<Slot> m_slots;
+    // What a tombstone's place holds as its target: an address nothing else
+    // has.
+    static char s_tombstone;
+    static void* Tombstone() noexcept { return &s_tombstone; }
+    void MakeTombstone(std::size_t index) noexcept {
+        m_calls[index] = Call{Tombstone(), nullptr};
+        ++m_tombstones;
+    }
+    bool IsTombstone(std::size_t index) const noexcept { return m_calls[index].target == Tombstone(); }
+    // Erases the places [first, last) from both arrays.
+    void ErasePlaces(std::size_t first, std::size_t last) noexcept;
+    // Room for one more place: both arrays move to a block twice the size.
+    void Grow();
+
+    // Place by place: what a delivery calls, and apart from it the node. Both
+    // arrays share one block, the calls first, m_capacity places each.
+    Call* m_calls = nullptr;
+    SubscriptionNode** m_nodes = nullptr;
+    std::uint32_t m_size = 0;
+    std::uint32_t m_capacity = 0;
     std::uint32_t m_attached = 0;
     std::uint32_t m_tombstones = 0;
     std::uint32_t m_depth = 0;

@@ -277,6 +277,29 @@ TEST(Reentrancy, ANullObserverStaysAttachedUntilDisposed) {
     EXPECT_EQ(after.values, (std::vector<int>{1, 2}));
 }
 
+TEST(Reentrancy, ANullObserverOutlastsTheSweepOfNeighboursThatLeftDuringADelivery) {
+    // A null observer's place has nothing to call, as a tombstone's has: the
+    // sweep must still keep it, and its handle must still find it.
+    Rx::Subject<int> subject;
+    Log log;
+    Rx::Disposable first;
+    Rx::Disposable third;
+    first = Logging(subject, log, "first", [&](int) {
+        first.Dispose();
+        third.Dispose();
+    });
+    auto null = subject.Subscribe(Rx::Observer<int>());
+    third = Logging(subject, log, "third");
+    auto last = Logging(subject, log, "last");
+    subject.OnNext(1);
+    subject.OnNext(2);
+    last.Dispose();
+    EXPECT_TRUE(subject.HasObservers());
+    null.Dispose();
+    EXPECT_FALSE(subject.HasObservers());
+    EXPECT_EQ(log, (Log{"first1", "last1", "last2"}));
+}
+
 TEST(Reentrancy, ReactivePropertySetInsideItsOwnDeliveryAfterADisposal) {
     Rx::ReactiveProperty<int> property(0);
     Log log;
