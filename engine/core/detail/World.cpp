@@ -28,8 +28,9 @@ constexpr std::size_t kComponentsReserved = 4;
 // A component list taken out of the world's spares for one call and handed
 // back emptied, with its room, also when a callback throws; each call in
 // progress has its own (a callback may start another).
+template <class Entry = Handle<Component>>
 struct BorrowedList {
-    explicit BorrowedList(std::vector<std::vector<Handle<Component>>>& spares_) : spares(spares_) {
+    explicit BorrowedList(std::vector<std::vector<Entry>>& spares_) : spares(spares_) {
         if (!spares.empty()) {
             list = std::move(spares.back());
             spares.pop_back();
@@ -45,8 +46,8 @@ struct BorrowedList {
             // Only the kept room is lost.
         }
     }
-    std::vector<std::vector<Handle<Component>>>& spares;
-    std::vector<Handle<Component>> list;
+    std::vector<std::vector<Entry>>& spares;
+    std::vector<Entry> list;
 };
 
 } // namespace
@@ -64,7 +65,7 @@ void World::CollectComponents(GameObject& object, std::vector<Handle<Component>>
     }
 }
 
-void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<Handle<Component>>& changed) {
+void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed) {
     const bool active = parentActive && object.m_activeSelf;
     const bool wasActive = object.m_activeInHierarchy;
     object.m_activeInHierarchy = active;
@@ -93,7 +94,8 @@ void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<H
             changed.reserve(std::max(changed.size() + count, 2 * changed.capacity()));
         }
         for (std::size_t i = 1; i < count; ++i) {
-            changed.push_back(Handle<Component>(components[i].get()));
+            Component* component = components[i].get();
+            changed.push_back(SwitchedComponent{component, Handle<Component>(component)});
         }
     }
     for (const auto& child : object.m_children) {
@@ -170,6 +172,7 @@ World::~World() {
         dontDestroyOnLoad->roots.clear();
         dontDestroyOnLoad->state = SceneState::Unloaded;
     }
+    HierarchyChanged();
     for (const auto& record : routines) {
         record->finished = true;
         record->routine.Reset();
@@ -854,10 +857,15 @@ void World::Sync(Component& component) {
 
 void World::SyncTree(GameObject& root) {
     const bool parentActive = root.m_parent ? root.m_parent->m_activeInHierarchy : true;
-    BorrowedList changed(spareComponentLists);
+    BorrowedList<SwitchedComponent> changed(spareSwitchLists);
     RecomputeActive(root, parentActive, changed.list);
-    for (const auto& handle : changed.list) {
-        if (Component* component = handle.Get()) {
+    // While no object or component has been deleted (the hierarchy
+    // generation stands), every component collected is still there; once
+    // one has, each is found again through its handle.
+    const std::uint64_t collected = HierarchyGeneration();
+    for (const SwitchedComponent& entry : changed.list) {
+        Component* component = HierarchyGeneration() == collected ? entry.component : entry.handle.Get();
+        if (component != nullptr) {
             Sync(*component);
         }
     }
@@ -876,7 +884,7 @@ void World::EndBuild() {
     // Wake what the build made, in creation order; what waking makes wakes
     // at once (the build is over). The queue takes an emptied spare list in
     // exchange, so the next build queues into kept room.
-    BorrowedList queued(spareComponentLists);
+    BorrowedList<> queued(spareComponentLists);
     std::swap(queued.list, awakeQueue);
     for (const auto& handle : queued.list) {
         if (Component* component = handle.Get()) {
@@ -955,7 +963,7 @@ void World::FinalizeTree(GameObject& object) {
     if (!object.m_destroying) {
         MarkTree(object);
     }
-    BorrowedList borrowed(spareComponentLists);
+    BorrowedList<> borrowed(spareComponentLists);
     std::vector<Handle<Component>>& components = borrowed.list;
     CollectComponents(object, components);
     for (const auto& handle : components) {
@@ -1483,7 +1491,9 @@ void World::UnloadNow(const std::shared_ptr<SceneData>& scene) {
             }
         },
         "The unload of scene '" + scene->name + "'");
+    // What the passes left is deleted here, as Free would, without callbacks.
     scene->roots.clear();
+    HierarchyChanged();
     scene->state = SceneState::Unloaded;
     std::erase(scenes, scene);
     sceneUnloaded.OnNext(Scene(scene));

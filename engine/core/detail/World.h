@@ -212,7 +212,13 @@ struct World {
     // of the subtree, from a snapshot of handles.
     void SyncTree(GameObject& root);
     static void CollectComponents(GameObject& object, std::vector<Handle<Component>>& out);
-    static void RecomputeActive(GameObject& object, bool parentActive, std::vector<Handle<Component>>& changed);
+    // A component whose object a switch turned on or off, with its handle,
+    // for when the pointer may no longer be good.
+    struct SwitchedComponent {
+        Component* component;
+        Handle<Component> handle;
+    };
+    static void RecomputeActive(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed);
 
     void BeginBuild(SceneData& target);
     void EndBuild();
@@ -304,10 +310,12 @@ struct World {
     std::vector<Handle<Component>> awakeQueue;
     std::vector<Handle<Component>> startQueue;
     std::vector<Handle<Component>> startBuffer;
-    // Emptied component lists kept for SyncTree, one taken per call in
-    // progress (an OnEnable may activate another tree), so that switching an
-    // object on and off allocates nothing once the lists have grown.
+    // Emptied component lists kept for the builds' wake-ups and teardowns,
+    // and for SyncTree, one taken per call in progress (an OnEnable may
+    // activate another tree), so that switching an object on and off
+    // allocates nothing once the lists have grown.
     std::vector<std::vector<Handle<Component>>> spareComponentLists;
+    std::vector<std::vector<SwitchedComponent>> spareSwitchLists;
     // Started components, in start order, less those found to have no
     // callback of their own for the list's loop.
     CallList updates;

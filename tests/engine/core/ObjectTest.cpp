@@ -230,6 +230,37 @@ TEST_F(Objects, ActivationRunsEnableAndDisableDownTheTree) {
     EXPECT_THAT(journal, ElementsAre("c.OnDisable"));
 }
 
+TEST_F(Objects, ASwitchPassesOverWhatAnEarlierCallbackOfTheSameSwitchDeleted) {
+    auto parent = GameObject::Create("P");
+    auto child = GameObject::Create("C", parent->transform());
+    auto other = GameObject::Create("O", parent->transform());
+    auto first = parent->AddComponent<Recorder>(journal, "p");
+    child->AddComponent<Recorder>(journal, "c");
+    auto gone = other->AddComponent<Recorder>(journal, "o");
+    first->onDisable = [&](Recorder&) { Object::DestroyImmediate(child); };
+    journal.clear();
+
+    // The child's object goes (its teardown disables it) before the switch
+    // gets to its component; the one after it still hears the switch.
+    parent->SetActive(false);
+    EXPECT_THAT(journal, ElementsAre("p.OnDisable", "c.OnDisable", "c.OnDestroy", "o.OnDisable"));
+    EXPECT_FALSE(child);
+
+    // On again: a component goes, and one that is still to wake is added to
+    // the same object, between the switch's collection and its visit.
+    first->onEnable = [&](Recorder&) {
+        Object::DestroyImmediate(gone);
+        other->AddComponent<Recorder>(journal, "later");
+    };
+    auto waiting = other->AddComponent<Recorder>(journal, "w");
+    journal.clear();
+    parent->SetActive(true);
+    EXPECT_THAT(journal,
+                ElementsAre("p.OnEnable", "o.OnDestroy", "later.Awake", "later.OnEnable", "w.Awake", "w.OnEnable"));
+    EXPECT_FALSE(gone);
+    EXPECT_TRUE(waiting->isActiveAndEnabled());
+}
+
 TEST_F(Objects, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
     TestSupport::LogCapture log;
     auto go = GameObject::Create("Actor");
