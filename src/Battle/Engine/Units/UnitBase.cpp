@@ -122,8 +122,19 @@ void UnitBase::PlayOnDamageVoice(const Quarn::Domain::Usecase::DamageResult&) {
             return;
         }
     }
-    if (m_unitData->AttackRangeType() == AttackType::Short) PlayVoice(unitId, BattleVoice::Attack);
-    PlayVoice(unitId, BattleVoice::Damage);
+    const bool melee = m_unitData->AttackRangeType() == AttackType::Short;
+    if (Output()) {
+        if (melee) PlayVoice(unitId, BattleVoice::Attack);
+        PlayVoice(unitId, BattleVoice::Damage);
+        return;
+    }
+    // One look-up of the player for both voices: playing a voice neither ends
+    // the sound manager nor sets an output.
+    const auto manager = Sound::SoundManager::Instance();
+    Sound::SoundVoice* const voices = manager ? manager->SoundVoice() : nullptr;
+    if (!voices) return;
+    if (melee) voices->PlayBattleVoice(unitId, BattleVoice::Attack);
+    voices->PlayBattleVoice(unitId, BattleVoice::Damage);
 }
 
 } // namespace AppBattle::Units
