@@ -46,6 +46,11 @@ bool SkillStatus::Add(const EffectPtr& effect) {
     if (std::any_of(effects.begin(), effects.end(), [&](const EffectPtr& held) { return held->Guid() == guid; })) {
         return false;
     }
+    return AddUnheld(effect);
+}
+
+bool SkillStatus::AddUnheld(const EffectPtr& effect) {
+    if (!effect) return false;
     effects.push_back(effect);
     Count(effect, 1);
     Refresh(effect->Type());

@@ -21,6 +21,9 @@ public:
 
     // False, leaving the list as it is, when an effect of the same Guid is held.
     bool Add(const EffectPtr& effect);
+    // Add for an effect whose Guid the caller knows no held effect has (just
+    // after a Remove of it that removed nothing): no search. False for none.
+    bool AddUnheld(const EffectPtr& effect);
     // Removes every effect of the given effect's Guid; each removed one other
     // than the given effect is revoked. True when anything was removed.
     bool Remove(const EffectPtr& effect);

@@ -295,8 +295,12 @@ void IndividualUnitData::SkillRecover(const PartRate& rate) {
 }
 
 void IndividualUnitData::AddEffect(const EffectPtr& effect) {
-    RemoveEffect(effect);
-    m_SkillStatus.Add(effect);
+    // A removal that removed nothing ran nothing: the Guid is still not held.
+    if (RemoveEffect(effect)) {
+        m_SkillStatus.Add(effect);
+    } else {
+        m_SkillStatus.AddUnheld(effect);
+    }
     Tell(addSkillStatusSubject, effect);
 }
 

@@ -591,6 +591,28 @@ TEST_F(IndividualUnitDataTest, HealsAndEffects) {
     EXPECT_EQ(events, (std::vector<std::string>{"add", "remove"}));
 }
 
+// A re-application through another effect of a held Guid replaces the held one
+// (revoked, told removed) at the end of the list; an effect of a Guid not held
+// is only added, behind the others.
+TEST_F(IndividualUnitDataTest, AnEffectOfAHeldGuidReplacesItAtTheEnd) {
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    std::vector<std::string> events;
+    auto a = unit->OnAddSkillStatus().Subscribe([&](const IndividualUnitData::EffectPtr&) { events.push_back("add"); });
+    auto r = unit->OnRemoveSkillStatus().Subscribe(
+        [&](const IndividualUnitData::EffectPtr&) { events.push_back("remove"); });
+    const auto first = std::make_shared<Effect>(EffectType::AttackUp, 1000);
+    const auto other = std::make_shared<Effect>(EffectType::AttackUp, 500);
+    const auto again = std::make_shared<Effect>(EffectType::AttackUp, 1000, first->Guid());
+    unit->AddEffect(first);
+    unit->AddEffect(other);
+    unit->AddEffect(again);
+    EXPECT_EQ(events, (std::vector<std::string>{"add", "add", "remove", "add"}));
+    EXPECT_TRUE(first->revoked);
+    EXPECT_FALSE(again->revoked);
+    EXPECT_EQ(unit->SkillStatus().Effects(), (std::vector<IndividualUnitData::EffectPtr>{other, again}));
+    EXPECT_EQ(unit->SkillStatus().AttackRate().TenThousand(), 11500);
+}
+
 // A stream with no listener yet is made at the first one: what was told before
 // is heard by nobody, and listeners from separate asks hear the same stream.
 TEST_F(IndividualUnitDataTest, StreamsListenedToLateHearOnlyLaterValuesAndAreOne) {
