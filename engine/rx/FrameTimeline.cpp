@@ -21,6 +21,22 @@ private:
     std::function<void()> m_onFrame;
 };
 
+// The code a place keeps for a node: OnFrame itself where the compiler can
+// bind a member function to an object's class (GCC: the final overrider),
+// which takes the node as its first argument; elsewhere code that calls it.
+detail::SubscriptionList::ErasedRun CallOf([[maybe_unused]] detail::FrameNode* node) noexcept {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+    return reinterpret_cast<detail::SubscriptionList::ErasedRun>(
+        (void (*)(detail::FrameNode*))(node->*(&detail::FrameNode::OnFrame)));
+#pragma GCC diagnostic pop
+#else
+    return reinterpret_cast<detail::SubscriptionList::ErasedRun>(+[](detail::FrameNode* target) { target->OnFrame(); });
+#endif
+}
+
 } // namespace
 
 FrameTimeline::FrameTimeline() = default;
@@ -30,21 +46,6 @@ FrameTimeline::~FrameTimeline() {
         FrameClock::Bind(nullptr);
     }
     m_subscriptions.Clear();
-}
-
-// The code a place keeps for a node: OnFrame itself where the compiler can
-// bind a member function to an object's class (GCC: the final overrider),
-// which takes the node as its first argument; elsewhere code that calls it.
-detail::SubscriptionList::ErasedRun FrameTimeline::Frames::CallOf([[maybe_unused]] detail::FrameNode* node) noexcept {
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#pragma GCC diagnostic ignored "-Wpedantic"
-    return reinterpret_cast<ErasedRun>((void (*)(detail::FrameNode*))(node->*(&detail::FrameNode::OnFrame)));
-#pragma GCC diagnostic pop
-#else
-    return reinterpret_cast<ErasedRun>(+[](detail::FrameNode* target) { target->OnFrame(); });
-#endif
 }
 
 void FrameTimeline::Frames::Pump() noexcept {
@@ -91,7 +92,7 @@ Disposable FrameTimeline::Subscribe(std::function<void()> onFrame) {
 }
 
 Disposable FrameTimeline::Subscribe(detail::FrameNode* node) {
-    m_subscriptions.Append(node, node, Frames::CallOf(node));
+    m_subscriptions.Append(node, node, CallOf(node));
     return detail::SubscriptionNode::Handle(node);
 }
 

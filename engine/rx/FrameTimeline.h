@@ -65,8 +65,6 @@ public:
 private:
     class Frames final : public detail::SubscriptionList {
     public:
-        // What a node's place keeps to call it with.
-        static ErasedRun CallOf(detail::FrameNode* node) noexcept;
         void Pump() noexcept;
     };
 

@@ -209,7 +209,8 @@ struct World {
     // active); the heart of activation.
     void Sync(Component& component);
     // Recomputes activeInHierarchy below `root` and then syncs every component
-    // of the subtree, from a snapshot of handles.
+    // of the subtree, from a snapshot of the components and their handles (the
+    // handles serve once the hierarchy generation has moved).
     void SyncTree(GameObject& root);
     static void CollectComponents(GameObject& object, std::vector<Handle<Component>>& out);
     // A component whose object a switch turned on or off, with its handle,
@@ -310,11 +311,12 @@ struct World {
     std::vector<Handle<Component>> awakeQueue;
     std::vector<Handle<Component>> startQueue;
     std::vector<Handle<Component>> startBuffer;
-    // Emptied component lists kept for the builds' wake-ups and teardowns,
-    // and for SyncTree, one taken per call in progress (an OnEnable may
+    // Emptied component lists kept for the builds' wake-ups (EndBuild) and
+    // teardowns (FinalizeTree).
+    std::vector<std::vector<Handle<Component>>> spareComponentLists;
+    // The same for SyncTree, one taken per call in progress (an OnEnable may
     // activate another tree), so that switching an object on and off
     // allocates nothing once the lists have grown.
-    std::vector<std::vector<Handle<Component>>> spareComponentLists;
     std::vector<std::vector<SwitchedComponent>> spareSwitchLists;
     // Started components, in start order, less those found to have no
     // callback of their own for the list's loop.
