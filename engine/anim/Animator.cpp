@@ -13,6 +13,7 @@ namespace Engine {
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
     m_steadyRevision = 0;
+    m_replayRevision = 0;
     m_values.clear();
     SyncParameters();
     m_current = {};
@@ -48,6 +49,9 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     }
     m_pendingState = state;
     m_pendingTime = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0.0f;
+    // Entering the state a steady animator is in leaves what the last full
+    // step found as it was (see Step).
+    m_replayRevision = state == m_current.state ? m_steadyRevision : 0;
     m_steadyRevision = 0;
 }
 
@@ -66,20 +70,37 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 
 void Animator::Update() { Update(Time::DeltaTime()); }
 
+[[gnu::always_inline]] inline void Animator::SteadyFrame(float seconds) {
+    // As the step below goes for such a frame.
+    const float delta = std::isfinite(seconds) ? std::max(seconds, 0.0f) * m_speed : 0.0f;
+    m_current.time += delta * m_steadySpeed;
+    if (m_steadyClip) {
+        m_steadyClip->SampleAnimation(*m_root, m_current.time, *m_steadyBindings);
+    }
+}
+
 void Animator::Update(float seconds) {
     if (m_steadyRevision != 0 && m_steadyRevision == m_controller->revision()) {
-        // As the step below goes for such a frame.
-        const float delta = std::isfinite(seconds) ? std::max(seconds, 0.0f) * m_speed : 0.0f;
-        m_current.time += delta * m_steadySpeed;
-        if (m_steadyClip) {
-            m_steadyClip->SampleAnimation(*m_root, m_current.time, *m_steadyBindings);
-        }
+        SteadyFrame(seconds);
         return;
     }
     Step(seconds);
 }
 
 void Animator::Step(float seconds) {
+    if (m_pendingState >= 0 && m_replayRevision != 0 && m_replayRevision == m_controller->revision()) {
+        // The state played is the steady one (no transition runs, the
+        // controller has none and has not changed): entering it only sets
+        // its time, and the frame goes on as a steady one.
+        m_current.time = m_pendingTime * StateLength(m_pendingState);
+        m_entered = m_pendingState;
+        m_pendingState = -1;
+        m_steadyRevision = m_replayRevision;
+        m_replayRevision = 0;
+        SteadyFrame(seconds);
+        return;
+    }
+    m_replayRevision = 0;
     m_steadyRevision = 0;
     if (!m_controller || m_controller->states().empty()) {
         return;

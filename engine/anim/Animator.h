@@ -152,7 +152,9 @@ private:
     }
     AnimationBindings& MoreBindingsOf(std::size_t index);
 
-    // Update(seconds) but for a steady frame (see m_steadyRevision).
+    // A steady frame (see m_steadyRevision).
+    void SteadyFrame(float seconds);
+    // Update(seconds) but for a steady frame.
     [[gnu::noinline]] void Step(float seconds);
     // Works out whether the next frame is a steady one.
     void NoteSteady();
@@ -189,6 +191,9 @@ private:
     AnimationPose m_pose;
     AnimationPose m_nextPose;
     std::vector<AnimationBindings> m_moreBindings;
+    // The steady revision when Play named the current state (0 otherwise):
+    // entering it again then changes nothing the last full step found.
+    std::uint64_t m_replayRevision = 0;
 };
 
 } // namespace Engine

@@ -258,6 +258,48 @@ TEST_F(AnimatorTest, TransitionsFollowParametersExitTimeAndCrossFade) {
 // takes whatever changes between frames: its speed, a state played, and a
 // parameter, state and transition the controller gains after it was handed
 // out.
+// Playing the state an animator plays on enters it again at the next update
+// (at its speed, from the time asked), whatever comes between the Play and
+// that update.
+TEST_F(AnimatorTest, PlayingTheCurrentStateAgainEntersItAtTheNextUpdate) {
+    struct Case {
+        const char* between;
+        void (*act)(AnimatorController&, Animator&);
+        const char* state;
+        float normalizedTime;
+        float pose;
+    };
+    const Case cases[] = {
+        {"nothing", [](AnimatorController&, Animator&) {}, "Open", 0.5f, 0.5f},
+        {"a speed", [](AnimatorController&, Animator& a) { a.SetSpeed(2.0f); }, "Open", 0.75f, 0.75f},
+        {"another Play", [](AnimatorController&, Animator& a) { a.Play("Shut"); }, "Shut", 0.125f, 3.0f},
+        {"a transition gained",
+         [](AnimatorController& c, Animator& a) {
+             c.AddParameter("Shut", AnimatorParameterType::Trigger)
+                 .AddTransition({"Open", "Shut", {{AnimatorConditionMode::If, "Shut"}}});
+             a.SetTrigger("Shut");
+         },
+         "Shut", 0.0f, 3.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.between);
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddState("Open", MakeClip("Open", 1.0f, false, 0.0f, 1.0f), 0.5f)
+            .AddState("Shut", MakeClip("Shut", 2.0f, false, 3.0f, 3.0f), 0.5f);
+        animator->SetRuntimeAnimatorController(controller);
+        animator->SetSpeed(1.0f);
+        Frames(6);
+        const float before = animator->GetCurrentStateTime(0);
+        animator->Play("Open", 0, 0.25f);
+        EXPECT_EQ(animator->GetCurrentStateTime(0), before) << "entered at the next update";
+        c.act(*controller, *animator);
+        animator->Update(0.5f);
+        EXPECT_EQ(animator->GetCurrentStateName(0), c.state);
+        EXPECT_EQ(animator->GetCurrentNormalizedTime(0), c.normalizedTime);
+        ExpectPose(c.pose);
+    }
+}
+
 TEST_F(AnimatorTest, ChangesBetweenFramesOfAStatePlayingOnAreTakenAtTheNextFrame) {
     auto controller = std::make_shared<AnimatorController>();
     controller->AddState("Open", MakeClip("Open", 1.0f, false, 0.0f, 1.0f), 0.5f);
