@@ -66,7 +66,9 @@ public:
     // call does nothing.
     static void RegisterTemplate();
 
-    // Set by the template's builder.
+    // Set by the template's builder. The animator sits on the popup's own
+    // object or below it: the end check keeps its address while the tree
+    // there keeps its shape, which its deletion would move on.
     void SetValueText(Engine::Handle<Engine::Text> text) { _valueText = std::move(text); }
     void SetAnimator(Engine::Handle<Engine::Animator> animator) {
         _animator = std::move(animator);
