@@ -545,47 +545,50 @@ protected:
 
 // A curve the clip gains from one of its own writes has no object found for it
 // in that frame: it is not written then (nothing is read past what was found)
-// and is written from the next update on.
+// and is written from the next update on. The clip keys one value for each of
+// `curves` and then switches the badge on, whose CurveAdder gives it the curve.
+struct KeyedValue {
+    const char* path;
+    AnimatedProperty property;
+    float value;
+};
+
 TEST_F(AnimatorTest, ACurveAWriteAddsToItsOwnClipIsWrittenFromTheNextUpdate) {
-    badge->SetActive(false);
-    auto adder = badge->AddComponent<CurveAdder>();
-    auto clip = std::make_shared<AnimationClip>("Show", 1.0f, false);
-    adder->clip = clip;
-    // More curves than a binding keeps in place, so that its found objects
-    // are a block of their own, sized to them.
-    clip->AddCurve("Panel", AnimatedProperty::LocalPositionX, {{0.0f, 1.0f}})
-        .AddCurve("Panel", AnimatedProperty::LocalPositionY, {{0.0f, 2.0f}})
-        .AddCurve("Panel/Badge", AnimatedProperty::LocalPositionX, {{0.0f, 3.0f}})
-        .AddCurve("Panel/Badge", AnimatedProperty::LocalScaleY, {{0.0f, 4.0f}})
-        .AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
-    PlayAsOnlyState("Show", clip);
-    animator->Update(0.0f);
-    ASSERT_TRUE(badge->ActiveSelf());
-    EXPECT_EQ(badge->transform()->localScale().y, 4.0f);
-    EXPECT_EQ(panel->localScale().x, 1.0f);
+    const struct {
+        const char* name;
+        std::vector<KeyedValue> curves;
+    } cases[] = {
+        // More curves than a binding keeps in place, so that its found
+        // objects are a block of their own, sized to them.
+        {"many curves",
+         {{"Panel", AnimatedProperty::LocalPositionX, 1.0f},
+          {"Panel", AnimatedProperty::LocalPositionY, 2.0f},
+          {"Panel/Badge", AnimatedProperty::LocalPositionX, 3.0f},
+          {"Panel/Badge", AnimatedProperty::LocalScaleY, 4.0f}}},
+        // Steps that fill their list exactly, so that the curve the switch
+        // adds moves them elsewhere while the switch's own step runs.
+        {"a full list of steps",
+         {{"Panel", AnimatedProperty::LocalPositionX, 1.0f}, {"Panel/Badge", AnimatedProperty::LocalScaleY, 4.0f}}},
+    };
+    for (const auto& c : cases) {
+        badge->SetActive(false);
+        badge->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+        panel->SetLocalScale({1.0f, 1.0f, 1.0f});
+        auto adder = badge->AddComponent<CurveAdder>();
+        auto clip = std::make_shared<AnimationClip>("Show", 1.0f, false);
+        adder->clip = clip;
+        for (const KeyedValue& curve : c.curves) clip->AddCurve(curve.path, curve.property, {{0.0f, curve.value}});
+        clip->AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
+        PlayAsOnlyState("Show", clip);
+        animator->Update(0.0f);
+        ASSERT_TRUE(badge->ActiveSelf()) << c.name;
+        EXPECT_EQ(badge->transform()->localScale().y, 4.0f) << c.name;
+        EXPECT_EQ(panel->localScale().x, 1.0f) << c.name;
 
-    animator->Update(0.0f);
-    EXPECT_EQ(panel->localScale().x, 5.0f);
-}
-
-// The same when the clip's steps fill their list exactly, so that the curve
-// the switch adds moves them elsewhere while the switch's own step runs.
-TEST_F(AnimatorTest, ACurveAWriteAddsToAFullClipIsWrittenFromTheNextUpdate) {
-    badge->SetActive(false);
-    auto adder = badge->AddComponent<CurveAdder>();
-    auto clip = std::make_shared<AnimationClip>("Show", 1.0f, false);
-    adder->clip = clip;
-    clip->AddCurve("Panel", AnimatedProperty::LocalPositionX, {{0.0f, 1.0f}})
-        .AddCurve("Panel/Badge", AnimatedProperty::LocalPositionX, {{0.0f, 3.0f}})
-        .AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
-    PlayAsOnlyState("Show", clip);
-    animator->Update(0.0f);
-    ASSERT_TRUE(badge->ActiveSelf());
-    EXPECT_EQ(badge->transform()->localPosition().x, 3.0f);
-    EXPECT_EQ(panel->localScale().x, 1.0f);
-
-    animator->Update(0.0f);
-    EXPECT_EQ(panel->localScale().x, 5.0f);
+        animator->Update(0.0f);
+        EXPECT_EQ(panel->localScale().x, 5.0f) << c.name;
+        Engine::Object::DestroyImmediate(adder);
+    }
 }
 
 // A tree of the shape the bindings test below keys: "Panel" (a rectangle
