@@ -154,7 +154,8 @@ private:
 
     // A steady frame (see m_steadyRevision).
     void SteadyFrame(float seconds);
-    // Update(seconds) but for a steady frame.
+    // Update(seconds) for a frame that is not a steady one: a full step, or
+    // the entry of a Play of the steady state again.
     [[gnu::noinline]] void Step(float seconds);
     // Works out whether the next frame is a steady one.
     void NoteSteady();

@@ -35,13 +35,22 @@ UnitBase::~UnitBase() {
     UnitEdges::Forget(Engine::Handle<UnitBase>(this));
 }
 
-void UnitBase::PlayVoice(int unitId, BattleVoice voice) {
-    if (Output()) {
-        Output()(unitId, voice);
-        return;
+void UnitBase::PlayVoices(int unitId, std::initializer_list<BattleVoice> voices) {
+    Sound::SoundVoice* player = nullptr;
+    bool lookedUp = false;
+    for (const BattleVoice voice : voices) {
+        // An output set for tests is asked for again at each voice.
+        if (Output()) {
+            Output()(unitId, voice);
+            continue;
+        }
+        if (!lookedUp) {
+            lookedUp = true;
+            const auto manager = Sound::SoundManager::Instance();
+            player = manager ? manager->SoundVoice() : nullptr;
+        }
+        if (player) player->PlayBattleVoice(unitId, voice);
     }
-    const auto manager = Sound::SoundManager::Instance();
-    if (manager && manager->SoundVoice()) manager->SoundVoice()->PlayBattleVoice(unitId, voice);
 }
 
 void UnitBase::Init() {
@@ -78,8 +87,7 @@ void UnitBase::ChangeUnitState(UnitState state) {
     auto animation = GetComponent<UnitDeadAnimation>();
     if (!animation) animation = gameObject()->AddComponent<UnitDeadAnimation>();
     animation->Play(gameObject());
-    PlayVoice(m_unitData->UnitId(), BattleVoice::Despawn);
-    PlayVoice(m_unitData->UnitId(), BattleVoice::DespawnWarcry);
+    PlayVoices(m_unitData->UnitId(), {BattleVoice::Despawn, BattleVoice::DespawnWarcry});
     m_IsActive = false;
 }
 
@@ -122,19 +130,11 @@ void UnitBase::PlayOnDamageVoice(const Quarn::Domain::Usecase::DamageResult&) {
             return;
         }
     }
-    const bool melee = m_unitData->AttackRangeType() == AttackType::Short;
-    if (Output()) {
-        if (melee) PlayVoice(unitId, BattleVoice::Attack);
+    if (m_unitData->AttackRangeType() == AttackType::Short) {
+        PlayVoices(unitId, {BattleVoice::Attack, BattleVoice::Damage});
+    } else {
         PlayVoice(unitId, BattleVoice::Damage);
-        return;
     }
-    // One look-up of the player for both voices: playing a voice neither ends
-    // the sound manager nor sets an output.
-    const auto manager = Sound::SoundManager::Instance();
-    Sound::SoundVoice* const voices = manager ? manager->SoundVoice() : nullptr;
-    if (!voices) return;
-    if (melee) voices->PlayBattleVoice(unitId, BattleVoice::Attack);
-    voices->PlayBattleVoice(unitId, BattleVoice::Damage);
 }
 
 } // namespace AppBattle::Units

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace Engine {
@@ -39,7 +40,10 @@ public:
     // replaced (tests listen here). An empty output restores the sound manager.
     using VoiceOutput = std::function<void(int unitId, Sound::BattleVoice voice)>;
     static void SetVoiceOutput(VoiceOutput output);
-    static void PlayVoice(int unitId, Sound::BattleVoice voice);
+    static void PlayVoice(int unitId, Sound::BattleVoice voice) { PlayVoices(unitId, {voice}); }
+    // The voices one after another, through one look-up of the voice player:
+    // playing a voice neither ends the sound manager nor sets an output.
+    static void PlayVoices(int unitId, std::initializer_list<Sound::BattleVoice> voices);
 
     // The registry's kept edges of the unit (UnitEdges) are read again.
     ~UnitBase() override;
