@@ -1,5 +1,6 @@
 #include "src/Battle/Engine/Units/DamageCalculator.h"
 
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/KnockBackDamageCalculator.h"
 
 #include "engine/base/Random.h"
@@ -42,42 +43,63 @@ bool DamageCalculator::IsOneShotDeadlyToAttacker() const {
     return m_PreDamageResult && m_PreDamageResult->IsAttackerParried();
 }
 
-Usecase::DamageResult DamageCalculator::GetDamage(std::shared_ptr<Usecase::IDamageable> receiver,
-                                                  const PartRate& damageRate) const {
-    const float atk = m_Attacker ? m_Attacker->Attack() : 0.0f;
-    if (Roll() < receiver->AvoidanceRate().Hundred()) {
-        return Usecase::DamageResult(m_Attacker, std::move(receiver), 0, false, true);
+namespace {
+
+// The hit against a receiver of the class given: a rules state is read
+// straight, any other receiver through its interface. share is the receiver
+// itself, named by the result.
+template <class Receiver>
+Usecase::DamageResult Deal(const DamageCalculator& calculator, const Receiver& receiver,
+                           std::shared_ptr<Usecase::IDamageable> share, const PartRate& damageRate) {
+    const auto& attacker = calculator.Attacker();
+    const float atk = attacker ? attacker->Attack() : 0.0f;
+    if (Roll() < receiver.AvoidanceRate().Hundred()) {
+        return Usecase::DamageResult(attacker, std::move(share), 0, false, true);
     }
     float a = atk > 0.0f ? atk : 1.0f;
-    if (m_IsCritical) a *= 1.2f;
-    std::int32_t d = Trunc(a * receiver->DamageRate().Normalized());
-    const Usecase::AttackType attackerType = m_Attacker ? m_Attacker->AttackType() : Usecase::AttackType::Strategy;
+    if (calculator.IsCritical()) a *= 1.2f;
+    std::int32_t d = Trunc(a * receiver.DamageRate().Normalized());
+    const Usecase::AttackType attackerType = attacker ? attacker->AttackType() : Usecase::AttackType::Strategy;
     switch (attackerType) {
     case Usecase::AttackType::Short:
-        d = Scale(d, receiver->AntiDamageFromMeleeRate());
+        d = Scale(d, receiver.AntiDamageFromMeleeRate());
         break;
     case Usecase::AttackType::Long:
-        d = Scale(d, receiver->AntiDamageFromRangedRate());
+        d = Scale(d, receiver.AntiDamageFromRangedRate());
         break;
     case Usecase::AttackType::Strategy:
         break;
     }
-    if (m_Attacker) {
-        switch (receiver->AttackType()) {
+    if (attacker) {
+        switch (receiver.AttackType()) {
         case Usecase::AttackType::Short:
-            d = Scale(d, m_Attacker->AttackUpToMeleeRate());
+            d = Scale(d, attacker->AttackUpToMeleeRate());
             break;
         case Usecase::AttackType::Long:
-            d = Scale(d, m_Attacker->AttackUpToRangedRate());
+            d = Scale(d, attacker->AttackUpToRangedRate());
             break;
         case Usecase::AttackType::Strategy:
             break;
         }
     }
     std::int32_t f = Trunc(damageRate.Normalized() * static_cast<float>(d));
-    if (IsOneShotDeadlyToAttacker()) f /= 2;
+    if (calculator.IsOneShotDeadlyToAttacker()) f /= 2;
     f = std::max(f, 1);
-    return Usecase::DamageResult(m_Attacker, std::move(receiver), f, m_IsCritical, false);
+    return Usecase::DamageResult(attacker, std::move(share), f, calculator.IsCritical(), false);
+}
+
+} // namespace
+
+Usecase::DamageResult DamageCalculator::GetDamage(std::shared_ptr<Usecase::IDamageable> receiver,
+                                                  const PartRate& damageRate) const {
+    const Usecase::IDamageable& target = *receiver;
+    return Deal(*this, target, std::move(receiver), damageRate);
+}
+
+Usecase::DamageResult DamageCalculator::GetDamage(std::shared_ptr<IndividualUnitData> receiver,
+                                                  const PartRate& damageRate) const {
+    const IndividualUnitData& target = *receiver;
+    return Deal(*this, target, std::move(receiver), damageRate);
 }
 
 Usecase::KnockBackPower KnockBackDamageCalculator::KnockBackPower() const {

@@ -13,6 +13,10 @@
 #include <memory>
 #include <optional>
 
+namespace AppBattle {
+class IndividualUnitData;
+} // namespace AppBattle
+
 namespace AppBattle::Units {
 
 class DamageCalculator {
@@ -37,6 +41,10 @@ public:
     // for a plain hit, a skill effect's value otherwise). A hit that is not
     // avoided deals at least 1.
     Quarn::Domain::Usecase::DamageResult GetDamage(std::shared_ptr<Quarn::Domain::Usecase::IDamageable> receiver,
+                                                   const PartRate& damageRate) const;
+    // The same against a rules state, whose rates are read straight instead of
+    // through the receiver interface: the same rolls and the same result.
+    Quarn::Domain::Usecase::DamageResult GetDamage(std::shared_ptr<IndividualUnitData> receiver,
                                                    const PartRate& damageRate) const;
 
     // An enemy hit in melee a unit whose attack alone reaches the enemy's maximum

@@ -461,6 +461,65 @@ TEST_F(IndividualUnitDataTest, ParriedHitPublishesParryWhileTheReceiverLives) {
     }
 }
 
+// A hit on a rules state is worked out from its rates read straight: the same
+// rolls give the same result as through its receiver interface, whatever rate
+// the receiver's effects move and whichever kind of attacker hits it.
+TEST_F(IndividualUnitDataTest, HitOnARulesStateMatchesTheHitThroughItsInterface) {
+    class Striker final : public Quarn::Domain::Usecase::IAttackable {
+    public:
+        Striker(Kind kind, float critical) : m_kind(kind), m_critical(critical) {}
+        Kind AttackType() const override { return m_kind; }
+        float Attack() const override { return 333.0f; }
+        PartRate AttackUpToMeleeRate() const override { return Rate(13000); }
+        PartRate AttackUpToRangedRate() const override { return Rate(7000); }
+        PartRate CriticalProbability() const override { return Rate(m_critical); }
+        Rx::Observable<Rx::Unit> OnPreAttack() const override { return {}; }
+
+    private:
+        Kind m_kind;
+        float m_critical;
+    };
+    struct Case {
+        const char* name;
+        int sheet; // 1 melee, 2 ranged
+        std::optional<EffectType> effect;
+        std::int32_t parts;
+        Kind attacker;
+        float critical;
+    };
+    const std::vector<Case> cases{
+        {"plain melee", 1, std::nullopt, 0, Kind::Short, 0},
+        {"ranged receiver, critical", 2, std::nullopt, 0, Kind::Short, 10000},
+        {"damage taken up", 1, EffectType::ReceiveDamageUp, 2500, Kind::Long, 0},
+        {"damage taken down", 1, EffectType::AntiDamage, 4000, Kind::Short, 5000},
+        {"melee guard", 1, EffectType::AntiDamageFromMelee, 3000, Kind::Short, 0},
+        {"ranged guard", 2, EffectType::AntiDamageFromRanged, 3000, Kind::Long, 0},
+        {"strategy", 1, EffectType::AntiDamageFromMelee, 3000, Kind::Strategy, 0},
+        {"avoided", 1, EffectType::AvoidanceUp, 10000, Kind::Short, 10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto unit = std::make_shared<IndividualUnitData>(Sheet(c.sheet));
+        if (c.effect) unit->AddEffect(std::make_shared<Effect>(*c.effect, c.parts));
+        const auto striker = std::make_shared<Striker>(c.attacker, c.critical);
+        for (const float rate : {10000.0f, 3300.0f}) {
+            const auto hit = [&](auto receiver) {
+                Engine::Random::ScopedShared seeded(11);
+                const AppBattle::Units::DamageCalculator calculator(striker, std::nullopt);
+                return calculator.GetDamage(std::move(receiver), Rate(rate));
+            };
+            const auto straight = hit(unit);
+            const auto through = hit(std::shared_ptr<Quarn::Domain::Usecase::IDamageable>(unit));
+            EXPECT_EQ(straight.Damage(), through.Damage());
+            EXPECT_EQ(straight.IsCritical(), through.IsCritical());
+            EXPECT_EQ(straight.IsAvoided(), through.IsAvoided());
+            EXPECT_EQ(straight.Receiver(), through.Receiver());
+            EXPECT_EQ(straight.Attacker(), through.Attacker());
+            EXPECT_EQ(straight.IsAvoided(), c.effect == EffectType::AvoidanceUp);
+        }
+    }
+}
+
 // The sides of a contact come from recycled memory: a side still held is never
 // handed out again and keeps its values, and a side let go is, so that once warm
 // a contact takes no new memory.
