@@ -29,20 +29,12 @@ BattleDataController& BattleDataController::MakeInstance() {
     return made;
 }
 
-float BattleDataController::PlayingGameSpeed() const {
-    const std::int64_t frame = Engine::Time::FrameCount();
+float BattleDataController::PlayingGameSpeedAfterChange(std::int64_t frame) const {
     // The remembered updater is read through its pointer while both it and the
-    // locator live: a check of each one's count instead of taking a share. In a
-    // later frame the look-up would find them again while the provider's list
-    // has not changed since (a locator's registrations are never replaced, and
-    // it empties them only once it has left the list).
-    if (!speedLocator_.expired() && !speedUpdater_.expired()) {
-        if (frame != speedLookupFrame_) {
-            if (ServiceLocator::ServiceLocatorProvider::Generation() != speedLookupGeneration_) {
-                return LookUpPlayingGameSpeed(frame);
-            }
-            speedLookupFrame_ = frame;
-        }
+    // locator live, within the frame it was last read in; in a later frame
+    // the list has changed, and the look-up may find another.
+    if (speedUpdaterRead_ != nullptr && frame == speedLookupFrame_ && !speedLocator_.expired() &&
+        !speedUpdater_.expired()) {
         return speedUpdaterRead_->IsActive() ? GameSpeed() : 0.0f;
     }
     return LookUpPlayingGameSpeed(frame);

@@ -11,6 +11,11 @@
 // cleared: each battle start overwrites what it sets. Created on first use and
 // kept for the whole process. Main thread only.
 
+#include "src/App/ServiceLocator/ServiceLocatorProvider.h"
+#include "src/Battle/Engine/Time/IUpdater.h"
+
+#include "engine/core/Time.h"
+
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -24,9 +29,6 @@ namespace Quarn::Domain::QuestSelect::Model {
 class IQuestModel;
 class IEventStageModel;
 } // namespace Quarn::Domain::QuestSelect::Model
-namespace AppBattle {
-class IUpdater;
-} // namespace AppBattle
 namespace Quarn::Domain::Team::Model {
 class ITeamDeckModel;
 } // namespace Quarn::Domain::Team::Model
@@ -58,8 +60,21 @@ public:
     // The speed animations play at now: 0 while a battle locator exists and its
     // BattleStart updater is not running (paused, a dialog or tutorial step, the
     // opening, the end animation), otherwise GameSpeed(). Outside the battle scene
-    // it is GameSpeed().
-    float PlayingGameSpeed() const;
+    // it is GameSpeed(). Inline: every skill charge step asks it.
+    float PlayingGameSpeed() const {
+        const std::int64_t frame = Engine::Time::FrameCount();
+        // While the locator provider's list stands as it stood at the look-up,
+        // the locator found is still listed, and so alive (the list holds its
+        // locators), and its updater still registered (a listed locator's
+        // registrations are never replaced, and it empties them only once it
+        // has left the list): the updater is read without checking either.
+        if (speedUpdaterRead_ != nullptr &&
+            ServiceLocator::ServiceLocatorProvider::Generation() == speedLookupGeneration_) [[likely]] {
+            speedLookupFrame_ = frame;
+            return speedUpdaterRead_->IsActive() ? GameSpeed() : 0.0f;
+        }
+        return PlayingGameSpeedAfterChange(frame);
+    }
 
     // Stores the chosen speed: 2 when fast mode is on, 1 otherwise.
     void SetGameSpeed(float iGameSpeed) { gameSpeed = iGameSpeed; }
@@ -96,9 +111,13 @@ private:
     static BattleDataController* s_Current;
     static BattleDataController& MakeInstance();
 
+    // PlayingGameSpeed once the provider's list has changed since the look-up
+    // (or before any): the remembered updater while it and its locator live
+    // within the frame it was last read in, otherwise a look-up.
+    [[gnu::noinline]] float PlayingGameSpeedAfterChange(std::int64_t frame) const;
     // PlayingGameSpeed with the locator and its updater looked up and
-    // remembered for `frame`; apart, so that the common call stays small.
-    [[gnu::noinline]] float LookUpPlayingGameSpeed(std::int64_t frame) const;
+    // remembered for `frame`.
+    float LookUpPlayingGameSpeed(std::int64_t frame) const;
 
     float gameSpeed = 1.0f;
     // The battle locator and its BattleStart updater as PlayingGameSpeed found

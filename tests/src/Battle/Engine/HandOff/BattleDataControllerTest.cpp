@@ -158,4 +158,21 @@ TEST_F(PlayingSpeedInABattleTest, ALocatorThatLeftTheProviderIsNotReadInALaterFr
     EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 2.0f);
 }
 
+TEST_F(PlayingSpeedInABattleTest, ALocatorThatLeftTheProviderIsReadForTheRestOfTheFrameItWasLastReadIn) {
+    Data().SetGameSpeed(2.0f);
+    const auto held = ServiceLocator::ServiceLocatorProvider::Resolve<AppBattle::Locator>();
+    ASSERT_NE(held, nullptr);
+    const auto heldUpdater = held->Resolve<AppBattle::IUpdater>(AppBattle::UpdateType::BattleStart);
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 0.0f);
+    // Read in later frames without a look-up: the frame of the last read is
+    // the one that counts once the list changes.
+    for (int frame = 0; frame < 2; ++frame) NextFrame();
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 0.0f);
+
+    ServiceLocator::ServiceLocatorProvider::UnRegister(*held);
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 0.0f);
+    NextFrame();
+    EXPECT_FLOAT_EQ(Data().PlayingGameSpeed(), 2.0f);
+}
+
 } // namespace
