@@ -412,18 +412,39 @@ void AnimationClip::Compile() {
     last.run = &RunNone;
     m_steps.push_back(last);
     // Indexed by the write.
-    static constexpr RunStep (*kRunOf[])(unsigned) = {
-        &RunOf<Into::Position>, &RunOf<Into::Scale>, &RunOf<Into::Rotation>,
-        &RunOf<Into::Anchored>, &RunOf<Into::Size>,  &RunOf<Into::Color>,
+    static constexpr Routines (*kRoutinesOf[])(unsigned) = {
+        &RoutinesOf<Into::Position>, &RoutinesOf<Into::Scale>, &RoutinesOf<Into::Rotation>,
+        &RoutinesOf<Into::Anchored>, &RoutinesOf<Into::Size>,  &RoutinesOf<Into::Color>,
     };
     std::size_t nextOpen = m_steps.size() - 1;
     for (std::size_t i = m_steps.size() - 1; i-- > 0;) {
         Step& step = m_steps[i];
-        step.run = step.write == Into::Single ? &RunSingle : kRunOf[static_cast<int>(step.write)](step.mask);
+        step.run = step.write == Into::Single ? &RunSingle : kRoutinesOf[static_cast<int>(step.write)](step.mask).run;
         step.skip = static_cast<std::uint32_t>(nextOpen - i);
         if (step.opensObject) {
             nextOpen = i;
         }
+    }
+    // The values of the curves as they were are no longer read.
+    m_held.reset();
+    m_heldPause = 0;
+    m_heldSteps.clear();
+    m_holds =
+        m_curveCount > 0 && m_curveCount <= kMaxHeldCurves &&
+        std::none_of(m_steps.begin(), m_steps.end() - 1, [](const Step& step) { return step.write == Into::Single; });
+    if (!m_holds) {
+        return;
+    }
+    std::uint32_t values = 0;
+    for (const Step& step : m_steps) {
+        HeldStep held;
+        held.run = &step == &m_steps.back() ? &RunHeldNone : kRoutinesOf[static_cast<int>(step.write)](step.mask).held;
+        held.binding = step.binding;
+        held.skip = step.skip;
+        held.values = values;
+        held.opensObject = step.opensObject;
+        m_heldSteps.push_back(held);
+        values += step.count;
     }
 }
 
@@ -518,25 +539,24 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
     }
 }
 
-[[gnu::always_inline]] inline bool AnimationClip::Closed(const Step& step, const Pass& pass) noexcept {
+template <class AnyStep>
+[[gnu::always_inline]] inline bool AnimationClip::Closed(const AnyStep& step,
+                                                         const AnimationBindings::Target* targets) noexcept {
     if (!step.opensObject) {
         return false;
     }
-    const GameObject* const object = pass.targets[step.binding].object;
+    const GameObject* const object = targets[step.binding].object;
     return !object || object->IsDestroying();
 }
 
-template <AnimationClip::Into write, unsigned axes>
-void AnimationClip::Run(const Step* at, const Pass& pass) {
-    constexpr auto count = static_cast<std::size_t>(std::popcount(axes));
-    if (Closed(*at, pass)) {
-        const Step* const next = at + at->skip;
-        return next->run(next, pass);
-    }
-    const Step& step = *at;
-    const float time = pass.time;
-    std::uint32_t* const hints = pass.hints + step.binding;
-    float values[count];
+namespace {
+
+// The values of a step's `count` curves at clip time `time` (a number), in
+// the order of the axes: `last` past `end`, else read from the keys, each
+// curve from its hint among `hints`.
+template <class Step>
+[[gnu::always_inline]] inline void ReadStep(const Step& step, std::size_t count, float time, std::uint32_t* hints,
+                                            float* values) noexcept {
     if (time > step.end) {
         // Every curve holds its last value (as Linear finds it).
         for (std::size_t i = 0; i < count; ++i) {
@@ -547,7 +567,12 @@ void AnimationClip::Run(const Step* at, const Pass& pass) {
             values[i] = Linear(step.keys[i], step.keyCounts[i], time, hints[step.curves[i]]);
         }
     }
-    Component* const component = pass.targets[step.binding].component;
+}
+
+} // namespace
+
+template <AnimationClip::Into write, unsigned axes>
+[[gnu::always_inline]] inline void AnimationClip::WriteStep(Component* component, const float* values) noexcept {
     if constexpr (write == Into::Position) {
         auto& transform = *static_cast<Transform*>(component);
         transform.SetLocalPosition(WithAxes<axes>(transform.localPosition(), values));
@@ -570,20 +595,51 @@ void AnimationClip::Run(const Step* at, const Pass& pass) {
             graphic->SetColor(WithAxes<axes>(graphic->color(), values));
         }
     }
+}
+
+template <AnimationClip::Into write, unsigned axes>
+void AnimationClip::Run(const Step* at, const Pass& pass) {
+    constexpr auto count = static_cast<std::size_t>(std::popcount(axes));
+    if (Closed(*at, pass.targets)) {
+        const Step* const next = at + at->skip;
+        return next->run(next, pass);
+    }
+    const Step& step = *at;
+    float values[count];
+    ReadStep(step, count, pass.time, pass.hints + step.binding, values);
+    WriteStep<write, axes>(pass.targets[step.binding].component, values);
     // These writes run no code of others: every object and component found
     // is still there after them.
     const Step* const next = at + 1;
     return next->run(next, pass);
 }
 
-template <AnimationClip::Into write>
-AnimationClip::RunStep AnimationClip::RunOf(unsigned axes) noexcept {
-    constexpr std::size_t kFields = write == Into::Anchored || write == Into::Size ? 2 : write == Into::Color ? 4 : 3;
-    return [axes]<std::size_t... set>(std::index_sequence<set...>) {
-        constexpr RunStep kRuns[] = {&Run<write, static_cast<unsigned>(set + 1)>...};
-        return kRuns[axes - 1];
+template <AnimationClip::Into write, unsigned axes>
+void AnimationClip::RunHeld(const HeldStep* at, AnimationBindings::Target* targets, const float* values) {
+    if (Closed(*at, targets)) {
+        const HeldStep* const next = at + at->skip;
+        return next->run(next, targets, values);
     }
-    (std::make_index_sequence<(std::size_t{1} << kFields) - 1>());
+    WriteStep<write, axes>(targets[at->binding].component, values + at->values);
+    const HeldStep* const next = at + 1;
+    return next->run(next, targets, values);
+}
+
+void AnimationClip::RunHeldNone(const HeldStep*, AnimationBindings::Target*, const float*) {}
+
+template <AnimationClip::Into write>
+constexpr std::size_t AnimationClip::FieldsOf() noexcept {
+    return write == Into::Anchored || write == Into::Size ? 2 : write == Into::Color ? 4 : 3;
+}
+
+template <AnimationClip::Into write>
+AnimationClip::Routines AnimationClip::RoutinesOf(unsigned axes) noexcept {
+    return [axes]<std::size_t... set>(std::index_sequence<set...>) {
+        constexpr Routines kRoutines[] = {
+            Routines{&Run<write, static_cast<unsigned>(set + 1)>, &RunHeld<write, static_cast<unsigned>(set + 1)>}...};
+        return kRoutines[axes - 1];
+    }
+    (std::make_index_sequence<(std::size_t{1} << FieldsOf<write>()) - 1>());
 }
 
 void AnimationClip::WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings& bindings, float time,
@@ -604,7 +660,7 @@ void AnimationClip::WriteLiveFrom(std::size_t from, std::size_t to, AnimationBin
 }
 
 void AnimationClip::RunSingle(const Step* at, const Pass& pass) {
-    if (Closed(*at, pass)) {
+    if (Closed(*at, pass.targets)) {
         const Step* const next = at + at->skip;
         return next->run(next, pass);
     }
@@ -635,11 +691,84 @@ void AnimationClip::RunSingle(const Step* at, const Pass& pass) {
 
 void AnimationClip::RunNone(const Step*, const Pass&) {}
 
+[[gnu::always_inline]] inline const float* AnimationClip::HeldAt(float time, std::uint32_t* hints) const {
+    if (!(time == time)) {
+        return nullptr;
+    }
+    HeldValues* const held = m_held.get();
+    if (!held) {
+        return Hold(time, hints);
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(time);
+    for (std::size_t slot = HeldSlot(bits);; slot = (slot + 1) % HeldValues::kSlots) {
+        const float* const entry = held->entries.get() + (slot << held->strideShift);
+        const auto tag = std::bit_cast<std::uint32_t>(entry[0]);
+        if (tag == bits) {
+            ++held->hits;
+            return entry + 1;
+        }
+        if (tag == HeldValues::kFree) {
+            return Hold(time, hints);
+        }
+    }
+}
+
+const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
+    const auto empty = [](HeldValues& held) {
+        for (std::size_t slot = 0; slot < HeldValues::kSlots; ++slot) {
+            held.entries[slot << held.strideShift] = std::bit_cast<float>(HeldValues::kFree);
+        }
+        held.used = 0;
+        held.hits = 0;
+    };
+    if (!m_held) {
+        m_held = std::make_unique<HeldValues>();
+        m_held->strideShift = static_cast<unsigned>(std::bit_width(m_curveCount)); // 1 + m_curveCount floats
+        m_held->entries = std::make_unique<float[]>(HeldValues::kSlots << m_held->strideShift);
+        empty(*m_held);
+    }
+    HeldValues& held = *m_held;
+    // Emptied when half full, so that a search stays short.
+    if (held.used >= HeldValues::kSlots / 2) {
+        const bool paid = held.hits >= held.used;
+        empty(held);
+        if (!paid) {
+            // Most times were read once only: the values are read from the
+            // keys for a while (longer each time in a row), then kept again.
+            m_heldPause = held.nextPause;
+            held.nextPause = std::min(held.nextPause * 2, HeldValues::kLongestPause);
+            return nullptr;
+        }
+        held.nextPause = HeldValues::kPause;
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(time);
+    std::size_t slot = HeldSlot(bits);
+    while (std::bit_cast<std::uint32_t>(held.entries[slot << held.strideShift]) != HeldValues::kFree) {
+        slot = (slot + 1) % HeldValues::kSlots;
+    }
+    float* const entry = held.entries.get() + (slot << held.strideShift);
+    entry[0] = std::bit_cast<float>(bits);
+    ++held.used;
+    for (std::size_t i = 0; i + 1 < m_steps.size(); ++i) {
+        const Step& step = m_steps[i];
+        ReadStep(step, step.count, time, hints + step.binding, entry + 1 + m_heldSteps[i].values);
+    }
+    return entry + 1;
+}
+
 void AnimationClip::SampleAnimation(const GameObject& root, float seconds, AnimationBindings& bindings) const {
     Update(root, bindings);
     // The targets are current now; a write that changes the shape of any tree
     // (an object switched on runs its OnEnable) makes the rest be looked up.
     const float time = ClipTime(seconds);
+    if (m_holds) {
+        if (m_heldPause != 0) {
+            --m_heldPause;
+        } else if (const float* const values = HeldAt(time, bindings.Hints())) {
+            const HeldStep* const first = m_heldSteps.data();
+            return first->run(first, bindings.Targets(), values);
+        }
+    }
     const Pass pass{this, &bindings, bindings.Targets(), bindings.Hints(), time, Detail::HierarchyGeneration()};
     const Step* const first = m_steps.data();
     first->run(first, pass);

@@ -284,10 +284,65 @@ private:
         // destroyed.
         bool opensObject = true;
     };
+    // A clip whose every write is of a value (none runs other code) keeps
+    // the values it read at each clip time: the animators that play it from
+    // the same start with the same frame times read the same times, and a
+    // curve's value is a function of its keys and the time alone. Such a
+    // sample writes them through the steps below, one for each of m_steps
+    // (the last one ending the sample), in order.
+    struct HeldStep;
+    // Runs `step` and the steps after it as RunStep does, writing the values
+    // of every step at the clip time, `values`, to `targets`.
+    using RunHeldStep = void (*)(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
+    struct HeldStep {
+        RunHeldStep run = nullptr;
+        std::uint32_t binding = 0; // as in its Step
+        std::uint32_t skip = 1;
+        std::uint32_t values = 0; // where its values start among a time's
+        bool opensObject = true;
+    };
+    // Values by the bits of the clip time, in open addressing: each entry is
+    // the time's bits, then the values of the steps in order, each step's in
+    // the order of its axes. Made at the first such sample and emptied when
+    // half full; when fewer times were found than kept by then, the values
+    // are read from the keys for the next kPause samples, twice as many each
+    // time in a row up to kLongestPause.
+    struct HeldValues {
+        static constexpr std::size_t kSlots = 256;
+        static constexpr std::uint32_t kFree = 0xFFFFFFFFu; // bits of a NaN, which is never held
+        static constexpr std::uint32_t kPause = 4096;
+        static constexpr std::uint32_t kLongestPause = std::uint32_t{1} << 20;
+        unsigned strideShift = 0; // an entry takes 1 << strideShift floats
+        std::uint32_t nextPause = kPause;
+        std::size_t used = 0;
+        std::size_t hits = 0; // times found since it was last emptied
+        std::unique_ptr<float[]> entries;
+    };
+    // The most curves a clip whose values are held has: an entry then takes
+    // one line.
+    static constexpr std::size_t kMaxHeldCurves = 15;
+    // The values of every step at `time`: found in m_held, or read (from the
+    // keys at `hints`, the bindings' ones) and kept; null for a time that is
+    // not a number, and when the values are not kept from then on for a
+    // while (m_heldPause).
+    const float* HeldAt(float time, std::uint32_t* hints) const;
+    [[gnu::noinline]] const float* Hold(float time, std::uint32_t* hints) const;
+    static std::size_t HeldSlot(std::uint32_t bits) noexcept {
+        return static_cast<std::size_t>((bits * 0x9E3779B1u) >> 24) % HeldValues::kSlots;
+    }
+    template <Into write, unsigned axes>
+    static void RunHeld(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
+    static void RunHeldNone(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
+    struct Routines {
+        RunStep run;
+        RunHeldStep held;
+    };
     void Compile();
-    // Whether `step` opens an object that is gone or being destroyed: then
-    // it and the steps up to the next that opens one are skipped.
-    static bool Closed(const Step& step, const Pass& pass) noexcept;
+    // Whether `step` (a Step or a HeldStep) opens an object that is gone or
+    // being destroyed: then it and the steps up to the next that opens one
+    // are skipped.
+    template <class AnyStep>
+    static bool Closed(const AnyStep& step, const AnimationBindings::Target* targets) noexcept;
     // The step's curves, which key the axes `axes` of its value (bit i for
     // the value's field i).
     template <Into write, unsigned axes>
@@ -296,8 +351,16 @@ private:
     static void RunSingle(const Step* step, const Pass& pass);
     // The last step.
     static void RunNone(const Step* step, const Pass& pass);
+    // The routines of a step of the write `write` whose curves key `axes`.
+    struct Routines;
     template <Into write>
-    static RunStep RunOf(unsigned axes) noexcept;
+    static Routines RoutinesOf(unsigned axes) noexcept;
+    // Writes a step's values, one for each of the axes `axes`, to `component`.
+    template <Into write, unsigned axes>
+    static void WriteStep(Component* component, const float* values) noexcept;
+    // How many fields the value `write` writes has.
+    template <Into write>
+    static constexpr std::size_t FieldsOf() noexcept;
     // The writes of curves `from` to `to` (past the last), after one changed
     // the trees: each object and component is found again before its write.
     void WriteLiveFrom(std::size_t from, std::size_t to, AnimationBindings& bindings, float time,
@@ -306,9 +369,14 @@ private:
     std::string m_name;
     float m_length;
     bool m_loop;
+    bool m_holds = false; // whether its values are held (m_heldSteps is not empty)
     std::vector<Binding> m_bindings;
     std::uint32_t m_curveCount = 0; // m_bindings.size(), read by every sample
+    // How many samples on the values are read from the keys only.
+    mutable std::uint32_t m_heldPause = 0;
     std::vector<Step> m_steps;
+    std::vector<HeldStep> m_heldSteps; // empty when the clip's values are not held
+    mutable std::unique_ptr<HeldValues> m_held;
 };
 
 } // namespace Engine

@@ -11,6 +11,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -745,6 +746,65 @@ TEST_F(AnimatorTest, AClipWrittenAtOnceShowsWhatItsPoseAppliedShows) {
     }
     EXPECT_EQ(bindings.lookups(), 1u);
     EXPECT_EQ(written.panel->transform()->localScale().y, 0.5f * 0.9f + 2.0f * (1.0f - 0.9f));
+}
+
+// A clip of values only (no active flag or sprite) keeps what it read at each
+// clip time for every player: trees written through their own bindings at
+// times read before, by them or by another, in any order, after the clip's
+// curves were replaced, and at more times than it keeps at once show what
+// its pose applied value by value shows.
+TEST_F(AnimatorTest, AClipReadAgainAtATimeShowsWhatItsPoseAppliedShows) {
+    auto clip = std::make_shared<AnimationClip>("Rise", 0.8f, false);
+    clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}})
+        .AddCurve("Panel", AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+        .AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+        .AddCurve("Panel", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalPositionY, {{0.0f, 3.0f}, {0.3f, 1.0f}, {0.6f, 7.0f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::ColorR, {{0.0f, 0.5f}}) // the badge has no graphic
+        .AddCurve("Nowhere", AnimatedProperty::LocalScaleZ, {{0.0f, 2.0f}})
+        .AddCurve("Panel", AnimatedProperty::SizeDeltaX, {{0.2f, 10.0f}, {0.7f, 30.0f}});
+    Tree first("First");
+    Tree second("Second");
+    Tree applied("Applied");
+    Engine::AnimationBindings firstBindings;
+    Engine::AnimationBindings secondBindings;
+    const auto expectSame = [&](Tree& tree, Engine::AnimationBindings& bindings, float seconds) {
+        clip->SampleAnimation(*tree.root, seconds, bindings);
+        Engine::AnimationPose pose;
+        clip->Sample(*applied.root, seconds, pose);
+        AnimationClip::Apply(pose);
+        EXPECT_TRUE(Shown(tree.panel) == Shown(applied.panel)) << "panel at " << seconds;
+        EXPECT_TRUE(Shown(tree.badge) == Shown(applied.badge)) << "badge at " << seconds;
+    };
+    // 0 and -0 are apart in their bits, and past the end the clip holds.
+    const float times[] = {0.0f, 1.0f / 60.0f, 0.05f, 0.3f, 0.65f, 0.8f, 2.0f, -0.0f};
+    for (const float seconds : times) {
+        expectSame(first, firstBindings, seconds);
+    }
+    for (auto at = std::rbegin(times); at != std::rend(times); ++at) {
+        expectSame(second, secondBindings, *at);
+    }
+    EXPECT_EQ(second.panel->transform()->localScale().y, 1.4f);
+    EXPECT_EQ(second.panel->GetComponent<Engine::Graphic>()->color().a, 1.0f);
+
+    // Curves replaced: the times read before are read from the new keys.
+    clip->AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, 2.0f}, {0.8f, 0.5f}})
+        .AddCurve("Panel/Badge", AnimatedProperty::LocalPositionY, AnimationCurve{});
+    for (const float seconds : times) {
+        expectSame(first, firstBindings, seconds);
+        expectSame(second, secondBindings, seconds);
+    }
+    EXPECT_EQ(second.panel->transform()->localScale().y, 2.0f);
+    EXPECT_EQ(second.badge->transform()->localPosition().y, 0.0f);
+
+    // Many more times than are kept at once, twice over.
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i <= 500; ++i) {
+            expectSame(first, firstBindings, static_cast<float>(i) * 0.0017f);
+        }
+    }
+    EXPECT_EQ(firstBindings.lookups(), 1u);
+    EXPECT_EQ(secondBindings.lookups(), 1u);
 }
 
 TEST(AnimationCurveTest, AHintedEvaluationAnswersAsASearchInAnyOrderOfTimes) {
