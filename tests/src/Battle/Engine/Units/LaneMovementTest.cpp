@@ -17,9 +17,11 @@
 #include "engine/base/Guid.h"
 #include "engine/core/GameObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -442,6 +444,71 @@ TEST_F(LaneMeleeTest, AnObjectEndedAtOnceByItsDamageIsNotPushed) {
     EXPECT_EQ(hits[0], 1);
     EXPECT_EQ(pushes, 0);
     EXPECT_EQ(m_log.Count(Engine::LogType::Exception), errors);
+}
+
+// What a melee hit is handed to in place of a unit's view: it counts what
+// reaches it.
+class CountingReceiver final : public Engine::Component,
+                               public Quarn::Domain::Usecase::IAttackReceiveable,
+                               public Quarn::Domain::Usecase::IKnockBackAttackReceiveable {
+public:
+    Quarn::Domain::Usecase::PreDamageResult
+    ReceivePreDamage(std::shared_ptr<Quarn::Domain::Usecase::IPreDamageAttacker> attacker) override {
+        return Quarn::Domain::Usecase::PreDamageResult(std::move(attacker), nullptr);
+    }
+    void ReceiveDamage(const AppBattle::Units::DamageCalculator&) override { ++damages; }
+    void ReceiveKnockBackDamage(const AppBattle::Units::KnockBackDamageCalculator&) override { ++pushes; }
+
+    int damages = 0;
+    int pushes = 0;
+};
+
+// A melee unit's hits go to what the other object holds at each contact:
+// nothing once its receiving component is gone, the new one once another comes.
+TEST_F(LaneMeleeTest, HitsGoToWhatTheObjectHoldsAtEachContact) {
+    Face();
+    Step(2);
+    EXPECT_EQ(hits[0], 2);
+    const auto object = enemy->gameObject();
+    Engine::Object::DestroyImmediate(View(enemy));
+    hits[0] = 0;
+    Step(2);
+    EXPECT_EQ(hits[0], 0);
+    const auto first = object->AddComponent<CountingReceiver>();
+    Step(2);
+    EXPECT_EQ(first->damages, 2);
+    EXPECT_EQ(first->pushes, 2);
+    Engine::Object::DestroyImmediate(first);
+    const auto second = object->AddComponent<CountingReceiver>();
+    Step(3);
+    EXPECT_EQ(second->damages, 3);
+    EXPECT_EQ(second->pushes, 3);
+    EXPECT_EQ(hits[0], 0);
+}
+
+// A melee unit meeting more objects at once than it keeps what it found on
+// hits each of them every step.
+TEST_F(LaneMeleeTest, HitsReachEveryObjectOfACrowd) {
+    Face();
+    std::vector<UnitHandle> enemies{enemy};
+    for (int i = 0; i < 5; ++i) enemies.push_back(SpawnEnemy(50001));
+    std::vector<int> taken(enemies.size(), 0);
+    for (std::size_t i = 1; i < enemies.size(); ++i) {
+        Hold(enemies[i]);
+        PlaceAt(enemies[i], 600.0f);
+        enemies[i]->Individual()->SetHp(100000);
+        enemies[i]
+            ->Individual()
+            ->OnDamage()
+            .Subscribe([&taken, i](const Quarn::Domain::Usecase::DamageResult&) { ++taken[i]; })
+            .AddTo(*enemies[i]);
+    }
+    Step();
+    std::fill(taken.begin(), taken.end(), 0);
+    hits[0] = 0;
+    Step(4);
+    taken[0] = hits[0];
+    EXPECT_EQ(taken, std::vector<int>(enemies.size(), 4));
 }
 
 TEST_F(LaneMeleeTest, UnitsOfOneSideDoNotHitEachOther) {
