@@ -15,11 +15,13 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/rx/FrameClock.h"
 #include "engine/rx/FrameTimeline.h"
 #include "engine/rx/Observable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace AppBattle {
@@ -42,23 +44,39 @@ public:
 
     void OnFrame() override {
         if (m_Timeline->FrameCount() <= m_MadeInFrame) return;
-        // Alive, with the unit looked up once.
-        const Units::UnitBase* unit = m_Unit.Get();
+        // The unit and whether the runner's object lives, as the handles name
+        // them: looked up again only once the hierarchy generation has moved
+        // on, as no object or component is deleted while it stands.
+        if (const std::uint64_t generation = Engine::Detail::HierarchyGeneration(); generation != m_SeenGeneration) {
+            m_SeenUnit = m_Unit.Get();
+            m_SeenObserver = static_cast<bool>(m_Runner->UpdateObserver);
+            m_SeenGeneration = generation;
+        }
+        const Units::UnitBase* unit = m_SeenUnit;
         if (unit == nullptr || unit->IsDead()) {
             Detach();
             return;
         }
-        if (m_Runner->UpdateObserver) m_Runner->UpdateSkillCharge();
+        if (m_SeenObserver) m_Runner->UpdateSkillCharge();
     }
 
 private:
-    void ReleaseTarget() noexcept override { m_Unit = {}; }
+    void ReleaseTarget() noexcept override {
+        m_Unit = {};
+        m_SeenUnit = nullptr;
+        m_SeenGeneration = 0;
+    }
 
     BattleCharaSkill* m_Runner;
     Engine::Handle<Units::UnitBase> m_Unit;
     // Read only from the timeline's own Pump, so it is alive whenever it is read.
     const Rx::FrameTimeline* m_Timeline;
     long m_MadeInFrame;
+    // What m_Unit and the runner's UpdateObserver named under m_SeenGeneration
+    // (0: not looked up yet; the generation starts at 1).
+    std::uint64_t m_SeenGeneration = 0;
+    const Units::UnitBase* m_SeenUnit = nullptr;
+    bool m_SeenObserver = false;
 };
 
 BattleCharaSkill::BattleCharaSkill(std::shared_ptr<Quarn::Domain::Battle::Skill::ISkill> skill)

@@ -11,6 +11,7 @@
 #include "tests/src/Battle/Engine/Units/LaneFixture.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/core/Object.h"
 #include "engine/rx/Subject.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,28 @@ TEST_F(CharaSkillTest, EachLivingDeploymentChargesOnceAFrame) {
     EXPECT_EQ(runners[0]->HeldCharges(), 2u);
     second->Individual()->ChangeUnitState(UnitState::STATE_DEAD);
     EXPECT_NEAR(charged(60), 0.0, 1e-6);
+}
+
+// A deployment whose unit is deleted without dying stops with the first frame
+// after the deletion, also after frames in which nothing was deleted, and
+// the other deployment still charges.
+TEST_F(CharaSkillTest, ADeploymentWhoseUnitIsDeletedStopsCharging) {
+    StartLane();
+    Run(AllySheet(1001), 100.0f, true);
+    const auto gone = Deploy(AllySheet(1001));
+    const auto kept = Deploy(AllySheet(1001));
+    ASSERT_TRUE(gone && kept);
+    Step(5);
+    const float before = runners[0]->Timer();
+    Step(2);
+    EXPECT_NEAR(runners[0]->Timer() - before, 4 * Frame, 1e-5);
+
+    Engine::Object::DestroyImmediate(gone->gameObject());
+    ASSERT_FALSE(gone);
+    const float after = runners[0]->Timer();
+    Step(3);
+    EXPECT_NEAR(runners[0]->Timer() - after, 3 * Frame, 1e-5);
+    EXPECT_EQ(runners[0]->HeldCharges(), 2u);
 }
 
 TEST_F(CharaSkillTest, RunnersOfOneUnitIdReactToEachOthersUnits) {
