@@ -32,19 +32,25 @@ float KeyOf(const Unit& unit, float home) {
     return base ? Key<allies>(base->GetFrontPoint(), home) : std::numeric_limits<float>::quiet_NaN();
 }
 
-// Whether the keys are in order, the list left as it is then; the keys are
-// read into `keyed` with the units otherwise.
-template <bool allies, class KeyAt>
-bool InOrder(const UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, KeyAt keyAt) {
-    float last = 0.0f;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const float k = keyAt(i);
-        if (i > 0 && Before(k, last)) {
-            keyed.clear();
-            keyed.reserve(units.size());
-            for (std::size_t j = 0; j < units.size(); ++j) keyed.emplace_back(keyAt(j), units[j]);
-            return false;
+// Whether the keys of the list are in order, as most frames find it: read
+// through the kept edges when there are some, unit by unit otherwise.
+template <bool allies>
+bool InOrder(const UnitEdges::Edge* edges, const UnitBaseSort::UnitList& units, float home) {
+    const std::size_t count = units.size();
+    if (count == 0) return true;
+    if (edges) {
+        float last = Key<allies>(UnitEdges::FrontPoint(edges[0]), home);
+        for (std::size_t i = 1; i < count; ++i) {
+            const float k = Key<allies>(UnitEdges::FrontPoint(edges[i]), home);
+            if (Before(k, last)) return false;
+            last = k;
         }
+        return true;
+    }
+    float last = KeyOf<allies>(units[0], home);
+    for (std::size_t i = 1; i < count; ++i) {
+        const float k = KeyOf<allies>(units[i], home);
+        if (Before(k, last)) return false;
         last = k;
     }
     return true;
@@ -52,26 +58,36 @@ bool InOrder(const UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed
 
 // Keys ascending, NaN last. An insertion sort: stable like the standard one,
 // but in place, and the lists come nearly in order from the last frame. The
-// keys are home - front point for allies, the front point for enemies.
+// keys are home - front point for allies, the front point for enemies. Kept
+// edges go along with their units, so that they stand for the new order.
 template <bool allies>
-void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, float home, UnitEdges* edges) {
+void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, std::vector<UnitEdges::Edge>& sorted,
+               float home, UnitEdges* edges) {
     // Most frames find the lists as the last one left them.
-    if (const auto* kept = edges ? edges->Of(units) : nullptr) {
-        const UnitEdges::Edge* edge = kept->data();
-        if (InOrder<allies>(units, keyed,
-                            [edge, home](std::size_t i) { return Key<allies>(UnitEdges::FrontPoint(edge[i]), home); }))
-            return;
-    } else if (InOrder<allies>(units, keyed, [&units, home](std::size_t i) { return KeyOf<allies>(units[i], home); })) {
-        return;
+    const auto* kept = edges ? edges->Of(units) : nullptr;
+    const UnitEdges::Edge* edge = kept ? kept->data() : nullptr;
+    if (InOrder<allies>(edge, units, home)) return;
+    keyed.resize(units.size());
+    for (std::size_t j = 0; j < units.size(); ++j) {
+        if (edge) {
+            keyed[j] = {Key<allies>(UnitEdges::FrontPoint(edge[j]), home), units[j], edge[j]};
+        } else {
+            keyed[j] = {KeyOf<allies>(units[j], home), units[j], {}};
+        }
     }
     for (std::size_t i = 1; i < keyed.size(); ++i) {
-        if (!Before(keyed[i].first, keyed[i - 1].first)) continue;
+        if (!Before(keyed[i].key, keyed[i - 1].key)) continue;
         auto moving = std::move(keyed[i]);
         std::size_t j = i;
-        for (; j > 0 && Before(moving.first, keyed[j - 1].first); --j) keyed[j] = std::move(keyed[j - 1]);
+        for (; j > 0 && Before(moving.key, keyed[j - 1].key); --j) keyed[j] = std::move(keyed[j - 1]);
         keyed[j] = std::move(moving);
     }
-    for (std::size_t i = 0; i < units.size(); ++i) units[i] = std::move(keyed[i].second);
+    for (std::size_t i = 0; i < units.size(); ++i) units[i] = keyed[i].unit;
+    if (edge) {
+        sorted.resize(keyed.size());
+        for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = keyed[i].edge;
+        edges->Reordered(units, sorted);
+    }
     keyed.clear();
 }
 
@@ -111,6 +127,11 @@ const std::vector<UnitEdges::Edge>* UnitEdges::Of(const UnitList& units) {
     return Make(units);
 }
 
+void UnitEdges::Reordered(const UnitList& units, std::vector<Edge>& edges) {
+    m_Units = units;
+    m_Edges.swap(edges);
+}
+
 const std::vector<UnitEdges::Edge>* UnitEdges::Make(const UnitList& units) {
     // Units come at the end, go from anywhere and trade places with a
     // neighbour, so the edges of the units the old and the new list start and
@@ -142,6 +163,6 @@ UnitBaseSort::UnitBaseSort(UnitList& allyUnits, UnitList& enemyUnits, float enem
       enemyEdges(enemyEdges) {}
 
 void UnitBaseSort::SortUnitList() {
-    SortByKey<true>(allyUnits, keyed, enemyHomePosition, allyEdges);
-    SortByKey<false>(enemyUnits, keyed, enemyHomePosition, enemyEdges);
+    SortByKey<true>(allyUnits, keyed, sortedEdges, enemyHomePosition, allyEdges);
+    SortByKey<false>(enemyUnits, keyed, sortedEdges, enemyHomePosition, enemyEdges);
 }

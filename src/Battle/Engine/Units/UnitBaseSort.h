@@ -43,6 +43,11 @@ public:
     // once found is kept by its unit for the unit's life.
     const std::vector<Edge>* Of(const UnitList& units);
 
+    // The list whose edges Of() gave was put in another order with each unit
+    // keeping its edge: `edges` are those edges in the list's new order (their
+    // storage is traded for the old edges'). The edges stand for the new order.
+    void Reordered(const UnitList& units, std::vector<Edge>& edges);
+
     // A unit's sheet is set, or the unit ends: every list's edges of the unit
     // are read again.
     static void Forget(const Engine::Handle<AppBattle::Units::UnitBase>& unit) noexcept;
@@ -78,7 +83,14 @@ public:
 
     void SortUnitList();
 
-    using KeyedList = std::vector<std::pair<float, Engine::Handle<AppBattle::Units::UnitBase>>>;
+    // A unit of a list out of order with its key and, when the list's edges
+    // were kept, its edge.
+    struct Keyed {
+        float key;
+        Engine::Handle<AppBattle::Units::UnitBase> unit;
+        UnitEdges::Edge edge;
+    };
+    using KeyedList = std::vector<Keyed>;
 
 private:
     UnitList& allyUnits;
@@ -87,4 +99,5 @@ private:
     UnitEdges* allyEdges;
     UnitEdges* enemyEdges;
     KeyedList keyed;
+    std::vector<UnitEdges::Edge> sortedEdges;
 };

@@ -73,16 +73,28 @@ public:
         }
         return m_Limits[kind];
     }
+    // Whether x lies within the kept limit of that kind, so that a clamp
+    // would leave it: false while the limit is still to be read (it holds no
+    // x then) and for an x that is not a number.
+    bool HoldsWithin(std::uint8_t kind, float x) const {
+        const LimitDistance& limit = m_Limits[kind];
+        return x <= limit.Max() && x >= limit.Min();
+    }
     void Moved() {
         if (m_Reader) m_Reader->Moved();
         m_Known = {};
+        m_Limits.fill(Unread());
     }
 
 private:
     LimitDistance Read(std::uint8_t kind) { return m_Reader ? LimitOfKind(*m_Reader, kind) : Unlimited(); }
+    // A range no x lies within, kept for a limit still to be read.
+    static LimitDistance Unread() {
+        return LimitDistance(std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+    }
 
     std::optional<AppBattle::Units::UnitManager::LimitReader> m_Reader;
-    std::array<LimitDistance, 3> m_Limits{Unlimited(), Unlimited(), Unlimited()};
+    std::array<LimitDistance, 3> m_Limits{Unread(), Unread(), Unread()};
     std::array<bool, 3> m_Known{};
 };
 
@@ -170,7 +182,7 @@ public:
         group->m_Updater = updater;
         const std::weak_ptr<StepGroup> weak = group;
         group->m_Subscriptions.Add(updater->OnUpdate().Subscribe([weak](float dt) {
-            if (const auto self = weak.lock()) self->m_Steps.Run([dt](AbstractUnit* view) { view->m_Step(*view, dt); });
+            if (const auto self = weak.lock()) self->Step(dt);
         }));
         group->m_Subscriptions.Add(updater->OnLateStep().Subscribe([weak](float) {
             if (const auto self = weak.lock()) self->Clamp();
@@ -283,10 +295,25 @@ private:
         }
     };
 
+    // A melee unit's step, the most common, is taken inline.
+    void Step(float dt) {
+        m_Steps.Run([dt](AbstractUnit* view) {
+            const auto step = view->m_Step;
+            if (step == &StepAs<ShortRangeUnit>) {
+                view->OwnStep(dt);
+            } else {
+                step(*view, dt);
+            }
+        });
+    }
+
     void Clamp() {
         KeptLimits limits(AppBattle::Units::UnitManager::Instance());
         m_Clamps.Run([&limits](ClampMember& member) {
-            // The first clamp finds the rectangle (and throws without one).
+            // A unit within a limit already read stays where it is, the
+            // common case; otherwise the first clamp finds the rectangle (and
+            // throws without one) and the limit is read.
+            if (member.rect && limits.HoldsWithin(member.kind, member.rect->anchoredPosition().x)) return;
             if (!member.rect) member.rect = &member.view->RectRef();
             AbstractUnit::KeepWithin(*member.rect, limits.For(member.kind), limits);
         });

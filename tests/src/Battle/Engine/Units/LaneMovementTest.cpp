@@ -180,6 +180,28 @@ TEST_F(LaneMovementTest, ClampsFollowTheStartOrderAllyFirst) { ExpectClampsMeetA
 
 TEST_F(LaneMovementTest, ClampsFollowTheStartOrderEnemyFirst) { ExpectClampsMeetAt(false, 920.0f); }
 
+// A limit read for one unit of the pass holds the next units of its kind only
+// until a clamp moves a unit: the first enemy is held by the ally's x, the ally
+// is then pushed up to four hundred behind the Bastion, and the enemy after it
+// is held by the ally's new x.
+TEST_F(LaneMovementTest, AClampThatMovesAUnitHasTheLimitsReadAgain) {
+    StartLane();
+    const auto rear = SpawnEnemy(50001);
+    const auto ally = SpawnAlly(1001);
+    const auto front = SpawnEnemy(50001);
+    HoldStill({rear, ally, front});
+    // A frame first, in which each clamp finds its unit's rectangle.
+    Step();
+    const float bastion = BastionX();
+    PlaceAt(rear, bastion + 500.0f);
+    PlaceAt(ally, bastion - 500.0f);
+    PlaceAt(front, bastion - 450.0f);
+    Step();
+    EXPECT_FLOAT_EQ(X(rear), bastion + 500.0f);
+    EXPECT_FLOAT_EQ(X(ally), bastion - 400.0f);
+    EXPECT_FLOAT_EQ(X(front), bastion - 400.0f) << "held by the ally's x before its clamp, it would stay";
+}
+
 // A view on an object without a rectangle throws in its clamp: it leaves the
 // late step at once with the error logged, and the views after it are clamped
 // in that frame and the next ones as before.

@@ -136,6 +136,49 @@ TEST_F(LaneRegistryTest, SortingKeepsTiesInOrderAndOrdersAnyStartingOrder) {
     }
 }
 
+// The edges kept of a list that the sort puts in another order stand for that
+// order, each unit with its own rectangle, and the next sort reads them: a unit
+// that moves on is put in its place again.
+TEST_F(LaneRegistryTest, ASortedListKeepsEachUnitsEdges) {
+    StartLane();
+    UnitManager::UnitList allies;
+    UnitManager::UnitList enemies;
+    for (const float x : {100.0f, 300.0f}) {
+        allies.push_back(SpawnAlly(1001));
+        PlaceAt(allies.back(), x);
+    }
+    for (const float x : {700.0f, 500.0f, 900.0f}) {
+        enemies.push_back(SpawnEnemy(50001));
+        PlaceAt(enemies.back(), x);
+    }
+    const UnitManager::UnitList a = allies;
+    const UnitManager::UnitList e = enemies;
+    UnitEdges allyEdges;
+    UnitEdges enemyEdges;
+    UnitBaseSort sort(allies, enemies, 0.0f, &allyEdges, &enemyEdges);
+    const auto expectEdges = [](UnitEdges& edges, const UnitManager::UnitList& units) {
+        const auto* kept = edges.Of(units);
+        ASSERT_NE(kept, nullptr);
+        ASSERT_EQ(kept->size(), units.size());
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            EXPECT_EQ((*kept)[i].rect, &units[i]->RectRef()) << i;
+            EXPECT_EQ((*kept)[i].isAlly, units[i]->IsAllySide()) << i;
+        }
+    };
+    sort.SortUnitList();
+    EXPECT_EQ(allies, (UnitManager::UnitList{a[1], a[0]}));
+    EXPECT_EQ(enemies, (UnitManager::UnitList{e[1], e[0], e[2]}));
+    expectEdges(allyEdges, allies);
+    expectEdges(enemyEdges, enemies);
+    PlaceAt(a[0], 500.0f);
+    PlaceAt(e[0], 950.0f);
+    sort.SortUnitList();
+    EXPECT_EQ(allies, (UnitManager::UnitList{a[0], a[1]}));
+    EXPECT_EQ(enemies, (UnitManager::UnitList{e[1], e[2], e[0]}));
+    expectEdges(allyEdges, allies);
+    expectEdges(enemyEdges, enemies);
+}
+
 // A layer's drawing order: spawn markers first in the order they came, then the
 // rest by name, equal names in the order they came; a layer in order stays.
 TEST_F(LaneRegistryTest, ALayerDrawsSpawnMarkersFirstThenByName) {
