@@ -156,10 +156,19 @@ inline void AbstractUnit::Walk(float dt) {
 }
 
 inline void AbstractUnit::OwnStep(float dt) {
-    if (_unitState == UnitState::STATE_WALK || _unitState == UnitState::STATE_DASH) {
+    switch (_unitState) {
+    case UnitState::STATE_WALK:
+    case UnitState::STATE_DASH:
         Walk(dt);
-    } else {
+        break;
+    // Waiting and attacking take no step.
+    case UnitState::STATE_WAIT:
+    case UnitState::STATE_ATTACK_BEFORE:
+    case UnitState::STATE_ATTACK:
+        break;
+    default:
         StepOtherState(dt);
+        break;
     }
 }
 
@@ -245,6 +254,13 @@ private:
     };
     static AbstractUnit*& ViewOf(AbstractUnit*& member) { return member; }
     static AbstractUnit*& ViewOf(ClampMember& member) { return member.view; }
+    // A member that leaves reads nothing of its view again, its rectangle
+    // included.
+    static void Clear(AbstractUnit*& member) { member = nullptr; }
+    static void Clear(ClampMember& member) {
+        member.view = nullptr;
+        member.rect = nullptr;
+    }
 
     // The members of one pass, in the order they joined.
     template <class Member>
@@ -258,7 +274,7 @@ private:
                 std::find_if(members.begin(), members.end(), [view](Member& member) { return ViewOf(member) == view; });
             if (found == members.end()) return;
             if (running) {
-                ViewOf(*found) = nullptr;
+                Clear(*found);
                 hasGaps = true;
             } else {
                 members.erase(found);
@@ -266,15 +282,16 @@ private:
         }
 
         // Runs `work` on each member; the step asks two members ahead for the
-        // view's line that holds the step's data.
+        // view's line that holds the step's data. A clamp's work is handed
+        // members that left too (with neither view nor rectangle).
         template <class Work>
         void Run(Work work) {
             if (running) return;
             running = true;
             const std::size_t end = members.size();
             for (std::size_t i = 0; i < end; ++i) {
-                if (!ViewOf(members[i])) continue;
                 if constexpr (std::is_same_v<Member, AbstractUnit*>) {
+                    if (!members[i]) continue;
                     if (i + 2 < end) {
                         if (const AbstractUnit* ahead = members[i + 2]) __builtin_prefetch(&ahead->m_Rect);
                     }
@@ -282,7 +299,7 @@ private:
                 try {
                     work(members[i]);
                 } catch (...) {
-                    ViewOf(members[i]) = nullptr;
+                    Clear(members[i]);
                     hasGaps = true;
                     Rx::detail::ReportUnhandled(std::current_exception());
                 }
@@ -314,6 +331,7 @@ private:
             // common case; otherwise the first clamp finds the rectangle (and
             // throws without one) and the limit is read.
             if (member.rect && limits.HoldsWithin(member.kind, member.rect->anchoredPosition().x)) return;
+            if (!member.view) return;
             if (!member.rect) member.rect = &member.view->RectRef();
             AbstractUnit::KeepWithin(*member.rect, limits.For(member.kind), limits);
         });
