@@ -216,35 +216,50 @@ void SweepBroadPhase::SortAgain(std::span<const Bounds2D> lefts) {
 }
 
 void KeptSweep::Add() {
-    m_at.push_back(static_cast<std::uint32_t>(m_boxes.size()));
+    const auto owner = static_cast<std::uint32_t>(m_boxes.size());
     Box box;
-    box.owner = static_cast<std::uint32_t>(m_boxes.size());
+    box.leftAt = static_cast<std::uint32_t>(m_edges.size());
+    box.rightAt = box.leftAt + 1;
     m_boxes.push_back(box);
-    Count(box.group, 1);
-}
-
-void KeptSweep::Count(std::uint8_t group, int change) noexcept {
-    m_counts[group] = static_cast<std::uint32_t>(static_cast<int>(m_counts[group]) + change);
-    if (m_counts[group] != 0) {
-        m_held |= 1ull << group;
-    } else {
-        m_held &= ~(1ull << group);
-    }
+    m_edges.push_back(kHidden);
+    m_ends.push_back(owner << 1);
+    m_edges.push_back(kHiddenRight);
+    m_ends.push_back(owner << 1 | 1u);
 }
 
 void KeptSweep::Remove(std::uint32_t owner) {
-    const std::uint32_t at = m_at[owner];
-    Count(m_boxes[at].group, -1);
-    m_boxes.erase(m_boxes.begin() + at);
-    for (std::size_t i = at; i < m_boxes.size(); ++i) {
-        m_at[m_boxes[i].owner] = static_cast<std::uint32_t>(i);
+    std::erase_if(m_pairs, [owner](const Pair& pair) { return pair.low == owner || pair.high == owner; });
+    // Its edges leave the list, the later ones moving up.
+    const Box& box = m_boxes[owner];
+    std::size_t to = std::min(box.leftAt, box.rightAt);
+    for (std::size_t from = to; from < m_ends.size(); ++from) {
+        const std::uint32_t end = m_ends[from];
+        if ((end >> 1) == owner) {
+            continue;
+        }
+        m_edges[to] = m_edges[from];
+        m_ends[to] = end;
+        At(end) = static_cast<std::uint32_t>(to);
+        ++to;
     }
-    const auto last = static_cast<std::uint32_t>(m_at.size() - 1);
+    m_edges.resize(to);
+    m_ends.resize(to);
+    const auto last = static_cast<std::uint32_t>(m_boxes.size() - 1);
     if (owner != last) {
-        m_at[owner] = m_at[last];
-        m_boxes[m_at[owner]].owner = owner;
+        Box& moved = m_boxes[owner];
+        moved = m_boxes[last];
+        m_ends[moved.leftAt] = owner << 1;
+        m_ends[moved.rightAt] = owner << 1 | 1u;
+        for (Pair& pair : m_pairs) {
+            if (pair.high == last) { // the highest number there is
+                pair.high = owner;
+                if (pair.low > owner) {
+                    std::swap(pair.low, pair.high);
+                }
+            }
+        }
     }
-    m_at.pop_back();
+    m_boxes.pop_back();
 }
 
 void KeptSweep::SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept {
@@ -256,80 +271,210 @@ void KeptSweep::SetFilter(std::uint32_t owner, int layer, bool trigger, std::uin
     layers = (layers | layers << 4) & 0x0f0f0f0f0f0f0f0full;
     layers = (layers | layers << 2) & 0x3333333333333333ull;
     layers = (layers | layers << 1) & 0x5555555555555555ull;
-    Box& box = m_boxes[m_at[owner]];
+    Box& box = m_boxes[owner];
     // A trigger meets both groups of a layer it meets; other boxes its triggers only.
     box.looks = trigger ? layers | layers << 1 : layers << 1;
-    Count(box.group, -1);
     box.group = static_cast<std::uint8_t>(2 * layer + (trigger ? 1 : 0));
-    Count(box.group, 1);
-    box.stays = meets != 0;
+    MarkFindAgain(box);
 }
 
-void KeptSweep::Sort() {
-    // By insertion, which takes one pass over an order that is about right;
-    // past a few moves a box, the rest is sorted at once. Boxes of the same
-    // left edge may come in any order: the sweep finds the same pairs.
-    const std::size_t budget = 8 * m_boxes.size() + 64;
-    std::size_t moves = 0;
-    for (std::size_t i = 1; i < m_boxes.size(); ++i) {
-        if (!(m_boxes[i].left < m_boxes[i - 1].left)) {
+void KeptSweep::Begin(std::uint32_t a, std::uint32_t b) {
+    // A left edge passed a right one: the boxes overlap along x when the other
+    // left edge is not past this one's right edge either (the edges have their
+    // values of this step, and the list will have them sorted). Two boxes
+    // placed nowhere come into view passing both ways, so the pair may be
+    // there already.
+    const Box& x = m_boxes[a];
+    const Box& y = m_boxes[b];
+    if (Meet(x, y) && x.left < kHidden && y.left < kHidden && x.left <= y.right && y.left <= x.right) {
+        const Pair pair = a < b ? Pair{a, b} : Pair{b, a};
+        if (Find(pair) == m_pairs.size()) {
+            m_pairs.push_back(pair);
+        }
+    }
+}
+
+std::size_t KeptSweep::Find(Pair pair) noexcept {
+    std::size_t k = 0;
+    while (k < m_pairs.size() && (m_pairs[k].low != pair.low || m_pairs[k].high != pair.high)) {
+        ++k;
+    }
+    m_work += k;
+    return k;
+}
+
+void KeptSweep::End(std::uint32_t a, std::uint32_t b) {
+    const std::size_t k = Find(a < b ? Pair{a, b} : Pair{b, a});
+    if (k < m_pairs.size()) {
+        m_pairs[k] = m_pairs.back();
+        m_pairs.pop_back();
+    }
+}
+
+void KeptSweep::Passed(std::uint32_t end, std::uint32_t passed) {
+    if ((end >> 1) == (passed >> 1)) {
+        return; // a box's own
+    }
+    if ((end & 1u) == 0) {
+        Begin(end >> 1, passed >> 1);
+    } else {
+        End(end >> 1, passed >> 1); // a right edge passed a left one: they no longer overlap
+    }
+}
+
+namespace {
+
+using Lanes = float __attribute__((vector_size(16)));
+using LaneBits = std::int32_t __attribute__((vector_size(16)));
+
+// Whether any of the four edges from `edges` is not past the one before it.
+[[gnu::always_inline]] inline bool AnyNotPast(const float* edges) noexcept {
+    Lanes now;
+    Lanes before;
+    std::memcpy(&now, edges, sizeof now);
+    std::memcpy(&before, edges - 1, sizeof before);
+    const LaneBits notPast = now <= before;
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(notPast)) != 0;
+#else
+    std::uint64_t halves[2];
+    std::memcpy(halves, &notPast, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+#endif
+}
+
+} // namespace
+
+bool KeptSweep::Sort() {
+    // By insertion, which takes one pass over an order that is about right,
+    // four edges at a time where none passed the one before; past a few moves
+    // an edge, the rest is sorted at once and the pairs are found again.
+    float* const edges = m_edges.data();
+    std::uint32_t* const ends = m_ends.data();
+    const std::size_t count = m_edges.size();
+    const std::size_t budget = 8 * count + 64;
+    m_work = 0;
+    for (std::size_t i = 1; i < count; ++i) {
+        while (i + 4 <= count && !AnyNotPast(edges + i)) {
+            i += 4;
+        }
+        if (i >= count) {
+            break;
+        }
+        const float value = edges[i];
+        if (!(value <= edges[i - 1])) {
             continue;
         }
-        const Box box = m_boxes[i];
+        const std::uint32_t end = ends[i];
+        Box& box = m_boxes[end >> 1];
+        // An edge that passes many (a box coming into view, say) finds its
+        // box's pairs again afterwards, as a changed filter does, instead of
+        // starting and ending them on the way.
+        const std::size_t far = i > kFar ? i - kFar : 0;
         std::size_t j = i;
-        for (; j > 0 && box.left < m_boxes[j - 1].left; --j) {
-            m_boxes[j] = m_boxes[j - 1];
-            m_at[m_boxes[j].owner] = static_cast<std::uint32_t>(j);
-        }
-        m_boxes[j] = box;
-        m_at[box.owner] = static_cast<std::uint32_t>(j);
-        moves += i - j;
-        if (moves > budget) {
-            std::sort(m_boxes.begin(), m_boxes.end(), [](const Box& a, const Box& b) { return a.left < b.left; });
-            for (std::size_t k = 0; k < m_boxes.size(); ++k) {
-                m_at[m_boxes[k].owner] = static_cast<std::uint32_t>(k);
+        for (; j > 0 && Before(value, end, edges[j - 1], ends[j - 1]); --j) {
+            const std::uint32_t passed = ends[j - 1];
+            edges[j] = edges[j - 1];
+            ends[j] = passed;
+            At(passed) = static_cast<std::uint32_t>(j);
+            if (j == far) {
+                MarkFindAgain(box);
             }
-            return;
+            if (((end ^ passed) & 1u) != 0 && !box.findAgain) {
+                Passed(end, passed);
+            }
+        }
+        if (j == i) {
+            continue;
+        }
+        edges[j] = value;
+        ends[j] = end;
+        At(end) = static_cast<std::uint32_t>(j);
+        m_work += i - j;
+        if (m_work > budget) {
+            m_sorted.resize(count);
+            for (std::size_t k = 0; k < count; ++k) {
+                m_sorted[k] = {edges[k], ends[k]};
+            }
+            std::sort(m_sorted.begin(), m_sorted.end(),
+                      [](const auto& a, const auto& b) { return Before(a.first, a.second, b.first, b.second); });
+            for (std::size_t k = 0; k < count; ++k) {
+                edges[k] = m_sorted[k].first;
+                ends[k] = m_sorted[k].second;
+                At(ends[k]) = static_cast<std::uint32_t>(k);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void KeptSweep::FindPairs() {
+    // Along the sorted edges: a box's left edge meets the boxes open there.
+    m_pairs.clear();
+    m_open.clear();
+    for (std::size_t k = 0; k < m_ends.size(); ++k) {
+        const std::uint32_t end = m_ends[k];
+        const std::uint32_t owner = end >> 1;
+        if ((end & 1u) != 0) {
+            const auto at = std::find(m_open.begin(), m_open.end(), owner);
+            if (at != m_open.end()) {
+                *at = m_open.back();
+                m_open.pop_back();
+            }
+            continue;
+        }
+        if (!(m_edges[k] < kHidden)) {
+            break; // the hidden ones come last
+        }
+        const Box& box = m_boxes[owner];
+        for (const std::uint32_t other : m_open) {
+            if (Meet(box, m_boxes[other])) {
+                m_pairs.push_back(owner < other ? Pair{owner, other} : Pair{other, owner});
+            }
+        }
+        m_open.push_back(owner);
+    }
+}
+
+void KeptSweep::FindPairs(std::uint32_t owner) {
+    std::erase_if(m_pairs, [owner](const Pair& pair) { return pair.low == owner || pair.high == owner; });
+    const Box& box = m_boxes[owner];
+    if (!(box.left < kHidden)) {
+        return;
+    }
+    for (std::uint32_t other = 0; other < m_boxes.size(); ++other) {
+        const Box& near = m_boxes[other];
+        if (other != owner && near.left < kHidden && Meet(box, near) && box.left <= near.right &&
+            near.left <= box.right) {
+            m_pairs.push_back(owner < other ? Pair{owner, other} : Pair{other, owner});
         }
     }
 }
 
 void KeptSweep::Pairs(std::vector<std::pair<int, int>>& out) {
-    Sort();
-    // As in the filtered sweep: the open boxes wait in groups of one layer and
-    // trigger flag, and a box looks only into the groups it meets. A group
-    // never holds more open boxes than it has boxes, so each has its own stretch
-    // of one list, as long as that.
-    if (m_open.size() < m_boxes.size()) {
-        m_open.resize(m_boxes.size());
+    const bool kept = Sort();
+    // The boxes marked find their pairs again by their edges and filters now
+    // (all boxes do, for many).
+    if (!kept || m_findAgain > kMostFoundAgain) {
+        FindPairs();
     }
-    OpenBox* begins[kGroups];
-    OpenBox* ends[kGroups]; // of the groups with boxes
-    OpenBox* at = m_open.data();
-    for (std::uint64_t groups = m_held; groups != 0; groups &= groups - 1) {
-        const auto group = static_cast<std::size_t>(std::countr_zero(groups));
-        begins[group] = at;
-        ends[group] = at;
-        at += m_counts[group];
-    }
-    std::uint64_t used = 0; // the groups holding open boxes
-    for (const Box& box : m_boxes) {
-        if (!(box.left < kHidden)) {
-            break; // the hidden ones come last
-        }
-        const auto owner = static_cast<int>(box.owner);
-        for (std::uint64_t look = box.looks & used; look != 0; look &= look - 1) {
-            const auto group = static_cast<std::size_t>(std::countr_zero(look));
-            ends[group] = Scan(
-                begins[group], ends[group], box.left, box.bottom, box.top, owner, [](int, int) { return true; }, out);
-            if (ends[group] == begins[group]) {
-                used &= ~(1ull << group);
+    if (m_findAgain != 0) {
+        for (std::uint32_t owner = 0; owner < m_boxes.size(); ++owner) {
+            if (m_boxes[owner].findAgain) {
+                m_boxes[owner].findAgain = false;
+                if (kept && m_findAgain <= kMostFoundAgain) {
+                    FindPairs(owner);
+                }
             }
         }
-        if (box.stays) {
-            static_assert(sizeof(OpenBox) == 4 * sizeof(float) && offsetof(Box, owner) == 4 * sizeof(float));
-            std::memcpy(static_cast<void*>(ends[box.group]++), &box.right, sizeof(OpenBox)); // right to owner
-            used |= 1ull << box.group;
+        m_findAgain = 0;
+    }
+    for (const Pair& pair : m_pairs) {
+        const Box& a = m_boxes[pair.low];
+        const Box& b = m_boxes[pair.high];
+        if (a.bottom <= b.top && b.bottom <= a.top) {
+            out.emplace_back(static_cast<int>(pair.low), static_cast<int>(pair.high));
         }
     }
 }

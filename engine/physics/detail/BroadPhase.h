@@ -76,35 +76,46 @@ private:
 };
 
 // The broad phase of a physics world, kept from step to step: a box for each
-// owner (numbered 0 to Count() - 1, as the world numbers its colliders), in
-// order of the left edges, each written in place when it moves. A step sorts
-// again only the boxes that passed others since the last one and sweeps the
-// list as it lies, reading nothing but the list. Which boxes meet is given
-// per box by its layer, its trigger flag and the layers its layer meets, of a
-// symmetric layer matrix; a box meets no other until it is placed.
+// owner (numbered 0 to Count() - 1, as the world numbers its colliders),
+// written in place when it moves. The boxes' left and right edges are kept in
+// one sorted list, and with them the pairs that may meet whose edges overlap
+// along x: a step sorts the list again from the last order, and an edge that
+// passes another on the way is the only thing that starts or ends such a pair
+// (a left edge passing a right one to its left may start one, a right edge
+// passing a left one ends it). The step then reports those of the pairs that
+// overlap along y too, so a step where few edges pass others reads little
+// more than the list of edges. Which boxes meet is given per box by its layer,
+// its trigger flag and the layers its layer meets, of a symmetric layer
+// matrix; a box meets no other until it is placed.
 class KeptSweep {
 public:
-    std::size_t Count() const noexcept { return m_at.size(); }
+    std::size_t Count() const noexcept { return m_boxes.size(); }
     // Adds a box for owner Count(), placed nowhere and meeting nothing.
     void Add();
     // Removes the box of `owner`; the last owner takes its number.
     void Remove(std::uint32_t owner);
     // Places the owner's box at `bounds`, whose edges are all finite.
     void Place(std::uint32_t owner, const Bounds2D& bounds) noexcept {
-        Box& box = m_boxes[m_at[owner]];
-        box.left = bounds.min.x;
-        box.right = bounds.max.x;
-        box.bottom = bounds.min.y;
-        box.top = bounds.max.y;
+        const float edges[4] = {bounds.min.x, bounds.max.x, bounds.min.y, bounds.max.y};
+        Place(owner, edges);
     }
     // The same, with the edges in the order left, right, bottom, top.
     void Place(std::uint32_t owner, const float (&edges)[4]) noexcept {
         static_assert(offsetof(Box, right) == sizeof(float) && offsetof(Box, bottom) == 2 * sizeof(float) &&
                       offsetof(Box, top) == 3 * sizeof(float));
-        std::memcpy(&m_boxes[m_at[owner]].left, edges, sizeof edges);
+        Box& box = m_boxes[owner];
+        std::memcpy(&box.left, edges, sizeof edges);
+        m_edges[box.leftAt] = edges[0];
+        m_edges[box.rightAt] = edges[1];
     }
     // Takes the owner's box out of the step's pairs until it is placed again.
-    void Hide(std::uint32_t owner) noexcept { m_boxes[m_at[owner]].left = kHidden; }
+    void Hide(std::uint32_t owner) noexcept {
+        Box& box = m_boxes[owner];
+        box.left = kHidden;
+        box.right = kHiddenRight;
+        m_edges[box.leftAt] = kHidden;
+        m_edges[box.rightAt] = kHiddenRight;
+    }
     // `meets` has bit b set when the box's layer meets layer b.
     void SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept;
     // Appends (i, j), i < j, for the owners whose placed boxes overlap (touching
@@ -112,33 +123,80 @@ public:
     void Pairs(std::vector<std::pair<int, int>>& out);
 
 private:
-    static constexpr float kHidden = __builtin_huge_valf(); // as a left edge: sorted last
+    // The edges of a box placed nowhere: its left edge sorts last, its right
+    // edge before every such left edge, so that in the list's order it
+    // overlaps no box, nor another placed nowhere.
+    static constexpr float kHidden = __builtin_huge_valf();
+    static constexpr float kHiddenRight = __FLT_MAX__;
     struct Box {
         float left = kHidden;
-        // From `right` to `owner`, what the sweep keeps of it while it is open,
-        // as an OpenBox has it.
-        float right = 0;
+        float right = kHiddenRight;
         float bottom = 0;
         float top = 0;
-        std::uint32_t owner = 0;
-        std::uint8_t group = 0; // its own
-        bool stays = false;     // left open for the boxes after it: it meets some layer
-        // The groups of open boxes (by layer, then trigger flag) it meets.
+        // The places of its edges in the sorted list.
+        std::uint32_t leftAt = 0;
+        std::uint32_t rightAt = 0;
+        // The groups of boxes (by layer, then trigger flag) it meets.
         std::uint64_t looks = 0;
+        std::uint8_t group = 0; // its own
+        bool findAgain = false; // see MarkFindAgain
+    };
+    struct Pair {
+        std::uint32_t low;
+        std::uint32_t high;
     };
 
-    static constexpr std::size_t kGroups = 64; // by layer, then trigger flag
+    // Marks `box` to find its pairs again after the next sort, by its edges
+    // then: its filter changed, or an edge of it passes many.
+    void MarkFindAgain(Box& box) noexcept {
+        if (!box.findAgain) {
+            box.findAgain = true;
+            ++m_findAgain;
+        }
+    }
+    // Whether boxes a and b meet, by their filters.
+    bool Meet(const Box& a, const Box& b) const noexcept {
+        return ((a.looks >> b.group) & (b.looks >> a.group) & 1u) != 0;
+    }
+    // Whether edge (value, end) goes before edge (other, otherEnd) in the
+    // list: by value, a left edge before a right one of the same value (so
+    // boxes that touch overlap); ends are owner << 1, plus 1 for a right edge.
+    static bool Before(float value, std::uint32_t end, float other, std::uint32_t otherEnd) noexcept {
+        return value < other || (value == other && (end & 1u) == 0 && (otherEnd & 1u) != 0);
+    }
+    // Sorts the edges again from the last order, starting and ending the
+    // pairs whose edges pass each other; false when it gave up past a budget
+    // of moves, with the edges sorted but the pairs to be found again.
+    bool Sort();
+    // The edge `end` moved before `passed` in the list, an edge of the other side.
+    void Passed(std::uint32_t end, std::uint32_t passed);
+    void Begin(std::uint32_t a, std::uint32_t b);
+    void End(std::uint32_t a, std::uint32_t b);
+    // The place of `pair` in m_pairs (its size when it is not there).
+    std::size_t Find(Pair pair) noexcept;
+    // Finds the pairs of the sorted edges again, from nothing.
+    void FindPairs();
+    // Finds again the pairs of `owner`, by its edges and filter now.
+    void FindPairs(std::uint32_t owner);
+    // The place of edge `end` in the list.
+    std::uint32_t& At(std::uint32_t end) noexcept {
+        Box& box = m_boxes[end >> 1];
+        return (end & 1u) != 0 ? box.rightAt : box.leftAt;
+    }
 
-    // Sorts the boxes again by their left edges, from the last order.
-    void Sort();
-    // Counts `change` boxes more in `group`.
-    void Count(std::uint8_t group, int change) noexcept;
-
-    std::vector<Box> m_boxes;
-    std::vector<std::uint32_t> m_at;      // by owner, the index of its box
-    std::uint32_t m_counts[kGroups] = {}; // the boxes of each group
-    std::uint64_t m_held = 0;             // the groups with boxes
-    std::vector<OpenBox> m_open;          // the sweep's open boxes, each group in a stretch of its own
+    std::vector<Box> m_boxes;          // by owner
+    std::vector<float> m_edges;        // the left and right edges of the boxes, sorted
+    std::vector<std::uint32_t> m_ends; // by the same place, whose edge it is (see Before)
+    // The pairs of placed boxes that may meet whose edges overlap along x, as
+    // the list has them sorted.
+    std::vector<Pair> m_pairs;
+    static constexpr std::size_t kMostFoundAgain = 8; // past that, all pairs are found again
+    static constexpr std::size_t kFar = 12; // an edge's moves in one step past which its box's pairs are found again
+    std::size_t m_findAgain = 0;            // boxes marked findAgain, at most
+    std::size_t m_work = 0;                 // the sort's moves and searches in this step
+    // scratch, kept to spare the allocations
+    std::vector<std::uint32_t> m_open;
+    std::vector<std::pair<float, std::uint32_t>> m_sorted;
 };
 
 } // namespace Engine::Detail

@@ -47,6 +47,31 @@ Pairs Meeting(const Pairs& pairs, const std::vector<SweepBroadPhase::Filter>& fi
     return meeting;
 }
 
+// A box of a kept sweep as a test keeps it: placed or not, its bounds and filter.
+struct SweptBox {
+    bool placed = false;
+    Bounds2D bounds;
+    SweepBroadPhase::Filter filter;
+    int layer = 0;
+};
+
+// Every pair of placed boxes that overlap and meet, found by trying them all, in order.
+Pairs MeetingOverlaps(const std::vector<SweptBox>& boxes) {
+    Pairs exact;
+    std::vector<SweepBroadPhase::Filter> filters;
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+        filters.push_back(boxes[static_cast<std::size_t>(i)].filter);
+        for (int j = i + 1; j < static_cast<int>(boxes.size()); ++j) {
+            const SweptBox& a = boxes[static_cast<std::size_t>(i)];
+            const SweptBox& b = boxes[static_cast<std::size_t>(j)];
+            if (a.placed && b.placed && a.bounds.Overlaps(b.bounds)) {
+                exact.emplace_back(i, j);
+            }
+        }
+    }
+    return Meeting(exact, filters);
+}
+
 // The sweep finds exactly the pairs whose bounds overlap, touching ones
 // included, over boxes that move between steps, a few or all of them, and
 // whose number changes (the order kept from the step before is only a start).
@@ -334,12 +359,7 @@ TEST(BroadPhase, TheKeptSweepFindsPairsOfBoxesThatShareEdges) {
     // Layer 1 meets itself and 2, layer 2 meets 1 and 3, layer 3 meets nothing
     // else; layer 0 meets everything but 3.
     const std::uint32_t matrix[4] = {0x7u, 0x7u, 0xbu, 0x4u};
-    struct Box {
-        bool placed = false;
-        Bounds2D bounds;
-        SweepBroadPhase::Filter filter;
-        int layer = 0;
-    };
+    using Box = SweptBox;
     std::vector<Box> boxes(40);
     KeptSweep sweep;
     const auto filter = [&](std::uint32_t owner) {
@@ -373,24 +393,116 @@ TEST(BroadPhase, TheKeptSweepFindsPairsOfBoxesThatShareEdges) {
             box.placed = true;
             sweep.Place(owner, box.bounds);
         }
-        Pairs exact;
-        std::vector<SweepBroadPhase::Filter> filters;
-        for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-            filters.push_back(boxes[static_cast<std::size_t>(i)].filter);
-            for (int j = i + 1; j < static_cast<int>(boxes.size()); ++j) {
-                const Box& a = boxes[static_cast<std::size_t>(i)];
-                const Box& b = boxes[static_cast<std::size_t>(j)];
-                if (a.placed && b.placed && a.bounds.Overlaps(b.bounds)) {
-                    exact.emplace_back(i, j);
-                }
-            }
-        }
-        exact = Meeting(exact, filters);
+        const Pairs exact = MeetingOverlaps(boxes);
         ASSERT_FALSE(exact.empty()) << "step " << step;
         Pairs fromSweep;
         sweep.Pairs(fromSweep);
         EXPECT_EQ(Sorted(fromSweep), exact) << "step " << step;
     }
+}
+
+// Boxes stepping along a grid, a unit at a time, so that from one step to the
+// next their edges come to lie on and pass each other's edges, and the pairs
+// start and end as edges pass: the pairs are those of every overlapping pair
+// after each step, also when a box now and then jumps far, hides and comes
+// back, or changes filter, and when one goes.
+TEST(BroadPhase, TheKeptSweepFollowsEdgesStepByStepOntoAndPastEachOther) {
+    std::mt19937 random(41);
+    std::uniform_int_distribution<int> die(0, 19);
+    std::uniform_int_distribution<int> grid(0, 40);
+    // Layer 0 meets 1, 1 meets 0 and 2, 2 meets 1 and itself.
+    const std::uint32_t matrix[3] = {0b010u, 0b101u, 0b110u};
+    using Box = SweptBox;
+    std::vector<Box> boxes(36);
+    KeptSweep sweep;
+    const auto filter = [&](std::uint32_t owner) {
+        Box& box = boxes[owner];
+        box.filter = {1u << box.layer, matrix[box.layer], box.filter.trigger};
+        sweep.SetFilter(owner, box.layer, box.filter.trigger, matrix[box.layer]);
+    };
+    const auto scatter = [&](Box& box) {
+        const Engine::Vector2 min{static_cast<float>(grid(random)), static_cast<float>(grid(random) % 3)};
+        box.bounds = {min, {min.x + static_cast<float>(die(random) % 4), min.y + static_cast<float>(die(random) % 2)}};
+    };
+    for (std::uint32_t owner = 0; owner < boxes.size(); ++owner) {
+        sweep.Add();
+        boxes[owner].layer = die(random) % 3;
+        boxes[owner].filter.trigger = die(random) < 12;
+        filter(owner);
+    }
+    std::size_t overlapping = 0;
+    for (int step = 0; step < 200; ++step) {
+        for (std::uint32_t owner = 0; owner < boxes.size(); ++owner) {
+            Box& box = boxes[owner];
+            const int roll = die(random);
+            if (roll == 0) {
+                box.placed = false;
+                sweep.Hide(owner);
+                continue;
+            }
+            if (roll == 1) {
+                box.layer = die(random) % 3;
+                filter(owner);
+            }
+            if (!box.placed || roll == 2) {
+                scatter(box); // far, past many edges
+            } else if (roll < 12) {
+                const float dx = static_cast<float>(roll % 3) - 1.0f;
+                const float dy = roll == 11 ? (box.bounds.min.y > 0.0f ? -1.0f : 1.0f) : 0.0f;
+                box.bounds = {{box.bounds.min.x + dx, box.bounds.min.y + dy},
+                              {box.bounds.max.x + dx, box.bounds.max.y + dy}};
+            } else {
+                continue; // left where it was
+            }
+            box.placed = true;
+            sweep.Place(owner, box.bounds);
+        }
+        if (step % 50 == 49) { // one goes, the last one taking its number, and one comes
+            const auto owner = static_cast<std::uint32_t>(die(random) % boxes.size());
+            sweep.Remove(owner);
+            boxes[owner] = boxes.back();
+            boxes.pop_back();
+            boxes.emplace_back();
+            sweep.Add();
+            filter(static_cast<std::uint32_t>(boxes.size() - 1));
+        }
+        const Pairs exact = MeetingOverlaps(boxes);
+        overlapping += exact.size();
+        Pairs fromSweep;
+        sweep.Pairs(fromSweep);
+        ASSERT_EQ(Sorted(fromSweep), exact) << "step " << step;
+    }
+    EXPECT_GT(overlapping, 200u); // the pairs were there to find
+}
+
+// Boxes that overlap and are hidden in the same step meet no more; one hidden
+// and placed again before the step, or both placed again, meet again.
+TEST(BroadPhase, TheKeptSweepDropsThePairsOfBoxesHiddenTogether) {
+    KeptSweep sweep;
+    const Bounds2D at[3] = {{{0, 0}, {4, 4}}, {{2, 2}, {6, 6}}, {{10, 0}, {12, 2}}};
+    for (std::uint32_t owner = 0; owner < 3; ++owner) {
+        sweep.Add();
+        sweep.SetFilter(owner, owner == 0 ? 1 : 2, true, owner == 0 ? 0b100u : 0b010u); // layers 1 and 2 meet
+        sweep.Place(owner, at[owner]);
+    }
+    const auto step = [&sweep] {
+        Pairs pairs;
+        sweep.Pairs(pairs);
+        return Sorted(pairs);
+    };
+    const Pairs met{{0, 1}};
+    EXPECT_EQ(step(), met);
+    sweep.Hide(0);
+    sweep.Hide(1);
+    EXPECT_EQ(step(), Pairs{});
+    sweep.Place(0, at[0]);
+    sweep.Place(1, at[1]);
+    EXPECT_EQ(step(), met);
+    sweep.Hide(1);
+    sweep.Place(1, at[1]);
+    EXPECT_EQ(step(), met);
+    sweep.Hide(0);
+    EXPECT_EQ(step(), Pairs{});
 }
 
 TEST(OrientedBoxes, SeparatingAxesDecideOverlapExactly) {
