@@ -51,11 +51,17 @@ struct QuickPoints {
         : sides{at.x + half.x, at.y, at.x, at.y + half.y}, centre{at.x, at.y, at.x, at.y} {}
     QuickPoints(Lanes sides, Lanes centre) noexcept : sides(sides), centre(centre) {}
 
-    // Whether every lane of `v` is zero: a finite value less itself is zero,
-    // an infinite one or a NaN gives a NaN, which no sum of them clears.
+    // Whether every lane of `v` is zero (either sign), the test of a
+    // difference of values with themselves: a finite value less itself is
+    // zero, an infinite one or a NaN gives a NaN.
     [[gnu::always_inline]] static bool Zero(Lanes v) noexcept {
+#if defined(__SSE__)
+        return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(v != Lanes{})) == 0;
+#else
+        // No sum of NaNs and zeros clears a NaN.
         const Lanes halves = v + SwapHalves(v);
         return halves[0] + halves[1] == 0.0f;
+#endif
     }
     bool Finite() const noexcept { return Zero((sides - sides) + (centre - centre)); }
     // The box they fix, whether or not they are finite.

@@ -421,6 +421,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     const bool anyChange = !marksKept || refilter;
     Hot* const hots = m_hot.data(); // entries are only dropped from here on
     std::size_t count = m_hot.size();
+    std::uint64_t computed = 0; // boxes placed again
     for (std::size_t k = 0; k < count;) {
         Hot& hot = hots[k];
         const auto index = static_cast<std::uint32_t>(k);
@@ -450,7 +451,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             continue;
         }
         hot.placement = placement;
-        ++m_shapesComputed;
+        ++computed;
         // Most boxes hang under shared levels that are not tilted, and their
         // own level is not tilted either.
         if (!hot.isBox || parents == nullptr || !parents->quick) {
@@ -483,6 +484,8 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             PlaceOtherwise(index, false);
         }
     }
+
+    m_shapesComputed += computed;
 
     // The pairs overlapping now, in ascending order of their creation numbers.
     m_candidates.clear();
