@@ -699,18 +699,10 @@ void AnimationClip::RunNone(const Step*, const Pass&) {}
     if (!held) {
         return Hold(time, hints);
     }
-    const auto bits = std::bit_cast<std::uint32_t>(time);
-    for (std::size_t slot = HeldSlot(bits);; slot = (slot + 1) % HeldValues::kSlots) {
-        const float* const entry = held->entries.get() + (slot << held->strideShift);
-        const auto tag = std::bit_cast<std::uint32_t>(entry[0]);
-        if (tag == bits) {
-            ++held->hits;
-            return entry + 1;
-        }
-        if (tag == HeldValues::kFree) {
-            return Hold(time, hints);
-        }
+    if (const float* const values = held->Find(time)) {
+        return values;
     }
+    return Hold(time, hints);
 }
 
 const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
@@ -742,7 +734,7 @@ const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
         held.nextPause = HeldValues::kPause;
     }
     const auto bits = std::bit_cast<std::uint32_t>(time);
-    std::size_t slot = HeldSlot(bits);
+    std::size_t slot = HeldValues::Slot(bits);
     while (std::bit_cast<std::uint32_t>(held.entries[slot << held.strideShift]) != HeldValues::kFree) {
         slot = (slot + 1) % HeldValues::kSlots;
     }
@@ -757,10 +749,33 @@ const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
 }
 
 void AnimationClip::SampleAnimation(const GameObject& root, float seconds, AnimationBindings& bindings) const {
+    // The frame of a clip whose values are held, played on at a time read
+    // before, calls nothing but its steps; everything else is out of line.
+    const std::uint64_t generation = Detail::HierarchyGeneration();
+    if (m_loop || bindings.m_clip != this || bindings.m_root != &root || bindings.m_count != m_curveCount ||
+        (bindings.m_checkedAt != generation && bindings.m_shape != root.subtreeShape())) {
+        return SampleOutOfLine(root, seconds, bindings);
+    }
+    bindings.m_checkedAt = generation;
+    // ClipTime for a clip that does not loop: never a NaN.
+    const float time = !(seconds > 0.0f) || m_length <= 0.0f ? 0.0f : std::min(seconds, m_length);
+    if (HeldValues* const held = m_held.get(); held && m_heldPause == 0) {
+        if (const float* const values = held->Find(time)) {
+            const HeldStep* const first = m_heldSteps.data();
+            return first->run(first, bindings.Targets(), values);
+        }
+    }
+    return SampleAt(time, bindings);
+}
+
+void AnimationClip::SampleOutOfLine(const GameObject& root, float seconds, AnimationBindings& bindings) const {
     Update(root, bindings);
-    // The targets are current now; a write that changes the shape of any tree
+    SampleAt(ClipTime(seconds), bindings);
+}
+
+void AnimationClip::SampleAt(float time, AnimationBindings& bindings) const {
+    // The targets are current; a write that changes the shape of any tree
     // (an object switched on runs its OnEnable) makes the rest be looked up.
-    const float time = ClipTime(seconds);
     if (m_holds) {
         if (m_heldPause != 0) {
             --m_heldPause;

@@ -21,6 +21,7 @@
 #include "engine/core/Handle.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -224,6 +225,10 @@ private:
     // `bindings`; Update does so when what they hold is out of date.
     void Bind(const GameObject& root, AnimationBindings& bindings) const;
     void Update(const GameObject& root, AnimationBindings& bindings) const;
+    // SampleAnimation through bindings after an Update, and the rest of it at
+    // clip time `time` once the bindings are current.
+    [[gnu::noinline]] void SampleOutOfLine(const GameObject& root, float seconds, AnimationBindings& bindings) const;
+    [[gnu::noinline]] void SampleAt(float time, AnimationBindings& bindings) const;
     // The value of `binding` at clip time `time` (its sprite, for a sprite
     // curve); false for a sprite curve without keys.
     static bool ValueAt(const Binding& binding, float time, std::uint32_t& hint, float& value,
@@ -317,6 +322,26 @@ private:
         std::size_t used = 0;
         std::size_t hits = 0; // times found since it was last emptied
         std::unique_ptr<float[]> entries;
+
+        // Where the search for `bits` starts.
+        static std::size_t Slot(std::uint32_t bits) noexcept {
+            return static_cast<std::size_t>((bits * 0x9E3779B1u) >> 24) % kSlots;
+        }
+        // The values kept for `time` (a number), null when there are none.
+        [[gnu::always_inline]] const float* Find(float time) noexcept {
+            const auto bits = std::bit_cast<std::uint32_t>(time);
+            for (std::size_t slot = Slot(bits);; slot = (slot + 1) % kSlots) {
+                const float* const entry = entries.get() + (slot << strideShift);
+                const auto tag = std::bit_cast<std::uint32_t>(entry[0]);
+                if (tag == bits) {
+                    ++hits;
+                    return entry + 1;
+                }
+                if (tag == kFree) {
+                    return nullptr;
+                }
+            }
+        }
     };
     // The most curves a clip whose values are held has: an entry then takes
     // one line.
@@ -327,9 +352,6 @@ private:
     // while (m_heldPause).
     const float* HeldAt(float time, std::uint32_t* hints) const;
     [[gnu::noinline]] const float* Hold(float time, std::uint32_t* hints) const;
-    static std::size_t HeldSlot(std::uint32_t bits) noexcept {
-        return static_cast<std::size_t>((bits * 0x9E3779B1u) >> 24) % HeldValues::kSlots;
-    }
     template <Into write, unsigned axes>
     static void RunHeld(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
     static void RunHeldNone(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
