@@ -61,8 +61,7 @@ bool InOrder(const UnitEdges::Edge* edges, const UnitBaseSort::UnitList& units, 
 // keys are home - front point for allies, the front point for enemies. Kept
 // edges go along with their units, so that they stand for the new order.
 template <bool allies>
-void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, std::vector<UnitEdges::Edge>& sorted,
-               float home, UnitEdges* edges) {
+void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, float home, UnitEdges* edges) {
     // Most frames find the lists as the last one left them.
     const auto* kept = edges ? edges->Of(units) : nullptr;
     const UnitEdges::Edge* edge = kept ? kept->data() : nullptr;
@@ -84,9 +83,10 @@ void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, st
     }
     for (std::size_t i = 0; i < units.size(); ++i) units[i] = keyed[i].unit;
     if (edge) {
+        auto& sorted = edges->Reordering();
         sorted.resize(keyed.size());
         for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = keyed[i].edge;
-        edges->Reordered(units, sorted);
+        edges->Reordered(units);
     }
     keyed.clear();
 }
@@ -127,9 +127,9 @@ const std::vector<UnitEdges::Edge>* UnitEdges::Of(const UnitList& units) {
     return Make(units);
 }
 
-void UnitEdges::Reordered(const UnitList& units, std::vector<Edge>& edges) {
+void UnitEdges::Reordered(const UnitList& units) {
     m_Units = units;
-    m_Edges.swap(edges);
+    m_Edges.swap(m_Made);
 }
 
 const std::vector<UnitEdges::Edge>* UnitEdges::Make(const UnitList& units) {
@@ -163,6 +163,6 @@ UnitBaseSort::UnitBaseSort(UnitList& allyUnits, UnitList& enemyUnits, float enem
       enemyEdges(enemyEdges) {}
 
 void UnitBaseSort::SortUnitList() {
-    SortByKey<true>(allyUnits, keyed, sortedEdges, enemyHomePosition, allyEdges);
-    SortByKey<false>(enemyUnits, keyed, sortedEdges, enemyHomePosition, enemyEdges);
+    SortByKey<true>(allyUnits, keyed, enemyHomePosition, allyEdges);
+    SortByKey<false>(enemyUnits, keyed, enemyHomePosition, enemyEdges);
 }

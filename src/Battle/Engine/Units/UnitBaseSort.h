@@ -43,10 +43,11 @@ public:
     // once found is kept by its unit for the unit's life.
     const std::vector<Edge>* Of(const UnitList& units);
 
-    // The list whose edges Of() gave was put in another order with each unit
-    // keeping its edge: `edges` are those edges in the list's new order (their
-    // storage is traded for the old edges'). The edges stand for the new order.
-    void Reordered(const UnitList& units, std::vector<Edge>& edges);
+    // The list whose edges Of() gave is being put in another order with each
+    // unit keeping its edge: the edges in the list's new order go into
+    // Reordering(), and Reordered() then makes them the edges of the list.
+    std::vector<Edge>& Reordering() { return m_Made; }
+    void Reordered(const UnitList& units);
 
     // A unit's sheet is set, or the unit ends: every list's edges of the unit
     // are read again.
@@ -99,5 +100,4 @@ private:
     UnitEdges* allyEdges;
     UnitEdges* enemyEdges;
     KeyedList keyed;
-    std::vector<UnitEdges::Edge> sortedEdges;
 };
