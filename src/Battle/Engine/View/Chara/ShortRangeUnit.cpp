@@ -20,7 +20,7 @@ namespace {
 template <class T>
 class Contacted {
 public:
-    explicit Contacted(const ContactFind<T>& find) : m_Handle(find.handle), m_Found(find.found) {}
+    explicit Contacted(const Engine::Handle<T>& handle) : m_Handle(handle), m_Found(handle.Get()) {}
 
     explicit operator bool() const { return m_Found != nullptr; }
     // Right after the find: nothing has run in between.
@@ -43,7 +43,7 @@ void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     const auto target = other.gameObject();
     const Engine::GameObject* object = target.Get();
     if (!object || !_individual) return;
-    const Contacted receiver(m_Receivers.For(target, *object));
+    const Contacted receiver(object->GetComponent<Domain::Usecase::IAttackReceiveable>());
     std::optional<Domain::Usecase::PreDamageResult> preDamage;
     if (receiver) {
         preDamage = receiver.Found()->ReceivePreDamage(m_PreDamageSide.For(_individual));
@@ -56,7 +56,7 @@ void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     // The damage may have ended either side: the other object is asked again.
     object = target.Get();
     if (!object) return;
-    if (const Contacted pushed(m_Pushers.For(target, *object)); pushed) {
+    if (const Contacted pushed(object->GetComponent<Domain::Usecase::IKnockBackAttackReceiveable>()); pushed) {
         pushed.Found()->ReceiveKnockBackDamage(
             AppBattle::Units::KnockBackDamageCalculator(Attacker(), std::move(preDamage)));
     }
