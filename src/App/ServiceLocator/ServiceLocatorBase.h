@@ -64,8 +64,16 @@ protected:
     // Drops every registration. Services are released after the registry is
     // already empty, so a service that looks back into this locator while it is
     // destroyed finds nothing rather than a half-cleared table.
+    //
+    // A locator still listed in the provider never loses or replaces a
+    // registration: it leaves the provider first (which moves the provider's
+    // generation on) and is cleared only then. Readers rely on this: the
+    // battle's playing speed reads a service it found without checking it
+    // again while the provider's generation stands.
     void ClearRegistry();
 
+    // A second registration of the same type (and key) throws; none replaces
+    // another.
     void RegisterInstance(std::type_index type, std::shared_ptr<void> instance) override;
     void RegisterInstance(std::type_index type, ServiceKey key, std::shared_ptr<void> instance) override;
     const std::shared_ptr<void>& ResolveInstance(std::type_index type) const override;

@@ -61,11 +61,7 @@ public:
     }
 
 private:
-    void ReleaseTarget() noexcept override {
-        m_Unit = {};
-        m_SeenUnit = nullptr;
-        m_SeenGeneration = 0;
-    }
+    void ReleaseTarget() noexcept override { m_Unit = {}; }
 
     BattleCharaSkill* m_Runner;
     Engine::Handle<Units::UnitBase> m_Unit;
