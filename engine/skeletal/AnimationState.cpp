@@ -133,6 +133,7 @@ TrackEntry::TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data,
     m_ownClock.playing = true;
     m_ownClock.end = animation.duration;
     m_ownClock.loop = loop;
+    m_ownClock.cycles = loop && animation.duration > 0.0f;
     m_ownClock.posesNothing = animation.PosesNothing();
 }
 
@@ -210,6 +211,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::st
     track.entry = entry;
     m_trackCount = std::max(m_trackCount, trackIndex + 1);
     m_showChanged = true;
+    NoteQuiet();
     return entry;
 }
 
@@ -223,6 +225,7 @@ std::shared_ptr<TrackEntry> AnimationState::GetCurrent(int trackIndex) const {
 void AnimationState::ClearTrack(int trackIndex) {
     if (trackIndex >= 0 && trackIndex < m_trackCount) {
         Vacate(m_tracks[static_cast<std::size_t>(trackIndex)]);
+        NoteQuiet();
     }
 }
 
@@ -232,6 +235,7 @@ void AnimationState::ClearTracks() {
     }
     m_trackCount = 0;
     m_showChanged = true;
+    m_quiet = false;
 }
 
 void AnimationState::Update(float delta) {

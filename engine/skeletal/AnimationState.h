@@ -51,6 +51,8 @@ struct TrackClock {
     bool loop = false;
     bool posesNothing = false;
     bool completedOnce = false;
+    // loop && end > 0: the play goes round, and its steps count loops.
+    bool cycles = false;
     // The loops begun at the track time: floor(track time / end), and a time
     // below which that count surely stays the same (none at first).
     double surelyInLoopBelow = 0.0;
@@ -70,12 +72,8 @@ struct TrackClock {
     // another one.
     bool StepWithin(float delta) noexcept {
         if (delta > 0.0f && delta <= std::numeric_limits<float>::max()) {
-            if (loop && end > 0.0f) {
-                if (const float time = trackTime + delta; static_cast<double>(time) < surelyInLoopBelow) {
-                    trackTime = time;
-                    return true;
-                }
-            } else if (const float time = trackTime + delta; completedOnce || time < end) {
+            const float time = trackTime + delta;
+            if (cycles ? static_cast<double>(time) < surelyInLoopBelow : completedOnce || time < end) {
                 trackTime = time;
                 return true;
             }
@@ -206,11 +204,12 @@ private:
     // completes. False, changing nothing, in every other case, which
     // Advance takes.
     bool AdvanceQuietly(float delta) noexcept {
-        if (m_trackCount != 1) {
-            return false;
-        }
         TrackClock& clock = m_tracks[0].clock;
-        return clock.playing && clock.posesNothing && clock.StepWithin(delta * clock.timeScale);
+        return m_quiet && clock.StepWithin(delta * clock.timeScale);
+    }
+    // Sets m_quiet from the tracks; called wherever a track is set or emptied.
+    void NoteQuiet() noexcept {
+        m_quiet = m_trackCount == 1 && m_tracks[0].clock.playing && m_tracks[0].clock.posesNothing;
     }
     void Tell(const Counts& counts);
     // Apply past its first check.
@@ -229,6 +228,9 @@ private:
     // Whether what the tracks show may differ from what the last Apply left:
     // set when a track is set or emptied and when one with timelines moves.
     mutable bool m_showChanged = true;
+    // Whether a single track (0) plays an animation without timelines, the
+    // case AdvanceQuietly takes.
+    bool m_quiet = false;
     std::array<Track, kMaxTracks> m_tracks;
     mutable int m_shownCount = 0;
     std::shared_ptr<const SkeletonData> m_data;

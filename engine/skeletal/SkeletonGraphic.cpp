@@ -76,22 +76,26 @@ void SkeletonGraphic::SetSlotsToSetupPose() {
     }
 }
 
-void SkeletonGraphic::Update() { Update(Time::DeltaTime()); }
-
-void SkeletonGraphic::Update(float delta) {
-    if (m_freeze || !m_state) {
+// Both updates, the frame's and one by hand. Most frames of a model take the
+// quiet step and find the pose shown already, which needs nothing of the
+// rest: that path calls nothing (and sets up no stack); every other one goes
+// on in a call of its own.
+[[gnu::always_inline]] inline void SkeletonGraphic::Go(float delta) {
+    AnimationState* const state = m_state.get();
+    if (m_freeze || state == nullptr) {
         return;
     }
-    // Most frames of a model take the quiet step and find the pose shown
-    // already, which needs nothing of the rest: that path calls nothing (and
-    // sets up no stack); every other one goes on in a call of its own.
     const float step = delta * m_timeScale;
-    if (!m_state->AdvanceQuietly(step)) {
+    if (!state->AdvanceQuietly(step)) {
         Step(step);
-    } else if (!m_state->Holds(*m_skeleton) || m_skeleton->revision() != m_shownRevision) {
+    } else if (!state->Holds(*m_skeleton) || m_skeleton->revision() != m_shownRevision) {
         Show();
     }
 }
+
+void SkeletonGraphic::Update() { Go(Time::DeltaTime()); }
+
+void SkeletonGraphic::Update(float delta) { Go(delta); }
 
 void SkeletonGraphic::Step(float step) {
     if (AdvanceAndTell(step)) {

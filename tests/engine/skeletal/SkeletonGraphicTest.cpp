@@ -184,6 +184,66 @@ TEST_F(SkeletonGraphicTest, PlaysWithoutTimelinesCompleteFrameByFrameAsTheirTime
     }
 }
 
+TEST_F(SkeletonGraphicTest, EveryTrackPlayingMovesOnWhateverTheTracksBecome) {
+    // The quiet step of a lone track playing an animation without timelines
+    // must give way as soon as a track is added, emptied or given one with
+    // timelines: each entry playing moves on by each frame's step, and the
+    // others keep the time they had.
+    auto graphic = MakeGraphic();
+    AnimationState& state = *graphic->animationState();
+    struct Playing {
+        std::shared_ptr<TrackEntry> entry;
+        float expected = 0.0f;
+        bool plays = true;
+    };
+    std::vector<Playing> entries;
+    const auto play = [&](int track, const char* name) {
+        for (Playing& p : entries) {
+            p.plays = p.plays && p.entry->TrackIndex() != track;
+        }
+        entries.push_back({state.SetAnimation(track, name, true)});
+        entries.back().entry->SetTimeScale(1.0f + 0.25f * static_cast<float>(entries.size()));
+    };
+    const auto leave = [&](int track) {
+        for (Playing& p : entries) {
+            p.plays = p.plays && p.entry->TrackIndex() != track;
+        }
+    };
+    const auto frames = [&](const char* what) {
+        for (int frame = 0; frame < 30; ++frame) {
+            graphic->Update(1.0f / 60.0f);
+            for (Playing& p : entries) {
+                if (p.plays) {
+                    p.expected += (1.0f / 60.0f) * p.entry->TimeScale();
+                }
+            }
+        }
+        for (const Playing& p : entries) {
+            EXPECT_EQ(p.entry->TrackTime(), p.expected)
+                << what << ": " << p.entry->Animation().name << " on track " << p.entry->TrackIndex();
+        }
+    };
+    play(0, "Attack");
+    frames("alone");
+    play(1, "Attack");
+    frames("a second track");
+    state.ClearTrack(1);
+    leave(1);
+    frames("the second track emptied");
+    state.ClearTracks();
+    leave(0);
+    play(0, "Attack");
+    frames("every track emptied, then one set");
+    const float turned = graphic->skeleton()->world()[1].c;
+    play(0, "Swing");
+    frames("one with timelines");
+    EXPECT_NE(graphic->skeleton()->world()[1].c, turned);
+    play(0, "Attack");
+    state.ClearTrack(0);
+    leave(0);
+    frames("its track emptied");
+}
+
 TEST_F(SkeletonGraphicTest, FollowerMirrorsItsBone) {
     auto graphic = MakeGraphic();
     ASSERT_EQ(graphic->followers().size(), 1u);
