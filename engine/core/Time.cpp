@@ -14,6 +14,7 @@ Detail::World* Live() noexcept { return Detail::World::Current(); }
 
 namespace Detail {
 float g_deltaTime = 0.0f;
+std::int64_t g_frameCount = 0;
 } // namespace Detail
 
 float Time::UnscaledDeltaTime() { return Live() ? Live()->unscaledDeltaTime : 0.0f; }
@@ -27,8 +28,6 @@ void Time::SetTimeScale(float scale) {
         world->timeScale = scale;
     }
 }
-
-std::int64_t Time::FrameCount() { return Live() ? Live()->frameCount : 0; }
 
 double Time::RealtimeSinceStartup() {
     Detail::World* world = Live();

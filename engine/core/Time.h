@@ -30,6 +30,9 @@ namespace Detail {
 // writes it whenever one of those changes, so that the read, which the
 // frame's callbacks make many times, is inline.
 extern float g_deltaTime;
+// What FrameCount answers, written by the live runtime as each frame begins
+// (0 while none is live), so that the read is inline too.
+extern std::int64_t g_frameCount;
 } // namespace Detail
 
 class Time {
@@ -40,7 +43,7 @@ public:
     // Throws ArgumentOutOfRangeException for a negative or non-finite scale.
     static void SetTimeScale(float scale);
     // Frames ticked so far; 1 during the first Tick.
-    static std::int64_t FrameCount();
+    static std::int64_t FrameCount() { return Detail::g_frameCount; }
     static double RealtimeSinceStartup();
     // Scaled seconds since start-up, as of the current frame.
     static double GetTime();

@@ -197,6 +197,7 @@ World::~World() {
     std::lock_guard lock(g_postMutex);
     s_current = nullptr;
     g_deltaTime = 0.0f;
+    g_frameCount = 0;
     tasks.clear();
 }
 
@@ -261,7 +262,7 @@ void World::BeginFrameTime() {
         step = 0.0;
     }
     lastReading = std::max(now, lastReading);
-    ++frameCount;
+    g_frameCount = ++frameCount;
     unscaledDeltaTime = static_cast<float>(step);
     deltaTime = std::min(unscaledDeltaTime, maximumDeltaTime) * timeScale;
     time += deltaTime;
@@ -492,15 +493,23 @@ void World::MarkComponentDestroying(Component& component) noexcept {
 }
 
 void World::RefreshRuns(Component& component) noexcept {
-    const bool running = component.m_live && !component.m_destroying;
-    if (updates.Holds(component.m_updateIndex, &component)) {
-        updates.SetRuns(component.m_updateIndex, running);
+    SetRuns(component, component.m_live && !component.m_destroying);
+}
+
+// Most components are in few of the lists (none, or Update's alone): a list
+// the component has left, or never joined, is passed by on its index.
+[[gnu::always_inline]] inline void World::SetRuns(Component& component, bool running) noexcept {
+    if (const std::size_t index = component.m_updateIndex;
+        index != CallList::kNone && updates.Holds(index, &component)) {
+        updates.SetRuns(index, running);
     }
-    if (lateUpdates.Holds(component.m_lateIndex, &component)) {
-        lateUpdates.SetRuns(component.m_lateIndex, running);
+    if (const std::size_t index = component.m_lateIndex;
+        index != CallList::kNone && lateUpdates.Holds(index, &component)) {
+        lateUpdates.SetRuns(index, running);
     }
-    if (fixedUpdates.Holds(component.m_fixedIndex, &component)) {
-        fixedUpdates.SetRuns(component.m_fixedIndex, running);
+    if (const std::size_t index = component.m_fixedIndex;
+        index != CallList::kNone && fixedUpdates.Holds(index, &component)) {
+        fixedUpdates.SetRuns(index, running);
     }
 }
 
@@ -792,7 +801,9 @@ void World::SetScene(GameObject& object, SceneData* scene) {
     }
 }
 
-void World::Invoke(Component& component, void (Component::*callback)()) {
+void World::Invoke(Component& component, void (Component::*callback)()) { InvokeNow(component, callback); }
+
+[[gnu::always_inline]] inline void World::InvokeNow(Component& component, void (Component::*callback)()) {
     ++component.m_callDepth;
     try {
         (component.*callback)();
@@ -802,7 +813,9 @@ void World::Invoke(Component& component, void (Component::*callback)()) {
     --component.m_callDepth;
 }
 
-void World::Sync(Component& component) {
+void World::Sync(Component& component) { SyncNow(component); }
+
+[[gnu::always_inline]] inline void World::SyncNow(Component& component) {
     if (component.m_isTransform || component.m_destroying) {
         return;
     }
@@ -814,8 +827,11 @@ void World::Sync(Component& component) {
             StopOrSuspendRoutines(component);
         }
         if (component.m_live) {
-            SetLive(component, false);
-            Invoke(component, &Component::OnDisable);
+            // It runs no more, whether or not stopping its routines had it
+            // destroyed.
+            component.m_live = false;
+            SetRuns(component, false);
+            InvokeNow(component, &Component::OnDisable);
         }
         return;
     }
@@ -828,16 +844,18 @@ void World::Sync(Component& component) {
             return;
         }
         component.m_awoken = true;
-        Invoke(component, &Component::Awake);
+        InvokeNow(component, &Component::Awake);
         // Awake may have destroyed, disabled or deactivated it; the calls that
         // did so have already synced it.
         if (component.m_destroying || !owner.m_activeInHierarchy) {
             return;
         }
     }
+    // Not being destroyed here: Awake's doing so has returned above.
     const bool wanted = component.m_enabled;
     if (wanted && !component.m_live) {
-        SetLive(component, true);
+        component.m_live = true;
+        SetRuns(component, true);
         if (!component.m_started && !component.m_startQueued) {
             component.m_startQueued = true;
             startQueue.emplace_back(&component);
@@ -845,13 +863,14 @@ void World::Sync(Component& component) {
         if (suspendedCount != 0) {
             ResumeRoutines(component);
         }
-        Invoke(component, &Component::OnEnable);
+        InvokeNow(component, &Component::OnEnable);
     } else if (!wanted && component.m_live) {
-        SetLive(component, false);
+        component.m_live = false;
+        SetRuns(component, false);
         if (!resumables.empty()) {
             SuspendRoutines(component);
         }
-        Invoke(component, &Component::OnDisable);
+        InvokeNow(component, &Component::OnDisable);
     }
 }
 
@@ -866,7 +885,7 @@ void World::SyncTree(GameObject& root) {
     for (const SwitchedComponent& entry : changed.list) {
         Component* component = HierarchyGeneration() == collected ? entry.component : entry.handle.Get();
         if (component != nullptr) {
-            Sync(*component);
+            SyncNow(*component);
         }
     }
 }

@@ -203,11 +203,17 @@ struct World {
     void SetLive(Component& component, bool live) noexcept;
     void MarkComponentDestroying(Component& component) noexcept;
     void RefreshRuns(Component& component) noexcept;
+    // The same with whether the component runs now given.
+    void SetRuns(Component& component, bool running) noexcept;
     // Takes a component out of every call list (its deletion).
     void Unlist(Component& component) noexcept;
     // Brings a component's callbacks in line with its state (awake, enabled,
     // active); the heart of activation.
     void Sync(Component& component);
+    // Sync and Invoke inline, for the loop of a switch (where each callback
+    // is known, and called as a plain virtual call).
+    void SyncNow(Component& component);
+    void InvokeNow(Component& component, void (Component::*callback)());
     // Recomputes activeInHierarchy below `root` and then syncs every component
     // of the subtree, from a snapshot of the components and their handles (the
     // handles serve once the hierarchy generation has moved).
