@@ -13,10 +13,7 @@ public:
     BoxCollider2D() = default;
 
     Vector2 size() const noexcept { return m_size; }
-    void SetSize(Vector2 value) noexcept {
-        m_size = value;
-        ShapeChanged();
-    }
+    void SetSize(Vector2 value) noexcept { Write(m_size, value); }
 
     Detail::OrientedBox WorldShape() const override;
     Detail::OrientedBox WorldShapeAlong(std::span<const Transform* const> chain) const override;

@@ -19,6 +19,7 @@
 #include "engine/core/Vector.h"
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace Engine {
@@ -37,16 +38,15 @@ public:
     // of colliders is reported only when one of them at least is a trigger.
     bool isTrigger() const noexcept { return m_isTrigger; }
     void SetIsTrigger(bool value) noexcept {
-        m_isTrigger = value;
-        ++s_edits;
+        if (value != m_isTrigger) {
+            m_isTrigger = value;
+            ++s_edits;
+        }
     }
 
     // The shape's centre in the object's local space.
     Vector2 offset() const noexcept { return m_offset; }
-    void SetOffset(Vector2 value) noexcept {
-        m_offset = value;
-        ShapeChanged();
-    }
+    void SetOffset(Vector2 value) noexcept { Write(m_offset, value); }
 
     // The shape in world space, as the physics tests it now.
     virtual Detail::OrientedBox WorldShape() const = 0;
@@ -60,10 +60,15 @@ protected:
     // Counts the switch-off (a derived collider that has an OnDisable of its
     // own calls this one).
     void OnDisable() override { ++s_disables; }
-    // A value that WorldShape reads beside the object's placement changed.
-    void ShapeChanged() noexcept {
-        ++m_shapeEdits;
-        ++s_edits;
+    // Writes a value that WorldShape reads beside the object's placement,
+    // counting it as a change unless it holds the same bits already (the
+    // physics then has nothing to read again).
+    void Write(Vector2& field, Vector2 value) noexcept {
+        if (std::memcmp(&field, &value, sizeof value) != 0) {
+            field = value;
+            ++m_shapeEdits;
+            ++s_edits;
+        }
     }
 
 private:
@@ -78,7 +83,7 @@ private:
     static inline std::uint64_t s_disables = 0;
 
     Vector2 m_offset{};
-    std::uint32_t m_shapeEdits = 0; // counts the changes of ShapeChanged
+    std::uint32_t m_shapeEdits = 0; // counts the changes that Write made
     bool m_isTrigger = false;
     bool m_registered = false; // the physics of its scene knows it
 };

@@ -686,6 +686,29 @@ TEST_F(Triggers, ABoxIsComputedAgainOnlyAfterAChangeOfItsPlacement) {
     EXPECT_EQ(computed(), first + 1) << "the unit's parent moved, the other box did not";
 }
 
+// Writing a collider's size, offset or trigger flag with the value it holds
+// changes nothing to read again; another value is read from the next step.
+TEST_F(Triggers, AShapeWrittenWithTheSameValuesIsNotReadAgain) {
+    auto a = Box("A", {0, 0});
+    auto b = Box("B", {20, 0});
+    const auto computed = [] { return Detail::PhysicsState::Get().worlds.at(0)->ShapesComputed(); };
+    EXPECT_EQ(Step(), Journal{});
+    const std::uint64_t first = computed();
+    a->SetSize({10, 10});
+    a->SetOffset({0, 0});
+    a->SetIsTrigger(true);
+    b->SetIsTrigger(true);
+    EXPECT_EQ(Step(), Journal{});
+    EXPECT_EQ(computed(), first) << "the same values";
+    a->SetSize({10, 10});
+    a->SetOffset({12, 0}); // now reaching B
+    EXPECT_EQ(Step(), (Journal{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"}));
+    EXPECT_EQ(computed(), first + 1);
+    a->SetSize({2, 2}); // away again
+    EXPECT_EQ(Step(), (Journal{"A.Exit(B)", "B.Exit(A)"}));
+    EXPECT_EQ(computed(), first + 2);
+}
+
 // The handlers told are the live ones on the object when its report comes,
 // also while the pair is kept from step to step: one added or deleted
 // between steps, or by a callback of the same step, counts at once.
