@@ -8,7 +8,6 @@
 #include <iterator>
 #include <new>
 #include <string_view>
-#include <sys/select.h>
 
 namespace Engine::Detail {
 
@@ -113,6 +112,7 @@ CURLcode Transfer::Configure(bool secure) {
         // Each attempt passes OnAttempt before it is sent, which refuses a
         // sending again that is not safe.
         set(CURLOPT_PREREQFUNCTION, &Transfer::OnAttempt);
+        set(CURLOPT_SOCKOPTFUNCTION, &Transfer::OnSocket);
         set(CURLOPT_PROTOCOLS_STR, "http,https");
         set(CURLOPT_SSL_VERIFYPEER, 1L);
         set(CURLOPT_SSL_VERIFYHOST, 2L);
@@ -322,15 +322,15 @@ int Transfer::OnAttempt(void* self, char*, char*, int, int) {
         }
         transfer.m_sentAgain = true;
     }
-    // The connection is set up by now, so its socket is known.
-    curl_socket_t fd = CURL_SOCKET_BAD;
-    const bool listable = curl_easy_getinfo(transfer.m_easy, CURLINFO_ACTIVESOCKET, &fd) == CURLE_OK &&
-                          fd != CURL_SOCKET_BAD && fd >= 0 && fd < FD_SETSIZE;
     ++transfer.m_attempts;
-    transfer.m_attempt =
-        Attempt{.reused = connections >= 0 && connections == transfer.m_connections, .listable = listable};
+    transfer.m_attempt = Attempt{.reused = connections >= 0 && connections == transfer.m_connections};
     transfer.m_connections = connections;
     return CURL_PREREQFUNC_OK;
+}
+
+int Transfer::OnSocket(void*, curl_socket_t socket, curlsocktype) {
+    TransferHub::Instance().NoteSocket(socket);
+    return CURL_SOCKOPT_OK;
 }
 
 bool Transfer::MaySendAgain() const noexcept {

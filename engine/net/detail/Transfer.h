@@ -85,9 +85,8 @@ public:
 
     bool TimeoutReached(double now) const noexcept { return timeout > 0.0 && now - m_startTime >= timeout; }
     // Whether the latest attempt went out on a connection (set up in full)
-    // and no byte of its answer has come yet; its socket is one that
-    // curl_multi_fdset can name.
-    bool AwaitsAnswer() const noexcept { return m_attempts > 0 && !m_attempt.answered && m_attempt.listable; }
+    // and no byte of its answer has come yet.
+    bool AwaitsAnswer() const noexcept { return m_attempts > 0 && !m_attempt.answered; }
 
     // -- configuration
     WebRequest::Method method;
@@ -119,12 +118,13 @@ private:
     struct Attempt {
         bool reused = false;   // went out on a kept-alive connection
         bool answered = false; // a byte of an answer arrived for it
-        bool listable = false; // its socket fits in an fd_set
     };
 
     static std::size_t OnBody(char* bytes, std::size_t size, std::size_t count, void* self);
     static std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* self);
     static int OnAttempt(void* self, char* remoteIp, char* localIp, int remotePort, int localPort);
+    // Told of every socket libcurl makes for a connection, before it connects.
+    static int OnSocket(void* unused, curl_socket_t socket, curlsocktype purpose);
     // Whether the attempt that failed unanswered may be sent once more.
     bool MaySendAgain() const noexcept;
     // Sets the transfer's options on its handle: those every transfer shares
@@ -213,6 +213,15 @@ public:
     // Waits until a transfer in flight has something to do, at most
     // `maxSeconds`; false at once when none is in flight. Drives nothing.
     bool Wait(double maxSeconds);
+    // Whether every transfer in flight has written the whole of its request
+    // and waits for its answer: then nothing can move before the server
+    // answers, and a drive asks the sockets no more. False while a socket of
+    // libcurl's may lie beyond what curl_multi_fdset can name.
+    bool AllAwaitAnswers();
+    // A socket libcurl made for a connection: one at or beyond FD_SETSIZE,
+    // which curl_multi_fdset leaves out, stops AllAwaitAnswers from vouching
+    // for the sockets until the multi handle and its connections are gone.
+    void NoteSocket(curl_socket_t socket) noexcept;
 
     TransferHub(const TransferHub&) = delete;
     TransferHub& operator=(const TransferHub&) = delete;
@@ -235,15 +244,12 @@ private:
     // ends those that finished.
     void Drive();
     void EndFinished();
-    // Whether every transfer in flight has written the whole of its request
-    // and waits for its answer: then nothing can move before the server
-    // answers, and a drive asks the sockets no more.
-    bool AllAwaitAnswers();
     // Ends every transfer in flight as Aborted and cleans up the multi handle.
     void EndAll() noexcept;
 
     bool m_curlReady = false;
-    CURLM* m_multi = nullptr; // none between runtimes
+    CURLM* m_multi = nullptr;      // none between runtimes
+    bool m_unlistedSocket = false; // see NoteSocket
     std::vector<Transfer*> m_active;
     std::vector<Transfer*> m_scratch; // reused each frame, so a steady frame allocates nothing here
     // Easy handles of finished transfers: a new transfer takes one instead of

@@ -83,6 +83,8 @@ void TransferHub::EndAll() noexcept {
         curl_multi_cleanup(m_multi);
         m_multi = nullptr;
     }
+    // Every connection was closed with the multi handle.
+    m_unlistedSocket = false;
     // Lets go of the poller and the frame-start drive; nothing to undo when
     // their runtime dropped them.
     m_poller = Rx::Disposable();
@@ -181,7 +183,16 @@ void TransferHub::Drive() {
     }
 }
 
+void TransferHub::NoteSocket(curl_socket_t socket) noexcept {
+    if (socket < 0 || socket >= FD_SETSIZE) {
+        m_unlistedSocket = true;
+    }
+}
+
 bool TransferHub::AllAwaitAnswers() {
+    if (m_unlistedSocket) {
+        return false;
+    }
     for (const Transfer* transfer : m_active) {
         if (!transfer->AwaitsAnswer()) {
             return false;

@@ -7,9 +7,19 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/net/detail/Transfer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,6 +77,103 @@ TEST_F(WebRequestDriveTest, AnAnswerOnHandIsDoneBeforeTheFrameCodeRuns) {
     EXPECT_EQ(sender->request->Text(), "ok");
     Engine::Object::Destroy(sender->gameObject());
     Step(0.0);
+}
+
+// A loopback peer that takes in what a client writes, as far as the test
+// lets it, and never answers.
+class SilentPeer {
+public:
+    SilentPeer() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentPeer() {
+        if (m_client >= 0) ::close(m_client);
+        ::close(m_listener);
+    }
+    SilentPeer(const SilentPeer&) = delete;
+    SilentPeer& operator=(const SilentPeer&) = delete;
+
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+
+    // Takes in what has come without waiting; true once what came holds `text`.
+    bool Received(const std::string& text) {
+        if (m_client < 0) {
+            pollfd ready{m_listener, POLLIN, 0};
+            if (::poll(&ready, 1, 0) != 1) return false;
+            m_client = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK);
+            if (m_client < 0) return false;
+        }
+        char buffer[4096];
+        ssize_t got = 0;
+        while (m_got.find(text) == std::string::npos && (got = ::recv(m_client, buffer, sizeof buffer, 0)) > 0) {
+            m_got.append(buffer, static_cast<std::size_t>(got));
+        }
+        return m_got.find(text) != std::string::npos;
+    }
+
+private:
+    int m_listener = -1;
+    int m_client = -1;
+    int m_port = 0;
+    std::string m_got;
+};
+
+// Once every request in flight is written whole and waits for its answer, a
+// drive ends after its round instead of asking the sockets again; while some
+// of a request is still to go, or a socket of libcurl's lies beyond what the
+// check of the sockets can see, the drive goes on asking them.
+TEST_F(WebRequestDriveTest, ADriveStopsAskingTheSocketsOnlyOnceEveryRequestWaitsForItsAnswer) {
+    struct Case {
+        const char* name;
+        std::size_t bodyBytes;
+        // A second request, written whole, goes out after every descriptor
+        // below FD_SETSIZE was taken, so its connection's socket lies beyond.
+        bool secondBeyondFdSet;
+        bool awaitsAnswers;
+    };
+    const std::vector<Case> cases = {
+        {"written whole", 1, false, true},
+        {"part of its body still to go", 16 * 1024 * 1024, false, false},
+        {"written whole, beside one on a socket beyond FD_SETSIZE", 1, true, false},
+    };
+    for (const Case& c : cases) {
+        runtime.reset();
+        runtime = std::make_unique<Engine::Runtime>(clock);
+        std::vector<std::unique_ptr<SilentPeer>> peers;
+        std::vector<WebRequest> requests;
+        std::vector<int> taken;
+        const auto send = [&](std::size_t bodyBytes) {
+            peers.push_back(std::make_unique<SilentPeer>());
+            SilentPeer& peer = *peers.back();
+            requests.push_back(WebRequest::Post(peer.Url("/wait"), {{"Page", std::string(bodyBytes, 'p')}}));
+            requests.back().Send();
+            // The whole request, or its head when the peer is to take in no more.
+            const std::string last = bodyBytes == 1 ? "Page=p" : "\r\n\r\n";
+            return PumpUntil([&] { return peer.Received(last); });
+        };
+        ASSERT_TRUE(send(c.bodyBytes)) << c.name;
+        if (c.secondBeyondFdSet) {
+            const int null = ::open("/dev/null", O_RDONLY);
+            taken.push_back(null);
+            while (taken.back() >= 0 && taken.back() < FD_SETSIZE) taken.push_back(::dup(null));
+            ASSERT_GE(taken.back(), FD_SETSIZE) << c.name;
+            ASSERT_TRUE(send(1)) << c.name;
+        }
+        for (int frame = 0; frame < 4; ++frame) Step(0.0);
+        for (const WebRequest& request : requests) EXPECT_FALSE(request.IsDone()) << c.name;
+        EXPECT_EQ(Engine::Detail::TransferHub::Instance().AllAwaitAnswers(), c.awaitsAnswers) << c.name;
+        requests.clear();
+        runtime.reset();
+        for (const int fd : taken) ::close(fd);
+    }
 }
 
 // What a request that fails part way through its body leaves: nothing, and no
