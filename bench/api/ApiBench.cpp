@@ -45,6 +45,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -253,12 +255,46 @@ void Connector(benchmark::State& state, bool waits) {
     }
 }
 
+// CPU time of the calling thread and of the whole process (the server's
+// threads and the kernel's work on their behalf included).
+struct CpuTimes {
+    std::chrono::nanoseconds thread{};
+    std::chrono::nanoseconds process{};
+    std::chrono::microseconds user{};
+
+    static CpuTimes Now() {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        const auto read = [](clockid_t clock) {
+            timespec now{};
+            ::clock_gettime(clock, &now);
+            return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+        };
+        return {read(CLOCK_THREAD_CPUTIME_ID), read(CLOCK_PROCESS_CPUTIME_ID),
+                std::chrono::seconds(usage.ru_utime.tv_sec) + std::chrono::microseconds(usage.ru_utime.tv_usec)};
+    }
+    CpuTimes operator-(const CpuTimes& other) const {
+        return {thread - other.thread, process - other.process, user - other.user};
+    }
+    CpuTimes& operator+=(const CpuTimes& other) {
+        thread += other.thread;
+        process += other.process;
+        user += other.user;
+        return *this;
+    }
+};
+
 // The goal's ratio measured in pairs: each iteration runs a bare batch and a
 // connector batch, one right after the other, each loop waiting as its
 // partner does (`waits`), so a change of the machine's load between two
 // benchmarks shows on both sides of the ratio instead of in it. The time
 // reported is the connector's; `ratio` is the connector's time over the bare
-// side's, summed over the pairs.
+// side's, summed over the pairs. Where a side's wall time goes, a request:
+// the CPU time of the client's own thread (`client_cpu_us`, in and out of the
+// kernel; `client_user_us` of it outside, as the kernel splits it by its
+// ticks) and of the server's threads (`server_cpu_us`); what the wall time has
+// beyond their sum was spent with neither running, waiting for a wake-up or
+// for the machine. The bare side's figures carry the prefix `bare_`.
 void ConnectorOverBare(benchmark::State& state, bool waits) {
     ServeAnswers();
     ConnectorSetup setup;
@@ -270,18 +306,25 @@ void ConnectorOverBare(benchmark::State& state, bool waits) {
     framesPerRequest.reserve(kBatch);
     std::chrono::steady_clock::duration bare{};
     std::chrono::steady_clock::duration connector{};
+    CpuTimes bareCpu;
+    CpuTimes connectorCpu;
     for (auto _ : state) {
+        const CpuTimes startCpu = CpuTimes::Now();
         const auto start = std::chrono::steady_clock::now();
         received += BareMultiBatch(multi, headers, waits);
         const auto middle = std::chrono::steady_clock::now();
+        const CpuTimes middleCpu = CpuTimes::Now();
         const bool answered = ConnectorBatch(setup, waits, frames, framesPerRequest);
         const auto end = std::chrono::steady_clock::now();
+        const CpuTimes endCpu = CpuTimes::Now();
         if (!answered) {
             state.SkipWithError("a request through the connector failed");
             break;
         }
         bare += middle - start;
         connector += end - middle;
+        bareCpu += middleCpu - startCpu;
+        connectorCpu += endCpu - middleCpu;
         state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
     }
     curl_multi_cleanup(multi);
@@ -293,6 +336,15 @@ void ConnectorOverBare(benchmark::State& state, bool waits) {
         state.counters["us_per_request"] = std::chrono::duration<double, std::micro>(connector).count() / requests;
         state.counters["ratio"] =
             std::chrono::duration<double>(connector).count() / std::chrono::duration<double>(bare).count();
+        const auto perRequest = [requests](std::chrono::nanoseconds time) {
+            return std::chrono::duration<double, std::micro>(time).count() / requests;
+        };
+        state.counters["bare_client_cpu_us"] = perRequest(bareCpu.thread);
+        state.counters["bare_client_user_us"] = perRequest(bareCpu.user);
+        state.counters["bare_server_cpu_us"] = perRequest(bareCpu.process - bareCpu.thread);
+        state.counters["client_cpu_us"] = perRequest(connectorCpu.thread);
+        state.counters["client_user_us"] = perRequest(connectorCpu.user);
+        state.counters["server_cpu_us"] = perRequest(connectorCpu.process - connectorCpu.thread);
     }
     std::sort(framesPerRequest.begin(), framesPerRequest.end());
     if (!framesPerRequest.empty()) {
