@@ -207,6 +207,7 @@ bool World::Post(std::function<void()> task) {
         return false;
     }
     s_current->tasks.push_back(std::move(task));
+    s_current->tasksPosted.store(true, std::memory_order_release);
     return true;
 }
 
@@ -271,9 +272,15 @@ void World::BeginFrameTime() {
 }
 
 void World::RunPostedTasks() {
+    // Most frames find none, without taking the lock. A task posted after
+    // this look runs in the next frame, as one posted after the swap does.
+    if (!tasksPosted.load(std::memory_order_acquire)) {
+        return;
+    }
     {
         std::lock_guard lock(g_postMutex);
         std::swap(tasks, taskBuffer);
+        tasksPosted.store(false, std::memory_order_relaxed);
     }
     for (auto& task : taskBuffer) {
         try {

@@ -13,6 +13,7 @@
 #include "engine/rx/FrameTimeline.h"
 #include "engine/rx/Subject.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -354,6 +355,9 @@ struct World {
     // posted tasks (any thread)
     std::vector<std::function<void()>> tasks;
     std::vector<std::function<void()>> taskBuffer;
+    // Set with each task posted, under the post lock; cleared when the frame
+    // takes the tasks.
+    std::atomic<bool> tasksPosted{false};
 
     // pollers
     std::vector<std::unique_ptr<Poller>> pollers;
