@@ -37,6 +37,15 @@ void Animator::SyncParameters() const {
     }
 }
 
+inline void Animator::Enter(int state, float normalizedTime) noexcept {
+    m_pendingState = state;
+    m_pendingTime = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0.0f;
+    // Entering the state a steady animator is in leaves what the last full
+    // step found as it was (see Step).
+    m_replayRevision = state == m_current.state ? m_steadyRevision : 0;
+    m_steadyRevision = 0;
+}
+
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
     if (layer != 0 && layer != -1) {
         Log::Warning("Animator.Play: layer " + std::to_string(layer) + " is not there; layer 0 is the only one.");
@@ -47,12 +56,15 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
         Log::Warning("Animator.Play: the state '" + std::string(stateName) + "' could not be found.");
         return;
     }
-    m_pendingState = state;
-    m_pendingTime = std::isfinite(normalizedTime) ? std::max(normalizedTime, 0.0f) : 0.0f;
-    // Entering the state a steady animator is in leaves what the last full
-    // step found as it was (see Step).
-    m_replayRevision = state == m_current.state ? m_steadyRevision : 0;
-    m_steadyRevision = 0;
+    Enter(state, normalizedTime);
+}
+
+void Animator::PlayState(int stateIndex, float normalizedTime) {
+    if (!m_controller || stateIndex < 0 || static_cast<std::size_t>(stateIndex) >= m_controller->states().size()) {
+        Log::Warning("Animator.PlayState: there is no state at " + std::to_string(stateIndex) + ".");
+        return;
+    }
+    Enter(stateIndex, normalizedTime);
 }
 
 [[gnu::always_inline]] inline void Animator::WritePose() {

@@ -68,6 +68,11 @@ public:
     // Layer 0 (or -1, the first layer) only. A state that is not there is
     // logged as a warning and changes nothing.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = 0.0f);
+    // Play of the state at `stateIndex` among the controller's states (the
+    // place GetCurrentStateIndex tells), for a caller that found its name
+    // there before: a state keeps its place in its controller. A place that
+    // is not there is logged as a warning and changes nothing.
+    void PlayState(int stateIndex, float normalizedTime = 0.0f);
     // Advances by `seconds` × speed and writes the pose (see above).
     void Update(float seconds);
 
@@ -94,6 +99,11 @@ public:
     float GetCurrentStateTime(int layer) const noexcept {
         return layer == 0 && m_controller && m_current.state >= 0 ? m_current.time : 0.0f;
     }
+    // The same two without their checks, for a check made every frame that
+    // has found the controller it knows set and the state one of its own:
+    // they then answer as the two above do for layer 0.
+    int CurrentStateIndexUnchecked() const noexcept { return m_current.state; }
+    float CurrentStateTimeUnchecked() const noexcept { return m_current.time; }
     // The normalised time of `seconds` in a state of `length` seconds.
     static float NormalizedTime(float seconds, float length) noexcept {
         return length > 0.0f ? seconds / length : 1.0f;
@@ -130,6 +140,8 @@ private:
     };
 
     void SyncParameters() const;
+    // Play's entry of a state found to be there.
+    void Enter(int state, float normalizedTime) noexcept;
     double* Parameter(std::string_view name, AnimatorParameterType type, bool set) const;
     float StateLength(int state) const noexcept {
         const auto& clip = m_controller->states()[static_cast<std::size_t>(state)].clip;

@@ -158,6 +158,40 @@ TEST_F(AnimatorTest, AStateThatIsNotThereIsNotCurrentAfterPlay) {
     ExpectPose(0.25f);
 }
 
+// A state played by its place is entered as when played by its name; a place
+// the controller does not have is warned about and changes nothing.
+TEST_F(AnimatorTest, PlayingAStateByItsPlaceEntersItAsItsNameDoes) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Idle").AddState("Open", MakeClip("Open", 1.0f, false, 0.0f, 1.0f), 0.5f);
+    animator->SetRuntimeAnimatorController(controller);
+    Frames(2);
+    animator->PlayState(1, 0.25f);
+    animator->Update(0.5f);
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Open");
+    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.5f) << "from a quarter, at the state's own speed";
+    ExpectPose(0.5f);
+    animator->PlayState(1); // the state it is in, from its start
+    animator->Update(0.0f);
+    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.0f);
+    ExpectPose(0.0f);
+
+    TestSupport::LogCapture log;
+    for (const int place : {-1, 2}) {
+        animator->PlayState(place, 0.5f);
+        animator->Update(0.25f);
+    }
+    EXPECT_EQ(animator->GetCurrentStateName(0), "Open");
+    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.25f) << "played on";
+    ExpectPose(0.25f);
+    animator->SetRuntimeAnimatorController(nullptr);
+    animator->PlayState(0);
+    animator->Update(0.0f);
+    EXPECT_EQ(animator->GetCurrentStateIndex(0), -1);
+    const auto entries = log.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    for (const auto& entry : entries) EXPECT_EQ(entry.type, Engine::LogType::Warning) << entry.message;
+}
+
 // The info reads its name off the controller, which it keeps alive: a name
 // longer than a short string's inline room stays readable after the animator
 // has moved on to another controller and the first one is dropped.

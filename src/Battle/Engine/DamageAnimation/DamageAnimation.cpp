@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 
 #include <bit>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -102,7 +103,12 @@ void DamageAnimation::Play(const TextParam& param, std::int32_t amount) {
     }
     gameObject()->SetActive(true);
     if (Engine::Animator* const animator = _animator.Get()) {
-        animator->Play(ANIMATION_NAME, 0, 0.0f);
+        // The state found in this controller before is at the same place.
+        if (_shownState >= 0 && animator->runtimeAnimatorController().get() == _shownController.get()) {
+            animator->PlayState(_shownState, 0.0f);
+        } else {
+            animator->Play(ANIMATION_NAME, 0, 0.0f);
+        }
         // Enter the state now, so that this frame's check sees the new play.
         animator->Update(0.0f);
     }
@@ -113,15 +119,39 @@ bool DamageAnimation::FindShownState(const Engine::Animator& animator) {
     _shownController = animator.runtimeAnimatorController();
     _shownState = animator.GetCurrentStateIndex(0);
     _shownLength = animator.GetCurrentAnimatorStateInfo(0).length;
+    // Above 0 and below infinity, `seconds / length >= 1` holds exactly when
+    // `seconds >= length` does, whatever the seconds (a quotient below 1
+    // rounds to at most the float below 1; infinite seconds pass both and
+    // not-a-number seconds neither).
+    const bool quick = _shownLength > 0.0f && _shownLength < std::numeric_limits<float>::infinity();
+    _quickState = quick ? _shownState : -2;
+    _quickEnd = _shownLength;
     return true;
 }
 
 void DamageAnimation::Update() {
+    // A popup in the state it was found in, with its animator where it was,
+    // reads only the state's place and time; anything else (a state of an
+    // odd length too) takes the full check. A state kept (not -2) was found
+    // in the controller kept, so the animator has a controller and is in a
+    // state when both match. Kept free of calls, so that the frame of a
+    // showing popup costs no stack frame.
+    const Engine::Animator* const animator = _seenAnimator;
+    if (animator && _self->subtreeShape() == _seenShape &&
+        animator->runtimeAnimatorController().get() == _shownController.get() &&
+        animator->CurrentStateIndexUnchecked() == _quickState) {
+        if (animator->CurrentStateTimeUnchecked() >= _quickEnd) End();
+        return;
+    }
+    CheckAnimator();
+}
+
+void DamageAnimation::CheckAnimator() {
     const Engine::Animator* animator = _seenAnimator;
     if (!animator || _self->subtreeShape() != _seenShape) {
         animator = _animator.Get();
         if (!animator) {
-            gameObject()->SetActive(false);
+            End();
             return;
         }
         _seenAnimator = animator;
@@ -132,8 +162,10 @@ void DamageAnimation::Update() {
         state >= 0 && state == _shownState && animator->runtimeAnimatorController().get() == _shownController.get();
     if ((!known && !FindShownState(*animator)) ||
         Engine::Animator::NormalizedTime(animator->GetCurrentStateTime(0), _shownLength) >= 1.0f) {
-        gameObject()->SetActive(false);
+        End();
     }
 }
+
+void DamageAnimation::End() { gameObject()->SetActive(false); }
 
 } // namespace Quarn::Battle::UI

@@ -97,9 +97,14 @@ protected:
 private:
     // Whether the animator is in ANIMATION_NAME, remembering the state if so.
     [[gnu::noinline]] bool FindShownState(const Engine::Animator& animator);
+    // The end check past its quick case: the animator looked up again when
+    // the tree moved on, its state found again when it is not the one kept.
+    [[gnu::noinline]] void CheckAnimator();
+    // Switches the popup off: free for the next number.
+    [[gnu::noinline]] void End();
 
-    Engine::Handle<Engine::Text> _valueText;
-    Engine::Handle<Engine::Animator> _animator;
+    // What the end check reads each frame, together at the front.
+    //
     // What _animator named when the tree at this popup's object had the
     // shape _seenShape: a component is deleted only after its object's shape
     // has moved on, so while the shape stays the pointer stands. Its own
@@ -111,10 +116,19 @@ private:
     // (kept, so that no other controller takes its place in memory), its
     // place there and its length. While the animator is in that state of
     // that controller, the end check reads neither its name nor its clip.
-    // Beside the animator's handle, on the line the check reads.
-    int _shownState = -1;
-    float _shownLength = 0.0f;
+    // No state (-2) is none an animator can be in, so that nothing is taken
+    // as known before a state was found.
     std::shared_ptr<const Engine::AnimatorController> _shownController;
+    // The kept state where its length is a number above 0 (-2 otherwise),
+    // and that length: the normalised time there reaches 1 exactly when the
+    // seconds played reach the length, so a frame compares them without
+    // dividing.
+    int _quickState = -2;
+    float _quickEnd = 0.0f;
+    int _shownState = -2;
+    float _shownLength = 0.0f;
+    Engine::Handle<Engine::Text> _valueText;
+    Engine::Handle<Engine::Animator> _animator;
     std::shared_ptr<DamageAnimationFreeList> _freeList;
     std::size_t _freeIndex = 0;
 };

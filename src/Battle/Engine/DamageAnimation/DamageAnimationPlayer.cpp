@@ -91,7 +91,14 @@ void DamageAnimationPlayer::Play(const Engine::Handle<Engine::RectTransform>& un
     // A popup shown again under the same layer is already its child, where
     // SetParent would change nothing.
     if (transform.parent() != layer) transform.SetParent(layer, false);
-    transform.SetPosition(unit->position());
+    Placement& placement = PlacementOf(unit);
+    const std::uint64_t version = unit->WorldPlacementVersion();
+    if (placement.unit == unit && placement.version == version) {
+        transform.SetLocalPosition(placement.local);
+    } else {
+        transform.SetPosition(unit->position());
+        placement = {unit, version, transform.localPosition()};
+    }
     transform.SetLocalScale({1.0f, 1.0f, 1.0f});
     popup->Play(Style(type), amount);
 }

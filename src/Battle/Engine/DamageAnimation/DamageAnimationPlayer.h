@@ -12,14 +12,20 @@
 // made is taken, as a look over every popup would.
 //
 // A number sits on the lane layer above the unit rows (the parent of the
-// unit's parent), at the unit's rectangle. Main thread only.
+// unit's parent), at the unit's rectangle. Where a unit's number went is
+// remembered with the unit's world placement version: the layer is in the
+// unit's chain of parents, so while that version stands the number's local
+// position there is the one worked out before, and a unit hit again where it
+// stands is not placed through the whole chain again. Main thread only.
 
 #include "src/Battle/Engine/DamageAnimation/IDamageAnimationPlayer.h"
 #include "src/Battle/Engine/DamageAnimation/TextParam.h"
 
 #include "engine/core/Handle.h"
+#include "engine/core/Vector.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -48,10 +54,26 @@ private:
     // Drops the handles of deleted popups and numbers the rest again.
     void DropGone();
 
+    // A unit's number's local position under the unit's layer, worked out at
+    // the unit's world placement version `version`. A transform made later at
+    // the same address starts at a newer version, so it never reads another's.
+    struct Placement {
+        const Engine::Transform* unit = nullptr;
+        std::uint64_t version = 0;
+        Engine::Vector3 local;
+    };
+    static constexpr unsigned kPlacementBits = 6;
+    Placement& PlacementOf(const Engine::Transform* unit) {
+        // The address spread over the slots by a multiplicative hash.
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(unit);
+        return _placements[(address * 0x9E3779B97F4A7C15ull) >> (64 - kPlacementBits)];
+    }
+
     // Indexed by the receive type's value.
     std::array<TextParam, 5> _textParams;
     std::vector<Engine::Handle<UI::DamageAnimation>> _damageAnimations;
     std::shared_ptr<UI::DamageAnimationFreeList> _freeList;
+    std::array<Placement, std::size_t{1} << kPlacementBits> _placements{};
 };
 
 } // namespace Quarn::Battle

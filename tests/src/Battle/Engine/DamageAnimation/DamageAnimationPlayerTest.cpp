@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -294,6 +295,161 @@ TEST_F(DamageAnimationPlayerTest, ADeletedPopupIsDroppedAndTheOthersAreStillFoun
     player.Play(unit, DamageReceiveType::Ally, 33);
     EXPECT_EQ(player.DamageAnimations().size(), 3u);
     EXPECT_EQ(player.DamageAnimations()[2]->ValueText()->text(), "33");
+}
+
+// Where SetPosition at the unit's world position puts a popup under the
+// unit's layer: what every number must be given, to the bit.
+Engine::Vector3 PlaceUnder(const Engine::Transform& unit) {
+    const Engine::Transform* const row = unit.parentTransform();
+    const Engine::Transform* const layer = row ? row->parentTransform() : nullptr;
+    return layer ? layer->InverseTransformPoint(unit.position()) : unit.position();
+}
+
+void ExpectPlacedAt(const Engine::Handle<Engine::RectTransform>& unit, const Engine::Handle<DamageAnimation>& popup) {
+    const Engine::Vector3 expected = PlaceUnder(*unit);
+    const Engine::Vector3 local = popup->transform()->localPosition();
+    EXPECT_EQ(local.x, expected.x);
+    EXPECT_EQ(local.y, expected.y);
+    EXPECT_EQ(local.z, expected.z);
+    EXPECT_EQ(popup->transform()->parentTransform(), unit->parentTransform()->parentTransform());
+}
+
+// A unit hit again is placed by where it stands then, whatever moved in
+// between: the unit, its row, its layer or what the layer sits on, or the
+// unit itself for another one made in its place.
+TEST_F(DamageAnimationPlayerTest, AUnitHitAgainIsPlacedWhereItStandsNow) {
+    const auto stage =
+        Engine::GameObject::Create<Engine::RectTransform>("Stage")->GetComponent<Engine::RectTransform>();
+    lane->SetParent(stage->transform(), false);
+    const auto otherLane =
+        Engine::GameObject::Create<Engine::RectTransform>("OtherLane", stage)->GetComponent<Engine::RectTransform>();
+    otherLane->SetAnchoredPosition({70.0f, 33.3f});
+    const auto otherRow =
+        Engine::GameObject::Create<Engine::RectTransform>("Row", otherLane)->GetComponent<Engine::RectTransform>();
+    auto target = unit;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the unit",
+         [&] {
+             target->SetAnchoredPosition({101.7f, 135.0f});
+         }},
+        {"the unit by the same value",
+         [&] {
+             target->SetAnchoredPosition({101.7f, 135.0f});
+         }},
+        {"its row",
+         [&] {
+             row->SetAnchoredPosition({0.1f, -12.9f});
+         }},
+        {"its layer",
+         [&] {
+             lane->SetAnchoredPosition({-299.3f, 0.7f});
+         }},
+        {"the layer's scale",
+         [&] {
+             lane->SetLocalScale({1.3f, 0.7f, 1.0f});
+         }},
+        {"the stage's turn",
+         [&] {
+             stage->SetLocalEulerAngles({0.0f, 0.0f, 17.0f});
+         }},
+        {"the stage",
+         [&] {
+             stage->SetAnchoredPosition({3.3f, -8.1f});
+         }},
+        {"the unit to another lane", [&] { target->SetParent(otherRow->transform(), false); }},
+        {"its row to the first lane", [&] { otherRow->SetParent(lane->transform(), false); }},
+        {"a unit made in place of the one deleted",
+         [&] {
+             Engine::Object::Destroy(target->gameObject());
+             Frame(0.0);
+             target =
+                 Engine::GameObject::Create<Engine::RectTransform>("Unit", row)->GetComponent<Engine::RectTransform>();
+             target->SetAnchoredPosition({-45.0f, 60.5f});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        player.Play(target, DamageReceiveType::Enemy, 1);
+        ExpectPlacedAt(target, player.DamageAnimations().back());
+        player.Play(target, DamageReceiveType::Enemy, 2);
+        ExpectPlacedAt(target, player.DamageAnimations().back());
+    }
+}
+
+// Many units, more than the player remembers places for, each hit as it
+// moves and again where it stands.
+TEST_F(DamageAnimationPlayerTest, ManyUnitsHitInTurnAreEachPlacedAtThemselves) {
+    std::vector<Engine::Handle<Engine::RectTransform>> units;
+    for (int i = 0; i < 150; ++i) {
+        units.push_back(
+            Engine::GameObject::Create<Engine::RectTransform>("Unit", row)->GetComponent<Engine::RectTransform>());
+        units.back()->SetAnchoredPosition({7.0f * static_cast<float>(i), 0.5f * static_cast<float>(i % 7)});
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            if (round == 1 && i % 3 == 0) units[i]->SetAnchoredPosition({-1.0f * static_cast<float>(i), 9.0f});
+            player.Play(units[i], DamageReceiveType::Ally, round);
+            ExpectPlacedAt(units[i], player.DamageAnimations()[i]); // the first free, as all end together
+        }
+        for (int i = 0; i < 9; ++i) Frame(0.1);
+    }
+}
+
+// A popup is switched off in the frame in which its state's normalised time
+// reaches 1, and not before, whatever the state's length and the frame's;
+// one whose seconds are not a number never gets there in a state of some
+// length and shows on, while a state of no length ends at once.
+TEST_F(DamageAnimationPlayerTest, APopupEndsInTheFrameItsStateReachesItsEnd) {
+    const std::string shown(DamageAnimation::ANIMATION_NAME);
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float length;
+        double frame;
+        float speed;
+        bool ends;
+    };
+    const Case cases[] = {
+        {0.8f, 1.0 / 60.0, 1.0f, true},   {0.8f, 0.1, 1.0f, true},
+        {0.3f, 0.1, 1.0f, true},          {1.0f / 3.0f, 1.0 / 30.0, 1.0f, true},
+        {0.7f, 0.1, 3.0f, true},          {0.25f, 0.125, 1.0f, true},
+        {1e-30f, 1.0 / 60.0, 1.0f, true}, {0.0f, 0.1, 1.0f, true},
+        {0.0f, 0.1, kNaN, true},          {0.8f, 0.1, kNaN, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " s in frames of " << c.frame << " at " << c.speed);
+        DamageAnimationPlayer own;
+        own.Play(unit, DamageReceiveType::Enemy, 1);
+        const auto popup = own.DamageAnimations().front();
+        const auto animator = popup->GetAnimator();
+        for (int frame = 0; frame < 100 && popup->gameObject()->ActiveSelf(); ++frame) Frame(0.1);
+        auto controller = std::make_shared<Engine::AnimatorController>();
+        controller->AddState("Idle").AddState(shown, std::make_shared<Engine::AnimationClip>(shown, c.length, false));
+        animator->SetRuntimeAnimatorController(controller);
+        animator->SetSpeed(c.speed);
+        // Played twice: first found by its name, then by the place found.
+        for (int play = 0; play < 2; ++play) {
+            own.Play(unit, DamageReceiveType::Enemy, 2);
+            ASSERT_EQ(own.DamageAnimations().size(), 1u);
+            ASSERT_EQ(animator->GetCurrentStateName(0), shown);
+            int frames = 0;
+            for (; frames < 60 && popup->gameObject()->ActiveSelf(); ++frames) {
+                const float before = animator->GetCurrentNormalizedTime(0);
+                Frame(c.frame);
+                const float reached = animator->GetCurrentNormalizedTime(0);
+                ASSERT_EQ(popup->gameObject()->ActiveSelf(), !(reached >= 1.0f))
+                    << "frame " << frames << ", from " << before << " to " << reached;
+            }
+            EXPECT_EQ(frames < 60, c.ends) << frames << " frames";
+            popup->gameObject()->SetActive(false);
+        }
+        Engine::Object::Destroy(popup->gameObject());
+    }
 }
 
 // The rows an ink covers on the screen, for the pixels `is` picks.
