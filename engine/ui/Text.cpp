@@ -5,7 +5,10 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace Engine {
@@ -18,6 +21,18 @@ void Text::SetText(std::string value) {
         return;
     }
     m_text = std::move(value);
+    m_faultsReported = false;
+    Changed();
+}
+
+void Text::SetNumber(long long value) {
+    char digits[24];
+    const std::string_view shown(
+        digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    if (shown == m_text) {
+        return;
+    }
+    m_text.assign(shown);
     m_faultsReported = false;
     Changed();
 }

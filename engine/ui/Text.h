@@ -33,6 +33,9 @@ public:
 
     const std::string& text() const noexcept { return m_text; }
     void SetText(std::string value);
+    // The text of `value` in decimal, as SetText(std::to_string(value)) sets
+    // it, written in place.
+    void SetNumber(long long value);
 
     // Null means the default font.
     const std::shared_ptr<Font>& font() const noexcept { return m_font; }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 namespace {
 
 using Engine::Color;
@@ -66,6 +69,24 @@ TEST_F(TextTest, PreferredSizesFollowTheTextAndTheWidth) {
     EXPECT_EQ(label->preferredWidth(), width);
     label->SetFontSize(48);
     EXPECT_GT(label->preferredWidth(), 1.9f * width);
+}
+
+// A number is shown as its decimal text; the text it already shows changes
+// nothing, another number is laid out again.
+TEST_F(TextTest, ANumberIsShownInDecimal) {
+    auto label = MakeText("12");
+    for (const long long value : {0LL, 7LL, -45LL, 2147483647LL, -2147483648LL, LLONG_MIN, LLONG_MAX}) {
+        label->SetNumber(value);
+        EXPECT_EQ(label->text(), std::to_string(value));
+    }
+    label->SetNumber(12);
+    static_cast<void>(label->GetMesh());
+    ASSERT_FALSE(label->verticesDirty());
+    label->SetNumber(12);
+    EXPECT_FALSE(label->verticesDirty()) << "the same text";
+    label->SetNumber(-12);
+    EXPECT_TRUE(label->verticesDirty());
+    EXPECT_EQ(label->GetMesh().size(), 6u * 3u);
 }
 
 TEST_F(TextTest, BadTextShowsWhatItCanAndLogsOnce) {

@@ -97,7 +97,7 @@ void DamageAnimation::OnDestroy() {
 
 void DamageAnimation::Play(const TextParam& param, std::int32_t amount) {
     if (Engine::Text* const text = _valueText.Get()) {
-        text->SetText(std::to_string(amount));
+        text->SetNumber(amount);
         text->SetColor(param.Color);
         text->SetFontSize(param.Size);
     }

@@ -84,13 +84,15 @@ void DamageAnimationPlayer::Play(const Engine::Handle<Engine::RectTransform>& un
     const auto handle = TakeFree();
     UI::DamageAnimation* const popup = handle.Get();
     if (!popup) return;
-    const auto unitParent = unit->parent();
-    const Engine::Transform* const row = unitParent.Get();
-    const auto layer = row ? row->parent() : Engine::Handle<Engine::Transform>();
+    const Engine::Transform* const row = unit->parentTransform();
+    Engine::Transform* const layer = row ? row->parentTransform() : nullptr;
     Engine::Transform& transform = *popup->transform();
     // A popup shown again under the same layer is already its child, where
     // SetParent would change nothing.
-    if (transform.parent() != layer) transform.SetParent(layer, false);
+    if (transform.parentTransform() != layer) {
+        transform.SetParent(layer ? Engine::Handle<Engine::Transform>(layer) : Engine::Handle<Engine::Transform>(),
+                            false);
+    }
     Placement& placement = PlacementOf(unit);
     const std::uint64_t version = unit->WorldPlacementVersion();
     if (placement.unit == unit && placement.version == version) {
