@@ -5,7 +5,9 @@
 #include "engine/core/detail/World.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace Engine {
@@ -20,6 +22,14 @@ struct Rotation {
     float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
     static Rotation FromEuler(Vector3 degrees) {
+        if ((std::bit_cast<std::uint32_t>(degrees.x) | std::bit_cast<std::uint32_t>(degrees.y) |
+             std::bit_cast<std::uint32_t>(degrees.z)) == 0) {
+            // No turn at all (every angle +0, as most objects have): the
+            // products below then give the identity, with a -0 for -sin x.
+            Rotation r;
+            r.m[1][2] = -0.0f;
+            return r;
+        }
         const float cx = std::cos(degrees.x * kRadians), sx = std::sin(degrees.x * kRadians);
         const float cy = std::cos(degrees.y * kRadians), sy = std::sin(degrees.y * kRadians);
         const float cz = std::cos(degrees.z * kRadians), sz = std::sin(degrees.z * kRadians);
