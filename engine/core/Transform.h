@@ -111,6 +111,19 @@ protected:
 
     // Writes the local position without calling OnLocalPositionWritten.
     void StoreLocalPosition(Vector3 value) noexcept { Store(m_localPosition, value); }
+    // The same for (xy.x, xy.y, the local z), with the two values it writes
+    // compared in one go.
+    void StoreLocalPositionXY(Vector2 xy) noexcept {
+        std::uint64_t before = 0;
+        std::uint64_t after = 0;
+        std::memcpy(&before, &m_localPosition, sizeof before);
+        std::memcpy(&after, &xy, sizeof after);
+        if (before != after) {
+            m_localPosition.x = xy.x;
+            m_localPosition.y = xy.y;
+            PlacementChanged();
+        }
+    }
 
 private:
     friend class GameObject;

@@ -25,6 +25,12 @@ void RectTransform::FindParentRect() const noexcept {
     m_parentRectGeometry = s_geometryGeneration;
 }
 
+void RectTransform::SetAnchoredPositionFindingParentRect(Vector2 value) noexcept {
+    m_anchoredPosition = value;
+    FindParentRect();
+    StoreLocalPositionXY(m_anchorReference + value);
+}
+
 // The point of the anchor box that the pivot fractions pick.
 Vector2 RectTransform::AnchorReference(const Rect& parent) const noexcept {
     const Vector2 anchor = m_anchorMin + Times(m_anchorMax - m_anchorMin, m_pivot);

@@ -63,14 +63,14 @@ public:
     Vector2 anchoredPosition() const noexcept { return m_anchoredPosition; }
     // Inline: the battle places its units and numbers this way every frame.
     void SetAnchoredPosition(Vector2 value) noexcept {
+        if (!ParentRectKnown()) {
+            SetAnchoredPositionFindingParentRect(value);
+            return;
+        }
         m_anchoredPosition = value;
         // As Place(ParentRect()) does, with the anchor box's point remembered.
         // The children sit relative to the pivot, so they do not move locally.
-        if (!ParentRectKnown()) {
-            FindParentRect();
-        }
-        const Vector2 at = m_anchorReference + m_anchoredPosition;
-        StoreLocalPosition({at.x, at.y, localPosition().z});
+        StoreLocalPositionXY(m_anchorReference + value);
     }
     // The anchored position with the local z.
     Vector3 anchoredPosition3D() const noexcept;
@@ -107,6 +107,9 @@ private:
     bool ParentRectKnown() const noexcept { return m_parentRectGeometry == s_geometryGeneration; }
     // Works out ParentRect() and the anchor box's point in it.
     [[gnu::noinline]] void FindParentRect() const noexcept;
+    // SetAnchoredPosition once the parent rect is out of date: all of it out
+    // of line, so that the inline write calls nothing.
+    [[gnu::noinline]] void SetAnchoredPositionFindingParentRect(Vector2 value) noexcept;
     Vector2 AnchorReference(const Rect& parent) const noexcept;
     Rect RectWithin(const Rect& parent) const noexcept;
     // The local position from the anchored values inside `parent`.

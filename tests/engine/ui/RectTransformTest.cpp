@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -307,6 +308,41 @@ TEST_F(UiTest, AnAnchoredPositionWrittenAfterItsOwnAnchorsOrPivotChangeIsPlacedB
     after("the upper anchor", {3, 4}, [&] { item->SetAnchorMax({1, 1}); });
     after("the pivot", {-97, 54}, [&] { item->SetPivot({0, 1}); });
     after("the lower anchor", {3, 54}, [&] { item->SetAnchorMin({0.5f, 0.5f}); });
+}
+
+// Writing the anchored position keeps the local z and counts as a change of
+// placement only when the local x or y it gives is another, whether the
+// parent rect is remembered or worked out again first.
+TEST_F(UiTest, AnAnchoredPositionWrittenIsAPlacementChangeOnlyWhereItMovesTheRectangle) {
+    auto panel = MakePanel();
+    // At the panel's lower left corner.
+    auto item = MakeRect("Item", panel, {0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto other = MakeRect("Other", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    item->SetLocalPosition({0, 0, 5});
+    item->SetAnchoredPosition({1, 2});
+    const struct {
+        const char* what;
+        bool sizeElsewhere; // another rectangle's size written first: the parent rect is worked out again
+        Vector2 written;
+        Vector2 local;
+        bool moves;
+    } cases[] = {
+        {"the same", false, {1, 2}, {-99, -48}, false},
+        {"another x", false, {3, 2}, {-97, -48}, true},
+        {"another y", false, {3, 4}, {-97, -46}, true},
+        {"the same after a size elsewhere", true, {3, 4}, {-97, -46}, false},
+        {"another after a size elsewhere", true, {5, 6}, {-95, -44}, true},
+    };
+    for (const auto& c : cases) {
+        if (c.sizeElsewhere) {
+            other->SetSizeDelta(other->sizeDelta() + Vector2{10, 10});
+        }
+        const std::uint64_t before = item->LocalPlacementVersion();
+        item->SetAnchoredPosition(c.written);
+        EXPECT_EQ(item->LocalPlacementVersion() != before, c.moves) << c.what;
+        ExpectNear(item->localPosition(), {c.local.x, c.local.y, 5}, c.what);
+        ExpectNear(item->anchoredPosition(), c.written, c.what);
+    }
 }
 
 TEST_F(UiTest, MovingToAnotherParent) {
