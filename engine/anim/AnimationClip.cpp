@@ -429,10 +429,10 @@ void AnimationClip::Compile() {
     m_held.reset();
     m_heldPause = 0;
     m_heldSteps.clear();
-    m_holds =
+    const bool holds =
         m_curveCount > 0 && m_curveCount <= kMaxHeldCurves &&
         std::none_of(m_steps.begin(), m_steps.end() - 1, [](const Step& step) { return step.write == Into::Single; });
-    if (!m_holds) {
+    if (!holds) {
         return;
     }
     std::uint32_t values = 0;
@@ -448,12 +448,13 @@ void AnimationClip::Compile() {
     }
 }
 
+[[gnu::always_inline]] inline float AnimationClip::HeldWithin(float seconds) const noexcept {
+    return !(seconds > 0.0f) || m_length <= 0.0f ? 0.0f : std::min(seconds, m_length);
+}
+
 float AnimationClip::ClipTime(float seconds) const noexcept {
-    if (!(seconds > 0.0f) || m_length <= 0.0f) {
-        return 0.0f;
-    }
-    if (!m_loop) {
-        return std::min(seconds, m_length);
+    if (!m_loop || !(seconds > 0.0f) || m_length <= 0.0f) {
+        return HeldWithin(seconds);
     }
     return std::fmod(seconds, m_length);
 }
@@ -492,10 +493,15 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
     }
 }
 
+[[gnu::always_inline]] inline bool AnimationClip::Stale(const GameObject& root, const AnimationBindings& bindings,
+                                                        std::uint64_t generation) const {
+    return bindings.m_clip != this || bindings.m_root != &root || bindings.m_count != m_curveCount ||
+           (bindings.m_checkedAt != generation && bindings.m_shape != root.subtreeShape());
+}
+
 [[gnu::always_inline]] inline void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) const {
     const std::uint64_t generation = Detail::HierarchyGeneration();
-    if (bindings.m_clip != this || bindings.m_root != &root || bindings.m_count != m_curveCount ||
-        (bindings.m_checkedAt != generation && bindings.m_shape != root.subtreeShape())) {
+    if (Stale(root, bindings, generation)) {
         Bind(root, bindings);
     }
     bindings.m_checkedAt = generation;
@@ -752,13 +758,12 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds, Anima
     // The frame of a clip whose values are held, played on at a time read
     // before, calls nothing but its steps; everything else is out of line.
     const std::uint64_t generation = Detail::HierarchyGeneration();
-    if (m_loop || bindings.m_clip != this || bindings.m_root != &root || bindings.m_count != m_curveCount ||
-        (bindings.m_checkedAt != generation && bindings.m_shape != root.subtreeShape())) {
+    if (m_loop || Stale(root, bindings, generation)) {
         return SampleOutOfLine(root, seconds, bindings);
     }
     bindings.m_checkedAt = generation;
     // ClipTime for a clip that does not loop: never a NaN.
-    const float time = !(seconds > 0.0f) || m_length <= 0.0f ? 0.0f : std::min(seconds, m_length);
+    const float time = HeldWithin(seconds);
     if (HeldValues* const held = m_held.get(); held && m_heldPause == 0) {
         if (const float* const values = held->Find(time)) {
             const HeldStep* const first = m_heldSteps.data();
@@ -776,7 +781,7 @@ void AnimationClip::SampleOutOfLine(const GameObject& root, float seconds, Anima
 void AnimationClip::SampleAt(float time, AnimationBindings& bindings) const {
     // The targets are current; a write that changes the shape of any tree
     // (an object switched on runs its OnEnable) makes the rest be looked up.
-    if (m_holds) {
+    if (!m_heldSteps.empty()) {
         if (m_heldPause != 0) {
             --m_heldPause;
         } else if (const float* const values = HeldAt(time, bindings.Hints())) {

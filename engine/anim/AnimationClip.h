@@ -225,6 +225,11 @@ private:
     // `bindings`; Update does so when what they hold is out of date.
     void Bind(const GameObject& root, AnimationBindings& bindings) const;
     void Update(const GameObject& root, AnimationBindings& bindings) const;
+    // Whether `bindings` may not hold this clip's targets below `root` under
+    // the hierarchy generation `generation`: Update then looks them up again.
+    bool Stale(const GameObject& root, const AnimationBindings& bindings, std::uint64_t generation) const;
+    // ClipTime of a clip that does not loop (never a NaN).
+    float HeldWithin(float seconds) const noexcept;
     // SampleAnimation through bindings after an Update, and the rest of it at
     // clip time `time` once the bindings are current.
     [[gnu::noinline]] void SampleOutOfLine(const GameObject& root, float seconds, AnimationBindings& bindings) const;
@@ -374,7 +379,6 @@ private:
     // The last step.
     static void RunNone(const Step* step, const Pass& pass);
     // The routines of a step of the write `write` whose curves key `axes`.
-    struct Routines;
     template <Into write>
     static Routines RoutinesOf(unsigned axes) noexcept;
     // Writes a step's values, one for each of the axes `axes`, to `component`.
@@ -391,7 +395,6 @@ private:
     std::string m_name;
     float m_length;
     bool m_loop;
-    bool m_holds = false; // whether its values are held (m_heldSteps is not empty)
     std::vector<Binding> m_bindings;
     std::uint32_t m_curveCount = 0; // m_bindings.size(), read by every sample
     // How many samples on the values are read from the keys only.

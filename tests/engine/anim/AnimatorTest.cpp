@@ -831,11 +831,21 @@ TEST_F(AnimatorTest, AClipReadAgainAtATimeShowsWhatItsPoseAppliedShows) {
     EXPECT_EQ(second.panel->transform()->localScale().y, 2.0f);
     EXPECT_EQ(second.badge->transform()->localPosition().y, 0.0f);
 
-    // Many more times than are kept at once, twice over.
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i <= 500; ++i) {
-            expectSame(first, firstBindings, static_cast<float>(i) * 0.0017f);
-        }
+    // Many more times than are kept at once: each read by both trees (the
+    // kept times are found again, so they are emptied and kept anew), then
+    // each by one tree only (they are not found again, so the keys are read
+    // for a while), then by both again once that while is over.
+    const auto timeOf = [](int i) { return static_cast<float>(i) * 0.00015f; };
+    for (int i = 0; i <= 500; ++i) {
+        expectSame(first, firstBindings, timeOf(i));
+        expectSame(second, secondBindings, timeOf(i));
+    }
+    for (int i = 0; i <= 5000; ++i) {
+        expectSame(first, firstBindings, timeOf(i) + 0.0001f);
+    }
+    for (int i = 0; i <= 500; ++i) {
+        expectSame(second, secondBindings, timeOf(i));
+        expectSame(first, firstBindings, timeOf(i));
     }
     EXPECT_EQ(firstBindings.lookups(), 1u);
     EXPECT_EQ(secondBindings.lookups(), 1u);
