@@ -58,9 +58,6 @@ constexpr std::array<bool, 256> kTokenChars = [] {
 
 bool IsTokenChar(char c) { return kTokenChars[static_cast<unsigned char>(c)]; }
 
-// Headers a request is given room for by its first one.
-constexpr std::size_t kUsualHeaderCount = 12;
-
 bool IsUnreserved(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~';
@@ -196,7 +193,7 @@ void PutHeader(std::vector<std::pair<std::string, std::string>>& headers, Name&&
         return;
     }
     if (headers.empty()) {
-        headers.reserve(std::max(kUsualHeaderCount, count));
+        headers.reserve(std::max(Detail::Transfer::kUsualHeaderCount, count));
     }
     headers.emplace_back(std::forward<Name>(name), std::move(value));
 }
@@ -226,7 +223,7 @@ void WebRequest::SetRequestHeader(std::string_view name, std::string_view value)
     }
     if (transfer.headers.empty()) {
         // Room for the dozen headers a request usually has, set aside once.
-        transfer.headers.reserve(kUsualHeaderCount);
+        transfer.headers.reserve(Detail::Transfer::kUsualHeaderCount);
     }
     transfer.headers.emplace_back(std::string(name), std::string(value));
 }

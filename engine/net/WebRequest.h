@@ -77,6 +77,9 @@ public:
     // Throws ArgumentException for the first name that SetRequestHeader
     // would refuse, or that comes twice.
     explicit WebHeaderNames(std::vector<std::string> names);
+    // Copied, never moved from: the list it shares is never null.
+    WebHeaderNames(const WebHeaderNames&) = default;
+    WebHeaderNames& operator=(const WebHeaderNames&) = default;
 
     const std::vector<std::string>& Names() const noexcept { return *m_names; }
     std::size_t Size() const noexcept { return m_names->size(); }

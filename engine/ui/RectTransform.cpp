@@ -52,7 +52,7 @@ Rect RectTransform::rect() const noexcept {
 
 [[gnu::always_inline]] inline void RectTransform::Place(const Rect& parent) noexcept {
     const Vector2 at = AnchorReference(parent) + m_anchoredPosition;
-    StoreLocalPosition({at.x, at.y, localPosition().z});
+    StoreLocalPositionXY(at);
 }
 
 void RectTransform::PlaceChildren() noexcept {

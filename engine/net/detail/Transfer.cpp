@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <new>
 #include <string_view>
 
@@ -39,13 +38,11 @@ void Transfer::UnfixHeaders() {
     if (!fixedNames) {
         return;
     }
-    std::vector<std::pair<std::string, std::string>> all;
-    all.reserve(fixedValues.size() + headers.size());
+    // `headers` is empty while the names are kept.
+    headers.reserve(std::max(kUsualHeaderCount, fixedValues.size()));
     for (std::size_t i = 0; i < fixedValues.size(); ++i) {
-        all.emplace_back((*fixedNames)[i], std::move(fixedValues[i]));
+        headers.emplace_back((*fixedNames)[i], std::move(fixedValues[i]));
     }
-    std::move(headers.begin(), headers.end(), std::back_inserter(all));
-    headers = std::move(all);
     fixedNames.reset();
     fixedValues.clear();
 }

@@ -93,10 +93,12 @@ public:
     std::string url;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
+    // Headers a request is given room for by its first one.
+    static constexpr std::size_t kUsualHeaderCount = 12;
     // Headers set under names checked once (WebHeaderNames): the first
-    // fixedValues.size() of fixedNames with these values, sent ahead of
-    // `headers`. Kept only on a request without other headers: setting a
-    // header in any other way moves them into `headers` first.
+    // fixedValues.size() of fixedNames with these values. Kept only while
+    // `headers` is empty: setting a header in any other way moves them into
+    // `headers` first.
     std::shared_ptr<const std::vector<std::string>> fixedNames;
     std::vector<std::string> fixedValues;
     double timeout = 0.0;

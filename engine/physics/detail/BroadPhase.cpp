@@ -11,15 +11,16 @@ namespace {
 
 constexpr std::size_t kLayers = 32;
 
-// Closes the boxes open from `first` to `last` that end left of a box's left
-// edge and appends the pairs of its `item` with those left that overlap it
-// from `bottom` to `top` and that `meet` lets meet it; the end of those left.
+// Closes the boxes of `open` that end left of a box's left edge and appends
+// the pairs of its `item` with those left that overlap it from `bottom` to
+// `top` and that `meet` lets meet it.
 template <class Meet>
-OpenBox* Scan(OpenBox* first, OpenBox* last, float left, float bottom, float top, int item, Meet meet,
-              std::vector<std::pair<int, int>>& out) {
+void Scan(std::vector<OpenBox>& open, float left, float bottom, float top, int item, Meet meet,
+          std::vector<std::pair<int, int>>& out) {
     // Boxes ending left of this one close; the rest stay open, in order.
+    OpenBox* const first = open.data();
     OpenBox* kept = first;
-    for (const OpenBox* earlier = first; earlier != last; ++earlier) {
+    for (const OpenBox* earlier = first; earlier != first + open.size(); ++earlier) {
         if (earlier->right < left) {
             continue;
         }
@@ -28,15 +29,7 @@ OpenBox* Scan(OpenBox* first, OpenBox* last, float left, float bottom, float top
             out.emplace_back(std::min(item, earlier->item), std::max(item, earlier->item));
         }
     }
-    return kept;
-}
-
-// The same for the boxes of `open`.
-template <class Meet>
-void Scan(std::vector<OpenBox>& open, float left, float bottom, float top, int item, Meet meet,
-          std::vector<std::pair<int, int>>& out) {
-    OpenBox* const first = open.data();
-    open.resize(static_cast<std::size_t>(Scan(first, first + open.size(), left, bottom, top, item, meet, out) - first));
+    open.resize(static_cast<std::size_t>(kept - first));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -144,12 +145,34 @@ TEST_F(WebRequestDriveTest, ADriveStopsAskingTheSocketsOnlyOnceEveryRequestWaits
         {"part of its body still to go", 16 * 1024 * 1024, false, false},
         {"written whole, beside one on a socket beyond FD_SETSIZE", 1, true, false},
     };
+    // The last case takes every descriptor below FD_SETSIZE: the soft limit
+    // is raised past it where the hard limit lets it.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlim_t wanted = FD_SETSIZE + 64;
+    const bool canGoBeyond = limit.rlim_cur >= wanted || limit.rlim_max == RLIM_INFINITY || limit.rlim_max >= wanted;
+    if (canGoBeyond && limit.rlim_cur < wanted) {
+        limit.rlim_cur = wanted;
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    }
+    // Closed however the case ends.
+    struct Taken {
+        std::vector<int> fds;
+        ~Taken() {
+            for (const int fd : fds) {
+                if (fd >= 0) ::close(fd);
+            }
+        }
+    };
     for (const Case& c : cases) {
+        if (c.secondBeyondFdSet && !canGoBeyond) {
+            GTEST_SKIP() << "the descriptor limit stays below FD_SETSIZE: " << c.name << " is not run";
+        }
         runtime.reset();
         runtime = std::make_unique<Engine::Runtime>(clock);
         std::vector<std::unique_ptr<SilentPeer>> peers;
         std::vector<WebRequest> requests;
-        std::vector<int> taken;
+        Taken taken;
         const auto send = [&](std::size_t bodyBytes) {
             peers.push_back(std::make_unique<SilentPeer>());
             SilentPeer& peer = *peers.back();
@@ -162,9 +185,9 @@ TEST_F(WebRequestDriveTest, ADriveStopsAskingTheSocketsOnlyOnceEveryRequestWaits
         ASSERT_TRUE(send(c.bodyBytes)) << c.name;
         if (c.secondBeyondFdSet) {
             const int null = ::open("/dev/null", O_RDONLY);
-            taken.push_back(null);
-            while (taken.back() >= 0 && taken.back() < FD_SETSIZE) taken.push_back(::dup(null));
-            ASSERT_GE(taken.back(), FD_SETSIZE) << c.name;
+            taken.fds.push_back(null);
+            while (taken.fds.back() >= 0 && taken.fds.back() < FD_SETSIZE) taken.fds.push_back(::dup(null));
+            ASSERT_GE(taken.fds.back(), FD_SETSIZE) << c.name;
             ASSERT_TRUE(send(1)) << c.name;
         }
         for (int frame = 0; frame < 4; ++frame) Step(0.0);
@@ -172,7 +195,6 @@ TEST_F(WebRequestDriveTest, ADriveStopsAskingTheSocketsOnlyOnceEveryRequestWaits
         EXPECT_EQ(Engine::Detail::TransferHub::Instance().AllAwaitAnswers(), c.awaitsAnswers) << c.name;
         requests.clear();
         runtime.reset();
-        for (const int fd : taken) ::close(fd);
     }
 }
 

@@ -125,7 +125,6 @@ bool DamageAnimation::FindShownState(const Engine::Animator& animator) {
     // not-a-number seconds neither).
     const bool quick = _shownLength > 0.0f && _shownLength < std::numeric_limits<float>::infinity();
     _quickState = quick ? _shownState : -2;
-    _quickEnd = _shownLength;
     return true;
 }
 
@@ -140,7 +139,7 @@ void DamageAnimation::Update() {
     if (animator && _self->subtreeShape() == _seenShape &&
         animator->runtimeAnimatorController().get() == _shownController.get() &&
         animator->CurrentStateIndexUnchecked() == _quickState) {
-        if (animator->CurrentStateTimeUnchecked() >= _quickEnd) End();
+        if (animator->CurrentStateTimeUnchecked() >= _shownLength) End();
         return;
     }
     CheckAnimator();

@@ -119,12 +119,11 @@ private:
     // No state (-2) is none an animator can be in, so that nothing is taken
     // as known before a state was found.
     std::shared_ptr<const Engine::AnimatorController> _shownController;
-    // The kept state where its length is a number above 0 (-2 otherwise),
-    // and that length: the normalised time there reaches 1 exactly when the
+    // The kept state where its length (_shownLength) is a number above 0
+    // (-2 otherwise): the normalised time there reaches 1 exactly when the
     // seconds played reach the length, so a frame compares them without
     // dividing.
     int _quickState = -2;
-    float _quickEnd = 0.0f;
     int _shownState = -2;
     float _shownLength = 0.0f;
     Engine::Handle<Engine::Text> _valueText;

@@ -90,8 +90,7 @@ void DamageAnimationPlayer::Play(const Engine::Handle<Engine::RectTransform>& un
     // A popup shown again under the same layer is already its child, where
     // SetParent would change nothing.
     if (transform.parentTransform() != layer) {
-        transform.SetParent(layer ? Engine::Handle<Engine::Transform>(layer) : Engine::Handle<Engine::Transform>(),
-                            false);
+        transform.SetParent(Engine::Handle<Engine::Transform>(layer), false);
     }
     Placement& placement = PlacementOf(unit);
     const std::uint64_t version = unit->WorldPlacementVersion();

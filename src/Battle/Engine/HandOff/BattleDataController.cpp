@@ -9,7 +9,6 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/ProcessState.h"
-#include "engine/core/Time.h"
 
 #include <string>
 

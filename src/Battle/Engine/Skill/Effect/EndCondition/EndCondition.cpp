@@ -1,7 +1,6 @@
 #include "src/Battle/Engine/Skill/Effect/EndCondition/EndCondition.h"
 
-#include "src/Battle/Engine/Locator/BattleServices.h"
-#include "src/Battle/Engine/Time/UpdateType.h"
+#include "src/Battle/Engine/Locator/BattleProperUpdater.h"
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
 
 #include "engine/base/Exceptions.h"
@@ -10,8 +9,7 @@
 namespace Quarn::Domain::Battle::Skill::Effect::EndCondition {
 
 EndConditionSeconds::EndConditionSeconds(std::int32_t endValue)
-    : EndConditionSeconds(endValue, AppBattle::FindBattleService<AppBattle::IUpdater>(
-                                        AppBattle::UpdateType::BattleStartAnimationComplete)) {}
+    : EndConditionSeconds(endValue, AppBattle::BattleProperUpdater()) {}
 
 EndConditionSeconds::EndConditionSeconds(std::int32_t endValue, const std::shared_ptr<AppBattle::IUpdater>& updater)
     : timer(::TimeUnit(::TimeUnit::Unit::Milliseconds, static_cast<float>(endValue))) {
