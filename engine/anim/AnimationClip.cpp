@@ -446,6 +446,7 @@ void AnimationClip::Compile() {
         m_heldSteps.push_back(held);
         values += step.count;
     }
+    FuseHeldRuns();
 }
 
 [[gnu::always_inline]] inline float AnimationClip::HeldWithin(float seconds) const noexcept {
@@ -632,6 +633,65 @@ void AnimationClip::RunHeld(const HeldStep* at, AnimationBindings::Target* targe
 }
 
 void AnimationClip::RunHeldNone(const HeldStep*, AnimationBindings::Target*, const float*) {}
+
+template <AnimationClip::Into write, unsigned axes>
+[[gnu::always_inline]] inline void AnimationClip::WriteHeld(HeldWrite<write, axes>, const HeldStep& step,
+                                                            AnimationBindings::Target* targets,
+                                                            const float* values) noexcept {
+    WriteStep<write, axes>(targets[step.binding].component, values + step.values);
+}
+
+template <class... Writes>
+void AnimationClip::RunHeldRun(const HeldStep* at, AnimationBindings::Target* targets, const float* values) {
+    // Only the first step of the run opens its object; its skip passes the
+    // whole run.
+    if (Closed(*at, targets)) {
+        const HeldStep* const next = at + at->skip;
+        return next->run(next, targets, values);
+    }
+    // In the order of the steps, as their own routines would write them.
+    std::size_t i = 0;
+    (WriteHeld(Writes{}, at[i++], targets, values), ...);
+    const HeldStep* const next = at + sizeof...(Writes);
+    return next->run(next, targets, values);
+}
+
+void AnimationClip::FuseHeldRuns() {
+    // A run: its routine, and the write and axes of each of its steps.
+    struct Run {
+        RunHeldStep run;
+        std::size_t count;
+        std::array<Into, 3> writes;
+        std::array<std::uint8_t, 3> masks;
+    };
+    static constexpr Run kRuns[] = {
+        // An interface element that rises, pops in and fades (the y of its
+        // anchored position, its scale's x and y, its alpha).
+        {&RunHeldRun<HeldWrite<Into::Anchored, 2>, HeldWrite<Into::Scale, 3>, HeldWrite<Into::Color, 8>>,
+         3,
+         {Into::Anchored, Into::Scale, Into::Color},
+         {2, 3, 8}},
+    };
+    // The last step ends the sample and starts no run. A run may start at
+    // any step; the ones after its first open no object, so that a step
+    // found closed passes over all of them (a skip lands on a step that
+    // opens one), and their own routines are never reached.
+    const std::size_t steps = m_steps.size() - 1;
+    for (std::size_t first = 0; first < steps; ++first) {
+        for (const Run& run : kRuns) {
+            bool matches = first + run.count <= steps;
+            for (std::size_t i = 0; matches && i < run.count; ++i) {
+                const Step& step = m_steps[first + i];
+                matches = step.write == run.writes[i] && step.mask == run.masks[i] && (i == 0 || !step.opensObject);
+            }
+            if (matches) {
+                m_heldSteps[first].run = run.run;
+                first += run.count - 1;
+                break;
+            }
+        }
+    }
+}
 
 template <AnimationClip::Into write>
 constexpr std::size_t AnimationClip::FieldsOf() noexcept {

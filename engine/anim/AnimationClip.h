@@ -360,6 +360,22 @@ private:
     template <Into write, unsigned axes>
     static void RunHeld(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
     static void RunHeldNone(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
+    // One write of a run of held steps (below), of the axes `axes` of the
+    // value `write`.
+    template <Into write, unsigned axes>
+    struct HeldWrite {};
+    // A run of held steps writing one object, the first opening it, the
+    // others its values after it (none runs other code), in one routine:
+    // the writes `Writes` of steps `step` to `step + sizeof...(Writes) - 1`,
+    // then the steps after them. The runs common enough to pay for a
+    // routine of their own are listed in Compile.
+    template <class... Writes>
+    static void RunHeldRun(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
+    template <Into write, unsigned axes>
+    static void WriteHeld(HeldWrite<write, axes>, const HeldStep& step, AnimationBindings::Target* targets,
+                          const float* values) noexcept;
+    // Gives the held steps the routines of the runs they start.
+    void FuseHeldRuns();
     struct Routines {
         RunStep run;
         RunHeldStep held;

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -849,6 +850,64 @@ TEST_F(AnimatorTest, AClipReadAgainAtATimeShowsWhatItsPoseAppliedShows) {
     }
     EXPECT_EQ(firstBindings.lookups(), 1u);
     EXPECT_EQ(secondBindings.lookups(), 1u);
+}
+
+// A run of one object's writes made into one (the y of its anchored
+// position, its scale and its alpha) shows what its pose applied value by
+// value shows, wherever it starts among the clip's writes, and is passed over
+// whole for an object marked for deletion, the writes after it going on.
+TEST_F(AnimatorTest, ARunOfOneObjectsWritesShowsWhatItsPoseAppliedShows) {
+    auto clip = std::make_shared<AnimationClip>("Pop", 0.8f, false);
+    const auto addRun = [&](const char* path) {
+        clip->AddCurve(path, AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}})
+            .AddCurve(path, AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+            .AddCurve(path, AnimatedProperty::LocalScaleY, {{0.0f, 1.3f}, {0.1f, 0.9f}})
+            .AddCurve(path, AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}});
+    };
+    addRun("Front");
+    // A write of the object after the run: a marked object's skip passes it too.
+    clip->AddCurve("Front", AnimatedProperty::SizeDeltaX, {{0.0f, 10.0f}, {0.8f, 20.0f}});
+    clip->AddCurve("Back", AnimatedProperty::LocalPositionZ, {{0.0f, 1.0f}, {0.8f, 2.0f}});
+    addRun("Back"); // starting after a write of its object
+    clip->AddCurve("Front/Tip", AnimatedProperty::LocalPositionX, {{0.0f, 3.0f}, {0.8f, 4.0f}});
+
+    struct Popups {
+        explicit Popups(const char* name) {
+            root = Engine::GameObject::Create(name);
+            for (auto [object, path] : {std::pair{&front, "Front"}, std::pair{&back, "Back"}}) {
+                *object = Engine::GameObject::Create<Engine::RectTransform>(path, root->transform());
+                (*object)->AddComponent<Engine::Image>();
+            }
+            tip = Engine::GameObject::Create("Tip", front->transform());
+        }
+        Handle<Engine::GameObject> root, front, back, tip;
+    };
+    const char* const marked[] = {nullptr, "Front", "Back"};
+    for (const char* const mark : marked) {
+        SCOPED_TRACE(mark ? mark : "nothing marked");
+        Popups written("Written");
+        Popups applied("Applied");
+        if (mark) {
+            Engine::Object::Destroy(written.root->transform()->Find(mark)->gameObject());
+            Engine::Object::Destroy(applied.root->transform()->Find(mark)->gameObject());
+        }
+        Engine::AnimationBindings bindings;
+        for (const float seconds : {0.0f, 0.05f, 0.3f, 0.6f, 0.05f, 0.9f}) {
+            clip->SampleAnimation(*written.root, seconds, bindings);
+            Engine::AnimationPose pose;
+            clip->Sample(*applied.root, seconds, pose);
+            AnimationClip::Apply(pose);
+            EXPECT_TRUE(Shown(written.front) == Shown(applied.front)) << "front at " << seconds;
+            EXPECT_TRUE(Shown(written.back) == Shown(applied.back)) << "back at " << seconds;
+            EXPECT_TRUE(Shown(written.tip) == Shown(applied.tip)) << "tip at " << seconds;
+        }
+        const bool frontWritten = !mark || std::string_view(mark) != "Front";
+        EXPECT_EQ(written.front->transform()->localScale().y, frontWritten ? 0.9f : 1.0f);
+        EXPECT_EQ(written.back->transform()->localPosition().z, mark && std::string_view(mark) == "Back" ? 0.0f : 2.0f);
+        Engine::Object::Destroy(written.root);
+        Engine::Object::Destroy(applied.root);
+        Frame();
+    }
 }
 
 TEST(AnimationCurveTest, AHintedEvaluationAnswersAsASearchInAnyOrderOfTimes) {
