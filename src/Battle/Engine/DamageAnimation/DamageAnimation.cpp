@@ -5,6 +5,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -128,6 +129,13 @@ bool DamageAnimation::FindShownState(const Engine::Animator& animator) {
     return true;
 }
 
+inline bool DamageAnimation::SameShape(std::uint64_t generation) {
+    if (generation == _seenGeneration) return true;
+    if (_self->subtreeShape() != _seenShape) return false;
+    _seenGeneration = generation;
+    return true;
+}
+
 void DamageAnimation::Update() {
     // A popup in the state it was found in, with its animator where it was,
     // reads only the state's place and time; anything else (a state of an
@@ -136,7 +144,7 @@ void DamageAnimation::Update() {
     // state when both match. Kept free of calls, so that the frame of a
     // showing popup costs no stack frame.
     const Engine::Animator* const animator = _seenAnimator;
-    if (animator && _self->subtreeShape() == _seenShape &&
+    if (animator && SameShape(Engine::Detail::HierarchyGeneration()) &&
         animator->runtimeAnimatorController().get() == _shownController.get() &&
         animator->CurrentStateIndexUnchecked() == _quickState) {
         if (animator->CurrentStateTimeUnchecked() >= _shownLength) End();
@@ -155,6 +163,7 @@ void DamageAnimation::CheckAnimator() {
         }
         _seenAnimator = animator;
         _seenShape = _self->subtreeShape();
+        _seenGeneration = Engine::Detail::HierarchyGeneration();
     }
     const int state = animator->GetCurrentStateIndex(0);
     const bool known =

@@ -103,6 +103,12 @@ private:
     // Switches the popup off: free for the next number.
     [[gnu::noinline]] void End();
 
+    // Whether the tree at this popup's object still has the shape
+    // _seenShape, under the hierarchy generation `generation`: while the
+    // generation is the one it was last seen to have it under, no tree has
+    // changed shape, and the object need not be read.
+    bool SameShape(std::uint64_t generation);
+
     // What the end check reads each frame, together at the front.
     //
     // What _animator named when the tree at this popup's object had the
@@ -112,6 +118,9 @@ private:
     const Engine::GameObject* _self = nullptr;
     const Engine::Animator* _seenAnimator = nullptr;
     std::uint64_t _seenShape = 0;
+    // A hierarchy generation under which the shape was _seenShape (0, which
+    // no generation is, before the animator was seen).
+    std::uint64_t _seenGeneration = 0;
     // The animator's state last found to be ANIMATION_NAME: its controller
     // (kept, so that no other controller takes its place in memory), its
     // place there and its length. While the animator is in that state of
