@@ -127,6 +127,12 @@ bool IndividualUnitData::SetLeads(Leads& leads) {
            deadSubject.SetLead(std::move(leads.dead));
 }
 
+bool IndividualUnitData::SetLeads(Leads& leads, std::shared_ptr<const void> targets) {
+    if (!SetLeads(leads)) return false;
+    m_LeadTargets = std::move(targets);
+    return true;
+}
+
 void IndividualUnitData::EndLeads() {
     changeStateSubject.EndLead();
     knockBackedSubject.EndLead();

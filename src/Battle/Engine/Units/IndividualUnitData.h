@@ -20,8 +20,11 @@
 #include "src/Battle/Engine/Units/UnitState.h"
 
 #include "engine/rx/CompositeDisposable.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -199,6 +202,11 @@ public:
         LeadSubject<std::shared_ptr<IndividualUnitData>>::Lead dead;
     };
     bool SetLeads(Leads& leads);
+    // The same for leads that point into `targets`, which is then kept for as
+    // long as the leads are (until this rules state ends): they hold a plain
+    // pointer, small enough to sit in each lead, in place of a block of
+    // captures of their own. Nothing is kept when the leads are refused.
+    bool SetLeads(Leads& leads, std::shared_ptr<const void> targets);
     void EndLeads();
 
     // Published only while someone hears it.
@@ -277,10 +285,22 @@ private:
     ::UnitState m_UnitState = ::UnitState::STATE_WAIT;
     mutable BuffFactor m_AttackFactor;
     mutable BuffFactor m_MaxHpFactor;
-    Rx::CompositeDisposable m_Subscriptions;
+    // The subscriptions to the stat sheet and the event bus, ended in the
+    // order they were made: held here rather than in a group's own block.
+    struct Subscriptions {
+        void Add(Rx::Disposable subscription) { members.at(count++) = std::move(subscription); }
+        void Dispose() {
+            for (auto& member : members) member.Dispose();
+        }
+        std::array<Rx::Disposable, 5> members;
+        std::size_t count = 0;
+    };
+    Subscriptions m_Subscriptions;
     // The bus the subscriptions listen to, and who hears the battle's end next.
     const IEventBus* m_Bus = nullptr;
     BattleEndHandler m_BattleEndFollower;
+    // What the leads point into (SetLeads).
+    std::shared_ptr<const void> m_LeadTargets;
     bool m_Disposed = false;
 
     static inline std::uint64_t s_LivingChanges = 0;

@@ -23,6 +23,7 @@
 #include "engine/physics/BoxCollider2D.h"
 
 #include <cstddef>
+#include <functional>
 #include <utility>
 
 namespace AppBattle::Units {
@@ -39,6 +40,59 @@ constexpr std::size_t UnitDisposables = 32;
 
 void SetColliderEnabled(const Engine::Handle<AbstractUnit>& view, bool enabled) {
     if (view) view->BoxCollider()->SetEnabled(enabled);
+}
+
+// What a unit's state, knock-back, heal and death handlers act on.
+struct LeadTargets {
+    Engine::Handle<AbstractUnit> view;
+    Engine::Handle<UnitBase> unitBase;
+    IUnitInstanceCreator::MotionPtr motion;
+    std::shared_ptr<Quarn::Battle::IDamageAnimationPlayer> player;
+    std::shared_ptr<IStatistics> stats;
+    std::shared_ptr<IEventObserver> observer;
+    std::shared_ptr<IBattleUnitData> battleUnitData;
+};
+
+// The state's five handlers, in the order they hear it.
+void ViewFollows(const LeadTargets& targets, UnitState state) {
+    if (targets.view && state != UnitState::STATE_KNOCK_BACK) targets.view->ChangeUnitState(state);
+}
+void UnitFollows(const LeadTargets& targets, UnitState state) { targets.unitBase->ChangeUnitState(state); }
+void MotionFollows(const LeadTargets& targets, UnitState state) {
+    if (targets.motion) targets.motion->ChangeMotion(state);
+}
+void ColliderOffAtFlight(const LeadTargets& targets, UnitState state) {
+    if (state == UnitState::STATE_KNOCK_BACK || state == UnitState::STATE_DEAD) SetColliderEnabled(targets.view, false);
+}
+void ColliderOnAtStiffen(const LeadTargets& targets, UnitState state) {
+    if (state == UnitState::STATE_KNOCK_BACK_STIFFEN) SetColliderEnabled(targets.view, true);
+}
+
+template <void (*Handle)(const LeadTargets&, UnitState)>
+struct StateHandler {
+    const LeadTargets* targets;
+    void operator()(UnitState state) const { Handle(*targets, state); }
+};
+
+// The targets and the state's handlers in one block, which the rules state
+// keeps with its leads: each lead holds a plain pointer into it, which fits
+// in the lead itself, where captures of their own would take a block each.
+struct UnitLeads {
+    explicit UnitLeads(LeadTargets all) : targets(std::move(all)) {}
+    UnitLeads(const UnitLeads&) = delete;
+    UnitLeads& operator=(const UnitLeads&) = delete;
+
+    LeadTargets targets;
+    HandlerSequence<UnitState, StateHandler<&ViewFollows>, StateHandler<&UnitFollows>, StateHandler<&MotionFollows>,
+                    StateHandler<&ColliderOffAtFlight>, StateHandler<&ColliderOnAtStiffen>>
+        state{{&targets}, {&targets}, {&targets}, {&targets}, {&targets}};
+};
+
+// A lead heard through a subscription of its own (the rules state refused the
+// leads), holding the block it points into.
+template <class T>
+auto Holding(const std::shared_ptr<UnitLeads>& block, std::function<void(const T&)> lead) {
+    return [block, lead = std::move(lead)](const T& value) { lead(value); };
 }
 
 } // namespace
@@ -128,47 +182,37 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
     // handlers: each stream's first listener, heard through the rules state's
     // leads (subscriptions of their own only should it refuse them).
     const auto player = damageAnimationPlayer;
-    const auto stats = statistics;
-    IndividualUnitData::Leads leads{Sequence<UnitState>(
-                                        [view](UnitState state) {
-                                            if (view && state != UnitState::STATE_KNOCK_BACK)
-                                                view->ChangeUnitState(state);
-                                        },
-                                        [unitBase](UnitState state) { unitBase->ChangeUnitState(state); },
-                                        [motion](UnitState state) {
-                                            if (motion) motion->ChangeMotion(state);
-                                        },
-                                        [view](UnitState state) {
-                                            if (state == UnitState::STATE_KNOCK_BACK || state == UnitState::STATE_DEAD)
-                                                SetColliderEnabled(view, false);
-                                        },
-                                        [view](UnitState state) {
-                                            if (state == UnitState::STATE_KNOCK_BACK_STIFFEN)
-                                                SetColliderEnabled(view, true);
-                                        }),
-                                    [view](const Quarn::Domain::Usecase::KnockBackPower& power) {
-                                        if (view) view->ChangeStateToKnockBack(power);
+    const auto block =
+        std::make_shared<UnitLeads>(LeadTargets{view, unitBase, motion, player, statistics, observer, battleUnitData});
+    const LeadTargets* const targets = &block->targets;
+    IndividualUnitData::Leads leads{[sequence = &block->state](UnitState state) { (*sequence)(state); },
+                                    [targets](const Quarn::Domain::Usecase::KnockBackPower& power) {
+                                        if (targets->view) targets->view->ChangeStateToKnockBack(power);
                                     },
-                                    [player, view](std::int32_t amount) {
-                                        if (player && view)
-                                            player->Play(view->SelfRectTransform(), DamageReceiveType::Heal, amount);
+                                    [targets](std::int32_t amount) {
+                                        if (targets->player && targets->view)
+                                            targets->player->Play(targets->view->SelfRectTransform(),
+                                                                  DamageReceiveType::Heal, amount);
                                     },
-                                    [stats, observer, battleUnitData](const std::shared_ptr<IndividualUnitData>&) {
-                                        if (stats) {
-                                            if (battleUnitData->IsEnemy()) {
-                                                stats->AddDeadEnemy(battleUnitData->UnitId());
+                                    [targets](const std::shared_ptr<IndividualUnitData>&) {
+                                        const auto& sheet = targets->battleUnitData;
+                                        if (targets->stats) {
+                                            if (sheet->IsEnemy()) {
+                                                targets->stats->AddDeadEnemy(sheet->UnitId());
                                             } else {
-                                                stats->AddDeadAllyGroupId(battleUnitData->GroupId());
+                                                targets->stats->AddDeadAllyGroupId(sheet->GroupId());
                                             }
                                         }
-                                        if (observer) observer->DeadUnitSubject().OnNext(battleUnitData);
+                                        if (targets->observer) targets->observer->DeadUnitSubject().OnNext(sheet);
                                     }};
-    const bool led = individual->SetLeads(leads);
+    const bool led = individual->SetLeads(leads, block);
     if (led) {
         owner.AddDisposable(Rx::Disposable([individual] { individual->EndLeads(); }));
     } else {
-        individual->OnChangeState().Subscribe(leads.state).AddTo(owner);
-        individual->OnKnockBacked().Subscribe(leads.knockBack).AddTo(owner);
+        individual->OnChangeState().Subscribe(Holding<UnitState>(block, std::move(leads.state))).AddTo(owner);
+        individual->OnKnockBacked()
+            .Subscribe(Holding<Quarn::Domain::Usecase::KnockBackPower>(block, std::move(leads.knockBack)))
+            .AddTo(owner);
     }
     individual->OnDamage()
         .Subscribe([player, observer, view, isEnemy](const Quarn::Domain::Usecase::DamageResult& result) {
@@ -185,8 +229,10 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
         })
         .AddTo(owner);
     if (!led) {
-        individual->OnHeal().Subscribe(leads.heal).AddTo(owner);
-        individual->OnDead().Subscribe(leads.dead).AddTo(owner);
+        individual->OnHeal().Subscribe(Holding<std::int32_t>(block, std::move(leads.heal))).AddTo(owner);
+        individual->OnDead()
+            .Subscribe(Holding<std::shared_ptr<IndividualUnitData>>(block, std::move(leads.dead)))
+            .AddTo(owner);
     }
     if (view) {
         // The view's hits and pushes reach the rules state before anything

@@ -354,6 +354,43 @@ TEST_F(IndividualUnitDataTest, LeadsHearTheirStreamsFirst) {
               1);
 }
 
+// Leads that point into a block of their targets: the block is kept while the
+// rules state keeps the leads, past EndLeads (a lead may still be running when
+// its unit ends), let go with the rules state, and never taken with refused leads.
+TEST_F(IndividualUnitDataTest, LeadTargetsLiveAsLongAsTheLeads) {
+    using Quarn::Domain::Usecase::KnockBackPower;
+    struct Targets {
+        std::vector<std::string> heard;
+    };
+    const auto leadsInto = [](Targets* targets) {
+        return IndividualUnitData::Leads{
+            [targets](const UnitState& state) { targets->heard.emplace_back(UnitStateName(state)); },
+            [targets](const KnockBackPower&) { targets->heard.emplace_back("push"); },
+            [targets](const std::int32_t&) { targets->heard.emplace_back("heal"); },
+            [targets](const std::shared_ptr<IndividualUnitData>&) { targets->heard.emplace_back("dead"); }};
+    };
+    auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    auto targets = std::make_shared<Targets>();
+    const std::weak_ptr<Targets> watched = targets;
+    auto leads = leadsInto(targets.get());
+    EXPECT_TRUE(unit->SetLeads(leads, std::move(targets)));
+    unit->ReceiveDamage(unit->Hp());
+    ASSERT_FALSE(watched.expired());
+    EXPECT_EQ(watched.lock()->heard, (std::vector<std::string>{"STATE_DEAD", "dead"}));
+    unit->EndLeads();
+    EXPECT_FALSE(watched.expired());
+    unit.reset();
+    EXPECT_TRUE(watched.expired());
+
+    const auto listened = std::make_shared<IndividualUnitData>(Sheet(1));
+    const auto states = listened->OnChangeState();
+    auto refused = std::make_shared<Targets>();
+    auto again = leadsInto(refused.get());
+    EXPECT_FALSE(listened->SetLeads(again, refused));
+    EXPECT_EQ(refused.use_count(), 1);
+    EXPECT_TRUE(again.state && again.knockBack && again.heal && again.dead);
+}
+
 TEST_F(IndividualUnitDataTest, TransitionTable) {
     using S = UnitState;
     const std::vector<S> states{S::STATE_WAIT,   S::STATE_WALK,       S::STATE_ATTACK_BEFORE,
