@@ -35,17 +35,19 @@ float KeyOf(const Unit& unit, float home) {
 // Whether the keys of the list are in order, as most frames find it: read
 // through the kept edges when there are some, unit by unit otherwise.
 template <bool allies>
-bool InOrder(const UnitEdges::Edge* edges, const UnitBaseSort::UnitList& units, float home) {
+bool InOrder(const UnitEdges* kept, const UnitEdges::Edge* edges, const UnitBaseSort::UnitList& units, float home) {
     const std::size_t count = units.size();
     if (count == 0) return true;
     if (edges) {
-        float last = Key<allies>(UnitEdges::FrontPoint(edges[0]), home);
-        for (std::size_t i = 1; i < count; ++i) {
-            const float k = Key<allies>(UnitEdges::FrontPoint(edges[i]), home);
-            if (Before(k, last)) return false;
-            last = k;
-        }
-        return true;
+        return kept->WithFrontReader([edges, count, home](auto front) {
+            float last = Key<allies>(front(edges[0]), home);
+            for (std::size_t i = 1; i < count; ++i) {
+                const float k = Key<allies>(front(edges[i]), home);
+                if (Before(k, last)) return false;
+                last = k;
+            }
+            return true;
+        });
     }
     float last = KeyOf<allies>(units[0], home);
     for (std::size_t i = 1; i < count; ++i) {
@@ -65,7 +67,7 @@ void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, fl
     // Most frames find the lists as the last one left them.
     const auto* kept = edges ? edges->Of(units) : nullptr;
     const UnitEdges::Edge* edge = kept ? kept->data() : nullptr;
-    if (InOrder<allies>(edge, units, home)) return;
+    if (InOrder<allies>(edges, edge, units, home)) return;
     keyed.resize(units.size());
     for (std::size_t j = 0; j < units.size(); ++j) {
         if (edge) {
@@ -154,6 +156,10 @@ const std::vector<UnitEdges::Edge>* UnitEdges::Make(const UnitList& units) {
     m_Units = units;
     m_Edges.swap(m_Made);
     m_Usable = std::all_of(m_Edges.begin(), m_Edges.end(), [](const Edge& edge) { return edge.rect != nullptr; });
+    const auto allies = std::count_if(m_Edges.begin(), m_Edges.end(), [](const Edge& edge) { return edge.isAlly; });
+    m_Sides = allies == 0                                          ? Sides::Enemies
+              : static_cast<std::size_t>(allies) == m_Edges.size() ? Sides::Allies
+                                                                   : Sides::Both;
     return m_Usable ? &m_Edges : nullptr;
 }
 

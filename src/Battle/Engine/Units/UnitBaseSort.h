@@ -19,6 +19,7 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,26 @@ public:
         return AppBattle::Units::UnitBase::FrontPointOf(*edge.rect, edge.isAlly);
     }
 
+    // The sides of the edges Of() last gave: all of one side, as a list of
+    // the registry holds, or both, as after a unit was given a sheet of the
+    // other side. A walk over edges all of one side reads no side.
+    enum class Sides : std::uint8_t { Both, Allies, Enemies };
+    Sides SidesOf() const { return m_Sides; }
+    // `walk` called with a reader of the front point of the edges Of() last
+    // gave, one that takes the side as known where they are all of one side.
+    template <class Walk>
+    auto WithFrontReader(Walk walk) const {
+        switch (m_Sides) {
+        case Sides::Allies:
+            return walk([](const Edge& edge) { return AppBattle::Units::UnitBase::FrontPointOf(*edge.rect, true); });
+        case Sides::Enemies:
+            return walk([](const Edge& edge) { return AppBattle::Units::UnitBase::FrontPointOf(*edge.rect, false); });
+        case Sides::Both:
+            break;
+        }
+        return walk([](const Edge& edge) { return FrontPoint(edge); });
+    }
+
 private:
     const std::vector<Edge>* Make(const UnitList& units);
 
@@ -67,6 +88,8 @@ private:
     std::vector<Edge> m_Edges;
     std::vector<Edge> m_Made;
     bool m_Usable = false;
+    // Worked out with the edges; a new order of the same edges keeps it.
+    Sides m_Sides = Sides::Both;
     // The edges alive, which Forget reaches.
     UnitEdges* m_Previous = nullptr;
     UnitEdges* m_Next = nullptr;

@@ -99,8 +99,11 @@ const Engine::Handle<UnitBase>* FirstLiving(const UnitManager::UnitList& units) 
 template <class Pick>
 float FrontPointBeyond(UnitEdges& edges, const UnitManager::UnitList& units, float start, Pick pick) {
     if (const auto* kept = edges.Of(units)) {
-        for (const auto& edge : *kept) start = pick(start, UnitEdges::FrontPoint(edge));
-        return start;
+        return edges.WithFrontReader([kept, start, pick](auto front) {
+            float point = start;
+            for (const auto& edge : *kept) point = pick(point, front(edge));
+            return point;
+        });
     }
     for (const auto& unit : units) {
         if (const UnitBase* base = unit.Get()) start = pick(start, base->GetFrontPoint());
@@ -352,17 +355,6 @@ Engine::Handle<UnitBase> UnitManager::GetFrontEnemy() const {
 float UnitManager::GetFrontPositionAlly() const { return LimitReader(*this).FrontAllyX(); }
 
 float UnitManager::GetFrontPositionEnemy() const { return LimitReader(*this).FrontEnemyX(); }
-
-float UnitManager::GetFrontPositionAllyOrBastion() const {
-    const FrontAlly& kept = m_FrontAlly;
-    if (kept.rect && !allies.empty() && allies.front() == kept.unit &&
-        kept.living == IndividualUnitData::LivingChanges() && kept.units == UnitBase::DataChanges()) {
-        const float ally = kept.rect->anchoredPosition().x;
-        if (ally != LowestFloat) return ally;
-        return BastionXOrLowest();
-    }
-    return FindFrontPositionAllyOrBastion();
-}
 
 float UnitManager::FindFrontPositionAllyOrBastion() const {
     // What FrontAllyX() and BastionX() read, with each unit looked up once.

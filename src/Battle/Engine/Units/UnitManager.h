@@ -20,6 +20,7 @@
 #include "src/Battle/Engine/Skill/Affiliation.h"
 #include "src/Battle/Engine/Units/ISpawner.h"
 #include "src/Battle/Engine/Units/IUnitRegistry.h"
+#include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/LimitDistance.h"
 #include "src/Battle/Engine/Units/UnitBaseSort.h"
 
@@ -115,8 +116,18 @@ public:
     // Its anchored x; the lowest float with no ally, the highest with no enemy.
     float GetFrontPositionAlly() const;
     float GetFrontPositionEnemy() const;
-    // The front ally's x, or the Bastion's with no ally.
-    float GetFrontPositionAllyOrBastion() const;
+    // The front ally's x, or the Bastion's with no ally. Inline while the
+    // front ally found last stands (below); looked for again otherwise.
+    float GetFrontPositionAllyOrBastion() const {
+        const FrontAlly& kept = m_FrontAlly;
+        if (kept.rect && !allies.empty() && allies.front() == kept.unit &&
+            kept.living == IndividualUnitData::LivingChanges() && kept.units == UnitBase::DataChanges()) {
+            const float ally = kept.rect->anchoredPosition().x;
+            if (ally != LowestFloat) return ally;
+            return BastionXOrLowest();
+        }
+        return FindFrontPositionAllyOrBastion();
+    }
     // The largest front point of the allies and the smallest of the enemies,
     // each compared with `start`; a unit already gone counts for nothing.
     float MaxAllyFrontPoint(float start) const;

@@ -17,22 +17,12 @@ void LongRangeUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
     _attackTest = _isEnemy ? AttackTest::Enemy : AttackTest::Ally;
 }
 
-bool LongRangeUnit::IsChangeAttack() const {
+bool LongRangeUnit::AllyChangesAttack() const {
     const auto* registry = AppBattle::Units::UnitManager::Instance();
-    switch (_attackTest) {
-    case AttackTest::None:
-        return false;
-    case AttackTest::Enemy:
-        if (!registry) return false;
-        return RectRef().anchoredPosition().x <= registry->GetFrontPositionAllyOrBastion() + _relativePosition;
-    case AttackTest::Ally: {
-        const auto bastion = registry ? registry->AllyBastion() : Engine::Handle<Bastion>();
-        const Bastion* const flag = bastion.Get();
-        if (!flag) return false;
-        return RectRef().anchoredPosition().x >= flag->RectRef().anchoredPosition().x + _relativePosition;
-    }
-    }
-    return false;
+    const auto bastion = registry ? registry->AllyBastion() : Engine::Handle<Bastion>();
+    const Bastion* const flag = bastion.Get();
+    if (!flag) return false;
+    return RectRef().anchoredPosition().x >= flag->RectRef().anchoredPosition().x + _relativePosition;
 }
 
 // The frame step of the view's updater does the same inline (StepGroup::StepAs
@@ -40,30 +30,6 @@ bool LongRangeUnit::IsChangeAttack() const {
 void LongRangeUnit::OnTimeUpdate(float dt) {
     AbstractUnit::OnTimeUpdate(dt);
     StepAttackCycle();
-}
-
-void LongRangeUnit::StepAttackCycle() {
-    if (!_individual) return;
-    switch (_individual->UnitState()) {
-    case UnitState::STATE_WALK:
-    case UnitState::STATE_DASH:
-        UpdateWalk();
-        break;
-    case UnitState::STATE_ATTACK_BEFORE:
-        UpdateAttackWait();
-        break;
-    case UnitState::STATE_ATTACK:
-        UpdateAttackCoolTime();
-        break;
-    default:
-        break;
-    }
-}
-
-void LongRangeUnit::UpdateWalk() {
-    const UnitState next = IsChangeAttack() ? UnitState::STATE_ATTACK_BEFORE : UnitState::STATE_WALK;
-    // Walking on is no change of state.
-    if (next != _individual->UnitState()) _individual->ChangeUnitState(next);
 }
 
 void LongRangeUnit::UpdateAttackWait() {

@@ -28,10 +28,13 @@ private:
     enum class AttackTest { None, Enemy, Ally };
 
     // What the view does after AbstractUnit's step in each frame: the timers
-    // and the attack test of its rules state's state.
-    void StepAttackCycle();
-    bool IsChangeAttack() const;
-    void UpdateWalk();
+    // and the attack test of its rules state's state. Inline, for the frame
+    // step of the view's updater; the timers' steps are out of line.
+    [[gnu::always_inline]] inline void StepAttackCycle();
+    [[gnu::always_inline]] inline bool IsChangeAttack() const;
+    [[gnu::always_inline]] inline void UpdateWalk();
+    // The attack test of an ally: the Bastion looked up.
+    [[gnu::noinline]] bool AllyChangesAttack() const;
     void UpdateAttackWait();
     void UpdateAttackCoolTime();
 
@@ -40,5 +43,44 @@ private:
     WaitGameTimeObject _attackWaitTimer;
     WaitGameTimeObject _attackCoolTimeTimer;
 };
+
+inline bool LongRangeUnit::IsChangeAttack() const {
+    switch (_attackTest) {
+    case AttackTest::None:
+        return false;
+    case AttackTest::Enemy: {
+        const auto* registry = AppBattle::Units::UnitManager::Instance();
+        if (!registry) return false;
+        return RectRef().anchoredPosition().x <= registry->GetFrontPositionAllyOrBastion() + _relativePosition;
+    }
+    case AttackTest::Ally:
+        return AllyChangesAttack();
+    }
+    return false;
+}
+
+inline void LongRangeUnit::StepAttackCycle() {
+    if (!_individual) return;
+    switch (_individual->UnitState()) {
+    case UnitState::STATE_WALK:
+    case UnitState::STATE_DASH:
+        UpdateWalk();
+        break;
+    case UnitState::STATE_ATTACK_BEFORE:
+        UpdateAttackWait();
+        break;
+    case UnitState::STATE_ATTACK:
+        UpdateAttackCoolTime();
+        break;
+    default:
+        break;
+    }
+}
+
+inline void LongRangeUnit::UpdateWalk() {
+    const UnitState next = IsChangeAttack() ? UnitState::STATE_ATTACK_BEFORE : UnitState::STATE_WALK;
+    // Walking on is no change of state.
+    if (next != _individual->UnitState()) _individual->ChangeUnitState(next);
+}
 
 } // namespace Quarn::View::Chara

@@ -314,6 +314,50 @@ TEST_F(LaneRegistryTest, FrontPointsAndTheOrderFollowTheUnitsAsTheListsChange) {
     EXPECT_EQ(Lane()->Enemies(), (UnitManager::UnitList{enemies[2], enemies[0], late}));
 }
 
+// A list whose units are all of one side is read without each unit's side,
+// one that holds both sides unit by side; a list goes from one to the other as
+// its units take sheets, and a unit without a front stays last either way.
+TEST_F(LaneRegistryTest, TheOrderAndFrontPointsFollowAListFromOneSideToBothAndBack) {
+    StartLane();
+    const auto* registry = AppBattle::Units::IUnitRegistry::Instance();
+    ASSERT_NE(registry, nullptr);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<UnitHandle> units;
+    for (const float x : {nan, 600.0f, 450.0f}) {
+        units.push_back(SpawnEnemy(50001));
+        Hold(units.back());
+        PlaceAt(units.back(), x);
+    }
+    const float width = units[1]->SelfRectTransform()->rect().width;
+    ASSERT_GT(width, 0.0f);
+    struct Case {
+        const char* name;
+        bool allySheet; // of units[1]
+        float x1;
+        std::vector<int> order;
+        float front;
+    };
+    // 450 + 0 and 400 + width: the ally's front is its right edge.
+    const std::vector<Case> cases{
+        {"enemies", false, 600.0f, {2, 1, 0}, 450.0f},
+        {"both sides", true, 400.0f - width, {1, 2, 0}, 400.0f},
+        {"enemies again", false, 500.0f, {2, 1, 0}, 450.0f},
+        {"enemies, reordered", false, 300.0f, {1, 2, 0}, 300.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        units[1]->SetData(c.allySheet ? AllySheet(1001) : EnemySheet(50001), units[1]->Individual());
+        PlaceAt(units[1], c.x1);
+        Step();
+        UnitManager::UnitList expected;
+        for (const int i : c.order) expected.push_back(units[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(Lane()->Enemies(), expected);
+        EXPECT_FLOAT_EQ(registry->MinEnemyFrontPoint(5000.0f), c.front);
+        // Read again with the list in its new order.
+        EXPECT_FLOAT_EQ(registry->MinEnemyFrontPoint(5000.0f), c.front);
+    }
+}
+
 // The front ally's x (the Bastion's without one) is read as the ally moves,
 // and another ally's once the front one stops counting as living, loses its
 // rules state or ends while still listed.
