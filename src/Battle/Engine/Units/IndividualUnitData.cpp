@@ -5,6 +5,7 @@
 #include "src/Battle/Engine/Locator/Locator.h"
 #include "src/Battle/Engine/Rate/BuffCalculator.h"
 #include "src/Battle/Engine/Units/HandlerSequence.h"
+#include "src/Battle/Engine/Units/RecyclingAllocator.h"
 #include "src/Domain/Team/AlignmentUp/IAlignmentUpUnit.h"
 
 #include "engine/base/Exceptions.h"
@@ -13,9 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <memory>
-#include <new>
 #include <string>
 
 std::string_view UnitStateName(UnitState state) {
@@ -336,63 +335,14 @@ void IndividualUnitData::OnBattleFinish(bool iWinPlayer) {
     ChangeUnitState(::UnitState::STATE_DEAD);
 }
 
-namespace {
-
-// Hands out single blocks of T from a free list of blocks given back earlier,
-// and takes them back onto it; larger requests go to the heap. The list keeps
-// at most what was alive at once and holds its blocks until the program ends.
-// std::allocate_shared rebinds it to its control block, so each side's type
-// has its own list of blocks of one size.
-template <class T>
-class RecyclingAllocator {
-public:
-    using value_type = T;
-
-    RecyclingAllocator() noexcept = default;
-    template <class U>
-    RecyclingAllocator(const RecyclingAllocator<U>&) noexcept {}
-
-    T* allocate(std::size_t n) {
-        if (n == 1 && s_Free) {
-            FreeBlock* block = s_Free;
-            s_Free = block->next;
-            block->~FreeBlock();
-            return static_cast<T*>(static_cast<void*>(block));
-        }
-        return std::allocator<T>().allocate(n);
-    }
-
-    void deallocate(T* p, std::size_t n) noexcept {
-        static_assert(sizeof(T) >= sizeof(FreeBlock) && alignof(T) >= alignof(FreeBlock));
-        if (n != 1) {
-            std::allocator<T>().deallocate(p, n);
-            return;
-        }
-        s_Free = ::new (static_cast<void*>(p)) FreeBlock{s_Free};
-    }
-
-    template <class U>
-    bool operator==(const RecyclingAllocator<U>&) const noexcept {
-        return true;
-    }
-
-private:
-    struct FreeBlock {
-        FreeBlock* next;
-    };
-
-    // Trivially destroyed, so a side let go during the program's end still finds it.
-    static inline FreeBlock* s_Free = nullptr;
-};
-
-} // namespace
-
 std::shared_ptr<PreDamageAttacker> MakePreDamageAttacker(std::shared_ptr<const IndividualUnitData> individual) {
-    return std::allocate_shared<PreDamageAttacker>(RecyclingAllocator<PreDamageAttacker>(), std::move(individual));
+    return std::allocate_shared<PreDamageAttacker>(Units::RecyclingAllocator<PreDamageAttacker>(),
+                                                   std::move(individual));
 }
 
 std::shared_ptr<PreDamageReceiver> MakePreDamageReceiver(std::shared_ptr<const IndividualUnitData> individual) {
-    return std::allocate_shared<PreDamageReceiver>(RecyclingAllocator<PreDamageReceiver>(), std::move(individual));
+    return std::allocate_shared<PreDamageReceiver>(Units::RecyclingAllocator<PreDamageReceiver>(),
+                                                   std::move(individual));
 }
 
 } // namespace AppBattle

@@ -10,6 +10,7 @@
 #include "src/Battle/Engine/Units/HandlerSequence.h"
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/LanePhysics.h"
+#include "src/Battle/Engine/Units/RecyclingAllocator.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
 #include "src/Battle/Engine/Units/UnitInstanceCreator.h"
 #include "src/Battle/Engine/Units/UnitShotData.h"
@@ -168,8 +169,10 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
             .Subscribe([observer, view, unitBase, individual](const Engine::Handle<Engine::Transform>& firePoint) {
                 if (!observer || !view) return;
                 DamageCalculator calculator(view->Attacker(), std::nullopt);
-                observer->UnitShotSubject().OnNext(std::make_shared<UnitShotData>(
-                    firePoint, unitBase, calculator, individual->SkillStatus().KnockBackHorizontalRate()));
+                // Made from the blocks of earlier shots let go, once the lane has warmed up.
+                observer->UnitShotSubject().OnNext(std::allocate_shared<UnitShotData>(
+                    RecyclingAllocator<UnitShotData>(), firePoint, unitBase, std::move(calculator),
+                    individual->SkillStatus().KnockBackHorizontalRate()));
             })
             .AddTo(owner);
         motion->OnInitializedSize()

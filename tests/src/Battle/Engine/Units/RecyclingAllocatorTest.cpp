@@ -1,0 +1,54 @@
+#include "src/Battle/Engine/Units/RecyclingAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using AppBattle::Units::RecyclingAllocator;
+
+// A type of this test's own, so that no other user shares its free list.
+struct Shot {
+    explicit Shot(std::string name) : name(std::move(name)) {}
+    std::string name;
+};
+
+std::shared_ptr<Shot> Make(const std::string& name) {
+    return std::allocate_shared<Shot>(RecyclingAllocator<Shot>(), name);
+}
+
+// A block comes back only once its last holder lets it go: what is still held
+// keeps its memory and its value while others are made and let go around it,
+// and the list never holds more than was alive at once.
+TEST(RecyclingAllocatorTest, HandsOutOnlyBlocksLetGo) {
+    auto kept = Make("kept");
+    const Shot* keptAt = kept.get();
+    std::set<const Shot*> seen{keptAt};
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::shared_ptr<Shot>> volley{Make("a"), Make("b"), Make("c")};
+        for (const auto& shot : volley) {
+            EXPECT_NE(shot.get(), keptAt);
+            seen.insert(shot.get());
+        }
+        auto copy = volley[1];
+        volley.clear();
+        EXPECT_EQ(copy->name, "b") << "a block still shared is not handed out";
+        EXPECT_NE(Make("d").get(), copy.get());
+    }
+    EXPECT_EQ(kept->name, "kept");
+    EXPECT_EQ(kept.get(), keptAt);
+    // At most four were alive at once, the kept one among them.
+    EXPECT_LE(seen.size(), 4u);
+
+    // A request for several blocks goes to the heap and comes back to it.
+    RecyclingAllocator<Shot> allocator;
+    Shot* several = allocator.allocate(3);
+    EXPECT_NE(several, nullptr);
+    allocator.deallocate(several, 3);
+}
+
+} // namespace
