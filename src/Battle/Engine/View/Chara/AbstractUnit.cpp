@@ -117,7 +117,7 @@ inline float AbstractUnit::WalkRate() {
     // stands while the skill status's part stays and no bonus has changed; the
     // part is read again only after some status has built its rate again.
     WalkRateMemo& memo = m_WalkRate;
-    if (memo.known && memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count()) {
+    if (memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count()) {
         const std::uint64_t moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
         if (memo.moveSpeedChanges == moveSpeedChanges) return memo.sum;
         const bool hasSkill = _individual != nullptr;
@@ -139,7 +139,6 @@ float AbstractUnit::RecountWalkRate() {
     }
     WalkRateMemo& memo = m_WalkRate;
     memo.sum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
-    memo.known = true;
     memo.hadSkill = skillRate.has_value();
     memo.skillParts = skillRate ? skillRate->TenThousand() : 0;
     memo.bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
@@ -281,9 +280,8 @@ private:
             }
         }
 
-        // Runs `work` on each member; the step asks two members ahead for the
-        // view's line that holds the step's data. A clamp's work is handed
-        // members that left too (with neither view nor rectangle).
+        // Runs `work` on each member still there; the step asks two members
+        // ahead for the view's line that holds the step's data.
         template <class Work>
         void Run(Work work) {
             if (running) return;
@@ -296,14 +294,44 @@ private:
                         if (const AbstractUnit* ahead = members[i + 2]) __builtin_prefetch(&ahead->m_Rect);
                     }
                 }
-                try {
-                    work(members[i]);
-                } catch (...) {
-                    Clear(members[i]);
-                    hasGaps = true;
-                    Rx::detail::ReportUnhandled(std::current_exception());
-                }
+                RunOne(members[i], work);
             }
+            End();
+        }
+
+        // Runs `work` on the members that `needs` picks, passing over the
+        // others in one tight scan: for work that does nothing for a member
+        // `needs` leaves. A member that left is handed to both (a clamp's has
+        // neither view nor rectangle).
+        template <class Needs, class Work>
+        void RunWhere(Needs needs, Work work) {
+            if (running) return;
+            running = true;
+            const std::size_t end = members.size();
+            for (std::size_t i = 0; i < end; ++i) {
+                // The work may have a member join, which may move the list.
+                const Member* const listed = members.data();
+                while (!needs(listed[i])) {
+                    if (++i == end) break;
+                }
+                if (i == end) break;
+                RunOne(members[i], work);
+            }
+            End();
+        }
+
+    private:
+        template <class Work>
+        void RunOne(Member& member, Work& work) {
+            try {
+                work(member);
+            } catch (...) {
+                Clear(member);
+                hasGaps = true;
+                Rx::detail::ReportUnhandled(std::current_exception());
+            }
+        }
+        void End() {
             if (hasGaps) {
                 std::erase_if(members, [](Member& member) { return ViewOf(member) == nullptr; });
                 hasGaps = false;
@@ -326,15 +354,18 @@ private:
 
     void Clamp() {
         KeptLimits limits(AppBattle::Units::UnitManager::Instance());
-        m_Clamps.Run([&limits](ClampMember& member) {
-            // A unit within a limit already read stays where it is, the
-            // common case; otherwise the first clamp finds the rectangle (and
-            // throws without one) and the limit is read.
-            if (member.rect && limits.HoldsWithin(member.kind, member.rect->anchoredPosition().x)) return;
-            if (!member.view) return;
-            if (!member.rect) member.rect = &member.view->RectRef();
-            AbstractUnit::KeepWithin(*member.rect, limits.For(member.kind), limits);
-        });
+        // A unit within a limit already read stays where it is, the common
+        // case, passed over by the pass's scan; otherwise the first clamp finds
+        // the rectangle (and throws without one) and the limit is read.
+        m_Clamps.RunWhere(
+            [&limits](const ClampMember& member) {
+                return !member.rect || !limits.HoldsWithin(member.kind, member.rect->anchoredPosition().x);
+            },
+            [&limits](ClampMember& member) {
+                if (!member.view) return;
+                if (!member.rect) member.rect = &member.view->RectRef();
+                AbstractUnit::KeepWithin(*member.rect, limits.For(member.kind), limits);
+            });
     }
 
     static inline std::weak_ptr<StepGroup> s_current;

@@ -209,12 +209,13 @@ private:
     // The walk's last sum of rates, the skill status's part it came from and the
     // counts of bonus changes and of move speed rates built it saw (the bonus
     // is read only when the first moves, the part only when the second does).
+    // No sum is kept while the count of bonus changes is one the count never
+    // reaches.
     struct WalkRateMemo {
-        std::uint64_t bonusChanges = 0;
+        std::uint64_t bonusChanges = UINT64_MAX;
         std::uint64_t moveSpeedChanges = 0;
         std::int32_t skillParts = 0;
         float sum = 1.0f;
-        bool known = false;
         bool hadSkill = false;
     };
     WalkRateMemo m_WalkRate;
