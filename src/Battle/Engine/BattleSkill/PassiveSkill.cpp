@@ -22,12 +22,19 @@ SkillBase::UnitList PassiveSkill::Targets() const {
         const UnitHandle owner = OwnerUnit();
         return owner ? UnitList{owner} : UnitList{};
     }
-    case TargetUnit::All:
-        return SideList();
+    case TargetUnit::All: {
+        UnitList units;
+        FillSideList(units);
+        return units;
+    }
     case TargetUnit::SpecifiedUnit:
     case TargetUnit::SpecifiedAlignment:
-    case TargetUnit::SpecifiedUnitGroup:
-        return Specified(SideList());
+    case TargetUnit::SpecifiedUnitGroup: {
+        UnitList units;
+        FillSideList(units);
+        KeepSpecified(units);
+        return units;
+    }
     case TargetUnit::AnyAtRandom:
     case TargetUnit::AnyFromFront:
         break;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 
 namespace Quarn::Domain::Battle::Skill {
 
@@ -15,42 +17,62 @@ using Quarn::Domain::Skill::TargetUnit;
 
 namespace {
 
-// The first `count` units; none for a count of 0 or below.
-SkillBase::UnitList First(SkillBase::UnitList units, std::int32_t count) {
+// Keeps the first `count` units; none for a count of 0 or below.
+void KeepFirst(SkillBase::UnitList& units, std::int32_t count) {
     const std::size_t kept = count <= 0 ? 0 : std::min(units.size(), static_cast<std::size_t>(count));
     units.resize(kept);
-    return units;
 }
 
 } // namespace
 
 SkillBase::UnitList Skill::Targets() const {
-    if (!source) return {};
+    UnitList units;
+    FillTargets(units);
+    return units;
+}
+
+void Skill::FillTargets(UnitList& units) const {
+    units.clear();
+    if (!source) return;
     switch (source->TargetUnit()) {
-    case TargetUnit::Self: {
-        const UnitHandle owner = OwnerUnit();
-        return owner ? UnitList{owner} : UnitList{};
-    }
+    case TargetUnit::Self:
+        if (UnitHandle owner = OwnerUnit()) units.push_back(std::move(owner));
+        return;
     case TargetUnit::All:
-        return SideList();
+        FillSideList(units);
+        return;
     case TargetUnit::AnyAtRandom:
-        return First(Extention::Shuffle(SideList()).ToVector(), source->TargetValue());
+        FillSideList(units);
+        units = Extention::Shuffle(units).ToVector();
+        KeepFirst(units, source->TargetValue());
+        return;
     case TargetUnit::AnyFromFront:
-        return First(SideList(), source->TargetValue());
+        FillSideList(units);
+        KeepFirst(units, source->TargetValue());
+        return;
     case TargetUnit::SpecifiedUnit:
     case TargetUnit::SpecifiedAlignment:
     case TargetUnit::SpecifiedUnitGroup:
-        return Specified(SideList());
+        FillSideList(units);
+        KeepSpecified(units);
+        return;
     }
-    return {};
 }
 
 void Skill::Execute() {
+    // The targets' list is kept from one execution to the next, so that an
+    // execution takes no block for it; one begun while another runs (from
+    // something its effects set off) takes a list of its own.
+    UnitList targets = std::move(m_Targets);
+    FillTargets(targets);
     EffectList effects;
+    effects.reserve(targets.size() * effectSources.size());
     std::shared_ptr<AppBattle::IUpdater> ticks;
-    for (const UnitHandle& target : Targets()) {
+    for (const UnitHandle& target : targets) {
         CreateEffects(target, effects, ticks);
     }
+    targets.clear();
+    m_Targets = std::move(targets);
     Publish(std::move(effects));
 }
 

@@ -22,6 +22,13 @@ public:
 
     // The targets chosen now, in effect order.
     UnitList Targets() const;
+
+private:
+    // Targets, in place of what `units` held.
+    void FillTargets(UnitList& units) const;
+
+    // The targets' list of the last execution, emptied, for the next one.
+    UnitList m_Targets;
 };
 
 } // namespace Quarn::Domain::Battle::Skill

@@ -19,17 +19,17 @@ using Quarn::Domain::Units::Affiliation;
 
 namespace {
 
-// The registry's living units of one side, without units already destroyed.
-SkillBase::UnitList Living(bool allies) {
-    SkillBase::UnitList units;
+// The registry's living units of one side, without units already destroyed,
+// in place of what `units` held.
+void Living(bool allies, SkillBase::UnitList& units) {
+    units.clear();
     const auto* registry = AppBattle::Units::UnitManager::Instance();
-    if (!registry) return units;
+    if (!registry) return;
     const auto& list = allies ? registry->Allies() : registry->Enemies();
     units.reserve(list.size());
     for (const auto& unit : list) {
         if (unit) units.push_back(unit);
     }
-    return units;
 }
 
 } // namespace
@@ -56,8 +56,8 @@ const ::TimeUnit& SkillBase::CoolTime() const {
 
 bool SkillBase::IsFirstCoolTime() const { return source && source->IsFirstCoolTime(); }
 
-SkillBase::UnitList SkillBase::SideList() const {
-    return Living(source && source->TargetAffiliation() == Affiliation::Ally);
+void SkillBase::FillSideList(UnitList& units) const {
+    Living(source && source->TargetAffiliation() == Affiliation::Ally, units);
 }
 
 SkillBase::UnitHandle SkillBase::OwnerUnit() const {
@@ -90,11 +90,8 @@ bool SkillBase::MatchesSpecified(const UnitHandle& unit) const {
     }
 }
 
-SkillBase::UnitList SkillBase::Specified(const UnitList& units) const {
-    UnitList matched;
-    std::copy_if(units.begin(), units.end(), std::back_inserter(matched),
-                 [this](const UnitHandle& unit) { return MatchesSpecified(unit); });
-    return matched;
+void SkillBase::KeepSpecified(UnitList& units) const {
+    std::erase_if(units, [this](const UnitHandle& unit) { return !MatchesSpecified(unit); });
 }
 
 std::shared_ptr<Effect::IEffect>

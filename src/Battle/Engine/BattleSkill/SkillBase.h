@@ -46,17 +46,18 @@ protected:
     SkillBase(std::shared_ptr<AppBattle::IBattleUnitData> owner,
               std::shared_ptr<const Quarn::Domain::Skill::Skill> source);
 
-    // The registry's living units of the definition's TargetAffiliation (Ally
-    // is always the player's side), front-most first; empty without a registry.
-    UnitList SideList() const;
+    // Puts in `units`, in place of what it held, the registry's living units of
+    // the definition's TargetAffiliation (Ally is always the player's side),
+    // front-most first; none without a registry.
+    void FillSideList(UnitList& units) const;
     // The owner's unit: the first of its own side's living units whose stat
     // sheet is the owner; null when it is not on the field.
     UnitHandle OwnerUnit() const;
     // Whether the unit matches the definition's TargetValue by unit id,
     // alignment or unit group (for the three Specified kinds; false otherwise).
     bool MatchesSpecified(const UnitHandle& unit) const;
-    // The units of `units` that match by MatchesSpecified.
-    UnitList Specified(const UnitList& units) const;
+    // Keeps only the units of `units` that match by MatchesSpecified, in order.
+    void KeepSpecified(UnitList& units) const;
     // One effect per effect definition on the unit's battle state, in map order,
     // appended to `effects`; each is handed to `made` as it is made. The effects
     // tick on `ticks`: the battle locator's BattleStartAnimationComplete updater,

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace LaneTest {
 namespace {
@@ -235,6 +236,38 @@ TEST_F(BattleSkillTest, EffectsComeTargetByTargetWithOneIdentifierPerDefinition)
     // An active skill's effects outlive its owner.
     allies[0]->Individual()->ReceiveDamage(allies[0]->Individual()->Hp());
     EXPECT_FALSE(Terminated(results[1]->Effects()[0]));
+}
+
+TEST_F(BattleSkillTest, EveryExecutionAimsAtTheLaneAsItStandsThen) {
+    StartSmallLane();
+    auto skill = std::make_shared<ActiveSkill>(allies[0]->unitData(), Define(Affiliation::Enemy, 2, 0));
+    auto& results = Record(*skill);
+    // A second execution set off by the first one's publication.
+    Rx::CompositeDisposable subscriptions;
+    bool again = true;
+    skill->OnExecute()
+        .Subscribe([&](const ExecuteResultPtr&) {
+            if (std::exchange(again, false)) skill->Execute();
+        })
+        .AddTo(subscriptions);
+    skill->Execute();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(TargetsOf(results[0]), enemies);
+    EXPECT_EQ(TargetsOf(results[1]), enemies);
+
+    // Fewer targets after more, then more again.
+    const auto fallen = enemies[1];
+    fallen->Individual()->ReceiveDamage(fallen->Individual()->Hp());
+    ASSERT_TRUE(StepUntil([&] { return Lane()->Enemies().size() == 2u; }, 600));
+    skill->Execute();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(TargetsOf(results[2]), (std::vector<UnitHandle>{enemies[0], enemies[2]}));
+    const auto late = SpawnEnemy(50002);
+    Hold(late);
+    Step();
+    skill->Execute();
+    ASSERT_EQ(results.size(), 4u);
+    EXPECT_EQ(results[3]->Effects().size(), 3u);
 }
 
 TEST_F(BattleSkillTest, SelfFindsNobodyOnceTheOwnerHasLeft) {
