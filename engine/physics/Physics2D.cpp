@@ -37,12 +37,12 @@ void CheckLayer(int layer, const char* name) {
 // (kNoEntry for none), whose list of them is kept while the scene trees keep
 // their shape; without it they are found into `scratch`.
 void Tell(TriggerReport::Kind kind, const Handle<GameObject>& self, PhysicsWorld& world, std::uint32_t entry,
-          const Handle<Collider2D>& other, std::vector<Handle<Component>>& scratch) {
+          const Handle<Collider2D>& other, std::vector<FoundHandler>& scratch) {
     GameObject* object = self.Get();
     if (object == nullptr) {
         return;
     }
-    std::span<const Handle<Component>> handlers;
+    std::span<const FoundHandler> handlers;
     if (entry != TriggerReport::kNoEntry) {
         handlers = world.Handlers(entry, *object);
     } else {
@@ -50,12 +50,12 @@ void Tell(TriggerReport::Kind kind, const Handle<GameObject>& self, PhysicsWorld
         FindTriggerHandlers(*object, scratch);
         handlers = scratch;
     }
-    for (const Handle<Component>& handle : handlers) {
-        Component* component = handle.Get();
+    for (const FoundHandler& found : handlers) {
+        const Component* component = found.component.Get();
         if (component == nullptr || !component->isActiveAndEnabled() || component->IsDestroying()) {
             continue;
         }
-        TriggerHandler2D* handler = FastCast<TriggerHandler2D>(component);
+        TriggerHandler2D* handler = found.handler;
         Collider2D* otherCollider = other.Get();
         if (otherCollider == nullptr && kind != TriggerReport::Kind::Exit) {
             return; // deleted at once by an earlier handler

@@ -42,7 +42,7 @@ struct PhysicsState {
     std::uint64_t movesCheckedAt = 0; // Detail::SceneMoves() at the last look for colliders moved to another scene
     std::vector<TriggerReport> reports;
     std::vector<Handle<Collider2D>> leavers;
-    std::vector<Handle<Component>> handlers; // of the object being told
+    std::vector<FoundHandler> handlers; // of the object being told
 };
 
 } // namespace Engine::Detail

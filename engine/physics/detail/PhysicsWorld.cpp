@@ -50,6 +50,13 @@ bool Finite(const Bounds2D& bounds) {
     return true;
 }
 
+// Whether a collider still there takes part. An object being destroyed marks
+// its components (the collider among them) as being destroyed too, so the
+// collider's marks tell.
+[[gnu::always_inline]] inline bool TakesPart(const Collider2D& collider) noexcept {
+    return collider.isActiveAndEnabled() && !collider.IsDestroying();
+}
+
 // Asks for the cache line holding byte `offset` of `object`.
 void Prefetch(const void* object, std::size_t offset) { __builtin_prefetch(static_cast<const char*>(object) + offset); }
 
@@ -63,11 +70,11 @@ constexpr std::size_t kPlacementEnd = sizeof(Transform) - 1;
 
 } // namespace
 
-void FindTriggerHandlers(const GameObject& object, std::vector<Handle<Component>>& out) {
+void FindTriggerHandlers(const GameObject& object, std::vector<FoundHandler>& out) {
     for (std::size_t i = 0, count = object.ComponentCount(); i < count; ++i) {
         Handle<Component> component = object.GetComponentAt(i);
-        if (FastCast<TriggerHandler2D>(component.Get()) != nullptr) {
-            out.push_back(component);
+        if (TriggerHandler2D* handler = FastCast<TriggerHandler2D>(component.Get())) {
+            out.push_back(FoundHandler{std::move(component), handler});
         }
     }
 }
@@ -218,7 +225,7 @@ void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
     }
 }
 
-std::span<const Handle<Component>> PhysicsWorld::Handlers(std::uint32_t index, const GameObject& object) {
+std::span<const FoundHandler> PhysicsWorld::Handlers(std::uint32_t index, const GameObject& object) {
     Entry& entry = m_entries[index];
     const std::uint64_t shape = object.subtreeShape();
     if (entry.handlersAt != shape) {
@@ -263,11 +270,7 @@ bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool edited, boo
     // While its chain is kept, nothing has been deleted since the collider was
     // looked up.
     Collider2D* collider = hot.kept ? entry.pointer : entry.collider.Get();
-    // An object being destroyed marks its components (the collider among
-    // them) as being destroyed too, so the collider's marks tell whether it
-    // takes part.
-    if ((!hot.kept || !marksKept) &&
-        (collider == nullptr || !collider->isActiveAndEnabled() || collider->IsDestroying())) {
+    if ((!hot.kept || !marksKept) && (collider == nullptr || !TakesPart(*collider))) {
         return false;
     }
     if (!hot.kept) {
@@ -398,12 +401,6 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     m_destroyMarksAt = DestroyMarks();
     const bool edited = Collider2D::s_edits != m_editsAt;
     m_editsAt = Collider2D::s_edits;
-    for (const Hot& hot : m_hot) {
-        if (hot.kept) {
-            Prefetch(hot.own, kPlacementBegin);
-            Prefetch(hot.own, kPlacementEnd);
-        }
-    }
     if (!marksKept) {
         for (std::size_t k = 0; k < m_hot.size(); ++k) {
             if (m_hot[k].kept) {
@@ -417,20 +414,36 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     const bool refilter = edited || matrixChanged || LayerChanges() != m_layersAt;
     m_layersAt = LayerChanges();
     // Most steps find nothing changed but placements, and an entry with a kept
-    // chain then only looks at its box.
-    const bool anyChange = !marksKept || refilter;
+    // chain then only looks at its box; after a switch-off or a destroy mark
+    // alone, at its collider's marks too.
     Hot* const hots = m_hot.data(); // entries are only dropped from here on
     std::size_t count = m_hot.size();
+    // The transforms are asked for a few entries ahead of the one placed (the
+    // pointer of an entry without a kept chain may be stale or null: a
+    // prefetch reads nothing, so that costs only time).
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t k = 0; k < std::min(kAhead, count); ++k) {
+        Prefetch(hots[k].own, kPlacementBegin);
+        Prefetch(hots[k].own, kPlacementEnd);
+    }
     std::uint64_t computed = 0; // boxes placed again
     for (std::size_t k = 0; k < count;) {
         Hot& hot = hots[k];
         const auto index = static_cast<std::uint32_t>(k);
-        if (!hot.kept || anyChange) {
+        if (k + kAhead < count) {
+            Prefetch(hots[k + kAhead].own, kPlacementBegin);
+            Prefetch(hots[k + kAhead].own, kPlacementEnd);
+        }
+        if (!hot.kept || refilter) {
             if (!Refresh(index, marksKept, edited, refilter, matrixChanged, collides)) {
                 Forget(k);
                 --count;
                 continue;
             }
+        } else if (!marksKept && !TakesPart(*m_entries[index].pointer)) [[unlikely]] {
+            Forget(k);
+            --count;
+            continue;
         }
         ++k;
         // The levels above the object are read once a step for all the chains

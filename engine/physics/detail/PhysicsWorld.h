@@ -17,6 +17,7 @@
 
 namespace Engine {
 class Transform;
+class TriggerHandler2D;
 } // namespace Engine
 
 namespace Engine::Detail {
@@ -31,9 +32,16 @@ inline bool Simulated(const Collider2D& collider, const GameObject& object) noex
     return collider.isActiveAndEnabled() && !collider.IsDestroying() && !object.IsDestroying();
 }
 
+// A trigger handler on an object: its component's handle, and the handler
+// the component is (valid while the handle leads to it).
+struct FoundHandler {
+    Handle<Component> component;
+    TriggerHandler2D* handler = nullptr;
+};
+
 // Appends the components of `object` that are trigger handlers, in
 // component order.
-void FindTriggerHandlers(const GameObject& object, std::vector<Handle<Component>>& out);
+void FindTriggerHandlers(const GameObject& object, std::vector<FoundHandler>& out);
 
 struct TriggerReport {
     enum class Kind { Enter, Stay, Exit }; // the delivery order within a pair
@@ -84,7 +92,7 @@ public:
     // FindTriggerHandlers), found again only after the tree below the object
     // changed shape (a component added to it or deleted from it, say). Valid
     // until the next call.
-    std::span<const Handle<Component>> Handlers(std::uint32_t index, const GameObject& object);
+    std::span<const FoundHandler> Handlers(std::uint32_t index, const GameObject& object);
 
     // How many boxes the steps so far computed from their placements, for
     // tests of what a step recomputes.
@@ -234,10 +242,10 @@ private:
     // (no object or component has been deleted or moved while it stands).
     std::vector<const Transform*> m_chains;
     std::uint64_t m_chainsAt = 0;
-    std::vector<Parents> m_parents;            // kept with the chains
-    std::vector<QuickLevel> m_parentLevels;    // kept with them
-    std::vector<Handle<Component>> m_handlers; // the entries' handler lists
-    std::uint32_t m_collides[32] = {};         // the layer matrix the broad phase's filters follow
+    std::vector<Parents> m_parents;         // kept with the chains
+    std::vector<QuickLevel> m_parentLevels; // kept with them
+    std::vector<FoundHandler> m_handlers;   // the entries' handler lists
+    std::uint32_t m_collides[32] = {};      // the layer matrix the broad phase's filters follow
     // per-step scratch, kept to spare the allocations
     std::vector<std::pair<int, int>> m_candidates;
     std::vector<Found> m_found;
