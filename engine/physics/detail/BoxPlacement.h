@@ -38,6 +38,7 @@ enum class QuickPlacing {
 // those of the formula written out coordinate by coordinate.
 using Lanes = float __attribute__((vector_size(16)));
 using LaneBits = std::int32_t __attribute__((vector_size(16)));
+using LanePair = float __attribute__((vector_size(8)));
 
 // The lanes in the order (2, 3, 0, 1) and (1, 0, 3, 2).
 [[gnu::always_inline]] inline Lanes SwapHalves(Lanes v) noexcept { return __builtin_shufflevector(v, v, 2, 3, 0, 1); }
@@ -87,7 +88,8 @@ struct QuickPoints {
     [[gnu::always_inline]] void WriteBox(OrientedBox& box, Lanes half) const noexcept {
         static_assert(sizeof(OrientedBox) == 6 * sizeof(float) && offsetof(OrientedBox, halfX) == 2 * sizeof(float) &&
                       offsetof(OrientedBox, halfY) == 4 * sizeof(float));
-        std::memcpy(static_cast<void*>(&box.centre), &centre, 2 * sizeof(float));
+        const LanePair middle = __builtin_shufflevector(centre, centre, 0, 1);
+        std::memcpy(static_cast<void*>(&box.centre), &middle, sizeof middle);
         std::memcpy(static_cast<void*>(&box.halfX), &half, 4 * sizeof(float)); // halfX and halfY
     }
     // The same, with its bounds (those of OrientedBox::Bounds); true when the
@@ -146,6 +148,25 @@ struct QuickLevel {
             quick.kind = Kind::ScaleAndMove;
         }
         return quick;
+    }
+
+    // Whether `level` is turned about no axis (every Euler angle a zero of
+    // either sign), the common case of Of: neither turned nor tilted.
+    [[gnu::always_inline]] static bool Unturned(const Transform& level) noexcept {
+        const Vector3 turn = level.localEulerAngles();
+        return ((std::bit_cast<std::uint32_t>(turn.x) | std::bit_cast<std::uint32_t>(turn.y) |
+                 std::bit_cast<std::uint32_t>(turn.z))
+                << 1) == 0;
+    }
+    // ApplyUnturned of Of(level) for such a level, without the level made:
+    // the same products and sums.
+    [[gnu::always_inline]] static void ApplyUnturned(const Transform& level, QuickPoints& p) noexcept {
+        const Vector3 scale = level.localScale();
+        const Vector3 move = level.localPosition();
+        const Lanes scales{scale.x, scale.y, scale.x, scale.y};
+        const Lanes moves{move.x, move.y, move.x, move.y};
+        p.sides = p.sides * scales + moves;
+        p.centre = p.centre * scales + moves;
     }
 
     // Whether it leaves every finite point as it is (the sign of a zero aside).

@@ -145,10 +145,18 @@ PhysicsWorld::Parents* PhysicsWorld::FindParents(const Entry& entry) {
     parents.levelsCount = entry.chainCount - 1;
     parents.quickBegin = static_cast<std::uint32_t>(m_parentLevels.size());
     m_parentLevels.resize(m_parentLevels.size() + parents.levelsCount);
+    PointQuickLevels(); // the list may have moved
     parents.checkedAt = m_chainsAt;
     ReadParents(parents); // as the others were at the start of the step
     m_parents.push_back(parents);
     return &m_parents.back();
+}
+
+void PhysicsWorld::PointQuickLevels() noexcept {
+    for (Parents& parents : m_parents) {
+        parents.quickFirst = m_parentLevels.data() + parents.quickBegin;
+        parents.quickLast = parents.quickFirst + parents.quickCount;
+    }
 }
 
 bool PhysicsWorld::SameLevels(std::uint32_t begin, std::uint32_t count, const Transform* level) const {
@@ -196,6 +204,8 @@ void PhysicsWorld::ReadParents(Parents& parents) {
             parents.turned = parents.turned || quick.kind == QuickLevel::Kind::Turn;
         }
     }
+    parents.quickFirst = m_parentLevels.data() + parents.quickBegin;
+    parents.quickLast = parents.quickFirst + parents.quickCount;
 }
 
 void PhysicsWorld::Forget(std::size_t index) {
@@ -416,6 +426,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     // Most steps find nothing changed but placements, and an entry with a kept
     // chain then only looks at its box; after a switch-off or a destroy mark
     // alone, at its collider's marks too.
+    const bool anyChange = !marksKept || refilter;
     Hot* const hots = m_hot.data(); // entries are only dropped from here on
     std::size_t count = m_hot.size();
     // The transforms are asked for a few entries ahead of the one placed (the
@@ -434,16 +445,13 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             Prefetch(hots[k + kAhead].own, kPlacementBegin);
             Prefetch(hots[k + kAhead].own, kPlacementEnd);
         }
-        if (!hot.kept || refilter) {
-            if (!Refresh(index, marksKept, edited, refilter, matrixChanged, collides)) {
+        if (!hot.kept || anyChange) {
+            if (!hot.kept || refilter ? !Refresh(index, marksKept, edited, refilter, matrixChanged, collides)
+                                      : !TakesPart(*m_entries[index].pointer)) {
                 Forget(k);
                 --count;
                 continue;
             }
-        } else if (!marksKept && !TakesPart(*m_entries[index].pointer)) [[unlikely]] {
-            Forget(k);
-            --count;
-            continue;
         }
         ++k;
         // The levels above the object are read once a step for all the chains
@@ -471,26 +479,25 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             PlaceOtherwise(index, parents == nullptr);
             continue;
         }
-        const QuickLevel first = QuickLevel::Of(own);
-        if (first.kind == QuickLevel::Kind::Tilted) {
-            PlaceOtherwise(index, false);
-            continue;
-        }
         QuickPoints points(hot.sides, hot.centre);
-        if (first.kind == QuickLevel::Kind::Turn) {
+        if (!QuickLevel::Unturned(own)) [[unlikely]] {
+            const QuickLevel first = QuickLevel::Of(own);
+            if (first.kind == QuickLevel::Kind::Tilted) {
+                PlaceOtherwise(index, false);
+                continue;
+            }
             first.Apply(points);
         } else {
-            first.ApplyUnturned(points);
+            QuickLevel::ApplyUnturned(own, points);
         }
-        const QuickLevel* levels = m_parentLevels.data() + parents->quickBegin;
         // (Most chains turn nowhere, and their points stay in registers.)
         if (parents->turned) {
-            for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
-                levels[i].Apply(points);
+            for (const QuickLevel* level = parents->quickFirst; level != parents->quickLast; ++level) {
+                level->Apply(points);
             }
         } else {
-            for (std::uint32_t i = 0; i < parents->quickCount; ++i) {
-                levels[i].ApplyUnturned(points);
+            for (const QuickLevel* level = parents->quickFirst; level != parents->quickLast; ++level) {
+                level->ApplyUnturned(points);
             }
         }
         if (!PlaceQuickly(m_boxes[index], m_sweep, index, points)) {

@@ -168,6 +168,9 @@ private:
         std::uint64_t placement = 0;
         std::uint32_t quickBegin = 0;
         std::uint32_t quickCount = 0;
+        // Those levels in place, from first to last (kept as m_parentLevels moves).
+        const QuickLevel* quickFirst = nullptr;
+        const QuickLevel* quickLast = nullptr;
         bool quick = false;
         bool turned = false;
         // Whether its levels were those of the trees when checked under the
@@ -205,6 +208,8 @@ private:
     Parents* FindParents(const Entry& entry);
     // Reads those levels for this step, unless none moved since they were read.
     void ReadParents(Parents& parents);
+    // Points each shared levels' quickFirst and quickLast at their place in m_parentLevels.
+    void PointQuickLevels() noexcept;
     // Whether `parents`, whose parent is the live parent of an entry's object,
     // holds the levels of the trees now (checked once under each hierarchy
     // generation, and read when it does).

@@ -466,6 +466,17 @@ TEST_F(Triggers, BoxesUnderSharedParentsArePlacedAsTheirOwnPlacementHasThem) {
         [&] {
             right->GetTransform().SetLocalScale({1, -1, 1});
         },
+        // A box's own level tilted, then turned about the screen normal only,
+        // then with no turn but zeros of either sign.
+        [&] {
+            boxes[4]->gameObject()->GetTransform().SetLocalEulerAngles({0, 25, 0});
+        },
+        [&] {
+            boxes[4]->gameObject()->GetTransform().SetLocalEulerAngles({-0.0f, 0, -30});
+        },
+        [&] {
+            boxes[4]->gameObject()->GetTransform().SetLocalEulerAngles({-0.0f, 0, -0.0f});
+        },
     };
     const auto same = [](const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; };
     int change = 0;
