@@ -132,6 +132,9 @@ const std::string& LoopbackCertificate::CaFile() const { return m_impl->caFile; 
 
 // -- LoopbackServer ----------------------------------------------------------------------
 
+// How long the server waits for a slow peer to send or take bytes.
+constexpr time_t kPeerWaitSeconds = 60;
+
 struct LoopbackServer::Impl {
     std::unique_ptr<httplib::Server> server;
     std::thread thread;
@@ -257,14 +260,34 @@ struct LoopbackServer::Impl {
         }
         server->set_keep_alive_timeout(options.keepAliveSeconds);
         server->set_keep_alive_max_count(static_cast<std::size_t>(std::max(1, options.keepAliveMaxCount)));
+        // The library drops a connection whose TLS handshake or request does
+        // not arrive within 5 s of its turn. A client on a loaded machine can
+        // take longer than that: one frame sets up a dozen TLS connections in
+        // turn, each reading the whole root certificate bundle first.
+        server->set_read_timeout(kPeerWaitSeconds);
+        server->set_write_timeout(kPeerWaitSeconds);
         const auto serve = [this](const httplib::Request& in, httplib::Response& out) { Serve(in, out); };
         server->Get(".*", serve);
         server->Post(".*", serve);
         server->Put(".*", serve);
         server->Delete(".*", serve);
+        // The server library listens with a queue of 5 connections: a test that
+        // opens a dozen at once on a loaded machine, before the accepting thread
+        // runs, would see some of them dropped. The listening socket is noted
+        // as it is made (with the library's own options) and listened on again
+        // with the system's longest queue.
+        int listener = -1;
+        server->set_socket_options([&listener](int socket) {
+            httplib::default_socket_options(socket);
+            listener = socket;
+        });
         port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0) {
             Fail("cannot bind a loopback port");
+        }
+        server->set_socket_options(httplib::default_socket_options);
+        if (listener < 0 || ::listen(listener, SOMAXCONN) != 0) {
+            Fail("cannot widen the loopback listening queue");
         }
         thread = std::thread([this] { server->listen_after_bind(); });
         // The listening socket already queues connections; wait only until
