@@ -168,15 +168,13 @@ bool PhysicsWorld::SameLevels(std::uint32_t begin, std::uint32_t count, const Tr
     return level == nullptr;
 }
 
-bool PhysicsWorld::Check(Parents& parents) {
-    if (parents.checkedAt != m_chainsAt) {
-        // Its parent is the live parent of an entry's object, so the levels
-        // read from there are live.
-        parents.checkedAt = m_chainsAt;
-        parents.valid = SameLevels(parents.levelsBegin, parents.levelsCount, parents.parent);
-        if (parents.valid) {
-            ReadParents(parents); // as the others were at the start of the step
-        }
+bool PhysicsWorld::CheckAgain(Parents& parents) {
+    // Its parent is the live parent of an entry's object, so the levels read
+    // from there are live.
+    parents.checkedAt = m_chainsAt;
+    parents.valid = SameLevels(parents.levelsBegin, parents.levelsCount, parents.parent);
+    if (parents.valid) {
+        ReadParents(parents); // as the others were at the start of the step
     }
     return parents.valid;
 }
@@ -209,6 +207,20 @@ void PhysicsWorld::ReadParents(Parents& parents) {
 }
 
 void PhysicsWorld::Forget(std::size_t index) {
+    // The last entry takes the number of the one forgotten.
+    const auto gone = static_cast<std::uint32_t>(index);
+    const auto last = static_cast<std::uint32_t>(m_entries.size() - 1);
+    const auto renumber = [gone, last](std::uint32_t& entry) {
+        if (entry == gone) {
+            entry = TriggerReport::kNoEntry;
+        } else if (entry == last) {
+            entry = gone;
+        }
+    };
+    for (Pair& pair : m_pairs) {
+        renumber(pair.lowEntry);
+        renumber(pair.highEntry);
+    }
     Entry& entry = m_entries[index];
     if (Collider2D* collider = entry.collider.Get()) {
         collider->m_registered = false;
@@ -530,7 +542,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     m_nextPairs.clear();
     auto last = m_pairs.begin();
     const auto end = [&reports, this](const Pair& pair) {
-        TriggerReport report = MakeReport(TriggerReport::Kind::Exit, pair);
+        TriggerReport report = MakeReport(TriggerReport::Kind::Exit, pair, pair.lowEntry, pair.highEntry);
         const Collider2D* low = report.low.Get();
         const Collider2D* high = report.high.Get();
         report.lowLive = low != nullptr && Simulated(*low);
@@ -543,12 +555,15 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         }
         if (last != m_pairs.end() && last->lowId == found.lowId && last->highId == found.highId) {
             m_nextPairs.push_back(std::move(*last));
+            m_nextPairs.back().lowEntry = found.low;
+            m_nextPairs.back().highEntry = found.high;
             ++last;
         } else {
             const Entry& low = m_entries[found.low];
             const Entry& high = m_entries[found.high];
             m_nextPairs.push_back(Pair{found.lowId, found.highId, low.collider, high.collider,
-                                       Handle<GameObject>(low.object), Handle<GameObject>(high.object)});
+                                       Handle<GameObject>(low.object), Handle<GameObject>(high.object), found.low,
+                                       found.high});
             reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back(), found.low, found.high));
         }
         reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back(), found.low, found.high));
@@ -572,8 +587,8 @@ void PhysicsWorld::Undo(const TriggerReport& report) {
         break;
     case TriggerReport::Kind::Exit:
         if (!kept) {
-            m_pairs.insert(
-                at, Pair{report.lowId, report.highId, report.low, report.high, report.lowObject, report.highObject});
+            m_pairs.insert(at, Pair{report.lowId, report.highId, report.low, report.high, report.lowObject,
+                                    report.highObject, report.lowEntry, report.highEntry});
         }
         break;
     }

@@ -186,6 +186,11 @@ private:
         Handle<Collider2D> high;
         Handle<GameObject> lowObject;
         Handle<GameObject> highObject;
+        // The colliders' entries (TriggerReport::kNoEntry once forgotten), kept
+        // as entries are forgotten, so that a pair's end tells the handlers
+        // kept for them.
+        std::uint32_t lowEntry = TriggerReport::kNoEntry;
+        std::uint32_t highEntry = TriggerReport::kNoEntry;
     };
     struct Found { // a pair overlapping in this step, entries low and high
         int lowId;
@@ -213,7 +218,9 @@ private:
     // Whether `parents`, whose parent is the live parent of an entry's object,
     // holds the levels of the trees now (checked once under each hierarchy
     // generation, and read when it does).
-    bool Check(Parents& parents);
+    bool Check(Parents& parents) { return parents.checkedAt == m_chainsAt ? parents.valid : CheckAgain(parents); }
+    // The same, not yet checked under this generation.
+    bool CheckAgain(Parents& parents);
     // Whether the chain's levels from m_chains[begin] on, `count` of them, are
     // the live `level` and its ancestors.
     bool SameLevels(std::uint32_t begin, std::uint32_t count, const Transform* level) const;

@@ -251,6 +251,27 @@ TEST_F(Triggers, ExitComesOnTheStepAfterAColliderIsDisabledDeactivatedOrDestroye
     }
 }
 
+// Pairs that part in the step where earlier colliders leave, whose places
+// the later ones take, still end at their own objects' handlers, as those
+// objects have them then.
+TEST_F(Triggers, PairsPartingWhileOthersLeaveEndAtTheirOwnHandlers) {
+    auto first = Box("X0", {-500, 0});
+    auto second = Box("X1", {-300, 0});
+    Box("A", {0, 0});
+    auto b = Box("B", {5, 0});
+    Box("C", {100, 0});
+    auto d = Box("D", {105, 0});
+    EXPECT_EQ(Step().size(), 8u);
+    first->SetEnabled(false);
+    second->gameObject()->SetActive(false);
+    Place(b, {50, 0});
+    Place(d, {150, 0});
+    b->gameObject()->AddComponent<Recorder>(journal);
+    EXPECT_EQ(Step(), (Journal{"A.Exit(B)", "B.Exit(A)", "B.Exit(A)", "C.Exit(D)", "D.Exit(C)"}));
+    Place(b, {0, 0});
+    EXPECT_EQ(Step(), (Journal{"A.Enter(B)", "B.Enter(A)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)", "B.Stay(A)"}));
+}
+
 TEST_F(Triggers, ACollderDisabledAndEnabledAgainBetweenStepsKeepsItsPair) {
     Box("A", {0, 0});
     auto b = Box("B", {5, 0});
