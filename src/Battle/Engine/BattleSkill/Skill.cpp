@@ -25,12 +25,6 @@ void KeepFirst(SkillBase::UnitList& units, std::int32_t count) {
 
 } // namespace
 
-SkillBase::UnitList Skill::Targets() const {
-    UnitList units;
-    FillTargets(units);
-    return units;
-}
-
 void Skill::FillTargets(UnitList& units) const {
     units.clear();
     if (!source) return;

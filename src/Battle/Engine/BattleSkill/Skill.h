@@ -20,11 +20,8 @@ public:
     // Not for an active skill: throws Engine::NotImplementedException.
     void Execute(const Engine::Handle<AppBattle::Units::UnitBase>& unitBase) override;
 
-    // The targets chosen now, in effect order.
-    UnitList Targets() const;
-
 private:
-    // Targets, in place of what `units` held.
+    // The targets chosen now, in effect order, in place of what `units` held.
     void FillTargets(UnitList& units) const;
 
     // The targets' list of the last execution, emptied, for the next one.

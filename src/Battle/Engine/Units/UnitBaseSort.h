@@ -63,7 +63,6 @@ public:
     // the registry holds, or both, as after a unit was given a sheet of the
     // other side. A walk over edges all of one side reads no side.
     enum class Sides : std::uint8_t { Both, Allies, Enemies };
-    Sides SidesOf() const { return m_Sides; }
     // `walk` called with a reader of the front point of the edges Of() last
     // gave, one that takes the side as known where they are all of one side.
     template <class Walk>

@@ -288,11 +288,9 @@ private:
             running = true;
             const std::size_t end = members.size();
             for (std::size_t i = 0; i < end; ++i) {
-                if constexpr (std::is_same_v<Member, AbstractUnit*>) {
-                    if (!members[i]) continue;
-                    if (i + 2 < end) {
-                        if (const AbstractUnit* ahead = members[i + 2]) __builtin_prefetch(&ahead->m_Rect);
-                    }
+                if (!members[i]) continue;
+                if (i + 2 < end) {
+                    if (const AbstractUnit* ahead = members[i + 2]) __builtin_prefetch(&ahead->m_Rect);
                 }
                 RunOne(members[i], work);
             }
