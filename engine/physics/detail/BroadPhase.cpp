@@ -211,8 +211,8 @@ void SweepBroadPhase::SortAgain(std::span<const Bounds2D> lefts) {
 void KeptSweep::Add() {
     const auto owner = static_cast<std::uint32_t>(m_boxes.size());
     Box box;
-    box.leftAt = static_cast<std::uint32_t>(m_edges.size());
-    box.rightAt = box.leftAt + 1;
+    box.at[0] = static_cast<std::uint32_t>(m_edges.size());
+    box.at[1] = box.at[0] + 1;
     m_boxes.push_back(box);
     m_edges.push_back(kHidden);
     m_ends.push_back(owner << 1);
@@ -224,7 +224,7 @@ void KeptSweep::Remove(std::uint32_t owner) {
     std::erase_if(m_pairs, [owner](const Pair& pair) { return pair.low == owner || pair.high == owner; });
     // Its edges leave the list, the later ones moving up.
     const Box& box = m_boxes[owner];
-    std::size_t to = std::min(box.leftAt, box.rightAt);
+    std::size_t to = std::min(box.at[0], box.at[1]);
     for (std::size_t from = to; from < m_ends.size(); ++from) {
         const std::uint32_t end = m_ends[from];
         if ((end >> 1) == owner) {
@@ -241,8 +241,8 @@ void KeptSweep::Remove(std::uint32_t owner) {
     if (owner != last) {
         Box& moved = m_boxes[owner];
         moved = m_boxes[last];
-        m_ends[moved.leftAt] = owner << 1;
-        m_ends[moved.rightAt] = owner << 1 | 1u;
+        m_ends[moved.at[0]] = owner << 1;
+        m_ends[moved.at[1]] = owner << 1 | 1u;
         for (Pair& pair : m_pairs) {
             if (pair.high == last) { // the highest number there is
                 pair.high = owner;

@@ -105,16 +105,16 @@ public:
                       offsetof(Box, top) == 3 * sizeof(float));
         Box& box = m_boxes[owner];
         std::memcpy(&box.left, edges, sizeof edges);
-        m_edges[box.leftAt] = edges[0];
-        m_edges[box.rightAt] = edges[1];
+        m_edges[box.at[0]] = edges[0];
+        m_edges[box.at[1]] = edges[1];
     }
     // Takes the owner's box out of the step's pairs until it is placed again.
     void Hide(std::uint32_t owner) noexcept {
         Box& box = m_boxes[owner];
         box.left = kHidden;
         box.right = kHiddenRight;
-        m_edges[box.leftAt] = kHidden;
-        m_edges[box.rightAt] = kHiddenRight;
+        m_edges[box.at[0]] = kHidden;
+        m_edges[box.at[1]] = kHiddenRight;
     }
     // `meets` has bit b set when the box's layer meets layer b.
     void SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept;
@@ -133,9 +133,9 @@ private:
         float right = kHiddenRight;
         float bottom = 0;
         float top = 0;
-        // The places of its edges in the sorted list.
-        std::uint32_t leftAt = 0;
-        std::uint32_t rightAt = 0;
+        // The places of its left and right edges in the sorted list, by the
+        // last bit of an end (see Before).
+        std::uint32_t at[2] = {0, 0};
         // The groups of boxes (by layer, then trigger flag) it meets.
         std::uint64_t looks = 0;
         std::uint8_t group = 0; // its own
@@ -179,10 +179,7 @@ private:
     // Finds again the pairs of `owner`, by its edges and filter now.
     void FindPairs(std::uint32_t owner);
     // The place of edge `end` in the list.
-    std::uint32_t& At(std::uint32_t end) noexcept {
-        Box& box = m_boxes[end >> 1];
-        return (end & 1u) != 0 ? box.rightAt : box.leftAt;
-    }
+    std::uint32_t& At(std::uint32_t end) noexcept { return m_boxes[end >> 1].at[end & 1u]; }
 
     std::vector<Box> m_boxes;          // by owner
     std::vector<float> m_edges;        // the left and right edges of the boxes, sorted
