@@ -116,18 +116,16 @@ bool IndividualUnitData::FollowBattleEnd(const IEventBus& bus, BattleEndHandler 
     return true;
 }
 
-bool IndividualUnitData::SetLeads(Leads& leads) {
+bool IndividualUnitData::SetLeads(Leads& leads, std::shared_ptr<const void> targets) {
     if (changeStateSubject.Taken() || knockBackedSubject.Taken() || healSubject.Taken() || deadSubject.Taken() ||
         !leads.state || !leads.knockBack || !leads.heal || !leads.dead) {
         return false;
     }
-    return changeStateSubject.SetLead(std::move(leads.state)) &&
-           knockBackedSubject.SetLead(std::move(leads.knockBack)) && healSubject.SetLead(std::move(leads.heal)) &&
-           deadSubject.SetLead(std::move(leads.dead));
-}
-
-bool IndividualUnitData::SetLeads(Leads& leads, std::shared_ptr<const void> targets) {
-    if (!SetLeads(leads)) return false;
+    if (!(changeStateSubject.SetLead(std::move(leads.state)) &&
+          knockBackedSubject.SetLead(std::move(leads.knockBack)) && healSubject.SetLead(std::move(leads.heal)) &&
+          deadSubject.SetLead(std::move(leads.dead)))) {
+        return false;
+    }
     m_LeadTargets = std::move(targets);
     return true;
 }

@@ -6,7 +6,7 @@
 //
 // Build it with std::make_shared: the damage results it publishes name it as
 // their receiver. Its subscriptions to the stat sheet and the battle event bus
-// sit in one disposable that Dispose() ends; the unit's creation ends it with
+// sit together until Dispose() ends them; the unit's creation ends it with
 // the unit's object, so redeploys and spawns do not pile up listeners for the
 // rest of the battle. Main thread only.
 
@@ -19,7 +19,6 @@
 #include "src/Battle/Engine/Units/KnockBackDamageCalculator.h"
 #include "src/Battle/Engine/Units/UnitState.h"
 
-#include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
 
@@ -201,12 +200,11 @@ public:
         LeadSubject<std::int32_t>::Lead heal;
         LeadSubject<std::shared_ptr<IndividualUnitData>>::Lead dead;
     };
-    bool SetLeads(Leads& leads);
-    // The same for leads that point into `targets`, which is then kept for as
-    // long as the leads are (until this rules state ends): they hold a plain
-    // pointer, small enough to sit in each lead, in place of a block of
-    // captures of their own. Nothing is kept when the leads are refused.
-    bool SetLeads(Leads& leads, std::shared_ptr<const void> targets);
+    // Leads that point into `targets` keep it for as long as they are kept
+    // (until this rules state ends): they hold a plain pointer, small enough
+    // to sit in each lead, in place of a block of captures of their own.
+    // Nothing is kept when the leads are refused.
+    bool SetLeads(Leads& leads, std::shared_ptr<const void> targets = {});
     void EndLeads();
 
     // Published only while someone hears it.
@@ -272,6 +270,9 @@ private:
     std::int32_t m_KnockBackResistNow = 0;
     std::int32_t m_UnitId = 0;
     bool m_IsEnemy = false;
+    // What the leads point into (SetLeads): declared before the streams whose
+    // leads point into it, so that it outlives them.
+    std::shared_ptr<const void> m_LeadTargets;
     LazySubject<Rx::Unit> preAttackSubject;
     LazySubject<Units::DamageCalculator> preDamageSubject;
     LeadSubject<::UnitState> changeStateSubject;
@@ -299,8 +300,6 @@ private:
     // The bus the subscriptions listen to, and who hears the battle's end next.
     const IEventBus* m_Bus = nullptr;
     BattleEndHandler m_BattleEndFollower;
-    // What the leads point into (SetLeads).
-    std::shared_ptr<const void> m_LeadTargets;
     bool m_Disposed = false;
 
     static inline std::uint64_t s_LivingChanges = 0;

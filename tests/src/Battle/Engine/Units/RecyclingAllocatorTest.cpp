@@ -44,11 +44,17 @@ TEST(RecyclingAllocatorTest, HandsOutOnlyBlocksLetGo) {
     // At most four were alive at once, the kept one among them.
     EXPECT_LE(seen.size(), 4u);
 
-    // A request for several blocks goes to the heap and comes back to it.
+    // A request for several blocks goes to the heap and comes back to it: it
+    // neither takes a block let go nor leaves its own to be handed out.
     RecyclingAllocator<Shot> allocator;
+    Shot* one = allocator.allocate(1);
+    allocator.deallocate(one, 1);
     Shot* several = allocator.allocate(3);
-    EXPECT_NE(several, nullptr);
+    EXPECT_NE(several, one);
     allocator.deallocate(several, 3);
+    Shot* again = allocator.allocate(1);
+    EXPECT_EQ(again, one);
+    allocator.deallocate(again, 1);
 }
 
 } // namespace
