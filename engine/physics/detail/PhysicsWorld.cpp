@@ -58,7 +58,11 @@ bool Finite(const Bounds2D& bounds) {
 }
 
 // Asks for the cache line holding byte `offset` of `object`.
-void Prefetch(const void* object, std::size_t offset) { __builtin_prefetch(static_cast<const char*>(object) + offset); }
+// The address is worked out as a number: `object` may be null (an entry not
+// placed yet), and a prefetch of any address reads nothing.
+void Prefetch(const void* object, std::size_t offset) {
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) + offset));
+}
 
 // Where a step reads a collider and its transform (a prefetch reads nothing,
 // so a guess that no longer fits costs only time): the collider's first 64
@@ -262,11 +266,10 @@ std::span<const FoundHandler> PhysicsWorld::Handlers(std::uint32_t index, const 
     return {m_handlers.data() + entry.handlersBegin, entry.handlersCount};
 }
 
-TriggerReport PhysicsWorld::MakeReport(TriggerReport::Kind kind, const Pair& pair, std::uint32_t lowEntry,
-                                       std::uint32_t highEntry) const {
+TriggerReport PhysicsWorld::MakeReport(TriggerReport::Kind kind, const Pair& pair) const {
     TriggerReport report;
-    report.lowEntry = lowEntry;
-    report.highEntry = highEntry;
+    report.lowEntry = pair.lowEntry;
+    report.highEntry = pair.highEntry;
     report.kind = kind;
     report.lowId = pair.lowId;
     report.highId = pair.highId;
@@ -410,9 +413,9 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     // broad phase keeps the bounds of the others from the steps before.
     //
     // Between two steps the rest of the frame has run, so the colliders, their
-    // objects and their transforms are seldom still in the cache: ask for what
-    // the step reads of all of them at once before they are read one after
-    // another. (A kept chain's pointers are still valid anyway.)
+    // objects and their transforms are seldom still in the cache: the
+    // colliders with a kept chain are asked for all at once before their marks
+    // are read, and the transforms a few entries ahead of the one placed.
     //
     // A collider stops taking part only by being switched off or marked as
     // being destroyed, and both are counted: while neither count moved since
@@ -542,7 +545,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     m_nextPairs.clear();
     auto last = m_pairs.begin();
     const auto end = [&reports, this](const Pair& pair) {
-        TriggerReport report = MakeReport(TriggerReport::Kind::Exit, pair, pair.lowEntry, pair.highEntry);
+        TriggerReport report = MakeReport(TriggerReport::Kind::Exit, pair);
         const Collider2D* low = report.low.Get();
         const Collider2D* high = report.high.Get();
         report.lowLive = low != nullptr && Simulated(*low);
@@ -564,9 +567,9 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             m_nextPairs.push_back(Pair{found.lowId, found.highId, low.collider, high.collider,
                                        Handle<GameObject>(low.object), Handle<GameObject>(high.object), found.low,
                                        found.high});
-            reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back(), found.low, found.high));
+            reports.push_back(MakeReport(TriggerReport::Kind::Enter, m_nextPairs.back()));
         }
-        reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back(), found.low, found.high));
+        reports.push_back(MakeReport(TriggerReport::Kind::Stay, m_nextPairs.back()));
     }
     for (; last != m_pairs.end(); ++last) {
         end(*last);

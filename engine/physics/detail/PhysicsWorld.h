@@ -202,9 +202,8 @@ private:
     static bool Before(int lowA, int highA, int lowB, int highB) noexcept {
         return lowA < lowB || (lowA == lowB && highA < highB);
     }
-    TriggerReport MakeReport(TriggerReport::Kind kind, const Pair& pair,
-                             std::uint32_t lowEntry = TriggerReport::kNoEntry,
-                             std::uint32_t highEntry = TriggerReport::kNoEntry) const;
+    // A report of `kind` on the pair, with the entries the pair keeps.
+    TriggerReport MakeReport(TriggerReport::Kind kind, const Pair& pair) const;
     std::vector<Pair>::iterator FindPair(int lowId, int highId);
     // Reads the collider's trigger flag, and its shape values when they
     // changed since the entry read them (the box is then placed again).
