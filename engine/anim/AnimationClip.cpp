@@ -583,6 +583,8 @@ template <AnimationClip::Into write, unsigned axes>
     if constexpr (write == Into::Position) {
         auto& transform = *static_cast<Transform*>(component);
         transform.SetLocalPosition(WithAxes<axes>(transform.localPosition(), values));
+    } else if constexpr (write == Into::Scale && axes == 3) {
+        static_cast<Transform*>(component)->SetLocalScaleXY({values[0], values[1]});
     } else if constexpr (write == Into::Scale) {
         auto& transform = *static_cast<Transform*>(component);
         transform.SetLocalScale(WithAxes<axes>(transform.localScale(), values));
@@ -599,7 +601,11 @@ template <AnimationClip::Into write, unsigned axes>
         }
     } else if constexpr (write == Into::Color) {
         if (auto* graphic = static_cast<Graphic*>(component)) {
-            graphic->SetColor(WithAxes<axes>(graphic->color(), values));
+            if constexpr (axes == 8) {
+                graphic->SetColorAlpha(values[0]);
+            } else {
+                graphic->SetColor(WithAxes<axes>(graphic->color(), values));
+            }
         }
     }
 }

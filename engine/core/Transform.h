@@ -36,6 +36,9 @@ public:
     void SetLocalEulerAngles(Vector3 degrees) noexcept { Store(m_localEulerAngles, degrees); }
     Vector3 localScale() const noexcept { return m_localScale; }
     void SetLocalScale(Vector3 value) noexcept { Store(m_localScale, value); }
+    // SetLocalScale({xy.x, xy.y, the local z}), with the two values it writes
+    // compared in one go.
+    void SetLocalScaleXY(Vector2 xy) noexcept { StoreXY(m_localScale, xy); }
 
     // World position through every parent's scale, rotation and position.
     Vector3 position() const noexcept;
@@ -113,17 +116,7 @@ protected:
     void StoreLocalPosition(Vector3 value) noexcept { Store(m_localPosition, value); }
     // The same for (xy.x, xy.y, the local z), with the two values it writes
     // compared in one go.
-    void StoreLocalPositionXY(Vector2 xy) noexcept {
-        std::uint64_t before = 0;
-        std::uint64_t after = 0;
-        std::memcpy(&before, &m_localPosition, sizeof before);
-        std::memcpy(&after, &xy, sizeof after);
-        if (before != after) {
-            m_localPosition.x = xy.x;
-            m_localPosition.y = xy.y;
-            PlacementChanged();
-        }
-    }
+    void StoreLocalPositionXY(Vector2 xy) noexcept { StoreXY(m_localPosition, xy); }
 
 private:
     friend class GameObject;
@@ -134,6 +127,18 @@ private:
     void Store(Vector3& field, Vector3 value) noexcept {
         if (std::memcmp(&field, &value, sizeof value) != 0) {
             field = value;
+            PlacementChanged();
+        }
+    }
+    // The same for the x and y of `field`, its z kept, both compared in one go.
+    void StoreXY(Vector3& field, Vector2 xy) noexcept {
+        std::uint64_t before = 0;
+        std::uint64_t after = 0;
+        std::memcpy(&before, &field, sizeof before);
+        std::memcpy(&after, &xy, sizeof after);
+        if (before != after) {
+            field.x = xy.x;
+            field.y = xy.y;
             PlacementChanged();
         }
     }

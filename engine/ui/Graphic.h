@@ -50,6 +50,25 @@ public:
         m_color = value;
         SetVerticesDirty();
     }
+    // SetColor of the colour with its alpha replaced by `alpha`, the other
+    // channels kept: the same compare, without the colour leaving registers.
+    void SetColorAlpha(float alpha) noexcept {
+#if defined(__SSE2__)
+        const __m128 color = _mm_loadu_ps(&m_color.r);
+        // (r, g, b, alpha): b and alpha, then r and g before them.
+        const __m128 blueAlpha = _mm_unpackhi_ps(color, _mm_set1_ps(alpha));
+        const __m128 value = _mm_shuffle_ps(color, blueAlpha, _MM_SHUFFLE(1, 0, 1, 0));
+        if (_mm_movemask_ps(_mm_cmpeq_ps(color, value)) == 0xF) {
+            return;
+        }
+        m_color.a = alpha;
+        SetVerticesDirty();
+#else
+        Color value = m_color;
+        value.a = alpha;
+        SetColor(value);
+#endif
+    }
 
     // Whether a pointer hit on the rectangle stops at this graphic; true by
     // default.

@@ -106,6 +106,16 @@ TEST_F(Placement, TheWorldPlacementVersionChangesWithEveryChangeUpTheChain) {
              g.SetLocalScale({2, 1, 1});
          },
          true},
+        {"own scale's x and y",
+         [](Transform&, Transform&, Transform& t, Transform&) {
+             t.SetLocalScaleXY({1, 4});
+         },
+         true},
+        {"own scale's x and y as they are",
+         [](Transform&, Transform&, Transform& t, Transform&) {
+             t.SetLocalScaleXY({1, 1});
+         },
+         false},
         {"parent world position",
          [](Transform&, Transform& p, Transform&, Transform&) {
              p.SetPosition({7, 0, 0});

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -183,6 +185,39 @@ TEST_F(GraphicMeshTest, DirtyFlagsAndMaterialSlot) {
     image->ClearMaterialDirty();
     image->SetAllDirty();
     EXPECT_TRUE(image->verticesDirty() && image->materialDirty() && image->layoutDirty());
+}
+
+// Setting the alpha alone leaves a graphic as SetColor of its colour with
+// that alpha does: the same bits, and the mesh out of date exactly then (a
+// channel that is not a number never compares equal; -0 and 0 do).
+TEST_F(GraphicMeshTest, SettingTheAlphaAloneIsSettingTheColourWithThatAlpha) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Color from;
+        float alpha;
+    };
+    const Case cases[] = {
+        {{1.0f, 0.5f, 0.25f, 1.0f}, 1.0f},  {{1.0f, 0.5f, 0.25f, 1.0f}, 0.5f}, {{1.0f, 0.5f, 0.25f, -0.0f}, 0.0f},
+        {{1.0f, 0.5f, 0.25f, 0.0f}, -0.0f}, {{nan, 0.5f, 0.25f, 1.0f}, 1.0f},  {{1.0f, 0.5f, nan, 1.0f}, 0.5f},
+        {{1.0f, 0.5f, 0.25f, nan}, nan},    {{1.0f, 0.5f, 0.25f, 0.3f}, nan},
+    };
+    auto canvas = MakeCanvas("Canvas");
+    auto alone = Make<Image>("Alone", canvas->transform(), {}, {10.0f, 10.0f});
+    auto whole = Make<Image>("Whole", canvas->transform(), {}, {10.0f, 10.0f});
+    for (const Case& c : cases) {
+        for (const auto& image : {alone, whole}) {
+            image->SetColor(c.from);
+            static_cast<void>(image->GetMesh());
+        }
+        alone->SetColorAlpha(c.alpha);
+        Color color = whole->color();
+        color.a = c.alpha;
+        whole->SetColor(color);
+        const Color shown = alone->color();
+        const Color expected = whole->color();
+        EXPECT_EQ(std::memcmp(&shown, &expected, sizeof shown), 0) << c.from.r << " " << c.from.a << " to " << c.alpha;
+        EXPECT_EQ(alone->verticesDirty(), whole->verticesDirty()) << c.from.r << " " << c.from.a << " to " << c.alpha;
+    }
 }
 
 TEST_F(GraphicMeshTest, TheNearestEnabledCanvasAbove) {
