@@ -37,7 +37,13 @@ detail::SubscriptionList::ErasedRun CallOf([[maybe_unused]] detail::FrameNode* n
 #endif
 }
 
+// What a place with nothing to call (a detached node's) runs.
+void Idle(detail::FrameNode*) {}
+
 } // namespace
+
+FrameTimeline::Frames::Frames() noexcept
+    : SubscriptionList(reinterpret_cast<detail::SubscriptionList::ErasedRun>(&Idle)) {}
 
 FrameTimeline::FrameTimeline() = default;
 
@@ -51,11 +57,8 @@ FrameTimeline::~FrameTimeline() {
 void FrameTimeline::Frames::Pump() noexcept {
     const std::size_t end = BeginDelivery();
     for (std::size_t i = 0; i < end; ++i) {
-        // A detached node's place has no code.
+        // A detached node's place has the idle code.
         const Call call = CallAt(i);
-        if (call.run == nullptr) {
-            continue;
-        }
         auto* node = static_cast<detail::FrameNode*>(call.target);
         // A callback that throws is detached, and its error, with no handler
         // to take it, is logged.

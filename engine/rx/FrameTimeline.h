@@ -65,6 +65,7 @@ public:
 private:
     class Frames final : public detail::SubscriptionList {
     public:
+        Frames() noexcept;
         void Pump() noexcept;
     };
 

@@ -380,7 +380,7 @@ public:
     template <detail::DirectHandler<T> F>
     Disposable Subscribe(F&& onNext) const {
         return Subscribe(
-            Observer<T>(std::make_shared<detail::HandlerObserver<T, std::decay_t<F>>>(std::forward<F>(onNext))));
+            Observer<T>(detail::MakeShared<detail::HandlerObserver<T, std::decay_t<F>>>(std::forward<F>(onNext))));
     }
     // For signals: a handler that ignores the value.
     Disposable Subscribe(std::function<void()> onNext) const {
@@ -530,7 +530,7 @@ public:
     template <class T>
     static Observable<T> Create(std::function<Disposable(const Observer<T>&)> subscribe) {
         return detail::MakeObservable<T>([subscribe = std::move(subscribe)](const Observer<T>& downstream) {
-            auto sink = std::make_shared<detail::GuardedSink<T>>(downstream);
+            auto sink = detail::MakeShared<detail::GuardedSink<T>>(downstream);
             sink->SetUpstream(subscribe(Observer<T>(sink)));
             return Disposable([sink] { sink->Stop(); });
         });
@@ -580,12 +580,12 @@ namespace detail {
 
 template <class T>
 Observable<T> MakeObservable(std::function<Disposable(const Observer<T>&)> subscribe) {
-    return Observable<T>(std::make_shared<FunctionSource<T>>(std::move(subscribe)));
+    return Observable<T>(detail::MakeShared<FunctionSource<T>>(std::move(subscribe)));
 }
 
 template <class TSink, class TIn, class... Args>
 Disposable Attach(const Observable<TIn>& source, Args&&... args) {
-    auto sink = std::make_shared<TSink>(std::forward<Args>(args)...);
+    auto sink = detail::MakeShared<TSink>(std::forward<Args>(args)...);
     sink->SetUpstream(source.Subscribe(Observer<TIn>(sink)));
     return Disposable([sink] { sink->Stop(); });
 }
@@ -631,7 +631,8 @@ public:
             return;
         }
         for (const auto& source : sources) {
-            Disposable subscription = source.Subscribe(Observer<T>(std::make_shared<Inner>(this->shared_from_this())));
+            Disposable subscription =
+                source.Subscribe(Observer<T>(detail::MakeShared<Inner>(this->shared_from_this())));
             if (m_stopped) {
                 subscription.Dispose();
                 return;
@@ -658,7 +659,7 @@ private:
 
 template <class T>
 Disposable SubscribeMerge(const std::vector<Observable<T>>& sources, const Observer<T>& downstream) {
-    auto state = std::make_shared<MergeState<T>>(downstream, sources.size());
+    auto state = detail::MakeShared<MergeState<T>>(downstream, sources.size());
     state->Start(sources);
     return Disposable([state] { state->Stop(); });
 }
@@ -695,9 +696,9 @@ public:
     explicit TakeUntilState(Observer<T> downstream) : m_downstream(std::move(downstream)) {}
 
     void Start(const Observable<T>& source, const Observable<U>& other) {
-        Keep(m_other, other.Subscribe(Observer<U>(std::make_shared<Other>(this->shared_from_this()))));
+        Keep(m_other, other.Subscribe(Observer<U>(detail::MakeShared<Other>(this->shared_from_this()))));
         if (!m_stopped) {
-            Keep(m_main, source.Subscribe(Observer<T>(std::make_shared<Main>(this->shared_from_this()))));
+            Keep(m_main, source.Subscribe(Observer<T>(detail::MakeShared<Main>(this->shared_from_this()))));
         }
     }
 
@@ -738,7 +739,7 @@ private:
 
 template <class T, class U>
 Disposable SubscribeTakeUntil(const Observable<T>& source, const Observable<U>& other, const Observer<T>& downstream) {
-    auto state = std::make_shared<TakeUntilState<T, U>>(downstream);
+    auto state = detail::MakeShared<TakeUntilState<T, U>>(downstream);
     state->Start(source, other);
     return Disposable([state] { state->Stop(); });
 }

@@ -8,6 +8,7 @@
 // is written to the engine log instead of being lost.
 
 #include "engine/rx/Disposable.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <cstring>
 #include <exception>
@@ -175,8 +176,8 @@ public:
     Observer() = default;
     explicit Observer(std::shared_ptr<IObserver<T>> receiver) : m_receiver(std::move(receiver)) {}
     explicit Observer(OnNextHandler onNext, OnErrorHandler onError = {}, OnCompletedHandler onCompleted = {})
-        : m_receiver(std::make_shared<detail::FunctionObserver<T>>(std::move(onNext), std::move(onError),
-                                                                   std::move(onCompleted))) {}
+        : m_receiver(detail::MakeShared<detail::FunctionObserver<T>>(std::move(onNext), std::move(onError),
+                                                                     std::move(onCompleted))) {}
 
     void OnNext(const T& value) const {
         if (m_receiver) {

@@ -85,7 +85,7 @@ class ReactiveProperty : public ReadOnlyReactiveProperty<T> {
 public:
     ReactiveProperty() : ReactiveProperty(T{}) {}
     explicit ReactiveProperty(T initial)
-        : ReadOnlyReactiveProperty<T>(std::make_shared<detail::PropertyCore<T>>(std::move(initial))) {}
+        : ReadOnlyReactiveProperty<T>(detail::MakeShared<detail::PropertyCore<T>>(std::move(initial))) {}
 
     void SetValue(T value) const {
         auto core = this->m_core;

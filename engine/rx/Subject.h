@@ -84,7 +84,7 @@ private:
 template <class T>
 class Subject : public Observable<T> {
 public:
-    Subject() : Subject(std::make_shared<detail::SubjectCore<T>>()) {}
+    Subject() : Subject(detail::MakeShared<detail::SubjectCore<T>>()) {}
 
     // The core is held for the whole call, so a handler may drop the last
     // handle to this subject while it is being delivered.
@@ -115,7 +115,7 @@ public:
 
     // The publishing side as an observer, to forward another stream into this one.
     Observer<T> AsObserver() const {
-        return Observer<T>(std::make_shared<Forwarder>(std::weak_ptr<detail::SubjectCore<T>>(m_core)));
+        return Observer<T>(detail::MakeShared<Forwarder>(std::weak_ptr<detail::SubjectCore<T>>(m_core)));
     }
 
 private:

@@ -35,6 +35,8 @@ public:
         void ReleaseTarget() noexcept override { Observer<T> released = std::move(observer); }
     };
 
+    ObserverList() noexcept : SubscriptionList(reinterpret_cast<ErasedRun>(&Idle)) {}
+
     // Attaches observer at the end; the node stays the list's until the
     // handle made of it (Handle) is disposed.
     Node* Add(const Observer<T>& observer) {
@@ -101,18 +103,19 @@ private:
 #endif
     }
 
+    // What a place with nothing to call (a detached node's, a null
+    // observer's) runs.
+    static void Idle(void*, const T&) {}
+
     // Delivers to the places from `at` on, up to `end`, until one's chain
     // throws: then `at` is left at that place, and its error is returned.
-    // Null when every one was delivered to. A place with nothing to call (a
-    // detached node's, a null observer's) is passed by.
+    // Null when every one was delivered to.
     std::exception_ptr DeliverFrom(std::size_t& at, std::size_t end, const T& value) {
         std::size_t i = at;
         try {
             for (; i < end; ++i) {
                 const Call call = CallAt(i);
-                if (const auto run = reinterpret_cast<typename InPlaceCall<T>::Run>(call.run); run != nullptr) {
-                    run(call.target, value);
-                }
+                reinterpret_cast<typename InPlaceCall<T>::Run>(call.run)(call.target, value);
             }
         } catch (...) {
             at = i;

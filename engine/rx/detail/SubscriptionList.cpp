@@ -17,7 +17,7 @@ SubscriptionList::~SubscriptionList() {
         Call* const block = std::exchange(m_calls, nullptr);
         SubscriptionNode** const nodes = std::exchange(m_nodes, nullptr);
         const std::size_t size = std::exchange(m_size, 0);
-        m_capacity = 0;
+        const std::size_t capacity = std::exchange(m_capacity, 0);
         for (std::size_t i = 0; i < size; ++i) {
             nodes[i]->m_list = nullptr;
             nodes[i]->m_state = SubscriptionNode::State::Detached;
@@ -26,20 +26,20 @@ SubscriptionList::~SubscriptionList() {
         for (std::size_t i = 0; i < size; ++i) {
             nodes[i]->Drop();
         }
-        ::operator delete(block);
+        GiveBlock(block, BlockSize(capacity));
     }
-    ::operator delete(m_calls);
+    GiveBlock(m_calls, BlockSize(m_capacity));
 }
 
 void SubscriptionList::Grow() {
     const std::uint32_t capacity = m_capacity == 0 ? 1 : 2 * m_capacity;
-    auto* const block = static_cast<Call*>(::operator new(capacity*(sizeof(Call) + sizeof(SubscriptionNode*))));
+    auto* const block = static_cast<Call*>(TakeBlock(BlockSize(capacity)));
     auto* const nodes = reinterpret_cast<SubscriptionNode**>(block + capacity);
     if (m_size != 0) {
         std::memcpy(block, m_calls, m_size * sizeof(Call));
         std::memcpy(nodes, m_nodes, m_size * sizeof(SubscriptionNode*));
     }
-    ::operator delete(m_calls);
+    GiveBlock(m_calls, BlockSize(m_capacity));
     m_calls = block;
     m_nodes = nodes;
     m_capacity = capacity;
@@ -55,7 +55,7 @@ void SubscriptionList::Append(SubscriptionNode* node, void* target, ErasedRun ru
         }
     }
     node->m_appendedAt = m_size;
-    m_calls[m_size] = Call{target, run};
+    m_calls[m_size] = Call{target, run != nullptr ? run : m_idle};
     m_nodes[m_size] = node;
     ++m_size;
     node->m_list = this;

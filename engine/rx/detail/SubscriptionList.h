@@ -9,8 +9,8 @@
 // of their own, so a pass reads that array and the targets and nothing else.
 // Nothing is copied to deliver. A node detached while no delivery of its list
 // runs leaves the list at once; one detached during a delivery stays in place
-// as a tombstone that every pass skips (its place has no code, and a mark
-// that tells the sweep so without reading the node), and the tombstones are
+// as a tombstone that every pass calls for nothing (its place has the idle
+// code, and a mark that tells the sweep so without reading the node), and the tombstones are
 // swept out when the outermost delivery ends. A node appended during a
 // delivery lands past the end that delivery read when it began, so it first
 // hears the next one; a delivery begun inside another reads the end anew.
@@ -21,6 +21,7 @@
 // keeps the list alive through each delivery. Main thread only.
 
 #include "engine/rx/Disposable.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,10 @@ public:
     static Disposable Handle(SubscriptionNode* node) noexcept {
         return Disposable([node] { node->DisposeHandle(); });
     }
+
+    // Nodes, of every derived class, are small blocks kept for reuse.
+    static void* operator new(std::size_t size) { return TakeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { GiveBlock(block, size); }
 
 protected:
     SubscriptionNode() = default;
@@ -82,7 +87,14 @@ private:
 
 class SubscriptionList {
 public:
-    SubscriptionList() = default;
+    // The code a derived list keeps for a node's place, beside the address:
+    // code of its own, that it casts back to its type.
+    using ErasedRun = void (*)();
+
+    // `idle` is the derived list's code that does nothing: a place with
+    // nothing to call (a detached node's, a null observer's) holds it, so a
+    // pass calls every place alike.
+    explicit SubscriptionList(ErasedRun idle) noexcept : m_idle(idle) {}
     SubscriptionList(const SubscriptionList&) = delete;
     SubscriptionList& operator=(const SubscriptionList&) = delete;
     // Lets go of every node; their handles then do nothing.
@@ -91,13 +103,9 @@ public:
     bool Empty() const noexcept { return m_attached == 0; }
     std::size_t Count() const noexcept { return m_attached; }
 
-    // The code a derived list keeps for a node's place, beside the address:
-    // code of its own, that it casts back to its type.
-    using ErasedRun = void (*)();
-
     // Takes a fresh node (both holds set) to the end of the list, with the
     // address a delivery hands to the derived list and the code it calls
-    // with it (null: nothing to call). On failure (out of memory) the node is
+    // with it (null: nothing to call, the idle code). On failure (out of memory) the node is
     // deleted and the error passed on.
     void Append(SubscriptionNode* node, void* target, ErasedRun run);
 
@@ -121,8 +129,8 @@ protected:
     }
     SubscriptionNode* At(std::size_t index) const noexcept { return m_nodes[index]; }
     // What to call at a place, and the code to call it with (the derived
-    // list's own, which it casts back to its type): null code at a place with
-    // nothing to call, which a detached node's is.
+    // list's own, which it casts back to its type): the idle code at a place
+    // with nothing to call, which a detached node's is.
     struct Call {
         void* target;
         ErasedRun run;
@@ -156,7 +164,7 @@ private:
     static char s_tombstone;
     static void* Tombstone() noexcept { return &s_tombstone; }
     void MakeTombstone(std::size_t index) noexcept {
-        m_calls[index] = Call{Tombstone(), nullptr};
+        m_calls[index] = Call{Tombstone(), m_idle};
         ++m_tombstones;
     }
     bool IsTombstone(std::size_t index) const noexcept { return m_calls[index].target == Tombstone(); }
@@ -164,6 +172,10 @@ private:
     void ErasePlaces(std::size_t first, std::size_t last) noexcept;
     // Room for one more place: both arrays move to a block twice the size.
     void Grow();
+    // The bytes of the block of both arrays with room for `capacity` places.
+    static std::size_t BlockSize(std::size_t capacity) noexcept {
+        return capacity * (sizeof(Call) + sizeof(SubscriptionNode*));
+    }
 
     // Place by place: what a delivery calls, and apart from it the node. Both
     // arrays share one block, the calls first, m_capacity places each.
@@ -174,6 +186,7 @@ private:
     std::uint32_t m_attached = 0;
     std::uint32_t m_tombstones = 0;
     std::uint32_t m_depth = 0;
+    ErasedRun m_idle;
 };
 
 inline void SubscriptionNode::Detach() noexcept {
