@@ -1,6 +1,7 @@
 #include "engine/skeletal/AnimationState.h"
 
 #include "engine/base/Log.h"
+#include "engine/rx/detail/SmallBlocks.h"
 #include "engine/skeletal/Skeleton.h"
 
 #include <algorithm>
@@ -204,7 +205,8 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::st
         Log::ErrorFormat("Skeleton \"{0}\" has no animation \"{1}\"", m_data->name(), animationName);
         return nullptr;
     }
-    auto entry = std::make_shared<TrackEntry>(trackIndex, m_data, *animation, loop);
+    // Entries come and go with every motion a unit changes to: kept blocks.
+    auto entry = Rx::detail::MakeShared<TrackEntry>(trackIndex, m_data, *animation, loop);
     Track& track = m_tracks[static_cast<std::size_t>(trackIndex)];
     Vacate(track);
     entry->MoveClock(track.clock);
