@@ -368,7 +368,7 @@ private:
     // others its values after it (none runs other code), in one routine:
     // the writes `Writes` of steps `step` to `step + sizeof...(Writes) - 1`,
     // then the steps after them. The runs common enough to pay for a
-    // routine of their own are listed in Compile.
+    // routine of their own are listed in FuseHeldRuns.
     template <class... Writes>
     static void RunHeldRun(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
     template <Into write, unsigned axes>

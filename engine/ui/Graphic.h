@@ -58,7 +58,7 @@ public:
         // (r, g, b, alpha): b and alpha, then r and g before them.
         const __m128 blueAlpha = _mm_unpackhi_ps(color, _mm_set1_ps(alpha));
         const __m128 value = _mm_shuffle_ps(color, blueAlpha, _MM_SHUFFLE(1, 0, 1, 0));
-        if (_mm_movemask_ps(_mm_cmpeq_ps(color, value)) == 0xF) {
+        if (SameLanes(color, value)) {
             return;
         }
         m_color.a = alpha;
@@ -119,10 +119,14 @@ protected:
     virtual void OnPopulateMesh(VertexHelper& mesh);
 
 private:
+#if defined(__SSE2__)
+    // Every lane of a equal to b's, as floats compare.
+    static bool SameLanes(__m128 a, __m128 b) noexcept { return _mm_movemask_ps(_mm_cmpeq_ps(a, b)) == 0xF; }
+#endif
     // a == b, lane by lane as for floats.
     static bool SameColor(const Color& a, const Color& b) noexcept {
 #if defined(__SSE2__)
-        return _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&a.r), _mm_loadu_ps(&b.r))) == 0xF;
+        return SameLanes(_mm_loadu_ps(&a.r), _mm_loadu_ps(&b.r));
 #else
         return a == b;
 #endif

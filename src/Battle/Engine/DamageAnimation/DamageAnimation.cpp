@@ -155,7 +155,7 @@ void DamageAnimation::Update() {
 
 void DamageAnimation::CheckAnimator() {
     const Engine::Animator* animator = _seenAnimator;
-    if (!animator || _self->subtreeShape() != _seenShape) {
+    if (!animator || !SameShape(Engine::Detail::HierarchyGeneration())) {
         animator = _animator.Get();
         if (!animator) {
             End();
