@@ -1,6 +1,5 @@
 #include "engine/rx/detail/SmallBlocks.h"
 
-#include <cstdint>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -75,13 +74,17 @@ void* TakeBlock(std::size_t size) {
         QUARN_UNPOISON(block, (c + 1) * kGrain);
         list.head = block->next;
         --list.count;
+        // Only the size asked for is the caller's to touch.
+        QUARN_POISON(reinterpret_cast<char*>(block) + size, (c + 1) * kGrain - size);
         return block;
     }
     if (!t_keeperMade) {
         MakeKeeper();
     }
     // Room for the largest size of the class, so that the block serves any.
-    return ::operator new((c + 1) * kGrain);
+    void* const block = ::operator new((c + 1) * kGrain);
+    QUARN_POISON(static_cast<char*>(block) + size, (c + 1) * kGrain - size);
+    return block;
 }
 
 void GiveBlock(void* block, std::size_t size) noexcept {
@@ -89,6 +92,10 @@ void GiveBlock(void* block, std::size_t size) noexcept {
         return;
     }
     const std::size_t c = ClassOf(size);
+    if (c < kClasses) {
+        // The bytes past the size asked for were kept from the caller.
+        QUARN_UNPOISON(block, (c + 1) * kGrain);
+    }
     if (c < kClasses && t_keeperMade && !t_closed) {
         FreeList& list = t_lists[c];
         if (list.count < kKeptPerClass) {

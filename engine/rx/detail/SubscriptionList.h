@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace Rx::detail {
 
@@ -48,6 +49,9 @@ public:
 
     // Nodes, of every derived class, are small blocks kept for reuse.
     static void* operator new(std::size_t size) { return TakeBlock(size); }
+    // The blocks are aligned for 16 bytes only: a node aligned for more
+    // fails to build instead of being placed unaligned.
+    static void* operator new(std::size_t, std::align_val_t) = delete;
     static void operator delete(void* block, std::size_t size) noexcept { GiveBlock(block, size); }
 
 protected:

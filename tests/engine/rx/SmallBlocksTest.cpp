@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <cstddef>
 #include <cstring>
 #include <thread>
@@ -73,8 +77,31 @@ TEST(SmallBlocksTest, BlocksComeBackLastGivenFirstUpToTheLimitOfAClass) {
     });
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer reports a touch of the bytes past the size asked
+// for, in a fresh block and in one kept for reuse, as it would for a block of
+// the heap.
+TEST(SmallBlocksTest, TheBytesPastTheSizeAskedForAreNotTheCallers) {
+    OnFreshThread([] {
+        for (int round = 0; round < 2; ++round) {
+            auto* block = static_cast<char*>(TakeBlock(20));
+            EXPECT_FALSE(__asan_address_is_poisoned(block + 19)) << round;
+            EXPECT_TRUE(__asan_address_is_poisoned(block + 20)) << round;
+            EXPECT_TRUE(__asan_address_is_poisoned(block + 31)) << round;
+            GiveBlock(block, 20);
+        }
+        // A block of fewer bytes than its link still takes the link when kept.
+        void* tiny = TakeBlock(1);
+        GiveBlock(tiny, 1);
+        EXPECT_EQ(TakeBlock(1), tiny);
+        GiveBlock(tiny, 1);
+    });
+}
+#endif
+
 TEST(SmallBlocksTest, LargeBlocksAndOtherThreadsKeepTheirOwn) {
     OnFreshThread([] {
+        // A block larger than any class comes from the heap whole.
         void* large = TakeBlock(kLargestKept + 1);
         std::memset(large, 0, kLargestKept + 1);
         GiveBlock(large, kLargestKept + 1);
@@ -82,13 +109,12 @@ TEST(SmallBlocksTest, LargeBlocksAndOtherThreadsKeepTheirOwn) {
 
         void* mine = TakeBlock(24);
         GiveBlock(mine, 24);
-        void* theirs = nullptr;
         // A block given on another thread is kept there, and goes back to the
         // heap when that thread ends.
         OnFreshThread([&] {
             void* block = TakeBlock(24);
             GiveBlock(block, 24);
-            theirs = TakeBlock(24);
+            void* theirs = TakeBlock(24);
             EXPECT_EQ(theirs, block);
             GiveBlock(theirs, 24);
         });
