@@ -43,7 +43,7 @@ public:
         auto* node = new Node(observer);
         IObserver<T>* receiver = observer.Receiver();
         if (receiver == nullptr) {
-            Append(node, nullptr, nullptr);
+            Append(node, nullptr, reinterpret_cast<ErasedRun>(&Idle));
         } else if (InPlaceCall<T> call; receiver->InPlace(call)) {
             Append(node, call.state, reinterpret_cast<ErasedRun>(call.run));
         } else {

@@ -54,7 +54,7 @@ void SubscriptionList::Append(SubscriptionNode* node, void* target, ErasedRun ru
         }
     }
     node->m_appendedAt = m_size;
-    m_calls[m_size] = Call{target, run != nullptr ? run : m_idle};
+    m_calls[m_size] = Call{target, run};
     m_nodes[m_size] = node;
     ++m_size;
     node->m_list = this;

@@ -109,8 +109,8 @@ public:
 
     // Takes a fresh node (both holds set) to the end of the list, with the
     // address a delivery hands to the derived list and the code it calls
-    // with it (null: nothing to call, the idle code). On failure (out of memory) the node is
-    // deleted and the error passed on.
+    // with it (the list's idle code when there is nothing to call). On
+    // failure (out of memory) the node is deleted and the error passed on.
     void Append(SubscriptionNode* node, void* target, ErasedRun run);
 
     // Detaches one node, as its handle would.

@@ -627,6 +627,16 @@ TEST_F(AnimatorTest, ACurveAWriteAddsToItsOwnClipIsWrittenFromTheNextUpdate) {
     }
 }
 
+// Samples `clip` at `seconds` into `written` through `bindings`, and into
+// `applied` as a pose applied value by value, for comparing the two.
+void SampleBothWays(const AnimationClip& clip, Engine::GameObject& written, Engine::AnimationBindings& bindings,
+                    Engine::GameObject& applied, float seconds) {
+    clip.SampleAnimation(written, seconds, bindings);
+    Engine::AnimationPose pose;
+    clip.Sample(applied, seconds, pose);
+    AnimationClip::Apply(pose);
+}
+
 // A tree of the shape the bindings test below keys: "Panel" (a rectangle
 // with an image) over "Badge" (a plain transform) over "Leaf" and "Spare".
 struct Tree {
@@ -757,10 +767,7 @@ TEST_F(AnimatorTest, AClipWrittenAtOnceShowsWhatItsPoseAppliedShows) {
     Tree applied("Applied");
     Engine::AnimationBindings bindings;
     const auto expectSame = [&](float time) {
-        clip->SampleAnimation(*written.root, time, bindings);
-        Engine::AnimationPose pose;
-        clip->Sample(*applied.root, time, pose);
-        AnimationClip::Apply(pose);
+        SampleBothWays(*clip, *written.root, bindings, *applied.root, time);
         const auto same = [&](const Handle<Engine::GameObject>& left, const Handle<Engine::GameObject>& right,
                               const char* what) { EXPECT_TRUE(Shown(left) == Shown(right)) << what << " at " << time; };
         same(written.panel, applied.panel, "panel");
@@ -804,10 +811,7 @@ TEST_F(AnimatorTest, AClipReadAgainAtATimeShowsWhatItsPoseAppliedShows) {
     Engine::AnimationBindings firstBindings;
     Engine::AnimationBindings secondBindings;
     const auto expectSame = [&](Tree& tree, Engine::AnimationBindings& bindings, float seconds) {
-        clip->SampleAnimation(*tree.root, seconds, bindings);
-        Engine::AnimationPose pose;
-        clip->Sample(*applied.root, seconds, pose);
-        AnimationClip::Apply(pose);
+        SampleBothWays(*clip, *tree.root, bindings, *applied.root, seconds);
         EXPECT_TRUE(Shown(tree.panel) == Shown(applied.panel)) << "panel at " << seconds;
         EXPECT_TRUE(Shown(tree.badge) == Shown(applied.badge)) << "badge at " << seconds;
     };
@@ -893,10 +897,7 @@ TEST_F(AnimatorTest, ARunOfOneObjectsWritesShowsWhatItsPoseAppliedShows) {
         }
         Engine::AnimationBindings bindings;
         for (const float seconds : {0.0f, 0.05f, 0.3f, 0.6f, 0.05f, 0.9f}) {
-            clip->SampleAnimation(*written.root, seconds, bindings);
-            Engine::AnimationPose pose;
-            clip->Sample(*applied.root, seconds, pose);
-            AnimationClip::Apply(pose);
+            SampleBothWays(*clip, *written.root, bindings, *applied.root, seconds);
             EXPECT_TRUE(Shown(written.front) == Shown(applied.front)) << "front at " << seconds;
             EXPECT_TRUE(Shown(written.back) == Shown(applied.back)) << "back at " << seconds;
             EXPECT_TRUE(Shown(written.tip) == Shown(applied.tip)) << "tip at " << seconds;
