@@ -36,11 +36,12 @@ void Effect::Start(const std::shared_ptr<AppBattle::IUpdater>& updater) {
 
 void Effect::TickReceiver::OnError(std::exception_ptr error) { Rx::detail::ReportUnhandled(error); }
 
-bool Effect::IsListening() const {
-    if (isRevoked || isTerminated) return false;
+bool Effect::TargetLives() const {
     // Main thread only: a target not yet gone stays while this runs.
     return !m_Individual.expired() && m_Target->Hp() > 0;
 }
+
+bool Effect::IsListening() const { return !isRevoked && !isTerminated && TargetLives(); }
 
 void Effect::ListenActivations() {
     activationsEnded = false;
@@ -111,16 +112,16 @@ void Effect::Tick(float deltaSeconds) {
 
 // The common ticks in place, as Tick would run them: an effect that still
 // listens and has nothing more to do, or only a running time limit to count
-// down. Any other goes through the whole tick, which checks the listening
-// again.
+// down (neither kind is revoked or terminated, as tickWork says). Any other
+// goes through the whole tick, which checks the listening again.
 void Effect::TickReceiver::RunTick(void* target, const float& deltaSeconds) {
     Effect& effect = *static_cast<Effect*>(target);
     switch (effect.tickWork) {
     case TickWork::None:
-        if (effect.IsListening()) return;
+        if (effect.TargetLives()) return;
         break;
     case TickWork::Countdown:
-        if (effect.IsListening() && effect.m_Remaining.IsRunning()) {
+        if (effect.TargetLives() && effect.m_Remaining.IsRunning()) {
             effect.m_Remaining.Lose(deltaSeconds);
             return;
         }
@@ -156,6 +157,7 @@ void Effect::Affect() {
 void Effect::Terminate() {
     if (const auto target = m_Individual.lock()) Undo(*target);
     isTerminated = true;
+    Settle();
 }
 
 } // namespace Quarn::Domain::Battle::Skill::Effect

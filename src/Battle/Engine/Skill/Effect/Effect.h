@@ -61,7 +61,10 @@ public:
     // Undoes what the kind did (unregisters it, lowers the maximum HP again) and
     // marks the effect ended.
     void Terminate() final;
-    void Revoke() final { isRevoked = true; }
+    void Revoke() final {
+        isRevoked = true;
+        Settle();
+    }
 
     const std::string& Name() const { return source.Name(); }
     bool IsTerminated() const { return isTerminated; }
@@ -132,9 +135,10 @@ private:
     bool counted = false;
     // Inside Tick, while the valid condition is ticked.
     bool inTick = false;
-    // What a tick has to do beyond checking that the effect still listens, as
-    // the three above say (Settle keeps it): nothing, or only the counting down
-    // of its time limit.
+    // What a tick has to do beyond checking that the target still lives, as
+    // the three above and the revoking and terminating say (Settle keeps it):
+    // nothing, or only the counting down of its time limit; a revoked or
+    // terminated effect takes the whole tick, which ends its listening.
     enum class TickWork : std::uint8_t { Whole, None, Countdown };
     TickWork tickWork = TickWork::Whole;
     // The activations have found the effect not listening: they are ignored
@@ -154,6 +158,8 @@ private:
     void Start(const std::shared_ptr<AppBattle::IUpdater>& updater);
     // Neither revoked nor terminated, and the target alive with HP above 0.
     bool IsListening() const;
+    // The target alive with HP above 0.
+    bool TargetLives() const;
     void ListenActivations();
     void OnConditionActivated() override;
     // Takes a fresh valid condition of the definition.
@@ -164,9 +170,11 @@ private:
     // listens, so that check stays small.
     [[gnu::noinline]] void Tick(float deltaSeconds);
     void EndByCondition();
-    // Works out tickWork again after conditionTicks, endCanEnd or counted changed.
+    // Works out tickWork again after conditionTicks, endCanEnd, counted,
+    // isRevoked or isTerminated changed.
     void Settle() {
-        tickWork = conditionTicks ? TickWork::Whole
+        tickWork = isRevoked || isTerminated ? TickWork::Whole
+                   : conditionTicks          ? TickWork::Whole
                    : counted      ? TickWork::Countdown
                    : endCanEnd    ? TickWork::Whole
                                   : TickWork::None;
