@@ -1,6 +1,7 @@
 #include "engine/skeletal/AnimationState.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RecyclingAllocator.h"
 #include "engine/rx/detail/SmallBlocks.h"
 #include "engine/skeletal/Skeleton.h"
 
@@ -179,6 +180,10 @@ int TrackClock::AdvanceFully(float delta) noexcept {
 void TrackEntry::Apply(Skeleton& skeleton) { Pose(*m_animation, AnimationTime(), skeleton, m_keys.data()); }
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : m_data(std::move(data)) {}
+
+std::shared_ptr<AnimationState> AnimationState::Make(std::shared_ptr<const SkeletonData> data) {
+    return std::allocate_shared<AnimationState>(RecyclingAllocator<AnimationState>(), std::move(data));
+}
 
 AnimationState::~AnimationState() {
     for (int i = 0; i < m_trackCount; ++i) {

@@ -149,6 +149,9 @@ public:
     static constexpr int kMaxTracks = 16;
 
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
+    // A shared state made from the blocks of the states let go of: the
+    // skeletons of the units of a battle come and go all through it.
+    static std::shared_ptr<AnimationState> Make(std::shared_ptr<const SkeletonData> data);
     // The entries playing hold their clocks here: the state stays in place.
     AnimationState(const AnimationState&) = delete;
     AnimationState& operator=(const AnimationState&) = delete;

@@ -28,7 +28,7 @@ void SkeletonGraphic::SetSkeletonDataAsset(std::shared_ptr<SkeletonDataAsset> as
     }
     const auto& data = m_asset->data();
     m_skeleton.emplace(data);
-    m_state = std::make_shared<AnimationState>(data);
+    m_state = AnimationState::Make(data);
     if (!m_initialSkinName.empty()) {
         SetSkin(m_initialSkinName);
     }

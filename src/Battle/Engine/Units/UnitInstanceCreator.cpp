@@ -2,6 +2,7 @@
 
 #include "src/App/Common/Proxy/RoutineProxy.h"
 #include "src/Battle/Engine/Scene/BattleSceneManager.h"
+#include "src/Battle/Engine/Units/RecyclingAllocator.h"
 #include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
 #include "src/Data/Template/SceneObjectAssetBundleDownloader.h"
 #include "src/Data/Template/SceneObjectManager.h"
@@ -46,7 +47,9 @@ UnitInstanceCreator::InstantiateModel(const std::string& path, bool isReverse,
     const auto instance = Engine::Instantiate(model, nullptr);
     if (!instance) return {};
     const auto graphic = instance->GetComponentInChildren<Engine::SkeletonGraphic>(true);
-    motion = std::make_shared<Quarn::View::Chara::SkeletonChangeMotion>(graphic, isReverse);
+    // Made from the blocks of the motions of units gone, once the lane has warmed up.
+    motion = std::allocate_shared<Quarn::View::Chara::SkeletonChangeMotion>(
+        RecyclingAllocator<Quarn::View::Chara::SkeletonChangeMotion>(), graphic, isReverse);
     instance->GetTransform().SetLocalScale(isReverse ? Engine::Vector3{-1.0f, 1.0f, 1.0f}
                                                      : Engine::Vector3{1.0f, 1.0f, 1.0f});
     return instance;

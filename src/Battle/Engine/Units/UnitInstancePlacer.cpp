@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace AppBattle::Units {
 
@@ -22,6 +23,24 @@ using Quarn::Domain::Units::Affiliation;
 
 constexpr std::string_view EnemyMarker = "EnemyPoint";
 constexpr std::string_view BaseMarker = "BasePoint";
+
+// A child of a layer with its drawing key, read once; a child keeps its name
+// for the sort.
+struct KeyedChild {
+    bool marker;
+    const std::string* name;
+    Engine::Transform* child;
+    // Its place among the siblings now.
+    std::size_t at;
+};
+
+// The keys of the last sort, whose room the next sort takes: a unit is placed
+// at every spawn. A sort set off from within a sort finds it taken (empty) and
+// makes room of its own. Main thread only.
+std::vector<KeyedChild>& KeptKeys() {
+    static std::vector<KeyedChild> s_Keys;
+    return s_Keys;
+}
 
 bool IsSpawnMarker(std::string_view name) {
     // A name shorter than both (the units' own) holds neither.
@@ -64,23 +83,24 @@ void UnitInstancePlacer::Place(const Engine::Handle<UnitBase>& instance, Engine:
 void UnitInstancePlacer::SortChildren(const Engine::Handle<Engine::Transform>& layer) {
     const Engine::Transform* parent = layer.Get();
     if (!parent) return;
-    // Each child's key is read once; a child keeps its name for the sort.
-    struct Keyed {
-        bool marker;
-        const std::string* name;
-        Engine::Transform* child;
-        // Its place among the siblings now.
-        std::size_t at;
-    };
     const std::size_t count = parent->childCount();
-    std::vector<Keyed> keyed;
+    std::vector<KeyedChild> keyed = std::move(KeptKeys());
+    // The room goes back for the next sort on every way out.
+    struct GiveBack {
+        std::vector<KeyedChild>& keys;
+        ~GiveBack() {
+            keys.clear();
+            if (keys.capacity() >= KeptKeys().capacity()) KeptKeys() = std::move(keys);
+        }
+    } giveBack{keyed};
+    keyed.clear();
     keyed.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         Engine::Transform& child = *parent->GetChild(i);
         const std::string& name = child.name();
         keyed.push_back({IsSpawnMarker(name), &name, &child, i});
     }
-    const auto before = [](const Keyed& a, const Keyed& b) {
+    const auto before = [](const KeyedChild& a, const KeyedChild& b) {
         if (a.marker != b.marker) return a.marker;
         if (a.marker) return false;
         return *a.name < *b.name;

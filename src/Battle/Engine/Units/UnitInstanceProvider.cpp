@@ -146,7 +146,10 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
     if (!unitBase) unitBase = object->AddComponent<UnitBase>();
     unitBase->ReserveDisposables(UnitDisposables);
     object->SetName(battleUnitData->Name());
-    const auto individual = std::make_shared<IndividualUnitData>(battleUnitData, damaged);
+    // The rules state and the leads' block below are made from the blocks of
+    // fallen units, once the lane has warmed up.
+    const auto individual =
+        std::allocate_shared<IndividualUnitData>(RecyclingAllocator<IndividualUnitData>(), battleUnitData, damaged);
     unitBase->SetData(battleUnitData, individual);
     // The rules state listens to its sheet and the bus until the object ends.
     unitBase->AddDisposable(Rx::Disposable([individual] { individual->Dispose(); }));
@@ -185,8 +188,9 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
     // handlers: each stream's first listener, heard through the rules state's
     // leads (subscriptions of their own only should it refuse them).
     const auto player = damageAnimationPlayer;
-    const auto block =
-        std::make_shared<UnitLeads>(LeadTargets{view, unitBase, motion, player, statistics, observer, battleUnitData});
+    const auto block = std::allocate_shared<UnitLeads>(
+        RecyclingAllocator<UnitLeads>(),
+        LeadTargets{view, unitBase, motion, player, statistics, observer, battleUnitData});
     const LeadTargets* const targets = &block->targets;
     IndividualUnitData::Leads leads{[sequence = &block->state](UnitState state) { (*sequence)(state); },
                                     [targets](const Quarn::Domain::Usecase::KnockBackPower& power) {

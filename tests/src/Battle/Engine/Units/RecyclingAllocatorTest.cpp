@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -55,6 +56,29 @@ TEST(RecyclingAllocatorTest, HandsOutOnlyBlocksLetGo) {
     Shot* again = allocator.allocate(1);
     EXPECT_EQ(again, one);
     allocator.deallocate(again, 1);
+}
+
+// A type aligned past the default (as a skeleton's animation state is) gets
+// blocks with its alignment, fresh and handed out again.
+TEST(RecyclingAllocatorTest, KeepsTheAlignmentOfAnOverAlignedType) {
+    struct alignas(64) Line {
+        explicit Line(int value) : value(value) {}
+        int value;
+    };
+    std::set<const Line*> seen;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::shared_ptr<Line>> lines;
+        for (int i = 0; i < 3; ++i) {
+            lines.push_back(std::allocate_shared<Line>(RecyclingAllocator<Line>(), round * 10 + i));
+        }
+        for (int i = 0; i < 3; ++i) {
+            const Line* line = lines[static_cast<std::size_t>(i)].get();
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(line) % 64, 0u);
+            EXPECT_EQ(line->value, round * 10 + i);
+            seen.insert(line);
+        }
+    }
+    EXPECT_LE(seen.size(), 3u) << "later rounds take the blocks of the earlier ones";
 }
 
 } // namespace
