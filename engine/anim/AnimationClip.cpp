@@ -276,8 +276,10 @@ std::pair<int, std::uint8_t> WriteOf(AnimatedProperty property) noexcept {
     case AnimatedProperty::ColorB:
     case AnimatedProperty::ColorA:
         return {5, offset(AnimatedProperty::ColorR)};
-    default:
+    case AnimatedProperty::CanvasGroupAlpha:
         return {6, 0};
+    default:
+        return {7, 0};
     }
 }
 
@@ -328,7 +330,7 @@ float AnimationCurve::EvaluateStep(float time, std::uint32_t& hint) const noexce
 }
 
 AnimationClip::AnimationClip(std::string name, float length, bool loop)
-    : m_name(std::move(name)), m_length(std::isfinite(length) ? std::max(length, 0.0f) : 0.0f), m_loop(loop) {
+    : m_name(std::move(name)), m_length(std::isfinite(length) && length > 0.0f ? length : 0.0f), m_loop(loop) {
     Compile();
 }
 
@@ -364,7 +366,7 @@ AnimationClip& AnimationClip::AddSpriteCurve(std::string path, std::vector<Sprit
 }
 
 void AnimationClip::Compile() {
-    static_assert(static_cast<int>(Into::Single) == 6, "WriteOf numbers the writes in their order");
+    static_assert(static_cast<int>(Into::Single) == 7, "WriteOf numbers the writes in their order");
     m_curveCount = static_cast<std::uint32_t>(m_bindings.size());
     m_steps.clear();
     bool opensObject = true;
@@ -413,8 +415,8 @@ void AnimationClip::Compile() {
     m_steps.push_back(last);
     // Indexed by the write.
     static constexpr Routines (*kRoutinesOf[])(unsigned) = {
-        &RoutinesOf<Into::Position>, &RoutinesOf<Into::Scale>, &RoutinesOf<Into::Rotation>,
-        &RoutinesOf<Into::Anchored>, &RoutinesOf<Into::Size>,  &RoutinesOf<Into::Color>,
+        &RoutinesOf<Into::Position>, &RoutinesOf<Into::Scale>, &RoutinesOf<Into::Rotation>, &RoutinesOf<Into::Anchored>,
+        &RoutinesOf<Into::Size>,     &RoutinesOf<Into::Color>, &RoutinesOf<Into::Group>,
     };
     std::size_t nextOpen = m_steps.size() - 1;
     for (std::size_t i = m_steps.size() - 1; i-- > 0;) {
@@ -427,6 +429,7 @@ void AnimationClip::Compile() {
     }
     // The values of the curves as they were are no longer read.
     m_held.reset();
+    m_heldNow = nullptr;
     m_heldPause = 0;
     m_heldSteps.clear();
     const bool holds =
@@ -450,7 +453,8 @@ void AnimationClip::Compile() {
 }
 
 [[gnu::always_inline]] inline float AnimationClip::HeldWithin(float seconds) const noexcept {
-    return !(seconds > 0.0f) || m_length <= 0.0f ? 0.0f : std::min(seconds, m_length);
+    // A length of 0 is +0 (see the constructor), the time then too.
+    return seconds > 0.0f ? std::min(seconds, m_length) : 0.0f;
 }
 
 float AnimationClip::ClipTime(float seconds) const noexcept {
@@ -607,6 +611,10 @@ template <AnimationClip::Into write, unsigned axes>
                 graphic->SetColor(WithAxes<axes>(graphic->color(), values));
             }
         }
+    } else if constexpr (write == Into::Group) {
+        if (auto* group = static_cast<CanvasGroup*>(component)) {
+            group->SetAlpha(values[0]);
+        }
     }
 }
 
@@ -640,58 +648,86 @@ void AnimationClip::RunHeld(const HeldStep* at, AnimationBindings::Target* targe
 
 void AnimationClip::RunHeldNone(const HeldStep*, AnimationBindings::Target*, const float*) {}
 
-template <AnimationClip::Into write, unsigned axes>
-[[gnu::always_inline]] inline void AnimationClip::WriteHeld(HeldWrite<write, axes>, const HeldStep& step,
-                                                            AnimationBindings::Target* targets,
+template <AnimationClip::Into write, unsigned axes, std::size_t curve>
+[[gnu::always_inline]] inline void AnimationClip::WriteHeld(HeldWrite<write, axes, curve>,
+                                                            const AnimationBindings::Target* targets,
                                                             const float* values) noexcept {
-    WriteStep<write, axes>(targets[step.binding].component, values + step.values);
+    WriteStep<write, axes>(targets[curve].component, values + curve);
 }
 
 template <class... Writes>
-void AnimationClip::RunHeldRun(const HeldStep* at, AnimationBindings::Target* targets, const float* values) {
+[[gnu::always_inline]] inline void AnimationClip::WriteHeldRun(HeldWrites<Writes...>,
+                                                               const AnimationBindings::Target* targets,
+                                                               const float* values) noexcept {
+    (WriteHeld(Writes{}, targets, values), ...);
+}
+
+// Flattened: the writes' setters are inlined into the run, so that a frame
+// of the popups calls nothing but the run.
+template <bool ends, class Writes>
+[[gnu::flatten]] void AnimationClip::RunHeldRun(const HeldStep* at, AnimationBindings::Target* targets,
+                                                const float* values) {
     // Only the first step of the run opens its object; its skip passes the
-    // whole run.
+    // whole run, to the last step when the run ends the sample.
     if (Closed(*at, targets)) {
-        const HeldStep* const next = at + at->skip;
+        if constexpr (!ends) {
+            const HeldStep* const next = at + at->skip;
+            return next->run(next, targets, values);
+        }
+        return;
+    }
+    WriteHeldRun(Writes{}, targets + at->binding, values + at->values);
+    if constexpr (!ends) {
+        const HeldStep* const next = at + Writes::kSteps;
         return next->run(next, targets, values);
     }
-    // In the order of the steps, as their own routines would write them.
-    std::size_t i = 0;
-    (WriteHeld(Writes{}, at[i++], targets, values), ...);
-    const HeldStep* const next = at + sizeof...(Writes);
-    return next->run(next, targets, values);
 }
 
 void AnimationClip::FuseHeldRuns() {
-    // A run: its routine, and the write and axes of each of its steps.
+    // A run: its routines, followed by other steps and ending the sample,
+    // and the write and axes of each of its steps.
     struct Run {
         RunHeldStep run;
+        RunHeldStep ending;
         std::size_t count;
         std::array<Into, 3> writes;
         std::array<std::uint8_t, 3> masks;
     };
+    // An interface element that rises, pops in and fades: the y of its
+    // anchored position, its scale's x and y, its alpha. The scale and the
+    // alpha are written first: placing a rectangle by its anchored position
+    // reads its parent's rectangle only, which neither of them changes, and
+    // each of the writes that changes its value counts one change of the
+    // object's placement, so the object ends as in the order of the steps.
+    // With the position last, a run that ends the sample makes no call but
+    // the one placing the rectangle after its parent changed, as its last
+    // act, and so needs no frame of its own.
+    using Rises =
+        HeldWrites<HeldWrite<Into::Scale, 3, 1>, HeldWrite<Into::Color, 8, 3>, HeldWrite<Into::Anchored, 2, 0>>;
     static constexpr Run kRuns[] = {
-        // An interface element that rises, pops in and fades (the y of its
-        // anchored position, its scale's x and y, its alpha).
-        {&RunHeldRun<HeldWrite<Into::Anchored, 2>, HeldWrite<Into::Scale, 3>, HeldWrite<Into::Color, 8>>,
-         3,
-         {Into::Anchored, Into::Scale, Into::Color},
-         {2, 3, 8}},
+        {&RunHeldRun<false, Rises>, &RunHeldRun<true, Rises>, 3, {Into::Anchored, Into::Scale, Into::Color}, {2, 3, 8}},
     };
     // The last step ends the sample and starts no run. A run may start at
     // any step; the ones after its first open no object, so that a step
     // found closed passes over all of them (a skip lands on a step that
-    // opens one), and their own routines are never reached.
+    // opens one), and their own routines are never reached. Its steps'
+    // curves and values follow on from the first step's, as the run reads
+    // them (the way the steps are made, they always do).
     const std::size_t steps = m_steps.size() - 1;
     for (std::size_t first = 0; first < steps; ++first) {
         for (const Run& run : kRuns) {
             bool matches = first + run.count <= steps;
+            std::uint32_t curve = m_steps[first].binding;
+            std::uint32_t value = m_heldSteps[first].values;
             for (std::size_t i = 0; matches && i < run.count; ++i) {
                 const Step& step = m_steps[first + i];
-                matches = step.write == run.writes[i] && step.mask == run.masks[i] && (i == 0 || !step.opensObject);
+                matches = step.write == run.writes[i] && step.mask == run.masks[i] && (i == 0 || !step.opensObject) &&
+                          step.binding == curve && m_heldSteps[first + i].values == value;
+                curve += step.count;
+                value += step.count;
             }
             if (matches) {
-                m_heldSteps[first].run = run.run;
+                m_heldSteps[first].run = first + run.count == steps ? run.ending : run.run;
                 first += run.count - 1;
                 break;
             }
@@ -701,7 +737,7 @@ void AnimationClip::FuseHeldRuns() {
 
 template <AnimationClip::Into write>
 constexpr std::size_t AnimationClip::FieldsOf() noexcept {
-    return write == Into::Anchored || write == Into::Size ? 2 : write == Into::Color ? 4 : 3;
+    return write == Into::Group ? 1 : write == Into::Anchored || write == Into::Size ? 2 : write == Into::Color ? 4 : 3;
 }
 
 template <AnimationClip::Into write>
@@ -790,6 +826,7 @@ const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
         m_held->strideShift = static_cast<unsigned>(std::bit_width(m_curveCount)); // 1 + m_curveCount floats
         m_held->entries = std::make_unique<float[]>(HeldValues::kSlots << m_held->strideShift);
         empty(*m_held);
+        m_heldNow = m_loop ? nullptr : m_held.get();
     }
     HeldValues& held = *m_held;
     // Emptied when half full, so that a search stays short.
@@ -800,6 +837,7 @@ const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
             // Most times were read once only: the values are read from the
             // keys for a while (longer each time in a row), then kept again.
             m_heldPause = held.nextPause;
+            m_heldNow = nullptr;
             held.nextPause = std::min(held.nextPause * 2, HeldValues::kLongestPause);
             return nullptr;
         }
@@ -824,17 +862,16 @@ void AnimationClip::SampleAnimation(const GameObject& root, float seconds, Anima
     // The frame of a clip whose values are held, played on at a time read
     // before, calls nothing but its steps; everything else is out of line.
     const std::uint64_t generation = Detail::HierarchyGeneration();
-    if (m_loop || Stale(root, bindings, generation)) {
+    HeldValues* const held = m_heldNow;
+    if (!held || Stale(root, bindings, generation)) {
         return SampleOutOfLine(root, seconds, bindings);
     }
     bindings.m_checkedAt = generation;
     // ClipTime for a clip that does not loop: never a NaN.
     const float time = HeldWithin(seconds);
-    if (HeldValues* const held = m_held.get(); held && m_heldPause == 0) {
-        if (const float* const values = held->Find(time)) {
-            const HeldStep* const first = m_heldSteps.data();
-            return first->run(first, bindings.Targets(), values);
-        }
+    if (const float* const values = held->Find(time)) {
+        const HeldStep* const first = m_heldSteps.data();
+        return first->run(first, bindings.Targets(), values);
     }
     return SampleAt(time, bindings);
 }
@@ -849,7 +886,9 @@ void AnimationClip::SampleAt(float time, AnimationBindings& bindings) const {
     // (an object switched on runs its OnEnable) makes the rest be looked up.
     if (!m_heldSteps.empty()) {
         if (m_heldPause != 0) {
-            --m_heldPause;
+            if (--m_heldPause == 0 && !m_loop) {
+                m_heldNow = m_held.get();
+            }
         } else if (const float* const values = HeldAt(time, bindings.Hints())) {
             const HeldStep* const first = m_heldSteps.data();
             return first->run(first, bindings.Targets(), values);

@@ -250,9 +250,10 @@ private:
     // the curves alone when one is added or replaced: consecutive curves of
     // one path keying axes of the same value (a local vector, the anchored
     // position, the size delta, the colour) are read into a single write of
-    // it; the active flag and the sprite stay one curve each, since writing
-    // them may run other code.
-    enum class Into : std::uint8_t { Position, Scale, Rotation, Anchored, Size, Color, Single };
+    // it; a canvas group's alpha is a write of its own, a value like them;
+    // the active flag and the sprite stay one curve each, since writing them
+    // may run other code.
+    enum class Into : std::uint8_t { Position, Scale, Rotation, Anchored, Size, Color, Group, Single };
     static constexpr std::size_t kMaxAxes = 4;
     struct Step;
     // What a sample's steps read besides their own.
@@ -361,18 +362,34 @@ private:
     static void RunHeld(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
     static void RunHeldNone(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
     // One write of a run of held steps (below), of the axes `axes` of the
-    // value `write`.
-    template <Into write, unsigned axes>
+    // value `write`, whose first curve is `curve` places after the run's.
+    template <Into write, unsigned axes, std::size_t curve>
     struct HeldWrite {};
+    // The writes of a run, in the order the run makes them.
+    template <class... Writes>
+    struct HeldWrites {
+        static constexpr std::size_t kSteps = sizeof...(Writes);
+    };
     // A run of held steps writing one object, the first opening it, the
     // others its values after it (none runs other code), in one routine:
-    // the writes `Writes` of steps `step` to `step + sizeof...(Writes) - 1`,
-    // then the steps after them. The runs common enough to pay for a
-    // routine of their own are listed in FuseHeldRuns.
-    template <class... Writes>
+    // the writes `Writes` (HeldWrites) of steps `step` to
+    // `step + Writes::kSteps - 1`, then the steps after them, unless `ends`:
+    // then the run's last step is the one before the step that ends the
+    // sample, and the run ends it. The steps of a run take the curves after the first one's in
+    // turn, each step's values starting at its first curve's place, so a
+    // write finds its target and values at a fixed distance from the first
+    // step's. The runs common enough to pay for a routine of their own are
+    // listed in FuseHeldRuns.
+    template <bool ends, class Writes>
     static void RunHeldRun(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
-    template <Into write, unsigned axes>
-    static void WriteHeld(HeldWrite<write, axes>, const HeldStep& step, AnimationBindings::Target* targets,
+    template <class... Writes>
+    static void WriteHeldRun(HeldWrites<Writes...>, const AnimationBindings::Target* targets,
+                             const float* values) noexcept;
+    // Writes the values of the write's curves, from `values`, to the
+    // component of its first curve's target, both counted from the run's
+    // first curve.
+    template <Into write, unsigned axes, std::size_t curve>
+    static void WriteHeld(HeldWrite<write, axes, curve>, const AnimationBindings::Target* targets,
                           const float* values) noexcept;
     // Gives the held steps the routines of the runs they start.
     void FuseHeldRuns();
@@ -418,6 +435,10 @@ private:
     std::vector<Step> m_steps;
     std::vector<HeldStep> m_heldSteps; // empty when the clip's values are not held
     mutable std::unique_ptr<HeldValues> m_held;
+    // m_held while a sample through bindings looks its time up there first:
+    // null for a clip that loops (its samples go out of line) and while the
+    // values are read from the keys only (m_heldPause).
+    mutable HeldValues* m_heldNow = nullptr;
 };
 
 } // namespace Engine

@@ -911,6 +911,64 @@ TEST_F(AnimatorTest, ARunOfOneObjectsWritesShowsWhatItsPoseAppliedShows) {
     }
 }
 
+// A run that ends the clip, after a canvas group's alpha (the damage
+// number's shape: the y of its anchored position, its scale and its alpha),
+// shows what its pose applied value by value shows and moves the object's
+// placement exactly when that does, also in the frames its rectangle's parent
+// has changed size, and is passed over for an object marked for deletion.
+TEST_F(AnimatorTest, ARunThatEndsTheClipShowsWhatItsPoseAppliedShows) {
+    auto clip = std::make_shared<AnimationClip>("Rise", 0.8f, false);
+    clip->AddCurve("", AnimatedProperty::CanvasGroupAlpha, {{0.0f, 0.0f}, {0.25f, 1.0f}})
+        .AddCurve("Value", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}})
+        .AddCurve("Value", AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+        .AddCurve("Value", AnimatedProperty::LocalScaleY, {{0.0f, 1.3f}, {0.1f, 0.9f}})
+        .AddCurve("Value", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}});
+    struct Popup {
+        explicit Popup(const char* name) {
+            root = Engine::GameObject::Create<Engine::RectTransform>(name);
+            group = root->AddComponent<Engine::CanvasGroup>();
+            value = Engine::GameObject::Create<Engine::RectTransform>("Value", root->transform());
+            value->AddComponent<Engine::Image>();
+            Moved();
+        }
+        // Whether the value's placement has moved since the last call.
+        bool Moved() {
+            const std::uint64_t now = value->transform()->LocalPlacementVersion();
+            return std::exchange(version, now) != now;
+        }
+        Handle<Engine::GameObject> root, value;
+        Handle<Engine::CanvasGroup> group;
+        std::uint64_t version = 0;
+    };
+    for (const bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "value marked" : "nothing marked");
+        Popup written("Written");
+        Popup applied("Applied");
+        if (marked) {
+            Engine::Object::Destroy(written.value);
+            Engine::Object::Destroy(applied.value);
+        }
+        Engine::AnimationBindings bindings;
+        // Most times twice, the second found among the values kept; the
+        // parent's size changes before some.
+        for (const float seconds : {0.0f, 0.0f, 0.05f, 0.05f, 0.3f, 0.3f, 0.6f, 0.05f, 0.9f, 0.9f}) {
+            for (Popup* popup : {&written, &applied}) {
+                popup->root->GetComponent<Engine::RectTransform>()->SetSizeDelta(
+                    {seconds < 0.5f ? 100.0f : 80.0f, seconds < 0.2f ? 40.0f : 30.0f});
+                popup->Moved();
+            }
+            SampleBothWays(*clip, *written.root, bindings, *applied.root, seconds);
+            EXPECT_EQ(written.group->alpha(), applied.group->alpha()) << "at " << seconds;
+            EXPECT_TRUE(Shown(written.value) == Shown(applied.value)) << "at " << seconds;
+            EXPECT_EQ(written.Moved(), applied.Moved()) << "at " << seconds;
+        }
+        EXPECT_EQ(written.value->transform()->localScale().y, marked ? 1.0f : 0.9f);
+        Engine::Object::Destroy(written.root);
+        Engine::Object::Destroy(applied.root);
+        Frame();
+    }
+}
+
 TEST(AnimationCurveTest, AHintedEvaluationAnswersAsASearchInAnyOrderOfTimes) {
     // Two keys at 1 s: the later one holds from 1 s on.
     const Engine::AnimationCurve curve{{0.0f, 0.0f}, {1.0f, 10.0f}, {1.0f, 20.0f}, {2.0f, 0.0f}, {4.0f, 4.0f}};
