@@ -35,6 +35,15 @@ std::int32_t Scale(std::int32_t damage, const PartRate& rate) {
 DamageCalculator::DamageCalculator(std::shared_ptr<Usecase::IAttackable> attacker,
                                    std::optional<Usecase::PreDamageResult> preDamageResult)
     : m_Attacker(std::move(attacker)), m_PreDamageResult(std::move(preDamageResult)) {
+    RollCritical();
+}
+
+void DamageCalculator::Renew(Usecase::PreDamageResult&& preDamageResult) {
+    m_PreDamageResult = std::move(preDamageResult);
+    RollCritical();
+}
+
+void DamageCalculator::RollCritical() {
     const float chance = m_Attacker ? m_Attacker->CriticalProbability().Hundred() : 0.0f;
     m_IsCritical = Roll() < chance;
 }

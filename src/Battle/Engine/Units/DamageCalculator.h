@@ -36,6 +36,9 @@ public:
         m_PreDamageResult.reset();
         return taken;
     }
+    // The attacker's next hit, with that hit's exchange: the critical roll is
+    // made anew, so that the calculator reads as one built for the hit.
+    void Renew(Quarn::Domain::Usecase::PreDamageResult&& preDamageResult);
 
     // The hit against the receiver, scaled at the end by damageRate (10,000 parts
     // for a plain hit, a skill effect's value otherwise). A hit that is not
@@ -52,6 +55,8 @@ public:
     bool IsOneShotDeadlyToAttacker() const;
 
 private:
+    void RollCritical();
+
     std::shared_ptr<Quarn::Domain::Usecase::IAttackable> m_Attacker;
     std::optional<Quarn::Domain::Usecase::PreDamageResult> m_PreDamageResult;
     bool m_IsCritical = false;

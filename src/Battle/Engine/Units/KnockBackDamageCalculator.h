@@ -22,6 +22,12 @@ public:
     // Worked out on each read.
     Quarn::Domain::Usecase::KnockBackPower KnockBackPower() const;
 
+    // The attacker's next push, with that hit's exchange (none lets the last
+    // one go).
+    void Renew(std::optional<Quarn::Domain::Usecase::PreDamageResult>&& preDamageResult) {
+        m_PreDamageResult = std::move(preDamageResult);
+    }
+
 private:
     std::shared_ptr<Quarn::Domain::Usecase::IKnockBackAttackable> m_Attacker;
     std::optional<Quarn::Domain::Usecase::PreDamageResult> m_PreDamageResult;

@@ -39,26 +39,57 @@ private:
 
 } // namespace
 
+// One hit with a unit's kept calculators: at its end, however it ends, they
+// let the exchange go, so that its sides can be handed out again.
+class ShortRangeUnit::HitScope {
+public:
+    explicit HitScope(KeptHit& hit) : m_Hit(hit) { m_Hit.dealing = true; }
+    HitScope(const HitScope&) = delete;
+    HitScope& operator=(const HitScope&) = delete;
+    ~HitScope() {
+        m_Hit.dealing = false;
+        if (m_Hit.damage) static_cast<void>(std::move(*m_Hit.damage).TakePreDamageResult());
+        if (m_Hit.push) m_Hit.push->Renew(std::nullopt);
+    }
+
+private:
+    KeptHit& m_Hit;
+};
+
 void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     const auto target = other.gameObject();
     const Engine::GameObject* object = target.Get();
     if (!object || !_individual) return;
+    // A hit dealt while another of this unit's runs (from one of its
+    // handlers) works with calculators of its own.
+    KeptHit nested;
+    KeptHit& hit = m_Hit.dealing ? nested : m_Hit;
+    const HitScope scope(hit);
     const Contacted receiver(object->GetComponent<Domain::Usecase::IAttackReceiveable>());
-    std::optional<Domain::Usecase::PreDamageResult> preDamage;
     if (receiver) {
-        preDamage = receiver.Found()->ReceivePreDamage(m_PreDamageSide.For(_individual));
+        Domain::Usecase::PreDamageResult preDamage =
+            receiver.Found()->ReceivePreDamage(m_PreDamageSide.For(_individual));
         Attacker()->PublishPreAttack();
         // The damage holds the exchange while it is dealt and hands it on to the push.
-        AppBattle::Units::DamageCalculator damage(Attacker(), std::move(preDamage));
-        receiver->ReceiveDamage(damage);
-        preDamage = std::move(damage).TakePreDamageResult();
+        if (hit.damage) {
+            hit.damage->Renew(std::move(preDamage));
+        } else {
+            hit.damage.emplace(Attacker(), std::move(preDamage));
+        }
+        receiver->ReceiveDamage(*hit.damage);
     }
     // The damage may have ended either side: the other object is asked again.
     object = target.Get();
     if (!object) return;
     if (const Contacted pushed(object->GetComponent<Domain::Usecase::IKnockBackAttackReceiveable>()); pushed) {
-        pushed.Found()->ReceiveKnockBackDamage(
-            AppBattle::Units::KnockBackDamageCalculator(Attacker(), std::move(preDamage)));
+        std::optional<Domain::Usecase::PreDamageResult> preDamage;
+        if (receiver) preDamage = std::move(*hit.damage).TakePreDamageResult();
+        if (hit.push) {
+            hit.push->Renew(std::move(preDamage));
+        } else {
+            hit.push.emplace(Attacker(), std::move(preDamage));
+        }
+        pushed.Found()->ReceiveKnockBackDamage(*hit.push);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include "engine/physics/TriggerHandler2D.h"
 
+#include <optional>
+
 namespace Quarn::View::Chara {
 
 class ShortRangeUnit final : public AbstractUnit, public Engine::TriggerHandler2D {
@@ -19,8 +21,19 @@ public:
     void OnTriggerStay2D(Engine::Collider2D& other) override;
 
 private:
+    // The calculators of this unit's hits, made at its first hit and renewed
+    // at each next one, so that a hit neither copies nor lets go of the
+    // attacker's record. Between hits they hold no exchange.
+    struct KeptHit {
+        std::optional<AppBattle::Units::DamageCalculator> damage;
+        std::optional<AppBattle::Units::KnockBackDamageCalculator> push;
+        bool dealing = false;
+    };
+    class HitScope;
+
     // The attacking side of this unit's contacts.
     AppBattle::KeptPreDamageAttacker m_PreDamageSide;
+    KeptHit m_Hit;
 };
 
 } // namespace Quarn::View::Chara

@@ -213,4 +213,33 @@ TEST(DamageCalculatorTest, StrongDefenderParriesEnemyMeleeHit) {
               100);
 }
 
+// A calculator renewed for the attacker's next hit reads as one built for it:
+// its critical is rolled anew and it holds that hit's exchange; a push renewed
+// without one pushes in full again.
+TEST(DamageCalculatorTest, ARenewedCalculatorRollsAnewAndHoldsTheNewExchange) {
+    auto attacker = std::make_shared<Attacker>();
+    attacker->critical = Rate(5000);
+    Engine::Random::ScopedShared scripted(
+        std::make_shared<ScriptedRandom>(std::deque<float>{10.0f, 90.0f, 50.0f, 10.0f, 50.0f}));
+    DamageCalculator calculator(attacker, std::nullopt);
+    EXPECT_TRUE(calculator.IsCritical());
+    const auto parrying = [] {
+        return PreDamageResult(std::make_shared<Side>(100.0f, 300, true), std::make_shared<ReceiverSide>(300.0f));
+    };
+    calculator.Renew(parrying());
+    EXPECT_FALSE(calculator.IsCritical());
+    EXPECT_TRUE(calculator.IsOneShotDeadlyToAttacker());
+    EXPECT_EQ(calculator.GetDamage(std::make_shared<Receiver>(), Rate(10000)).Damage(), 50);
+    KnockBackDamageCalculator push(attacker, std::move(calculator).TakePreDamageResult());
+    EXPECT_FALSE(calculator.PreDamageResult().has_value());
+    EXPECT_EQ(push.KnockBackPower().Damage(), 0);
+    calculator.Renew(PreDamageResult(std::make_shared<Side>(100.0f, 300, true), std::make_shared<ReceiverSide>(1.0f)));
+    EXPECT_TRUE(calculator.IsCritical());
+    EXPECT_FALSE(calculator.IsOneShotDeadlyToAttacker());
+    EXPECT_EQ(calculator.GetDamage(std::make_shared<Receiver>(), Rate(10000)).Damage(), 120);
+    push.Renew(std::nullopt);
+    EXPECT_FALSE(push.PreDamageResult().has_value());
+    EXPECT_EQ(push.KnockBackPower().Damage(), 8);
+}
+
 } // namespace

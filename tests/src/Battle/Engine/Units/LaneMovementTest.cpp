@@ -16,6 +16,7 @@
 
 #include "engine/base/Guid.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -466,6 +467,46 @@ TEST_F(LaneMeleeTest, AnObjectEndedAtOnceByItsDamageIsNotPushed) {
     EXPECT_EQ(hits[0], 1);
     EXPECT_EQ(pushes, 0);
     EXPECT_EQ(m_log.Count(Engine::LogType::Exception), errors);
+}
+
+// A hit dealt from inside another of the same unit's (here by a handler of
+// the first hit's damage) is dealt whole, and the first goes on as it was:
+// each damage and each push holds its own hit's exchange.
+TEST_F(LaneMeleeTest, AHitDealtInsideAnotherLeavesTheFirstAsItWas) {
+    Face();
+    const auto attacker = Engine::HandleCast<Quarn::View::Chara::ShortRangeUnit>(View(ally));
+    ASSERT_TRUE(attacker);
+    const auto collider = View(enemy)->BoxCollider();
+    int damages = 0;
+    int withExchange = 0;
+    View(enemy)
+        ->OnReceiveDamage()
+        .Subscribe([&](const AppBattle::Units::DamageCalculator& calculator) {
+            ++damages;
+            if (damages == 1) attacker->OnTriggerStay2D(*collider);
+            if (calculator.PreDamageResult()) ++withExchange;
+        })
+        .AddTo(*enemy);
+    int pushes = 0;
+    int pushesWithExchange = 0;
+    View(enemy)
+        ->OnReceiveKnockBackDamage()
+        .Subscribe([&](const AppBattle::Units::KnockBackDamageCalculator& calculator) {
+            ++pushes;
+            if (calculator.PreDamageResult()) ++pushesWithExchange;
+        })
+        .AddTo(*enemy);
+    attacker->OnTriggerStay2D(*collider);
+    EXPECT_EQ(damages, 2);
+    EXPECT_EQ(withExchange, 2);
+    EXPECT_EQ(pushes, 2);
+    EXPECT_EQ(pushesWithExchange, 2);
+    EXPECT_EQ(hits[0], 2);
+    // The next contact is dealt as every one before.
+    attacker->OnTriggerStay2D(*collider);
+    EXPECT_EQ(damages, 3);
+    EXPECT_EQ(withExchange, 3);
+    EXPECT_EQ(pushesWithExchange, 3);
 }
 
 // What a melee hit is handed to in place of a unit's view: it counts what
