@@ -35,54 +35,59 @@ const TextParam& DamageAnimationPlayer::Style(DamageReceiveType type) const {
 
 void DamageAnimationPlayer::DropGone() {
     std::erase_if(_damageAnimations, [](const Engine::Handle<UI::DamageAnimation>& popup) { return !popup; });
+    _popupObjects.clear();
     _freeList->Resize(0);
     _freeList->Resize(_damageAnimations.size());
     for (std::size_t index = 0; index < _damageAnimations.size(); ++index) {
         UI::DamageAnimation& popup = *_damageAnimations[index];
+        _popupObjects.push_back(popup.gameObject().Get());
         popup.JoinFreeList(_freeList, index);
-        _freeList->Set(index, !popup.gameObject()->ActiveSelf());
+        _freeList->Set(index, !_popupObjects.back()->ActiveSelf());
     }
 }
 
-Engine::Handle<UI::DamageAnimation> DamageAnimationPlayer::TakeFree() {
+UI::DamageAnimation* DamageAnimationPlayer::FreeAt(std::size_t index) const {
+    UI::DamageAnimation* const popup = _damageAnimations[index].Get();
+    return popup && !_popupObjects[index]->ActiveSelf() ? popup : nullptr;
+}
+
+UI::DamageAnimation* DamageAnimationPlayer::TakeFree() {
     // A popup can only be gone with its lane layer; drop such handles.
     if (_freeList->TakeGone()) DropGone();
     for (std::size_t index = _freeList->First(); index != UI::DamageAnimationFreeList::None;
          index = _freeList->First()) {
-        const auto& popup = _damageAnimations[index];
-        const UI::DamageAnimation* const animation = popup.Get();
-        if (animation && !animation->gameObject()->ActiveSelf()) return popup;
+        if (UI::DamageAnimation* const popup = FreeAt(index)) return popup;
         // Switched on again while its layer was off: not free after all.
         _freeList->Set(index, false);
     }
     // One switched off while its layer was off never told the list.
-    for (const auto& popup : _damageAnimations) {
-        if (popup && !popup->gameObject()->ActiveSelf()) return popup;
+    for (std::size_t index = 0; index < _damageAnimations.size(); ++index) {
+        if (UI::DamageAnimation* const popup = FreeAt(index)) return popup;
     }
     const Engine::Template original = Engine::Resources::Load<Engine::GameObject>(UI::DamageAnimation::TemplatePath);
     if (!original) {
         Engine::Log::Error("DamageAnimationPlayer: there is no template " +
                            std::string(UI::DamageAnimation::TemplatePath));
-        return {};
+        return nullptr;
     }
     const auto popup = Engine::Instantiate(original)->GetComponent<UI::DamageAnimation>();
     if (!popup) {
         Engine::Log::Error("DamageAnimationPlayer: the template " + std::string(UI::DamageAnimation::TemplatePath) +
                            " has no DamageAnimation");
-        return {};
+        return nullptr;
     }
     _damageAnimations.push_back(popup);
+    _popupObjects.push_back(popup->gameObject().Get());
     _freeList->Resize(_damageAnimations.size());
     popup->JoinFreeList(_freeList, _damageAnimations.size() - 1);
-    return popup;
+    return popup.Get();
 }
 
 void DamageAnimationPlayer::Play(const Engine::Handle<Engine::RectTransform>& unitRectTransform, DamageReceiveType type,
                                  std::int32_t amount) {
     const Engine::RectTransform* const unit = unitRectTransform.Get();
     if (!unit) return;
-    const auto handle = TakeFree();
-    UI::DamageAnimation* const popup = handle.Get();
+    UI::DamageAnimation* const popup = TakeFree();
     if (!popup) return;
     const Engine::Transform* const row = unit->parentTransform();
     Engine::Transform* const layer = row ? row->parentTransform() : nullptr;

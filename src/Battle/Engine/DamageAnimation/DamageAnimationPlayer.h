@@ -29,6 +29,10 @@
 #include <memory>
 #include <vector>
 
+namespace Engine {
+class GameObject;
+} // namespace Engine
+
 namespace Quarn::Battle {
 
 namespace UI {
@@ -50,7 +54,9 @@ public:
     const std::vector<Engine::Handle<UI::DamageAnimation>>& DamageAnimations() const { return _damageAnimations; }
 
 private:
-    Engine::Handle<UI::DamageAnimation> TakeFree();
+    UI::DamageAnimation* TakeFree();
+    // The popup at `index` when it is there and its object switched off.
+    UI::DamageAnimation* FreeAt(std::size_t index) const;
     // Drops the handles of deleted popups and numbers the rest again.
     void DropGone();
 
@@ -72,6 +78,9 @@ private:
     // Indexed by the receive type's value.
     std::array<TextParam, 5> _textParams;
     std::vector<Engine::Handle<UI::DamageAnimation>> _damageAnimations;
+    // Each popup's object, beside its handle: read only once the handle has
+    // found the popup, whose object lives at least as long as it does.
+    std::vector<const Engine::GameObject*> _popupObjects;
     std::shared_ptr<UI::DamageAnimationFreeList> _freeList;
     std::array<Placement, std::size_t{1} << kPlacementBits> _placements{};
 };
