@@ -10,6 +10,7 @@
 namespace Quarn::Domain::Battle::Skill {
 
 class ISkill;
+class SkillBase;
 
 namespace Effect {
 class IEffect;
@@ -24,6 +25,10 @@ public:
     const std::vector<std::shared_ptr<Effect::IEffect>>& Effects() const noexcept { return m_Effects; }
 
 private:
+    // A skill refills the record of its previous execution once no one else
+    // holds it.
+    friend class SkillBase;
+
     std::shared_ptr<ISkill> m_Skill;
     std::vector<std::shared_ptr<Effect::IEffect>> m_Effects;
 };

@@ -146,7 +146,7 @@ void PassiveSkill::EndAtOwnersDeath(const UnitHandle& ownerUnit, const std::shar
 }
 
 void PassiveSkill::Execute() {
-    EffectList effects;
+    EffectList effects = TakeEffectList();
     const UnitHandle ownerUnit = OwnerUnit();
     std::shared_ptr<AppBattle::IUpdater> ticks;
     const UnitList targets = Targets();
@@ -163,7 +163,7 @@ void PassiveSkill::Execute() {
 
 void PassiveSkill::Execute(const Engine::Handle<AppBattle::Units::UnitBase>& unitBase) {
     if (!IsTarget(unitBase)) return;
-    EffectList effects;
+    EffectList effects = TakeEffectList();
     const UnitHandle ownerUnit = OwnerUnit();
     std::shared_ptr<AppBattle::IUpdater> ticks;
     const std::size_t expected = effectSources.size();

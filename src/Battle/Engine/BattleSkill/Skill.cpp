@@ -59,7 +59,7 @@ void Skill::Execute() {
     // something its effects set off) takes a list of its own.
     UnitList targets = std::move(m_Targets);
     FillTargets(targets);
-    EffectList effects;
+    EffectList effects = TakeEffectList();
     effects.reserve(targets.size() * effectSources.size());
     std::shared_ptr<AppBattle::IUpdater> ticks;
     for (const UnitHandle& target : targets) {

@@ -116,8 +116,28 @@ void SkillBase::CreateEffects(const UnitHandle& target, EffectList& effects,
     }
 }
 
+SkillBase::EffectList SkillBase::TakeEffectList() {
+    // A record someone still holds is theirs: its list stays as it is.
+    if (!m_KeptRecord || m_KeptRecord.use_count() != 1) return {};
+    return std::move(m_KeptRecord->m_Effects);
+}
+
 void SkillBase::Publish(EffectList effects) {
-    executeSubject.OnNext(std::make_shared<const ExecuteResult>(shared_from_this(), std::move(effects)));
+    std::shared_ptr<ExecuteResult> record;
+    if (m_KeptRecord && m_KeptRecord.use_count() == 1) {
+        record = std::move(m_KeptRecord);
+        record->m_Skill = shared_from_this();
+        record->m_Effects = std::move(effects);
+    } else {
+        record = std::make_shared<ExecuteResult>(shared_from_this(), std::move(effects));
+    }
+    executeSubject.OnNext(ExecuteResultPtr(record));
+    // Kept only when no subscriber held on to it, and then emptied at once, as
+    // a record let go of would be: it keeps neither the skill nor the effects.
+    if (record.use_count() != 1) return;
+    record->m_Skill.reset();
+    record->m_Effects.clear();
+    m_KeptRecord = std::move(record);
 }
 
 } // namespace Quarn::Domain::Battle::Skill

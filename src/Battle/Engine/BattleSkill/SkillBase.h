@@ -65,6 +65,9 @@ protected:
     // handing the same one to every call looks it up once.
     void CreateEffects(const UnitHandle& target, EffectList& effects, std::shared_ptr<AppBattle::IUpdater>& ticks,
                        const std::function<void(const std::shared_ptr<Effect::IEffect>&)>& made = {}) const;
+    // The list an execution makes its effects in, empty: the room of the
+    // previous execution's list when no one else held on to its record.
+    EffectList TakeEffectList();
     // Publishes the execution.
     void Publish(EffectList effects);
 
@@ -75,6 +78,12 @@ protected:
     Rx::Subject<ExecuteResultPtr> executeSubject;
 
 private:
+    // The record of the last execution that no one but this skill held once it
+    // was published, emptied (no skill, no effects), for the next execution:
+    // a skill executes again and again, and most records are let go of by
+    // their subscribers at once.
+    std::shared_ptr<ExecuteResult> m_KeptRecord;
+
     std::shared_ptr<Effect::IEffect> CreateEffect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
                                                   const EffectSource& effectSource,
                                                   std::shared_ptr<AppBattle::IUpdater>& ticks) const;

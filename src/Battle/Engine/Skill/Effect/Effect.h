@@ -25,6 +25,7 @@
 #include "src/Battle/Engine/Skill/IEffect.h"
 #include "src/Battle/Engine/Time/IUpdater.h"
 
+#include "engine/base/RecyclingAllocator.h"
 #include "engine/rx/Disposable.h"
 #include "engine/rx/Observer.h"
 #include "engine/rx/Subject.h"
@@ -73,9 +74,11 @@ public:
     // Builds an effect of kind T and starts its life: it takes its valid
     // condition and listens to it and to the battle locator's
     // BattleStartAnimationComplete updater (or to `updater` when given).
+    // Effects come and go with every skill execution, a few kinds over and
+    // over: each kind's blocks are recycled.
     template <class T, class... Args>
     static std::shared_ptr<T> Create(const std::shared_ptr<AppBattle::IUpdater>& updater, Args&&... args) {
-        auto effect = std::make_shared<T>(std::forward<Args>(args)...);
+        auto effect = std::allocate_shared<T>(Engine::RecyclingAllocator<T>(), std::forward<Args>(args)...);
         effect->Start(updater);
         return effect;
     }

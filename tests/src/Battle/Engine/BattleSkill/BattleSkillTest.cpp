@@ -21,8 +21,10 @@
 #include "engine/rx/Subject.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace LaneTest {
 namespace {
@@ -268,6 +270,46 @@ TEST_F(BattleSkillTest, EveryExecutionAimsAtTheLaneAsItStandsThen) {
     skill->Execute();
     ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[3]->Effects().size(), 3u);
+}
+
+TEST_F(BattleSkillTest, EachExecutionIsReportedWholeAndAReportHeldOnToStaysAsItWas) {
+    StartSmallLane();
+    auto skill = std::make_shared<ActiveSkill>(allies[0]->unitData(), Define(Affiliation::Enemy, 2, 0));
+    // A subscriber that only looks at each report, and keeps the third.
+    std::vector<std::vector<std::shared_ptr<Quarn::Domain::Battle::Skill::Effect::IEffect>>> seen;
+    ExecuteResultPtr held;
+    Rx::CompositeDisposable subscriptions;
+    skill->OnExecute()
+        .Subscribe([&](const ExecuteResultPtr& result) {
+            EXPECT_EQ(result->Skill(), skill);
+            seen.push_back(result->Effects());
+            if (seen.size() == 3u) held = result;
+        })
+        .AddTo(subscriptions);
+    for (int i = 0; i < 5; ++i) skill->Execute();
+    ASSERT_EQ(seen.size(), 5u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].size(), 3u);
+        if (i > 0) {
+            EXPECT_NE(seen[i], seen[i - 1]);
+        }
+    }
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->Skill(), skill);
+    EXPECT_EQ(held->Effects(), seen[2]);
+
+    // The reports let go of keep neither the skill nor its effects alive.
+    subscriptions.Dispose();
+    const std::weak_ptr<ActiveSkill> weakSkill = skill;
+    const std::weak_ptr<Quarn::Domain::Battle::Skill::Effect::IEffect> lastEffect = seen.back().front();
+    held.reset();
+    seen.clear();
+    skill.reset();
+    EXPECT_TRUE(weakSkill.expired());
+    for (const auto& unit : enemies) unit->Individual()->ReceiveDamage(unit->Individual()->Hp());
+    Step();
+    Step();
+    EXPECT_TRUE(lastEffect.expired());
 }
 
 TEST_F(BattleSkillTest, SelfFindsNobodyOnceTheOwnerHasLeft) {
