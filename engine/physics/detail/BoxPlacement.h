@@ -51,6 +51,15 @@ struct QuickPoints {
     QuickPoints(Vector2 at, Vector2 half) noexcept
         : sides{at.x + half.x, at.y, at.x, at.y + half.y}, centre{at.x, at.y, at.x, at.y} {}
     QuickPoints(Lanes sides, Lanes centre) noexcept : sides(sides), centre(centre) {}
+    // The points that `sides` went up to through levels none of which is
+    // turned (or tilted), with the centre they took along: each lane meets
+    // only the products and sums of its own coordinate there, and the
+    // centre's x and y start as the second side's x (lane 2) and the first
+    // side's y (lane 1) do, so they come out as those lanes. Only the sides
+    // need to go up such a chain.
+    [[gnu::always_inline]] static QuickPoints OfUnturnedSides(Lanes sides) noexcept {
+        return {sides, __builtin_shufflevector(sides, sides, 2, 1, 2, 1)};
+    }
 
     // Whether every lane of `v` is zero (either sign), the test of a
     // difference of values with themselves: a finite value less itself is
@@ -77,7 +86,8 @@ struct QuickPoints {
     // The edges of the bounds of the box they fix (those of OrientedBox::Bounds)
     // from its half axes `half` (sides less centre): min.x, min.y, max.x, max.y.
     [[gnu::always_inline]] Lanes Edges(Lanes half) const noexcept {
-        const Lanes size = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(half) & 0x7fffffff);
+        constexpr LaneBits kSize{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}; // all but the sign bits
+        const Lanes size = reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(half) & kSize);
         // |halfX.x| + |halfY.x|, |halfX.y| + |halfY.y|, twice.
         const Lanes reach = size + SwapHalves(size);
         // The centre less the reach (plus its negation, the same) and plus it.
@@ -161,12 +171,14 @@ struct QuickLevel {
     // ApplyUnturned of Of(level) for such a level, without the level made:
     // the same products and sums.
     [[gnu::always_inline]] static void ApplyUnturned(const Transform& level, QuickPoints& p) noexcept {
+        p.sides = ScaledAndMoved(level, p.sides);
+        p.centre = ScaledAndMoved(level, p.centre);
+    }
+    // The same for one vector of points.
+    [[gnu::always_inline]] static Lanes ScaledAndMoved(const Transform& level, Lanes points) noexcept {
         const Vector3 scale = level.localScale();
         const Vector3 move = level.localPosition();
-        const Lanes scales{scale.x, scale.y, scale.x, scale.y};
-        const Lanes moves{move.x, move.y, move.x, move.y};
-        p.sides = p.sides * scales + moves;
-        p.centre = p.centre * scales + moves;
+        return points * Lanes{scale.x, scale.y, scale.x, scale.y} + Lanes{move.x, move.y, move.x, move.y};
     }
 
     // Whether it leaves every finite point as it is (the sign of a zero aside).
@@ -178,9 +190,18 @@ struct QuickLevel {
     // The same for a level that is not turned: a move alone scales by one,
     // which leaves every value as it is, so both kinds are one formula.
     [[gnu::always_inline]] void ApplyUnturned(QuickPoints& p) const noexcept {
-        p.sides = p.sides * scale + move;
-        p.centre = p.centre * scale + move;
+        p.sides = ScaledAndMoved(p.sides);
+        p.centre = ScaledAndMoved(p.centre);
     }
+    [[gnu::always_inline]] Lanes ScaledAndMoved(Lanes points) const noexcept { return points * scale + move; }
+
+    // The same for a level that is only a move: its scale of one leaves
+    // every value as it is, so no product is made.
+    [[gnu::always_inline]] void ApplyMove(QuickPoints& p) const noexcept {
+        p.sides = Moved(p.sides);
+        p.centre = Moved(p.centre);
+    }
+    [[gnu::always_inline]] Lanes Moved(Lanes points) const noexcept { return points + move; }
 
     // Moves the points through the level (not a tilted one).
     [[gnu::always_inline]] void Apply(QuickPoints& p) const noexcept {
@@ -202,8 +223,7 @@ struct QuickLevel {
             break;
         case Kind::Move:
         case Kind::Tilted:
-            p.sides += move;
-            p.centre += move;
+            ApplyMove(p);
             break;
         }
     }

@@ -95,27 +95,28 @@ public:
     // Removes the box of `owner`; the last owner takes its number.
     void Remove(std::uint32_t owner);
     // Places the owner's box at `bounds`, whose edges are all finite.
-    void Place(std::uint32_t owner, const Bounds2D& bounds) noexcept {
-        const float edges[4] = {bounds.min.x, bounds.max.x, bounds.min.y, bounds.max.y};
-        Place(owner, edges);
-    }
-    // The same, with the edges in the order left, right, bottom, top.
-    void Place(std::uint32_t owner, const float (&edges)[4]) noexcept {
-        static_assert(offsetof(Box, right) == sizeof(float) && offsetof(Box, bottom) == 2 * sizeof(float) &&
-                      offsetof(Box, top) == 3 * sizeof(float));
-        Box& box = m_boxes[owner];
-        std::memcpy(&box.left, edges, sizeof edges);
-        m_edges[box.at[0]] = edges[0];
-        m_edges[box.at[1]] = edges[1];
-    }
+    void Place(std::uint32_t owner, const Bounds2D& bounds) noexcept { Placing().Place(owner, bounds); }
     // Takes the owner's box out of the step's pairs until it is placed again.
-    void Hide(std::uint32_t owner) noexcept {
-        Box& box = m_boxes[owner];
-        box.left = kHidden;
-        box.right = kHiddenRight;
-        m_edges[box.at[0]] = kHidden;
-        m_edges[box.at[1]] = kHiddenRight;
-    }
+    void Hide(std::uint32_t owner) noexcept { Placing().Hide(owner); }
+
+private:
+    struct Box;
+
+public:
+    // Place and Hide for a run of boxes placed one after another, with the
+    // lists where they are now: valid until a box is added or removed.
+    class Placer {
+    public:
+        void Place(std::uint32_t owner, const Bounds2D& bounds) const noexcept;
+        void Hide(std::uint32_t owner) const noexcept;
+
+    private:
+        friend class KeptSweep;
+        Placer(Box* boxes, float* edges) noexcept : m_boxes(boxes), m_edges(edges) {}
+        Box* m_boxes;
+        float* m_edges;
+    };
+    Placer Placing() noexcept { return {m_boxes.data(), m_edges.data()}; }
     // `meets` has bit b set when the box's layer meets layer b.
     void SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept;
     // Appends (i, j), i < j, for the owners whose placed boxes overlap (touching
@@ -129,9 +130,10 @@ private:
     static constexpr float kHidden = __builtin_huge_valf();
     static constexpr float kHiddenRight = __FLT_MAX__;
     struct Box {
+        // Its bounds, laid out as a Bounds2D's edges are.
         float left = kHidden;
-        float right = kHiddenRight;
         float bottom = 0;
+        float right = kHiddenRight;
         float top = 0;
         // The places of its left and right edges in the sorted list, by the
         // last bit of an end (see Before).
@@ -195,5 +197,24 @@ private:
     std::vector<std::uint32_t> m_open;
     std::vector<std::pair<float, std::uint32_t>> m_sorted;
 };
+
+inline void KeptSweep::Placer::Place(std::uint32_t owner, const Bounds2D& bounds) const noexcept {
+    static_assert(sizeof(Bounds2D) == 4 * sizeof(float) && offsetof(Bounds2D, max) == 2 * sizeof(float) &&
+                  offsetof(Box, bottom) == offsetof(Box, left) + sizeof(float) &&
+                  offsetof(Box, right) == offsetof(Box, left) + 2 * sizeof(float) &&
+                  offsetof(Box, top) == offsetof(Box, left) + 3 * sizeof(float));
+    Box& box = m_boxes[owner];
+    std::memcpy(&box.left, &bounds, sizeof bounds);
+    m_edges[box.at[0]] = bounds.min.x;
+    m_edges[box.at[1]] = bounds.max.x;
+}
+
+inline void KeptSweep::Placer::Hide(std::uint32_t owner) const noexcept {
+    Box& box = m_boxes[owner];
+    box.left = kHidden;
+    box.right = kHiddenRight;
+    m_edges[box.at[0]] = kHidden;
+    m_edges[box.at[1]] = kHiddenRight;
+}
 
 } // namespace Engine::Detail

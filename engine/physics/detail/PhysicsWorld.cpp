@@ -27,7 +27,7 @@ bool Finite(const Bounds2D& bounds) {
 // `box` and its bounds to `sweep`, or hides it from the sweep when its bounds
 // are not finite; false when a point left the finite range (the general way
 // then decides how such a box comes out), with nothing written.
-[[gnu::always_inline]] inline bool PlaceQuickly(OrientedBox& box, KeptSweep& sweep, std::uint32_t index,
+[[gnu::always_inline]] inline bool PlaceQuickly(OrientedBox& box, const KeptSweep::Placer& sweep, std::uint32_t index,
                                                 const QuickPoints& points) {
     const Lanes half = points.sides - points.centre;
     const Lanes edges = points.Edges(half);
@@ -43,10 +43,10 @@ bool Finite(const Bounds2D& bounds) {
         return true;
     }
     points.WriteBox(box, half);
-    const Lanes sides = __builtin_shufflevector(edges, edges, 0, 2, 1, 3);
-    float leftRightBottomTop[4];
-    std::memcpy(leftRightBottomTop, &sides, sizeof leftRightBottomTop);
-    sweep.Place(index, leftRightBottomTop);
+    static_assert(sizeof(Bounds2D) == sizeof edges);
+    Bounds2D bounds;
+    std::memcpy(static_cast<void*>(&bounds), &edges, sizeof bounds);
+    sweep.Place(index, bounds);
     return true;
 }
 
@@ -94,6 +94,7 @@ void PhysicsWorld::Add(Collider2D& collider) {
     hot.trigger = collider.isTrigger();
     ReadShapeValues(hot, entry, collider);
     m_hot.push_back(hot);
+    m_allKept = false;
     m_entries.push_back(entry);
     m_boxes.emplace_back();
     m_sweep.Add();
@@ -196,6 +197,7 @@ void PhysicsWorld::ReadParents(Parents& parents) {
     parents.placement = placement;
     parents.quick = true;
     parents.turned = false;
+    bool movesOnly = true;
     parents.quickCount = 0;
     for (const Transform* level : levels) {
         const QuickLevel quick = QuickLevel::Of(*level);
@@ -204,8 +206,10 @@ void PhysicsWorld::ReadParents(Parents& parents) {
         } else if (!quick.Identity()) {
             m_parentLevels[parents.quickBegin + parents.quickCount++] = quick;
             parents.turned = parents.turned || quick.kind == QuickLevel::Kind::Turn;
+            movesOnly = movesOnly && quick.kind == QuickLevel::Kind::Move;
         }
     }
+    parents.twoMoves = parents.quick && movesOnly && parents.quickCount == 2;
     parents.quickFirst = m_parentLevels.data() + parents.quickBegin;
     parents.quickLast = parents.quickFirst + parents.quickCount;
 }
@@ -319,7 +323,7 @@ bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool edited, boo
                 m_chains.push_back(level);
             }
             entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
-            hot.parents = FindParents(entry);
+            hot.parents = hot.isBox ? FindParents(entry) : nullptr;
         }
         entry.pointer = collider;
         hot.own = own;
@@ -350,6 +354,43 @@ void PhysicsWorld::PlaceBox(std::uint32_t index, const OrientedBox& box, const B
     }
 }
 
+void PhysicsWorld::PlaceThroughShared(std::uint32_t index) {
+    const Hot& hot = m_hot[index];
+    const Parents* parents = hot.parents;
+    if (parents == nullptr || !parents->quick) {
+        PlaceOtherwise(index, parents == nullptr);
+        return;
+    }
+    const Transform& own = *hot.own;
+    const QuickLevel* level = parents->quickFirst;
+    const QuickLevel* const last = parents->quickLast;
+    QuickPoints points(hot.sides, hot.centre);
+    if (!parents->turned && QuickLevel::Unturned(own)) {
+        Lanes sides = QuickLevel::ScaledAndMoved(own, hot.sides);
+        for (; level != last; ++level) {
+            sides = level->ScaledAndMoved(sides); // a move alone scales by one
+        }
+        points = QuickPoints::OfUnturnedSides(sides);
+    } else {
+        if (!QuickLevel::Unturned(own)) {
+            const QuickLevel first = QuickLevel::Of(own);
+            if (first.kind == QuickLevel::Kind::Tilted) {
+                PlaceOtherwise(index, false);
+                return;
+            }
+            first.Apply(points);
+        } else {
+            QuickLevel::ApplyUnturned(own, points);
+        }
+        for (; level != last; ++level) {
+            level->Apply(points);
+        }
+    }
+    if (!PlaceQuickly(m_boxes[index], m_sweep.Placing(), index, points)) {
+        PlaceOtherwise(index, false);
+    }
+}
+
 void PhysicsWorld::PlaceOtherwise(std::uint32_t index, bool alongChain) {
     const Hot& hot = m_hot[index];
     const Entry& entry = m_entries[index];
@@ -360,7 +401,7 @@ void PhysicsWorld::PlaceOtherwise(std::uint32_t index, bool alongChain) {
                          [chain](const Transform*, std::size_t i) -> const Transform* {
                              return i < chain.size() ? chain[i] : nullptr;
                          }) &&
-            PlaceQuickly(m_boxes[index], m_sweep, index, points)) {
+            PlaceQuickly(m_boxes[index], m_sweep.Placing(), index, points)) {
             return;
         }
     }
@@ -383,10 +424,12 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             m_hot[k].kept = false;
             m_entries[k].chainCount = 0;
         }
+        m_allKept = false;
     } else if (generation != m_chainsAt) {
         for (Hot& hot : m_hot) {
             hot.kept = false;
         }
+        m_allKept = false;
     }
     m_chainsAt = generation;
     // The levels above the objects, read once for all the chains through them.
@@ -442,33 +485,39 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     // chain then only looks at its box; after a switch-off or a destroy mark
     // alone, at its collider's marks too.
     const bool anyChange = !marksKept || refilter;
-    Hot* const hots = m_hot.data(); // entries are only dropped from here on
     std::size_t count = m_hot.size();
-    // The transforms are asked for a few entries ahead of the one placed (the
-    // pointer of an entry without a kept chain may be stale or null: a
-    // prefetch reads nothing, so that costs only time).
+    if (anyChange || !m_allKept) {
+        // Those checks come first, in a walk of their own: the entries that no
+        // longer take part are forgotten before any box is placed.
+        for (std::size_t k = 0; k < count;) {
+            const Hot& hot = m_hot[k];
+            const auto index = static_cast<std::uint32_t>(k);
+            if (!hot.kept || anyChange) {
+                if (!hot.kept || refilter ? !Refresh(index, marksKept, edited, refilter, matrixChanged, collides)
+                                          : !TakesPart(*m_entries[index].pointer)) {
+                    Forget(k);
+                    --count;
+                    continue;
+                }
+            }
+            ++k;
+        }
+        m_allKept = true;
+    }
+    // No entry is added or dropped while the boxes are placed.
+    Hot* const hots = m_hot.data();
+    OrientedBox* const boxes = m_boxes.data();
+    const KeptSweep::Placer sweep = m_sweep.Placing();
+    // The transforms are asked for a few entries ahead of the one placed.
     constexpr std::size_t kAhead = 4;
     for (std::size_t k = 0; k < std::min(kAhead, count); ++k) {
         Prefetch(hots[k].own, kPlacementBegin);
         Prefetch(hots[k].own, kPlacementEnd);
     }
     std::uint64_t computed = 0; // boxes placed again
-    for (std::size_t k = 0; k < count;) {
+    const auto place = [&](std::size_t k) __attribute__((always_inline)) {
         Hot& hot = hots[k];
         const auto index = static_cast<std::uint32_t>(k);
-        if (k + kAhead < count) {
-            Prefetch(hots[k + kAhead].own, kPlacementBegin);
-            Prefetch(hots[k + kAhead].own, kPlacementEnd);
-        }
-        if (!hot.kept || anyChange) {
-            if (!hot.kept || refilter ? !Refresh(index, marksKept, edited, refilter, matrixChanged, collides)
-                                      : !TakesPart(*m_entries[index].pointer)) {
-                Forget(k);
-                --count;
-                continue;
-            }
-        }
-        ++k;
         // The levels above the object are read once a step for all the chains
         // through them: a box moves when its object's placement or theirs did,
         // and is placed through what was read of them.
@@ -484,40 +533,31 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             }
         }
         if (placement == hot.placement) {
-            continue;
+            return;
         }
         hot.placement = placement;
         ++computed;
-        // Most boxes hang under shared levels that are not tilted, and their
-        // own level is not tilted either.
-        if (!hot.isBox || parents == nullptr || !parents->quick) {
-            PlaceOtherwise(index, parents == nullptr);
-            continue;
-        }
-        QuickPoints points(hot.sides, hot.centre);
-        if (!QuickLevel::Unturned(own)) [[unlikely]] {
-            const QuickLevel first = QuickLevel::Of(own);
-            if (first.kind == QuickLevel::Kind::Tilted) {
+        // Most boxes are a lane's units, turned nowhere under two shared
+        // levels that only move them (only boxes have shared levels): the
+        // sides alone go up (QuickPoints::OfUnturnedSides), in registers.
+        if (parents != nullptr && parents->twoMoves && QuickLevel::Unturned(own)) [[likely]] {
+            const QuickLevel* const levels = parents->quickFirst;
+            const Lanes sides = levels[1].Moved(levels[0].Moved(QuickLevel::ScaledAndMoved(own, hot.sides)));
+            if (!PlaceQuickly(boxes[index], sweep, index, QuickPoints::OfUnturnedSides(sides))) {
                 PlaceOtherwise(index, false);
-                continue;
             }
-            first.Apply(points);
-        } else {
-            QuickLevel::ApplyUnturned(own, points);
+            return;
         }
-        // (Most chains turn nowhere, and their points stay in registers.)
-        if (parents->turned) {
-            for (const QuickLevel* level = parents->quickFirst; level != parents->quickLast; ++level) {
-                level->Apply(points);
-            }
-        } else {
-            for (const QuickLevel* level = parents->quickFirst; level != parents->quickLast; ++level) {
-                level->ApplyUnturned(points);
-            }
-        }
-        if (!PlaceQuickly(m_boxes[index], m_sweep, index, points)) {
-            PlaceOtherwise(index, false);
-        }
+        PlaceThroughShared(index);
+    };
+    std::size_t k = 0;
+    for (; k + kAhead < count; ++k) {
+        Prefetch(hots[k + kAhead].own, kPlacementBegin);
+        Prefetch(hots[k + kAhead].own, kPlacementEnd);
+        place(k);
+    }
+    for (; k < count; ++k) {
+        place(k);
     }
 
     m_shapesComputed += computed;

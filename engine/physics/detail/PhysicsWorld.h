@@ -114,7 +114,7 @@ private:
     // transform's local values and the levels above it.
     struct alignas(64) Hot {
         const Transform* own = nullptr; // the object's transform, the front of its kept chain
-        Parents* parents = nullptr;     // its chain's levels above the object's (null: none shared)
+        Parents* parents = nullptr;     // its chain's levels above the object's (null: none shared, or no box)
         // The placement version of the object and its chain that the box (in
         // m_boxes) was computed at (0: not yet), and the collider's shape
         // values and trigger flag below (read again whenever
@@ -164,7 +164,8 @@ private:
         // quick placement does through them, m_parentLevels[quickBegin] on
         // (levels that leave a box as it is left out, room for them all);
         // none when one of them is tilted (`quick` false). `turned` when one
-        // of those is turned.
+        // of those is turned, `twoMoves` when they are two that only move
+        // the points (as those above a lane's units are).
         std::uint64_t placement = 0;
         std::uint32_t quickBegin = 0;
         std::uint32_t quickCount = 0;
@@ -173,6 +174,7 @@ private:
         const QuickLevel* quickLast = nullptr;
         bool quick = false;
         bool turned = false;
+        bool twoMoves = false;
         // Whether its levels were those of the trees when checked under the
         // hierarchy generation checkedAt; only then are they read.
         bool valid = true;
@@ -230,15 +232,19 @@ private:
     // false when it no longer takes part (the caller forgets it).
     bool Refresh(std::uint32_t index, bool marksKept, bool edited, bool refilter, bool matrixChanged,
                  const std::uint32_t* collides);
+    // Places entry `index`'s box where the step's inline way (for a lane's
+    // units) does not serve: quickly through its shared levels when they
+    // allow it, or else as PlaceOtherwise does.
+    void PlaceThroughShared(std::uint32_t index);
     // Places entry `index`'s box quickly up its whole chain (`alongChain`, for
-    // a box without shared levels) or else the general way; the quick way
-    // through shared levels is inline in Collect.
+    // a box without shared levels) or else the general way.
     void PlaceOtherwise(std::uint32_t index, bool alongChain);
     // Writes entry `index`'s box and its bounds.
     void PlaceBox(std::uint32_t index, const OrientedBox& box, const Bounds2D& bounds, bool finite);
 
     int m_scene;
     std::vector<Hot> m_hot; // by entry
+    bool m_allKept = false; // whether every entry's Hot is kept
     std::vector<Entry> m_entries;
     std::vector<OrientedBox> m_boxes; // by entry: its box in world space, as the last placement left it
     std::vector<Pair> m_pairs;

@@ -153,3 +153,33 @@ TEST(BoxPlacement, TheBoundsPlacedWithABoxAreItsOwnAndFiniteOnlyWhenAllEdgesAre)
         ExpectSameBits(bounds, alone.Bounds());
     }
 }
+
+// Through levels that are not turned, the sides' middles alone carry the
+// centre: the lanes that OfUnturnedSides takes it from hold the bits that the
+// centre taken along would have, through moved, scaled, mirrored and
+// flattened levels, and past the finite range too.
+TEST(BoxPlacement, TheSidesThroughUnturnedLevelsCarryTheCentreToTheLastBit) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> value(-900.0f, 900.0f);
+    const float kinds[] = {1.0f, -1.0f, 0.0f, -0.0f, 1e30f}; // a factor of each kind, then any
+    for (int round = 0; round < 300; ++round) {
+        const auto factor = [&](int k) { return k % 6 < 5 ? kinds[k % 6] : value(random) / 300.0f; };
+        const QuickPoints start({value(random) / 90.0f, value(random) / 90.0f},
+                                {std::fabs(value(random)), value(random) / 300.0f});
+        QuickPoints along = start;
+        Detail::Lanes sides = start.sides;
+        for (int i = 0; i < 4; ++i) {
+            Detail::QuickLevel level;
+            level.kind = Detail::QuickLevel::Kind::ScaleAndMove;
+            const float sx = factor(round + i);
+            const float sy = factor(round / 6 + 2 * i);
+            level.scale = Detail::Lanes{sx, sy, sx, sy};
+            const float mx = value(random);
+            const float my = i == 1 ? -0.0f : value(random);
+            level.move = Detail::Lanes{mx, my, mx, my};
+            level.ApplyUnturned(along);
+            sides = level.ScaledAndMoved(sides);
+        }
+        ExpectSameBits(QuickPoints::OfUnturnedSides(sides).Box(), along.Box(), round);
+    }
+}
