@@ -48,8 +48,11 @@ public:
     HitScope& operator=(const HitScope&) = delete;
     ~HitScope() {
         m_Hit.dealing = false;
-        if (m_Hit.damage) static_cast<void>(std::move(*m_Hit.damage).TakePreDamageResult());
-        if (m_Hit.push) m_Hit.push->Renew(std::nullopt);
+        // The damage has mostly handed its exchange on to the push already.
+        if (m_Hit.damage && m_Hit.damage->PreDamageResult()) {
+            static_cast<void>(std::move(*m_Hit.damage).TakePreDamageResult());
+        }
+        if (m_Hit.push && m_Hit.push->PreDamageResult()) m_Hit.push->Renew(std::nullopt);
     }
 
 private:
@@ -82,8 +85,8 @@ void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     object = target.Get();
     if (!object) return;
     if (const Contacted pushed(object->GetComponent<Domain::Usecase::IKnockBackAttackReceiveable>()); pushed) {
-        std::optional<Domain::Usecase::PreDamageResult> preDamage;
-        if (receiver) preDamage = std::move(*hit.damage).TakePreDamageResult();
+        std::optional<Domain::Usecase::PreDamageResult> preDamage =
+            receiver ? std::move(*hit.damage).TakePreDamageResult() : std::nullopt;
         if (hit.push) {
             hit.push->Renew(std::move(preDamage));
         } else {
