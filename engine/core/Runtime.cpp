@@ -76,6 +76,7 @@ Rx::Disposable Runtime::AddFramePoller(std::function<void()> poll, Detail::Polle
     poller->poll = std::move(poll);
     poller->phase = phase;
     world.pollers.push_back(std::move(poller));
+    ++world.pollersIn[static_cast<std::size_t>(phase)];
     const std::uint64_t serial = world.serial;
     return Rx::Disposable([serial, id] {
         Detail::World* current = Detail::World::Current();

@@ -6,6 +6,7 @@
 #include "engine/skeletal/Skeleton.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -137,6 +138,24 @@ TrackEntry::TrackEntry(int trackIndex, std::shared_ptr<const SkeletonData> data,
     m_ownClock.loop = loop;
     m_ownClock.cycles = loop && animation.duration > 0.0f;
     m_ownClock.posesNothing = animation.PosesNothing();
+    m_ownClock.NoteStepLimit();
+}
+
+void TrackClock::NoteStepLimit() noexcept {
+    if (cycles) {
+        // The least float at or above the margin: a float time is below the
+        // one exactly when it is below the other.
+        float limit = static_cast<float>(surelyInLoopBelow);
+        if (static_cast<double>(limit) < surelyInLoopBelow) {
+            // The margin lies past the track's start, so the float has no
+            // sign: the next one up is its next bit pattern.
+            limit = !std::signbit(limit) ? std::bit_cast<float>(std::bit_cast<std::uint32_t>(limit) + 1)
+                                         : std::nextafter(limit, std::numeric_limits<float>::infinity());
+        }
+        stepLimit = limit;
+    } else {
+        stepLimit = completedOnce ? std::numeric_limits<float>::infinity() : end;
+    }
 }
 
 float TrackClock::AnimationTime() const noexcept {
@@ -158,6 +177,7 @@ int TrackClock::AdvanceFully(float delta) noexcept {
     if (end <= 0.0f || !loop) {
         if (!completedOnce && trackTime >= end) {
             completedOnce = true;
+            NoteStepLimit();
             return 1;
         }
         return 0;
@@ -172,6 +192,7 @@ int TrackClock::AdvanceFully(float delta) noexcept {
     const double passed = loops - loopsBegun;
     loopsBegun = loops;
     surelyInLoopBelow = (loops + 1.0) * static_cast<double>(end) * (1.0 - 1.0e-6);
+    NoteStepLimit();
     // A huge step tells at most a million completions; a time run out to
     // infinity tells none more.
     return passed > 0.0 ? static_cast<int>(std::min(passed, 1.0e6)) : 0;
@@ -269,24 +290,33 @@ bool AnimationState::Advance(float delta, Counts& counts) noexcept {
 }
 
 void AnimationState::Tell(const Counts& counts) {
-    // The entries told are held here: a handler may clear their tracks.
-    struct Completion {
-        std::shared_ptr<TrackEntry> entry;
-        int count = 0;
-    };
-    std::array<Completion, kMaxTracks> completions;
-    std::size_t told = 0;
-    for (int i = 0; i < m_trackCount; ++i) {
-        if (const int count = counts[static_cast<std::size_t>(i)]; count > 0) {
-            completions[told++] = {m_tracks[static_cast<std::size_t>(i)].entry, count};
-        }
-    }
-    for (std::size_t c = 0; c < told; ++c) {
+    const auto tell = [](const TrackEntry& entry, int count) {
         // A handler may ask a later entry for its stream: look each time.
-        const TrackEntry& entry = *completions[c].entry;
-        for (int i = 0; i < completions[c].count && entry.m_complete; ++i) {
+        for (int i = 0; i < count && entry.m_complete; ++i) {
             entry.m_complete->OnNext(Rx::Unit{});
         }
+    };
+    std::array<int, kMaxTracks> tracksTold;
+    std::size_t told = 0;
+    for (int i = 0; i < m_trackCount; ++i) {
+        if (counts[static_cast<std::size_t>(i)] > 0) {
+            tracksTold[told++] = i;
+        }
+    }
+    // The entries told are held while their handlers run: a handler may clear
+    // their tracks. Most updates tell one, held alone.
+    if (told == 1) {
+        const auto track = static_cast<std::size_t>(tracksTold[0]);
+        const std::shared_ptr<TrackEntry> entry = m_tracks[track].entry;
+        tell(*entry, counts[track]);
+        return;
+    }
+    std::array<std::shared_ptr<TrackEntry>, kMaxTracks> held;
+    for (std::size_t c = 0; c < told; ++c) {
+        held[c] = m_tracks[static_cast<std::size_t>(tracksTold[c])].entry;
+    }
+    for (std::size_t c = 0; c < told; ++c) {
+        tell(*held[c], counts[static_cast<std::size_t>(tracksTold[c])]);
     }
 }
 

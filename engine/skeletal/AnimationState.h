@@ -46,6 +46,11 @@ struct TrackClock {
     float trackTime = 0.0f;
     float timeScale = 1.0f;
     float end = 0.0f;
+    // The track times short of which a step is the common one (see
+    // StepWithin), in one float: the next loop's margin rounded up for a play
+    // that cycles, the end for a play yet to complete, and past every time
+    // for one that has. Kept by NoteStepLimit wherever those change.
+    float stepLimit = 0.0f;
     // Whether an entry plays on this clock's track (it has an animation).
     bool playing = false;
     bool loop = false;
@@ -69,17 +74,19 @@ struct TrackClock {
     // a play short of its end or completed already (a positive, finite step).
     int Advance(float delta) noexcept { return StepWithin(delta) ? 0 : AdvanceFully(delta); }
     // That common step alone: false, changing nothing, when the step is
-    // another one.
+    // another one (an infinite step, or one that makes the time infinite, is).
     bool StepWithin(float delta) noexcept {
-        if (delta > 0.0f && delta <= std::numeric_limits<float>::max()) {
-            const float time = trackTime + delta;
-            if (cycles ? static_cast<double>(time) < surelyInLoopBelow : completedOnce || time < end) {
-                trackTime = time;
-                return true;
-            }
+        const float time = trackTime + delta;
+        if (delta > 0.0f && time < stepLimit) {
+            trackTime = time;
+            return true;
         }
         return false;
     }
+    // Sets stepLimit from the play's state: a time t is below it exactly when
+    // t < surelyInLoopBelow (compared as doubles) for a play that cycles, and
+    // when the play has completed or t < end for one that does not.
+    void NoteStepLimit() noexcept;
 
 private:
     int AdvanceFully(float delta) noexcept;

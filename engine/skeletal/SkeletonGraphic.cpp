@@ -17,6 +17,7 @@ namespace Engine {
 void SkeletonGraphic::SetSkeletonDataAsset(std::shared_ptr<SkeletonDataAsset> asset) {
     m_asset = std::move(asset);
     m_state.reset();
+    NoteAdvanced();
     m_skeleton.reset();
     m_atlas.reset();
     m_spriteWarned = false;
@@ -29,6 +30,7 @@ void SkeletonGraphic::SetSkeletonDataAsset(std::shared_ptr<SkeletonDataAsset> as
     const auto& data = m_asset->data();
     m_skeleton.emplace(data);
     m_state = AnimationState::Make(data);
+    NoteAdvanced();
     if (!m_initialSkinName.empty()) {
         SetSkin(m_initialSkinName);
     }
@@ -81,8 +83,8 @@ void SkeletonGraphic::SetSlotsToSetupPose() {
 // rest: that path calls nothing (and sets up no stack); every other one goes
 // on in a call of its own.
 [[gnu::always_inline]] inline void SkeletonGraphic::Go(float delta) {
-    AnimationState* const state = m_state.get();
-    if (m_freeze || state == nullptr) {
+    AnimationState* const state = m_advanced;
+    if (state == nullptr) {
         return;
     }
     const float step = delta * m_timeScale;
@@ -97,13 +99,13 @@ void SkeletonGraphic::Update() { Go(Time::DeltaTime()); }
 
 void SkeletonGraphic::Update(float delta) { Go(delta); }
 
-void SkeletonGraphic::Step(float step) {
+[[gnu::noinline]] void SkeletonGraphic::Step(float step) {
     if (AdvanceAndTell(step)) {
         Show();
     }
 }
 
-void SkeletonGraphic::Show() {
+[[gnu::noinline]] void SkeletonGraphic::Show() {
     m_state->Apply(*m_skeleton);
     if (m_skeleton->revision() != m_shownRevision) {
         ShowPose();

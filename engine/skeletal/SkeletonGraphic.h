@@ -77,7 +77,10 @@ public:
     // While on, the animation does not update (neither each frame nor by
     // Update(delta)); off by default.
     bool freeze() const noexcept { return m_freeze; }
-    void SetFreeze(bool value) noexcept { m_freeze = value; }
+    void SetFreeze(bool value) noexcept {
+        m_freeze = value;
+        NoteAdvanced();
+    }
 
     void Update(float delta);
 
@@ -101,6 +104,8 @@ private:
     void ShowPose();
     void MakeFollowers();
     void MoveFollowers();
+    // Called wherever the state or the freeze changes.
+    void NoteAdvanced() noexcept { m_advanced = m_freeze ? nullptr : m_state.get(); }
 
     // Where a follower was last placed: its bone's world transform then.
     struct Placed {
@@ -117,6 +122,8 @@ private:
     // (it is made after the skeleton and let go of before it), so a frame
     // asks only for it.
     alignas(64) std::shared_ptr<AnimationState> m_state;
+    // The state an update advances: null while frozen or without data.
+    AnimationState* m_advanced = nullptr;
     // The skeleton's revision the mesh and the followers show; none yet.
     std::uint64_t m_shownRevision = ~std::uint64_t{0};
     float m_timeScale = 1.0f;

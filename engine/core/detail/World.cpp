@@ -28,9 +28,8 @@ constexpr std::size_t kComponentsReserved = 4;
 // A component list taken out of the world's spares for one call and handed
 // back emptied, with its room, also when a callback throws; each call in
 // progress has its own (a callback may start another).
-template <class Entry = Handle<Component>>
 struct BorrowedList {
-    explicit BorrowedList(std::vector<std::vector<Entry>>& spares_) : spares(spares_) {
+    explicit BorrowedList(std::vector<std::vector<Handle<Component>>>& spares_) : spares(spares_) {
         if (!spares.empty()) {
             list = std::move(spares.back());
             spares.pop_back();
@@ -46,8 +45,8 @@ struct BorrowedList {
             // Only the kept room is lost.
         }
     }
-    std::vector<std::vector<Entry>>& spares;
-    std::vector<Entry> list;
+    std::vector<std::vector<Handle<Component>>>& spares;
+    std::vector<Handle<Component>> list;
 };
 
 } // namespace
@@ -185,6 +184,7 @@ World::~World() {
         // walks this list: empty the list before the functions are destroyed.
         auto doomed = std::move(pollers);
         pollers.clear();
+        pollersIn = {};
         doomed.clear();
     }
     sceneRequests.clear();
@@ -339,18 +339,21 @@ void CallList::Remove(std::size_t index) noexcept {
     firstGap = std::min(firstGap, index);
 }
 
-void CallList::Compact(std::size_t Component::*indexOf) noexcept {
-    if (firstGap == kNone) {
-        return;
-    }
+void CallList::CloseGaps(std::size_t Component::*indexOf) noexcept {
     // Only the entries after the first gap move (and are told their index).
+    // Read through these: telling a component its index writes to memory the
+    // compiler cannot tell from the arrays' own.
+    Component** const entries = components.data();
+    std::uint8_t* const flags = runs.data();
+    BoundCall* const bound = calls.data();
+    const std::size_t count = components.size();
     std::size_t kept = firstGap;
-    for (std::size_t i = firstGap; i < components.size(); ++i) {
-        if (Component* component = components[i]) {
+    for (std::size_t i = firstGap; i < count; ++i) {
+        if (Component* component = entries[i]) {
             component->*indexOf = kept;
-            components[kept] = component;
-            runs[kept] = runs[i];
-            calls[kept] = calls[i];
+            entries[kept] = component;
+            flags[kept] = flags[i];
+            bound[kept] = bound[i];
             ++kept;
         }
     }
@@ -363,7 +366,7 @@ void CallList::Compact(std::size_t Component::*indexOf) noexcept {
         std::uint64_t bits = 0;
         const std::size_t end = std::min(kept, (word + 1) * 64);
         for (std::size_t i = word * 64; i < end; ++i) {
-            bits |= static_cast<std::uint64_t>((runs[i] & kRuns) != 0) << (i % 64);
+            bits |= static_cast<std::uint64_t>((flags[i] & kRuns) != 0) << (i % 64);
         }
         running[word] = bits;
     }
@@ -395,6 +398,37 @@ CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
 }
 } // namespace
 
+#ifdef QUARN_BOUND_CALLS
+// The steady walk of RunCallList with bound calls: the entries that run,
+// found word by word from their bits. After a call the word is read again,
+// above the entry just called: a callback may have switched later entries on
+// or off, and each is taken as it stands when the walk gets to it. No bit
+// past the list's end is ever set (an entry's bit is set only while it is in
+// the list, and nothing is added during the walk), so a word needs no mask.
+// A call of its own, so that its few values stay in registers across the
+// callbacks: the word and the entries and calls it covers move on together,
+// and a visit indexes them by the bit alone.
+[[gnu::noinline]] void World::RunBoundCalls(const CallList& list) {
+    const std::uint64_t* word = list.running.data();
+    const std::uint64_t* const end = word + (list.size() + 63) / 64;
+    Component* const* entries = list.components.data();
+    const CallList::BoundCall* calls = list.calls.data();
+    for (; word != end; ++word, entries += 64, calls += 64) {
+        for (std::uint64_t bits = *word; bits != 0;) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+            Component* component = entries[bit];
+            looping = component;
+            try {
+                calls[bit](component);
+            } catch (...) {
+                LogCurrentException("a component callback");
+            }
+            bits = *word & (~std::uint64_t{1} << bit);
+        }
+    }
+}
+#endif
+
 template <void (Component::*callback)()>
 void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t Component::*indexOf) {
     // Only the start phase adds to a list, so its size is the snapshot, and
@@ -402,47 +436,28 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
     // pointers); entries removed meanwhile read null and idle.
     const std::size_t count = list.size();
     Component* const* const components = list.components.data();
-    std::uint8_t* const runs = list.runs.data();
-    [[maybe_unused]] CallList::BoundCall const* const calls = list.calls.data();
     Component* const outer = looping;
     if (list.probes == 0) {
         // Steady state: every entry is known to have the callback of its own,
         // so a visit is a call. With bound calls the walk reads only the
         // list's dense arrays, and passes over idle entries a word of run
-        // bits at a time; a callback loads what it needs of its component. Otherwise the walk is bound by loading each
-        // component (its virtual table pointer): the ones ahead are asked for
-        // while this one runs. A null entry ahead is asked for harmlessly.
+        // bits at a time; a callback loads what it needs of its component.
+        // Otherwise the walk is bound by loading each component (its virtual
+        // table pointer): the ones ahead are asked for while this one runs. A
+        // null entry ahead is asked for harmlessly.
+#ifdef QUARN_BOUND_CALLS
+        RunBoundCalls(list);
+#else
+        const std::uint8_t* const runs = list.runs.data();
         const auto call = [&](std::size_t i) {
             Component* component = components[i];
             looping = component;
             try {
-#ifdef QUARN_BOUND_CALLS
-                calls[i](component);
-#else
                 (component->*callback)();
-#endif
             } catch (...) {
                 LogCurrentException("a component callback");
             }
         };
-#ifdef QUARN_BOUND_CALLS
-        // The entries that run, found word by word from their bits. After a
-        // call the word is read again, above the entry just called: a
-        // callback may have switched later entries on or off, and each is
-        // taken as it stands when the walk gets to it. No bit past the
-        // list's end is ever set (an entry's bit is set only while it is in
-        // the list, and nothing is added during the walk), so a word needs
-        // no mask.
-        const std::uint64_t* const words = list.running.data();
-        for (std::size_t first = 0; first < count; first += 64) {
-            const std::uint64_t* const word = words + first / 64;
-            for (std::uint64_t bits = *word; bits != 0;) {
-                const auto bit = static_cast<std::size_t>(std::countr_zero(bits));
-                call(first + bit);
-                bits = *word & (~std::uint64_t{1} << bit);
-            }
-        }
-#else
         std::size_t i = 0;
         for (; i + kPrefetchAhead < count; ++i) {
             __builtin_prefetch(components[i + kPrefetchAhead]);
@@ -459,30 +474,45 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
         looping = outer;
         return;
     }
-    // Some entries are still to be seen to have the callback: each call is
-    // followed by a look at what the base left behind.
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t flags = runs[i];
-        if (!(flags & CallList::kRuns)) {
-            continue;
-        }
-        Component* component = components[i];
-        // Marks it as running (see IsRunning) without a write to the component.
-        looping = component;
-        try {
-            (component->*callback)();
-        } catch (...) {
-            LogCurrentException("a component callback");
-        }
-        // A component is not deleted during its own callback (DestroyImmediate
-        // refuses that), but its entry may have been removed meanwhile.
-        if ((flags & CallList::kProbe) && components[i] == component) {
-            if (component->*noOverride) {
-                list.Remove(i);
-                component->*indexOf = CallList::kNone;
-            } else {
-                list.EndProbe(i, Bind<callback>(component));
+    // Some entries are still to be seen to have the callback: each of those
+    // calls is followed by a look at what the base left behind. The entries
+    // that run are found from their bits, as in the steady walk.
+    const std::uint8_t* const runs = list.runs.data();
+    [[maybe_unused]] CallList::BoundCall const* const calls = list.calls.data();
+    const std::uint64_t* const words = list.running.data();
+    for (std::size_t first = 0; first < count; first += 64) {
+        const std::uint64_t* const word = words + first / 64;
+        for (std::uint64_t bits = *word; bits != 0;) {
+            const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+            const std::size_t i = first + bit;
+            Component* component = components[i];
+            const bool probe = (runs[i] & CallList::kProbe) != 0;
+            // Marks it as running (see IsRunning) without a write to the component.
+            looping = component;
+            try {
+#ifdef QUARN_BOUND_CALLS
+                if (!probe) {
+                    calls[i](component);
+                } else
+#endif
+                {
+                    (component->*callback)();
+                }
+            } catch (...) {
+                LogCurrentException("a component callback");
             }
+            // A component is not deleted during its own callback
+            // (DestroyImmediate refuses that), but its entry may have been
+            // removed meanwhile.
+            if (probe && components[i] == component) {
+                if (component->*noOverride) {
+                    list.Remove(i);
+                    component->*indexOf = CallList::kNone;
+                } else {
+                    list.EndProbe(i, Bind<callback>(component));
+                }
+            }
+            bits = *word & (~std::uint64_t{1} << bit);
         }
     }
     looping = outer;
@@ -632,7 +662,7 @@ bool World::IsReady(const RoutinePromise& promise) const {
     return false;
 }
 
-void World::RunPollers(PollerPhase phase) {
+void World::RunPhasePollers(PollerPhase phase) {
     const std::size_t count = pollers.size();
     for (std::size_t i = 0; i < count; ++i) {
         Poller* poller = pollers[i].get();
@@ -658,7 +688,12 @@ void World::Compact() {
         routinesDirty = false;
     }
     if (pollersDirty) {
-        std::erase_if(pollers, [](const std::unique_ptr<Poller>& poller) { return poller->removed; });
+        std::erase_if(pollers, [this](const std::unique_ptr<Poller>& poller) {
+            if (poller->removed) {
+                --pollersIn[static_cast<std::size_t>(poller->phase)];
+            }
+            return poller->removed;
+        });
         pollersDirty = false;
     }
 }
@@ -883,13 +918,30 @@ void World::Sync(Component& component) { SyncNow(component); }
 
 void World::SyncTree(GameObject& root) {
     const bool parentActive = root.m_parent ? root.m_parent->m_activeInHierarchy : true;
-    BorrowedList<SwitchedComponent> changed(spareSwitchLists);
-    RecomputeActive(root, parentActive, changed.list);
+    // The next of the switch lists for this call, handed back emptied (also
+    // when a callback throws).
+    struct SwitchList {
+        explicit SwitchList(World& world_) : world(world_) {
+            if (world.switchListsInUse == world.switchLists.size()) {
+                world.switchLists.push_back(std::make_unique<std::vector<SwitchedComponent>>());
+            }
+            list = world.switchLists[world.switchListsInUse++].get();
+        }
+        SwitchList(const SwitchList&) = delete;
+        SwitchList& operator=(const SwitchList&) = delete;
+        ~SwitchList() {
+            list->clear();
+            --world.switchListsInUse;
+        }
+        World& world;
+        std::vector<SwitchedComponent>* list;
+    } changed(*this);
+    RecomputeActive(root, parentActive, *changed.list);
     // While no object or component has been deleted (the hierarchy
     // generation stands), every component collected is still there; once
     // one has, each is found again through its handle.
     const std::uint64_t collected = HierarchyGeneration();
-    for (const SwitchedComponent& entry : changed.list) {
+    for (const SwitchedComponent& entry : *changed.list) {
         Component* component = HierarchyGeneration() == collected ? entry.component : entry.handle.Get();
         if (component != nullptr) {
             SyncNow(*component);
@@ -910,7 +962,7 @@ void World::EndBuild() {
     // Wake what the build made, in creation order; what waking makes wakes
     // at once (the build is over). The queue takes an emptied spare list in
     // exchange, so the next build queues into kept room.
-    BorrowedList<> queued(spareComponentLists);
+    BorrowedList queued(spareComponentLists);
     std::swap(queued.list, awakeQueue);
     for (const auto& handle : queued.list) {
         if (Component* component = handle.Get()) {
@@ -989,7 +1041,7 @@ void World::FinalizeTree(GameObject& object) {
     if (!object.m_destroying) {
         MarkTree(object);
     }
-    BorrowedList<> borrowed(spareComponentLists);
+    BorrowedList borrowed(spareComponentLists);
     std::vector<Handle<Component>>& components = borrowed.list;
     CollectComponents(object, components);
     for (const auto& handle : components) {
@@ -1406,7 +1458,7 @@ std::shared_ptr<AsyncOperation> World::Queue(SceneRequest request) {
     return operation;
 }
 
-void World::RunSceneRequests(bool syncOnly) {
+void World::RunQueuedSceneRequests(bool syncOnly) {
     // Requests are kept in the order they were made, so every request of an
     // earlier frame is at the front.
     while (!sceneRequests.empty() && sceneRequests.front().frame < frameCount &&

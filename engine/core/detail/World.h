@@ -13,6 +13,7 @@
 #include "engine/rx/FrameTimeline.h"
 #include "engine/rx/Subject.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -127,7 +128,8 @@ struct CallList {
         calls[index] = call;
         --probes;
     }
-    void SetRuns(std::size_t index, bool runsNow) noexcept {
+    // Inline: a tree switched on or off sets it for most of its components.
+    [[gnu::always_inline]] void SetRuns(std::size_t index, bool runsNow) noexcept {
         runs[index] = static_cast<std::uint8_t>((runs[index] & kProbe) | (runsNow ? kRuns : 0));
         SetRunningBit(index, runsNow);
     }
@@ -137,8 +139,13 @@ struct CallList {
         word = runsNow ? word | bit : word & ~bit;
     }
     // Closes the gaps left by removed entries, telling each kept component its
-    // new index through `indexOf`.
-    void Compact(std::size_t Component::*indexOf) noexcept;
+    // new index through `indexOf`. Most frames leave none: that is seen inline.
+    void Compact(std::size_t Component::*indexOf) noexcept {
+        if (firstGap != kNone) {
+            CloseGaps(indexOf);
+        }
+    }
+    void CloseGaps(std::size_t Component::*indexOf) noexcept;
 };
 
 struct World {
@@ -165,12 +172,25 @@ struct World {
     // flag was set by the base) leaves the list for good.
     template <void (Component::*callback)()>
     void RunCallList(CallList& list, bool Component::*noOverride, std::size_t Component::*indexOf);
+    void RunBoundCalls(const CallList& list);
     void RunFixedSteps();
     void RunFixedUpdates();
     void RunFixedRoutines();
     void RunRoutines();
-    void RunPollers(PollerPhase phase);
-    void RunSceneRequests(bool syncOnly);
+    // Most phases of most frames have no poller: those are passed inline.
+    void RunPollers(PollerPhase phase) {
+        if (pollersIn[static_cast<std::size_t>(phase)] != 0) {
+            RunPhasePollers(phase);
+        }
+    }
+    void RunPhasePollers(PollerPhase phase);
+    // Most frames have no scene request: that is seen inline.
+    void RunSceneRequests(bool syncOnly) {
+        if (!sceneRequests.empty()) {
+            RunQueuedSceneRequests(syncOnly);
+        }
+    }
+    void RunQueuedSceneRequests(bool syncOnly);
     void FlushDestroyed();
     // Finalizes the roots that `collect` lists, again while the callbacks
     // leave roots there (ones they made), for at most kDestroyFlushPasses
@@ -321,10 +341,13 @@ struct World {
     // Emptied component lists kept for the builds' wake-ups (EndBuild) and
     // teardowns (FinalizeTree).
     std::vector<std::vector<Handle<Component>>> spareComponentLists;
-    // The same for SyncTree, one taken per call in progress (an OnEnable may
-    // activate another tree), so that switching an object on and off
-    // allocates nothing once the lists have grown.
-    std::vector<std::vector<SwitchedComponent>> spareSwitchLists;
+    // The lists of SyncTree: one per call in progress (an OnEnable may
+    // activate another tree), the first switchListsInUse of them, and the
+    // rest kept emptied, so that switching an object on and off allocates
+    // nothing once the lists have grown. Each is a block of its own: a nested
+    // call's adding one moves none that is in use.
+    std::vector<std::unique_ptr<std::vector<SwitchedComponent>>> switchLists;
+    std::size_t switchListsInUse = 0;
     // Started components, in start order, less those found to have no
     // callback of their own for the list's loop.
     CallList updates;
@@ -361,6 +384,9 @@ struct World {
 
     // pollers
     std::vector<std::unique_ptr<Poller>> pollers;
+    // How many of `pollers` are of each phase (by PollerPhase's value), the
+    // removed ones counted until Compact erases them.
+    std::array<std::size_t, 4> pollersIn{};
     std::uint64_t nextPollerId = 1;
     bool pollersDirty = false;
 

@@ -241,6 +241,56 @@ TEST_F(UpdateLoop, ALaterEntrySwitchedDuringTheWalkRunsAsItStandsWhenReached) {
     EXPECT_EQ(ran, allBut({0, 1, 3, 64, 65, 128, kCount - 1}));
 }
 
+// Disables itself in its Start, before its first Update: its entries stay to
+// be seen to have their callbacks, and every walk meanwhile looks for them.
+class DisabledAtStart : public Component {
+protected:
+    void Start() override { SetEnabled(false); }
+    void Update() override {}
+};
+
+// The walk of a frame in which some entries are still in their first frame
+// (or wait for it) calls each entry as its flag stands when the walk gets
+// there, as the steady walk does, and drops the new ones that turn out to
+// have no Update of their own.
+TEST_F(UpdateLoop, AWalkThatStillLooksForCallbacksRunsEntriesAsTheyStandWhenReached) {
+    constexpr int kCount = 130;
+    std::vector<int> ran;
+    const auto numbered = [&ran](int number) {
+        return GameObject::Create("Entry")->AddComponent<Numbered>(ran, number);
+    };
+    std::vector<Handle<Numbered>> entries;
+    while (entries.size() < static_cast<std::size_t>(kCount)) {
+        entries.push_back(numbered(static_cast<int>(entries.size())));
+    }
+    GameObject::Create("Waits")->AddComponent<DisabledAtStart>();
+    Step();
+    ASSERT_GT(World().updates.probes, 0u);
+    const auto switchTo = [&](int i, bool on) { entries[static_cast<std::size_t>(i)]->SetEnabled(on); };
+    switchTo(5, false);
+    switchTo(64, false);
+    entries[2]->onUpdate = [&] {
+        switchTo(5, true);   // later in its word
+        switchTo(64, true);  // first of the next word
+        switchTo(63, false); // last of its word
+        Object::DestroyImmediate(entries[80]->gameObject());
+    };
+    entries[66]->onUpdate = [&] { switchTo(63, true); }; // behind the walk
+    // New ones at the end, in their first frame: one that has no Update.
+    GameObject::Create("Idle")->AddComponent<Idle>();
+    entries.push_back(numbered(kCount));
+    const std::size_t listed = UpdateListSize() + 2;
+    ran.clear();
+    Step();
+    std::vector<int> expected;
+    for (int i = 0; i <= kCount; ++i) {
+        if (i != 63 && i != 80) expected.push_back(i);
+    }
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(UpdateListSize(), listed - 2) << "the one destroyed and the one without an Update leave";
+    EXPECT_GT(World().updates.probes, 0u) << "the disabled one still waits for its first call";
+}
+
 // A game class whose first base is not the component.
 struct Counters {
     virtual ~Counters() = default;

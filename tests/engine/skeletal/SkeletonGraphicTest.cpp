@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,36 @@ TEST_F(SkeletonGraphicTest, PlaysWithoutTimelinesCompleteFrameByFrameAsTheirTime
         }
         EXPECT_NEAR(entry->TrackTime(), 4.0f * c.timeScale, 1e-3f);
         EXPECT_GE(completed, 1);
+    }
+}
+
+TEST_F(SkeletonGraphicTest, StepsThatMoveNoTimeTellNothingAndATimeRunOutStaysThere) {
+    // Alone on its track (the quiet step) or beside a second one: a step that
+    // is not a positive, finite time moves nothing, and a play whose time has
+    // run out to infinity is told nothing more.
+    constexpr float kMax = std::numeric_limits<float>::max();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    for (const bool secondTrack : {false, true}) {
+        auto graphic = MakeGraphic();
+        auto entry = graphic->animationState()->SetAnimation(0, "Attack", false);
+        if (secondTrack) {
+            graphic->animationState()->SetAnimation(1, "Attack", true);
+        }
+        int completed = 0;
+        auto seen = entry->Complete().Subscribe([&completed] { ++completed; });
+        graphic->Update(0.5f);
+        for (const float step : {0.0f, -0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), kInfinity, -kInfinity}) {
+            graphic->Update(step);
+            EXPECT_EQ(entry->TrackTime(), 0.5f) << "step " << step << ", second track " << secondTrack;
+        }
+        EXPECT_EQ(completed, 0);
+        graphic->Update(kMax);
+        EXPECT_EQ(entry->TrackTime(), kMax);
+        EXPECT_EQ(completed, 1);
+        graphic->Update(kMax);
+        graphic->Update(1.0f);
+        EXPECT_EQ(entry->TrackTime(), kInfinity);
+        EXPECT_EQ(completed, 1) << "second track " << secondTrack;
     }
 }
 
