@@ -23,12 +23,14 @@ bool Finite(const Bounds2D& bounds) {
            0.0f;
 }
 
-// Writes the box of owner `index` that the quick placement's points fix to
-// `box` and its bounds to `sweep`, or hides it from the sweep when its bounds
-// are not finite; false when a point left the finite range (the general way
-// then decides how such a box comes out), with nothing written.
-[[gnu::always_inline]] inline bool PlaceQuickly(OrientedBox& box, const KeptSweep::Placer& sweep, std::uint32_t index,
-                                                const QuickPoints& points) {
+// Keeps the box of owner `index` that the quick placement's points fix, by
+// `keep(half)` given its half axes (sides less centre), and writes its bounds
+// to `sweep`, or hides it from the sweep when its bounds are not finite; false
+// when a point left the finite range (the general way then decides how such a
+// box comes out), with nothing kept.
+template <class Keep>
+[[gnu::always_inline]] inline bool PlaceQuickly(const KeptSweep::Placer& sweep, std::uint32_t index,
+                                                const QuickPoints& points, Keep keep) {
     const Lanes half = points.sides - points.centre;
     const Lanes edges = points.Edges(half);
     if (!QuickPoints::Zero(edges - edges)) [[unlikely]] {
@@ -38,11 +40,11 @@ bool Finite(const Bounds2D& bounds) {
         if (!points.Finite()) {
             return false;
         }
-        points.WriteBox(box, half);
+        keep(half);
         sweep.Hide(index);
         return true;
     }
-    points.WriteBox(box, half);
+    keep(half);
     static_assert(sizeof(Bounds2D) == sizeof edges);
     Bounds2D bounds;
     std::memcpy(static_cast<void*>(&bounds), &edges, sizeof bounds);
@@ -112,9 +114,7 @@ void PhysicsWorld::ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& col
     const auto* box = FastCast<const BoxCollider2D>(&collider);
     hot.isBox = box != nullptr;
     if (box != nullptr) {
-        const QuickPoints points(collider.offset(), box->size() * 0.5f);
-        hot.sides = points.sides;
-        hot.centre = points.centre;
+        hot.sides = QuickPoints(collider.offset(), box->size() * 0.5f).sides;
     }
     hot.placement = 0;
 }
@@ -122,7 +122,7 @@ void PhysicsWorld::ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& col
 std::optional<OrientedBox> PhysicsWorld::PlacedBox(const Collider2D& collider) const {
     for (std::size_t k = 0; k < m_entries.size(); ++k) {
         if (m_entries[k].collider.Get() == &collider && m_hot[k].placement != 0) {
-            return m_boxes[k];
+            return PlacedBoxAt(static_cast<std::uint32_t>(k));
         }
     }
     return std::nullopt;
@@ -345,6 +345,7 @@ bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool edited, boo
 
 void PhysicsWorld::PlaceBox(std::uint32_t index, const OrientedBox& box, const Bounds2D& bounds, bool finite) {
     m_boxes[index] = box;
+    m_hot[index].placedBySides = false;
     // A box placed at no real point (an infinite scale on the way, say)
     // overlaps nothing until it is placed again.
     if (finite) {
@@ -352,6 +353,11 @@ void PhysicsWorld::PlaceBox(std::uint32_t index, const OrientedBox& box, const B
     } else {
         m_sweep.Hide(index);
     }
+}
+
+void PhysicsWorld::KeepBox(std::uint32_t index, const QuickPoints& points, Lanes half) noexcept {
+    points.WriteBox(m_boxes[index], half);
+    m_hot[index].placedBySides = false;
 }
 
 void PhysicsWorld::PlaceThroughShared(std::uint32_t index) {
@@ -364,7 +370,7 @@ void PhysicsWorld::PlaceThroughShared(std::uint32_t index) {
     const Transform& own = *hot.own;
     const QuickLevel* level = parents->quickFirst;
     const QuickLevel* const last = parents->quickLast;
-    QuickPoints points(hot.sides, hot.centre);
+    QuickPoints points = QuickPoints::OfUnturnedSides(hot.sides);
     if (!parents->turned && QuickLevel::Unturned(own)) {
         Lanes sides = QuickLevel::ScaledAndMoved(own, hot.sides);
         for (; level != last; ++level) {
@@ -386,7 +392,7 @@ void PhysicsWorld::PlaceThroughShared(std::uint32_t index) {
             level->Apply(points);
         }
     }
-    if (!PlaceQuickly(m_boxes[index], m_sweep.Placing(), index, points)) {
+    if (!PlaceQuickly(m_sweep.Placing(), index, points, [&](Lanes half) { KeepBox(index, points, half); })) {
         PlaceOtherwise(index, false);
     }
 }
@@ -396,12 +402,12 @@ void PhysicsWorld::PlaceOtherwise(std::uint32_t index, bool alongChain) {
     const Entry& entry = m_entries[index];
     const std::span<const Transform* const> chain(m_chains.data() + entry.chainBegin, entry.chainCount);
     if (alongChain && hot.isBox) {
-        QuickPoints points(hot.sides, hot.centre);
+        QuickPoints points = QuickPoints::OfUnturnedSides(hot.sides);
         if (ApplyQuickly(points, *hot.own,
                          [chain](const Transform*, std::size_t i) -> const Transform* {
                              return i < chain.size() ? chain[i] : nullptr;
                          }) &&
-            PlaceQuickly(m_boxes[index], m_sweep.Placing(), index, points)) {
+            PlaceQuickly(m_sweep.Placing(), index, points, [&](Lanes half) { KeepBox(index, points, half); })) {
             return;
         }
     }
@@ -506,7 +512,6 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     }
     // No entry is added or dropped while the boxes are placed.
     Hot* const hots = m_hot.data();
-    OrientedBox* const boxes = m_boxes.data();
     const KeptSweep::Placer sweep = m_sweep.Placing();
     // The transforms are asked for a few entries ahead of the one placed.
     constexpr std::size_t kAhead = 4;
@@ -543,7 +548,11 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         if (parents != nullptr && parents->twoMoves && QuickLevel::Unturned(own)) [[likely]] {
             const QuickLevel* const levels = parents->quickFirst;
             const Lanes sides = levels[1].Moved(levels[0].Moved(QuickLevel::ScaledAndMoved(own, hot.sides)));
-            if (!PlaceQuickly(boxes[index], sweep, index, QuickPoints::OfUnturnedSides(sides))) {
+            const auto keep = [&hot, sides](Lanes) {
+                hot.placed = sides;
+                hot.placedBySides = true;
+            };
+            if (!PlaceQuickly(sweep, index, QuickPoints::OfUnturnedSides(sides), keep)) {
                 PlaceOtherwise(index, false);
             }
             return;
@@ -570,7 +579,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         const auto first = static_cast<std::uint32_t>(i);
         const auto second = static_cast<std::uint32_t>(j);
         // The broad phase passed only pairs whose layers meet, a trigger among them.
-        if (!Overlaps(m_boxes[first], m_boxes[second])) {
+        if (!Overlaps(PlacedBoxAt(first), PlacedBoxAt(second))) {
             continue;
         }
         const int idA = m_entries[first].id;

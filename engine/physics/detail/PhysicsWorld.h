@@ -115,8 +115,8 @@ private:
     struct alignas(64) Hot {
         const Transform* own = nullptr; // the object's transform, the front of its kept chain
         Parents* parents = nullptr;     // its chain's levels above the object's (null: none shared, or no box)
-        // The placement version of the object and its chain that the box (in
-        // m_boxes) was computed at (0: not yet), and the collider's shape
+        // The placement version of the object and its chain that the box was
+        // computed at (0: not yet), and the collider's shape
         // values and trigger flag below (read again whenever
         // Collider2D::s_edits moved); the broad phase has its bounds.
         std::uint64_t placement = 0;
@@ -124,11 +124,16 @@ private:
         bool kept = false;
         bool trigger = false;
         bool isBox = false;
-        // The box's points in the object's space (from the collider's offset
-        // and half size), as the quick placement starts them; read only when
+        // Whether the box was last placed as the sides' middles `placed` fix
+        // it (QuickPoints::OfUnturnedSides), the lane's units' way, rather
+        // than written to m_boxes.
+        bool placedBySides = false;
+        // The box's sides' middles in the object's space (from the collider's
+        // offset and half size), as the quick placement starts them (with the
+        // centre they carry, QuickPoints::OfUnturnedSides); read only when
         // `isBox`.
         Lanes sides{};
-        Lanes centre{};
+        Lanes placed{};
     };
     static_assert(sizeof(Hot) == 64);
     struct Entry {
@@ -239,14 +244,22 @@ private:
     // Places entry `index`'s box quickly up its whole chain (`alongChain`, for
     // a box without shared levels) or else the general way.
     void PlaceOtherwise(std::uint32_t index, bool alongChain);
+    // Writes the box that the quick placement's points fix, of half axes
+    // `half`, as entry `index`'s.
+    void KeepBox(std::uint32_t index, const QuickPoints& points, Lanes half) noexcept;
     // Writes entry `index`'s box and its bounds.
     void PlaceBox(std::uint32_t index, const OrientedBox& box, const Bounds2D& bounds, bool finite);
+    // The box the last placement left entry `index` at.
+    OrientedBox PlacedBoxAt(std::uint32_t index) const noexcept {
+        const Hot& hot = m_hot[index];
+        return hot.placedBySides ? QuickPoints::OfUnturnedSides(hot.placed).Box() : m_boxes[index];
+    }
 
     int m_scene;
     std::vector<Hot> m_hot; // by entry
     bool m_allKept = false; // whether every entry's Hot is kept
     std::vector<Entry> m_entries;
-    std::vector<OrientedBox> m_boxes; // by entry: its box in world space, as the last placement left it
+    std::vector<OrientedBox> m_boxes; // by entry: its box in world space, unless placed by its sides (see PlacedBoxAt)
     std::vector<Pair> m_pairs;
     KeptSweep m_sweep; // a box for each entry, by the same number
     std::uint64_t m_shapesComputed = 0;
