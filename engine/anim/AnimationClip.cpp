@@ -550,14 +550,14 @@ void AnimationClip::Sample(const GameObject& root, float seconds, AnimationPose&
     }
 }
 
+[[gnu::always_inline]] inline bool AnimationClip::Gone(const AnimationBindings::Target& target) noexcept {
+    return !target.object || target.object->IsDestroying();
+}
+
 template <class AnyStep>
 [[gnu::always_inline]] inline bool AnimationClip::Closed(const AnyStep& step,
                                                          const AnimationBindings::Target* targets) noexcept {
-    if (!step.opensObject) {
-        return false;
-    }
-    const GameObject* const object = targets[step.binding].object;
-    return !object || object->IsDestroying();
+    return step.opensObject && Gone(targets[step.binding]);
 }
 
 namespace {
@@ -664,12 +664,13 @@ template <class... Writes>
 
 // Flattened: the writes' setters are inlined into the run, so that a frame
 // of the popups calls nothing but the run.
-template <bool ends, class Writes>
+template <bool ends, bool opens, class Writes>
 [[gnu::flatten]] void AnimationClip::RunHeldRun(const HeldStep* at, AnimationBindings::Target* targets,
                                                 const float* values) {
-    // Only the first step of the run opens its object; its skip passes the
-    // whole run, to the last step when the run ends the sample.
-    if (Closed(*at, targets)) {
+    // Only the first step of the run opens its object, if any step does;
+    // its skip passes the whole run, to the last step when the run ends the
+    // sample.
+    if (opens && Gone(targets[at->binding])) {
         if constexpr (!ends) {
             const HeldStep* const next = at + at->skip;
             return next->run(next, targets, values);
@@ -683,12 +684,18 @@ template <bool ends, class Writes>
     }
 }
 
+template <class Writes>
+constexpr std::array<std::array<AnimationClip::RunHeldStep, 2>, 2> AnimationClip::RoutinesOfRun() noexcept {
+    return {{{&RunHeldRun<false, false, Writes>, &RunHeldRun<false, true, Writes>},
+             {&RunHeldRun<true, false, Writes>, &RunHeldRun<true, true, Writes>}}};
+}
+
 void AnimationClip::FuseHeldRuns() {
-    // A run: its routines, followed by other steps and ending the sample,
-    // and the write and axes of each of its steps.
+    // A run: its routines, by whether it ends the sample and whether its
+    // first step opens its object, and the write and axes of each of its
+    // steps.
     struct Run {
-        RunHeldStep run;
-        RunHeldStep ending;
+        std::array<std::array<RunHeldStep, 2>, 2> routines;
         std::size_t count;
         std::array<Into, 3> writes;
         std::array<std::uint8_t, 3> masks;
@@ -705,7 +712,7 @@ void AnimationClip::FuseHeldRuns() {
     using Rises =
         HeldWrites<HeldWrite<Into::Scale, 3, 1>, HeldWrite<Into::Color, 8, 3>, HeldWrite<Into::Anchored, 2, 0>>;
     static constexpr Run kRuns[] = {
-        {&RunHeldRun<false, Rises>, &RunHeldRun<true, Rises>, 3, {Into::Anchored, Into::Scale, Into::Color}, {2, 3, 8}},
+        {RoutinesOfRun<Rises>(), 3, {Into::Anchored, Into::Scale, Into::Color}, {2, 3, 8}},
     };
     // The last step ends the sample and starts no run. A run may start at
     // any step; the ones after its first open no object, so that a step
@@ -727,7 +734,7 @@ void AnimationClip::FuseHeldRuns() {
                 value += step.count;
             }
             if (matches) {
-                m_heldSteps[first].run = first + run.count == steps ? run.ending : run.run;
+                m_heldSteps[first].run = run.routines[first + run.count == steps][m_steps[first].opensObject];
                 first += run.count - 1;
                 break;
             }

@@ -375,13 +375,16 @@ private:
     // the writes `Writes` (HeldWrites) of steps `step` to
     // `step + Writes::kSteps - 1`, then the steps after them, unless `ends`:
     // then the run's last step is the one before the step that ends the
-    // sample, and the run ends it. The steps of a run take the curves after the first one's in
-    // turn, each step's values starting at its first curve's place, so a
-    // write finds its target and values at a fixed distance from the first
-    // step's. The runs common enough to pay for a routine of their own are
-    // listed in FuseHeldRuns.
-    template <bool ends, class Writes>
+    // sample, and the run ends it; `opens` when its first step opens its
+    // object (else none does, and the run writes it whatever). The steps of a run take the curves after the first one's
+    // in turn, each step's values starting at its first curve's place, so a write finds its target and values at a
+    // fixed distance from the first step's. The runs common enough to pay for a routine of their own are listed in
+    // FuseHeldRuns.
+    template <bool ends, bool opens, class Writes>
     static void RunHeldRun(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
+    // The routines of a run of the writes `Writes`: [ends][opens].
+    template <class Writes>
+    static constexpr std::array<std::array<RunHeldStep, 2>, 2> RoutinesOfRun() noexcept;
     template <class... Writes>
     static void WriteHeldRun(HeldWrites<Writes...>, const AnimationBindings::Target* targets,
                              const float* values) noexcept;
@@ -403,6 +406,8 @@ private:
     // are skipped.
     template <class AnyStep>
     static bool Closed(const AnyStep& step, const AnimationBindings::Target* targets) noexcept;
+    // Whether the object of `target` is gone or being destroyed.
+    static bool Gone(const AnimationBindings::Target& target) noexcept;
     // The step's curves, which key the axes `axes` of its value (bit i for
     // the value's field i).
     template <Into write, unsigned axes>

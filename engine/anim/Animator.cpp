@@ -80,7 +80,9 @@ void Animator::PlayState(int stateIndex, float normalizedTime) {
     }
 }
 
-void Animator::Update() { Update(Time::DeltaTime()); }
+// Flattened: a steady frame's sample of its clip is taken in line (the
+// frame's other work stays out of line).
+[[gnu::flatten]] void Animator::Update() { Update(Time::DeltaTime()); }
 
 [[gnu::always_inline]] inline void Animator::SteadyFrame(float seconds) {
     // As the step below goes for such a frame.

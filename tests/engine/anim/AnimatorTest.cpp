@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -915,14 +916,21 @@ TEST_F(AnimatorTest, ARunOfOneObjectsWritesShowsWhatItsPoseAppliedShows) {
 // number's shape: the y of its anchored position, its scale and its alpha),
 // shows what its pose applied value by value shows and moves the object's
 // placement exactly when that does, also in the frames its rectangle's parent
-// has changed size, and is passed over for an object marked for deletion.
+// has changed size, and is passed over for an object marked for deletion;
+// the same when the run starts after another write of its object.
 TEST_F(AnimatorTest, ARunThatEndsTheClipShowsWhatItsPoseAppliedShows) {
-    auto clip = std::make_shared<AnimationClip>("Rise", 0.8f, false);
-    clip->AddCurve("", AnimatedProperty::CanvasGroupAlpha, {{0.0f, 0.0f}, {0.25f, 1.0f}})
-        .AddCurve("Value", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}})
-        .AddCurve("Value", AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}})
-        .AddCurve("Value", AnimatedProperty::LocalScaleY, {{0.0f, 1.3f}, {0.1f, 0.9f}})
-        .AddCurve("Value", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}});
+    const auto makeClip = [](bool writeBefore) {
+        auto clip = std::make_shared<AnimationClip>("Rise", 0.8f, false);
+        clip->AddCurve("", AnimatedProperty::CanvasGroupAlpha, {{0.0f, 0.0f}, {0.25f, 1.0f}});
+        if (writeBefore) {
+            clip->AddCurve("Value", AnimatedProperty::LocalPositionZ, {{0.0f, 1.0f}, {0.8f, 2.0f}});
+        }
+        clip->AddCurve("Value", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}})
+            .AddCurve("Value", AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+            .AddCurve("Value", AnimatedProperty::LocalScaleY, {{0.0f, 1.3f}, {0.1f, 0.9f}})
+            .AddCurve("Value", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}});
+        return clip;
+    };
     struct Popup {
         explicit Popup(const char* name) {
             root = Engine::GameObject::Create<Engine::RectTransform>(name);
@@ -940,8 +948,12 @@ TEST_F(AnimatorTest, ARunThatEndsTheClipShowsWhatItsPoseAppliedShows) {
         Handle<Engine::CanvasGroup> group;
         std::uint64_t version = 0;
     };
-    for (const bool marked : {false, true}) {
-        SCOPED_TRACE(marked ? "value marked" : "nothing marked");
+    for (const int run : {0, 1, 2, 3}) {
+        const bool writeBefore = run >= 2;
+        const bool marked = run % 2 == 1;
+        SCOPED_TRACE(std::string(writeBefore ? "a write before the run, " : "") +
+                     (marked ? "value marked" : "nothing marked"));
+        const auto clip = makeClip(writeBefore);
         Popup written("Written");
         Popup applied("Applied");
         if (marked) {
