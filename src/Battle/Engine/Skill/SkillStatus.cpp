@@ -51,6 +51,9 @@ bool SkillStatus::Add(const EffectPtr& effect) {
 
 bool SkillStatus::AddUnheld(const EffectPtr& effect) {
     if (!effect) return false;
+    // A unit on the lane mostly holds a few effects at once: room for them is
+    // made at the first, not by growing one at a time.
+    if (effects.capacity() == 0) effects.reserve(kFirstRoom);
     effects.push_back(effect);
     Count(effect, 1);
     Refresh(effect->Type());
@@ -60,28 +63,31 @@ bool SkillStatus::AddUnheld(const EffectPtr& effect) {
 bool SkillStatus::Remove(const EffectPtr& effect) {
     if (!effect) return false;
     const Engine::Guid guid = effect->Guid();
-    // Nearly always one effect goes; a list is made only for a second one.
-    EffectPtr first;
+    auto kept = std::find_if(effects.begin(), effects.end(), [&](const EffectPtr& held) { return held->Guid() == guid; });
+    if (kept == effects.end()) return false;
+    // Nearly always one effect goes; a list is made only for a second one. The
+    // others keep their order.
+    EffectPtr first = std::move(*kept);
+    Count(first, -1);
     std::vector<EffectPtr> more;
-    std::erase_if(effects, [&](const EffectPtr& held) {
-        if (held->Guid() != guid) return false;
-        Count(held, -1);
-        if (first) {
-            more.push_back(held);
-        } else {
-            first = held;
+    for (auto held = std::next(kept); held != effects.end(); ++held) {
+        if ((*held)->Guid() != guid) {
+            *kept++ = std::move(*held);
+            continue;
         }
-        return true;
-    });
-    if (first) Refresh(first->Type());
+        Count(*held, -1);
+        more.push_back(std::move(*held));
+    }
+    effects.erase(kept, effects.end());
+    Refresh(first->Type());
     for (const EffectPtr& held : more) Refresh(held->Type());
     // Revoked after the list is settled, so a revoke that reaches back into the
     // status sees it whole.
-    if (first && first != effect) first->Revoke();
+    if (first != effect) first->Revoke();
     for (const EffectPtr& held : more) {
         if (held != effect) held->Revoke();
     }
-    return static_cast<bool>(first);
+    return true;
 }
 
 void SkillStatus::Count(const EffectPtr& effect, std::int64_t sign) {

@@ -102,6 +102,8 @@ private:
     static const std::array<std::int8_t, kTypes> kRateOfType;
 
     static inline std::uint64_t s_moveSpeedChanges = 0;
+    // The room made at the first effect.
+    static constexpr std::size_t kFirstRoom = 4;
 
     std::vector<EffectPtr> effects;
     // The summed values of the held effects, by effect type (0 to the last).

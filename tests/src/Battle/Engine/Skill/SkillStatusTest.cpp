@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using AppBattle::SkillStatus;
@@ -104,6 +106,30 @@ TEST(SkillStatusTest, OneEffectPerGuidAndRemoveRevokesTheOthers) {
     EXPECT_TRUE(status.Remove(other));
     EXPECT_FALSE(other->revoked);
     EXPECT_TRUE(status.Effects().empty());
+}
+
+// A removal keeps the order of the others and takes every effect of the Guid,
+// also copies that AddUnheld let in, revoking all but the given one.
+TEST(SkillStatusTest, RemoveTakesEveryCopyOfTheGuidAndKeepsTheOthersInOrder) {
+    SkillStatus status;
+    const auto a = Make(EffectType::AttackUp, 100);
+    const auto b = Make(EffectType::AttackUp, 200);
+    const auto bCopy = std::make_shared<FakeEffect>(EffectType::AttackUp, 400, b->Guid());
+    const auto c = Make(EffectType::MoveSpeedDown, 800);
+    const auto d = Make(EffectType::AttackDown, 1600);
+    for (const auto& effect : {a, b, c}) EXPECT_TRUE(status.Add(effect));
+    EXPECT_TRUE(status.AddUnheld(bCopy));
+    EXPECT_TRUE(status.Add(d));
+    EXPECT_EQ(status.AttackRate().TenThousand(), 10000 + 100 + 200 + 400 - 1600);
+
+    EXPECT_TRUE(status.Remove(b));
+    EXPECT_FALSE(b->revoked);
+    EXPECT_TRUE(bCopy->revoked);
+    EXPECT_EQ(status.Effects(), (std::vector<SkillStatus::EffectPtr>{a, c, d}));
+    EXPECT_EQ(status.AttackRate().TenThousand(), 10000 + 100 - 1600);
+    EXPECT_EQ(status.MoveSpeedRate().TenThousand(), 10000 - 800);
+    EXPECT_FALSE(status.Remove(bCopy));
+    EXPECT_EQ(status.Effects().size(), 3u);
 }
 
 // The rates are kept as sums: after every add, refused add and remove (also
