@@ -292,8 +292,9 @@ std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int 
                             });
 }
 
-bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool edited, bool refilter, bool matrixChanged,
-                           const std::uint32_t* collides) {
+[[gnu::always_inline]] inline bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool edited,
+                                                         bool refilter, bool matrixChanged,
+                                                         const std::uint32_t* collides) {
     Hot& hot = m_hot[index];
     Entry& entry = m_entries[index];
     // While its chain is kept, nothing has been deleted since the collider was

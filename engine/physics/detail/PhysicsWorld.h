@@ -234,9 +234,10 @@ private:
     static void ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& collider);
     // The step's checks of entry `index` that only a change somewhere calls
     // for (its chain found, its marks, shape values and filter read again);
-    // false when it no longer takes part (the caller forgets it).
-    bool Refresh(std::uint32_t index, bool marksKept, bool edited, bool refilter, bool matrixChanged,
-                 const std::uint32_t* collides);
+    // false when it no longer takes part (the caller forgets it). Inline in
+    // the step's walk, its one caller.
+    inline bool Refresh(std::uint32_t index, bool marksKept, bool edited, bool refilter, bool matrixChanged,
+                        const std::uint32_t* collides);
     // Places entry `index`'s box where the step's inline way (for a lane's
     // units) does not serve: quickly through its shared levels when they
     // allow it, or else as PlaceOtherwise does.
