@@ -64,7 +64,8 @@ void World::CollectComponents(GameObject& object, std::vector<Handle<Component>>
     }
 }
 
-void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed) {
+[[gnu::always_inline]] inline bool World::RecomputeActiveOf(GameObject& object, bool parentActive,
+                                                            std::vector<SwitchedComponent>& changed) {
     const bool active = parentActive && object.m_activeSelf;
     const bool wasActive = object.m_activeInHierarchy;
     object.m_activeInHierarchy = active;
@@ -97,8 +98,18 @@ void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<S
             changed.push_back(SwitchedComponent{component, Handle<Component>(component)});
         }
     }
+    return active;
+}
+
+void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed) {
+    const bool active = RecomputeActiveOf(object, parentActive, changed);
+    // Most children have none of their own: those are done here, without a call.
     for (const auto& child : object.m_children) {
-        RecomputeActive(*child, active, changed);
+        if (child->m_children.empty()) {
+            RecomputeActiveOf(*child, active, changed);
+        } else {
+            RecomputeActive(*child, active, changed);
+        }
     }
 }
 

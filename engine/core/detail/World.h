@@ -247,6 +247,8 @@ struct World {
         Handle<Component> handle;
     };
     static void RecomputeActive(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed);
+    // Its work on `object` alone; gives the object's activeInHierarchy.
+    static bool RecomputeActiveOf(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed);
 
     void BeginBuild(SceneData& target);
     void EndBuild();
