@@ -31,7 +31,8 @@ Quarn::Domain::Usecase::AttackType SendDamage::Attacker::AttackType() const {
 }
 
 void SendDamage::Act(AppBattle::IndividualUnitData& target) {
-    const AppBattle::Units::DamageCalculator calculator(std::make_shared<Attacker>(skillOwner), std::nullopt);
+    const AppBattle::Units::DamageCalculator calculator(
+        std::shared_ptr<Quarn::Domain::Usecase::IAttackable>(shared_from_this(), &attacker), std::nullopt);
     target.SkillDamage(calculator, Parts(EffectValue()));
 }
 

@@ -104,7 +104,7 @@ public:
     SendDamage(std::shared_ptr<const AppBattle::IBattleUnitData> skillOwner,
                const std::shared_ptr<AppBattle::IndividualUnitData>& individual, Definition definition,
                const Engine::Guid& guid)
-        : Effect(individual, std::move(definition), guid), skillOwner(std::move(skillOwner)) {}
+        : Effect(individual, std::move(definition), guid), attacker(std::move(skillOwner)) {}
     Skill::VisualColor VisualColor() const override { return Skill::VisualColor::White; }
 
 protected:
@@ -112,7 +112,9 @@ protected:
     void Undo(AppBattle::IndividualUnitData&) override {}
 
 private:
-    std::shared_ptr<const AppBattle::IBattleUnitData> skillOwner;
+    // The hit's attacker, handed out as part of the effect: a hit needs no
+    // block of its own.
+    Attacker attacker;
 };
 
 class EffectProvider {
