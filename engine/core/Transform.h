@@ -115,8 +115,9 @@ protected:
     // Writes the local position without calling OnLocalPositionWritten.
     void StoreLocalPosition(Vector3 value) noexcept { Store(m_localPosition, value); }
     // The same for (xy.x, xy.y, the local z), with the two values it writes
-    // compared in one go.
-    void StoreLocalPositionXY(Vector2 xy) noexcept { StoreXY(m_localPosition, xy); }
+    // compared in one go. Always inline, as the rectangles' anchored position
+    // that writes it every frame for the lane's units.
+    [[gnu::always_inline]] void StoreLocalPositionXY(Vector2 xy) noexcept { StoreXY(m_localPosition, xy); }
 
 private:
     friend class GameObject;
@@ -131,7 +132,7 @@ private:
         }
     }
     // The same for the x and y of `field`, its z kept, both compared in one go.
-    void StoreXY(Vector3& field, Vector2 xy) noexcept {
+    [[gnu::always_inline]] void StoreXY(Vector3& field, Vector2 xy) noexcept {
         std::uint64_t before = 0;
         std::uint64_t after = 0;
         std::memcpy(&before, &field, sizeof before);

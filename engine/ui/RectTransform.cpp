@@ -22,7 +22,7 @@ void RectTransform::FindParentRect() const noexcept {
     const auto* parentRect = Detail::FastCast<const RectTransform>(parentTransform());
     m_parentRect = parentRect ? parentRect->rect() : Rect{};
     m_anchorReference = AnchorReference(m_parentRect);
-    m_parentRectGeometry = s_geometryGeneration;
+    m_parentRectKnown = true;
 }
 
 void RectTransform::SetAnchoredPositionFindingParentRect(Vector2 value) noexcept {
@@ -43,11 +43,29 @@ Rect RectTransform::RectWithin(const Rect& parent) const noexcept {
 }
 
 Rect RectTransform::rect() const noexcept {
-    if (m_rectGeneration != s_geometryGeneration) {
+    if (!m_rectKnown) {
         m_rect = RectWithin(ParentRect());
-        m_rectGeneration = s_geometryGeneration;
+        m_rectKnown = true;
     }
     return m_rect;
+}
+
+void RectTransform::ForgetRectAndBelow() noexcept {
+    if (!m_rectKnown) {
+        return;
+    }
+    m_rectKnown = false;
+    ForgetChildrenGeometry();
+}
+
+void RectTransform::ForgetChildrenGeometry() noexcept {
+    const std::size_t count = childCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (auto* child = Detail::FastCast<RectTransform>(GetChild(i).Get())) {
+            child->ForgetAnchorReference();
+            child->ForgetRectAndBelow();
+        }
+    }
 }
 
 [[gnu::always_inline]] inline void RectTransform::Place(const Rect& parent) noexcept {
@@ -167,7 +185,13 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const noexcept {
 void RectTransform::OnLocalPositionWritten() noexcept { TakeAnchoredPositionFromLocal(); }
 
 void RectTransform::OnParentChanged(bool positionWritten) noexcept {
-    GeometryChanged();
+    // Another parent rect, and so maybe another size for this rectangle and
+    // those below it. The children of a transform just put in place worked
+    // theirs out inside a plain transform, not from this rect(): they forget
+    // it whatever this one knew.
+    ForgetAnchorReference();
+    m_rectKnown = false;
+    ForgetChildrenGeometry();
     if (positionWritten) {
         TakeAnchoredPositionFromLocal();
     } else {

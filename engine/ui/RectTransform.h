@@ -46,7 +46,6 @@
 #include "engine/ui/Rect.h"
 
 #include <array>
-#include <cstdint>
 
 namespace Engine {
 
@@ -61,8 +60,9 @@ public:
     Vector2 pivot() const noexcept { return m_pivot; }
     void SetPivot(Vector2 value) noexcept;
     Vector2 anchoredPosition() const noexcept { return m_anchoredPosition; }
-    // Inline: the battle places its units and numbers this way every frame.
-    void SetAnchoredPosition(Vector2 value) noexcept {
+    // Always inline: the battle places its units and numbers this way every
+    // frame, and a call costs as much as the write.
+    [[gnu::always_inline]] void SetAnchoredPosition(Vector2 value) noexcept {
         if (!ParentRectKnown()) {
             SetAnchoredPositionFindingParentRect(value);
             return;
@@ -104,7 +104,7 @@ private:
     RectTransform() = default;
 
     Rect ParentRect() const noexcept;
-    bool ParentRectKnown() const noexcept { return m_parentRectGeometry == s_geometryGeneration; }
+    bool ParentRectKnown() const noexcept { return m_parentRectKnown; }
     // Works out ParentRect() and the anchor box's point in it.
     [[gnu::noinline]] void FindParentRect() const noexcept;
     // SetAnchoredPosition once the parent rect is out of date: all of it out
@@ -119,40 +119,45 @@ private:
     void PlaceSelfAndChildren() noexcept;
     void TakeAnchoredPositionFromLocal() noexcept;
 
-    // Marks every rectangle's remembered rect() as out of date: called by each
-    // write that can change a rectangle's size (anchors, pivot, size delta, the
-    // parent, the transform taking its place), since a change reaches every
-    // stretched rectangle below.
-    static void GeometryChanged() noexcept { ++s_geometryGeneration; }
+    // A write that can change this rectangle's size (anchors, pivot, size
+    // delta): its remembered rect() is out of date, and so is what the
+    // rectangles below worked out from it. Only the rectangles below depend on
+    // it, through a chain of rectangles (a plain transform's children have no
+    // parent rectangle).
+    void GeometryChanged() noexcept { ForgetRectAndBelow(); }
     // The same when a value it depends on goes from `before` to `after`.
-    static void GeometryChanged(Vector2 before, Vector2 after) noexcept {
+    void GeometryChanged(Vector2 before, Vector2 after) noexcept {
         if (before != after) {
             GeometryChanged();
         }
     }
+    // Forgets rect() and, for every rectangle child, the parent rect and
+    // what lies below it. A rect() not known has nothing below worked out from
+    // it: a child's parent rect or rect is worked out only through this
+    // rect(), and forgetting this rect() forgets them.
+    void ForgetRectAndBelow() noexcept;
+    void ForgetChildrenGeometry() noexcept;
 
-    static inline std::uint64_t s_geometryGeneration = 1;
     // What placing by the anchored position reads comes first, together
     // behind the transform's own values.
     //
-    // ParentRect() as last worked out, valid while the geometry generation
-    // has not moved on since: every unit placed on a lane each frame reads
-    // it. The rect depends on which transform the parent is only through
-    // moves that reach OnParentChanged of a rectangle (this one's, or the one
-    // put in place of a plain parent), and each of those moves the
-    // generation on; other changes to the trees' shape leave it as it is.
-    mutable std::uint64_t m_parentRectGeometry = 0;
+    // Whether ParentRect() is as last worked out (m_parentRect): every unit
+    // placed on a lane each frame reads it. It is forgotten by a change to the
+    // parent's rect (above), by a move of this rectangle to another parent and
+    // when a rectangle takes the place of the parent's plain transform (both
+    // reach OnParentChanged: this one's, or the one put in place); other
+    // changes to the trees' shape leave it as it is.
+    mutable bool m_parentRectKnown = false;
+    // Whether m_rect is rect() as last worked out.
+    mutable bool m_rectKnown = false;
     // AnchorReference(m_parentRect), worked out with it; an anchor or the
     // pivot written (even with a value that compares equal: the bits may
     // differ) makes both be worked out again.
     mutable Vector2 m_anchorReference{};
-    void ForgetAnchorReference() noexcept { m_parentRectGeometry = 0; }
+    void ForgetAnchorReference() noexcept { m_parentRectKnown = false; }
     Vector2 m_anchoredPosition{};
     mutable Rect m_parentRect{};
-    // rect() as last worked out, valid while m_rectGeneration equals the
-    // process-wide geometry generation (which starts above 0).
     mutable Rect m_rect{};
-    mutable std::uint64_t m_rectGeneration = 0;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};

@@ -150,16 +150,18 @@ inline void AbstractUnit::Walk(float dt) {
     const float step = WalkRate() * _moveSpeed * dt;
     Engine::RectTransform& rect = RectRef();
     auto position = rect.anchoredPosition();
-    position.x += _isEnemy ? -step : step;
+    position.x += step * m_WalkSign;
     rect.SetAnchoredPosition(position);
 }
 
 inline void AbstractUnit::OwnStep(float dt) {
-    switch (_unitState) {
-    case UnitState::STATE_WALK:
-    case UnitState::STATE_DASH:
+    // A walk first, the common case, then the states that take no step.
+    const UnitState state = _unitState;
+    if (state == UnitState::STATE_WALK || state == UnitState::STATE_DASH) {
         Walk(dt);
-        break;
+        return;
+    }
+    switch (state) {
     // Waiting and attacking take no step.
     case UnitState::STATE_WAIT:
     case UnitState::STATE_ATTACK_BEFORE:
@@ -204,10 +206,9 @@ public:
     // A member joining during a pass takes part from the next one.
     void Join(AbstractUnit* view) {
         const std::type_info& type = typeid(*view);
-        view->m_Step = type == typeid(ShortRangeUnit)  ? &StepAs<ShortRangeUnit>
-                       : type == typeid(LongRangeUnit) ? &StepAs<LongRangeUnit>
-                       : type == typeid(Bastion)       ? &StepAs<Bastion>
-                                                       : &StepAs<AbstractUnit>;
+        view->m_StepKind = type == typeid(ShortRangeUnit)  ? AbstractUnit::StepKind::Melee
+                           : type == typeid(LongRangeUnit) ? AbstractUnit::StepKind::Ranged
+                                                           : AbstractUnit::StepKind::Other;
         m_Steps.members.push_back(view);
         m_Clamps.members.push_back({view, nullptr, view->LimitKind()});
         view->m_StepGroup = this;
@@ -226,23 +227,11 @@ public:
     }
 
 private:
-    // The view's OnTimeUpdate called through its class: straight for a final
-    // class, virtually through AbstractUnit. A melee unit's is AbstractUnit's
-    // (it has none of its own) and a ranged unit's is AbstractUnit's followed
-    // by its attack cycle, both taken here with the walk inline.
+    // A melee unit's OnTimeUpdate is AbstractUnit's (it has none of its own)
+    // and a ranged unit's is AbstractUnit's followed by its attack cycle, both
+    // taken in the step with the walk inline.
     static_assert(std::is_same_v<decltype(&ShortRangeUnit::OnTimeUpdate), void (AbstractUnit::*)(float)>,
                   "a melee unit's own OnTimeUpdate would have to be called here");
-    template <class View>
-    static void StepAs(AbstractUnit& view, float dt) {
-        if constexpr (std::is_same_v<View, ShortRangeUnit>) {
-            view.OwnStep(dt);
-        } else if constexpr (std::is_same_v<View, LongRangeUnit>) {
-            view.OwnStep(dt);
-            static_cast<LongRangeUnit&>(view).StepAttackCycle();
-        } else {
-            static_cast<View&>(view).OnTimeUpdate(dt);
-        }
-    }
 
     // What the late step reads of a view: its rectangle, once found, and the
     // kind of its limit (AbstractUnit::LimitKind()).
@@ -338,14 +327,20 @@ private:
         }
     };
 
-    // A melee unit's step, the most common, is taken inline.
+    // The steps of the lane's units, melee and ranged, are taken inline.
     void Step(float dt) {
         m_Steps.Run([dt](AbstractUnit* view) {
-            const auto step = view->m_Step;
-            if (step == &StepAs<ShortRangeUnit>) {
+            switch (view->m_StepKind) {
+            case AbstractUnit::StepKind::Melee:
                 view->OwnStep(dt);
-            } else {
-                step(*view, dt);
+                break;
+            case AbstractUnit::StepKind::Ranged:
+                view->OwnStep(dt);
+                static_cast<LongRangeUnit*>(view)->StepAttackCycle();
+                break;
+            case AbstractUnit::StepKind::Other:
+                view->OnTimeUpdate(dt);
+                break;
             }
         });
     }
@@ -429,6 +424,7 @@ void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
     _knockBackDistance = _battleUnitData->KnockBackDistance();
     _knockBackHeight = _battleUnitData->KnockBackHeight();
     _isEnemy = _battleUnitData->IsEnemy();
+    m_WalkSign = _isEnemy ? -1.0f : 1.0f;
     if (m_StepGroup) m_StepGroup->SideSet(*this);
 }
 

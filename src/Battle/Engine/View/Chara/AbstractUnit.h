@@ -194,6 +194,12 @@ private:
     // late step's clamp reads only the first sixteen bytes of the view.
     alignas(16) mutable Engine::RectTransform* m_Rect = nullptr;
     bool m_IsBastion = false;
+    // How the frame step takes the view's OnTimeUpdate, chosen by the view's
+    // own class when it joins the step: inline for the lane's melee and ranged
+    // units, so that the step reads nothing of them outside this block (not
+    // their virtual table), and through the virtual call for any other view.
+    enum class StepKind : std::uint8_t { Melee, Ranged, Other };
+    StepKind m_StepKind = StepKind::Other;
 
 protected:
     bool _isEnemy = false;
@@ -201,11 +207,9 @@ protected:
     float _moveSpeed = 0.0f;
 
 private:
-    // How the frame step calls OnTimeUpdate, chosen by the view's own class
-    // when it joins the step: straight for the lane's own final classes, so
-    // that the step reads nothing of the view outside this block (not its
-    // virtual table).
-    void (*m_Step)(AbstractUnit& view, float dt) = nullptr;
+    // The way the unit walks along x: 1 for an ally, -1 for an enemy. A
+    // step times -1 is exactly the step negated.
+    float m_WalkSign = 1.0f;
     // The walk's last sum of rates, the skill status's part it came from and the
     // counts of bonus changes and of move speed rates built it saw (the bonus
     // is read only when the first moves, the part only when the second does).

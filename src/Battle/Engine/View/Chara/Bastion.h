@@ -30,8 +30,6 @@ public:
     void ReceiveDamage(const AppBattle::Units::DamageCalculator& calculator) override;
 
 protected:
-    friend class StepGroup;
-
     void OnAwake() override;
     void OnTimeUpdate(float dt) override;
 

@@ -25,7 +25,7 @@ bool LongRangeUnit::AllyChangesAttack() const {
     return RectRef().anchoredPosition().x >= flag->RectRef().anchoredPosition().x + _relativePosition;
 }
 
-// The frame step of the view's updater does the same inline (StepGroup::StepAs
+// The frame step of the view's updater does the same inline (StepGroup::Step
 // in the view's base source): a change here goes there too.
 void LongRangeUnit::OnTimeUpdate(float dt) {
     AbstractUnit::OnTimeUpdate(dt);
