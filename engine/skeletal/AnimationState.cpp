@@ -6,7 +6,6 @@
 #include "engine/skeletal/Skeleton.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -147,10 +146,7 @@ void TrackClock::NoteStepLimit() noexcept {
         // one exactly when it is below the other.
         float limit = static_cast<float>(surelyInLoopBelow);
         if (static_cast<double>(limit) < surelyInLoopBelow) {
-            // The margin lies past the track's start, so the float has no
-            // sign: the next one up is its next bit pattern.
-            limit = !std::signbit(limit) ? std::bit_cast<float>(std::bit_cast<std::uint32_t>(limit) + 1)
-                                         : std::nextafter(limit, std::numeric_limits<float>::infinity());
+            limit = std::nextafter(limit, std::numeric_limits<float>::infinity());
         }
         stepLimit = limit;
     } else {

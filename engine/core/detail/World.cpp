@@ -417,20 +417,20 @@ CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
 // past the list's end is ever set (an entry's bit is set only while it is in
 // the list, and nothing is added during the walk), so a word needs no mask.
 // A call of its own, so that its few values stay in registers across the
-// callbacks: the word and the entries and calls it covers move on together,
-// and a visit indexes them by the bit alone.
+// callbacks: the word and the index of the first entry it covers move on
+// together (the arrays' own pointers never step past their ends).
 [[gnu::noinline]] void World::RunBoundCalls(const CallList& list) {
     const std::uint64_t* word = list.running.data();
     const std::uint64_t* const end = word + (list.size() + 63) / 64;
-    Component* const* entries = list.components.data();
-    const CallList::BoundCall* calls = list.calls.data();
-    for (; word != end; ++word, entries += 64, calls += 64) {
+    Component* const* const entries = list.components.data();
+    const CallList::BoundCall* const calls = list.calls.data();
+    for (std::size_t first = 0; word != end; ++word, first += 64) {
         for (std::uint64_t bits = *word; bits != 0;) {
             const auto bit = static_cast<unsigned>(std::countr_zero(bits));
-            Component* component = entries[bit];
+            Component* component = entries[first + bit];
             looping = component;
             try {
-                calls[bit](component);
+                calls[first + bit](component);
             } catch (...) {
                 LogCurrentException("a component callback");
             }

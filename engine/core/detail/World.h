@@ -248,7 +248,8 @@ struct World {
     };
     static void RecomputeActive(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed);
     // Its work on `object` alone; gives the object's activeInHierarchy.
-    static bool RecomputeActiveOf(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed);
+    // Defined in World.cpp, the one place that calls it.
+    static inline bool RecomputeActiveOf(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed);
 
     void BeginBuild(SceneData& target);
     void EndBuild();

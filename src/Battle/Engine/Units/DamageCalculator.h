@@ -1,6 +1,7 @@
 #pragma once
 // Works out the damage of one attack against a receiver. The critical roll is
-// made once, when the calculator is built (all projectiles of a shot share it);
+// made once, when the calculator is built or renewed for a hit (all
+// projectiles of a shot share it);
 // each GetDamage rolls avoidance anew. Both rolls draw a uniform float from 0 to
 // 100, both ends included, from the shared random source. A value: copying it
 // or working out a hit allocates nothing.
