@@ -106,6 +106,10 @@ public:
     // transform is already derived, throws InvalidOperationException.
     template <class T, class... Args>
     Handle<T> AddComponent(Args&&... args);
+    // Makes room for `count` components in all (the Transform included), so
+    // that an object known to get many takes one block for them, not one at
+    // each doubling.
+    void ReserveComponents(std::size_t count) { m_components.reserve(count); }
 
     // Components by type (a class or an interface), in the order they were
     // added, found as by dynamic_cast; components marked by Destroy are still

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/detail/World.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <cxxabi.h>
 
@@ -13,6 +14,16 @@
 #include <memory>
 
 namespace Engine {
+
+void* Object::operator new(std::size_t size) { return Rx::detail::TakeBlock(size); }
+
+void* Object::operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+
+void Object::operator delete(void* block, std::size_t size) noexcept { Rx::detail::GiveBlock(block, size); }
+
+void Object::operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
+    ::operator delete(block, alignment);
+}
 
 namespace Detail {
 

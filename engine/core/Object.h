@@ -17,7 +17,9 @@
 
 #include "engine/core/Handle.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,16 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Game objects and components come and go by the hundred in a scene (a
+    // battle's units with their parts), in a few sizes over and over: they are
+    // made in kept small blocks (Rx::detail::TakeBlock), so that once a scene
+    // has warmed up, most take none from the heap. Those aligned past the
+    // default, and the large ones, come from the heap as before.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
     // A component's name is its game object's name.
     virtual const std::string& name() const = 0;

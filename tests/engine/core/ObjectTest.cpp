@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -287,6 +289,38 @@ TEST_F(Objects, SubscriptionsAddedToAComponentEndWithIt) {
     subject.OnNext(3);
     EXPECT_THAT(heard, ElementsAre(1, 2));
     EXPECT_FALSE(subject.HasObservers());
+}
+
+// Components of every size and alignment get blocks that fit them, again and
+// again as objects come and go (the sanitizer sees any write past a block),
+// and a component whose construction throws gives its block back.
+struct Payload : Component {
+    std::array<unsigned char, 1000> bytes{};
+};
+struct alignas(128) Aligned : Component {
+    unsigned char byte = 0;
+};
+struct Refusing : Component {
+    Refusing() { throw std::runtime_error("refused"); }
+};
+
+TEST_F(Objects, ComponentsOfEverySizeAndAlignmentGetBlocksThatFitThem) {
+    for (int round = 0; round < 3; ++round) {
+        auto go = GameObject::Create("Parts");
+        const auto plain = go->AddComponent<Plain>();
+        const auto payload = go->AddComponent<Payload>();
+        const auto aligned = go->AddComponent<Aligned>();
+        payload->bytes.fill(static_cast<unsigned char>(round + 1));
+        aligned->byte = static_cast<unsigned char>(round + 1);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(aligned.Get()) % alignof(Aligned), 0u);
+        EXPECT_THROW(go->AddComponent<Refusing>(), std::runtime_error);
+        EXPECT_EQ(go->ComponentCount(), 4u);
+        EXPECT_EQ(payload->bytes.back(), round + 1);
+        EXPECT_TRUE(plain);
+        Object::Destroy(go);
+        Step();
+        EXPECT_FALSE(payload);
+    }
 }
 
 TEST_F(Objects, MisuseFailsLoudlyNamingTheMistake) {

@@ -38,6 +38,9 @@ using Quarn::View::Chara::AbstractUnit;
 // What a unit's object holds for it: the wiring below takes up to 20, the
 // lane's watchers of new units a few more.
 constexpr std::size_t UnitDisposables = 32;
+// The components of a unit's object: its model's, the unit component, the
+// view with its body and collider, and at its death the end animation.
+constexpr std::size_t UnitComponents = 12;
 
 void SetColliderEnabled(const Engine::Handle<AbstractUnit>& view, bool enabled) {
     if (view) view->BoxCollider()->SetEnabled(enabled);
@@ -142,6 +145,7 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
     }
 
     // 2.-5. The unit component, the rules state, the layer and the time scale.
+    object->ReserveComponents(UnitComponents);
     auto unitBase = object->GetComponent<UnitBase>();
     if (!unitBase) unitBase = object->AddComponent<UnitBase>();
     unitBase->ReserveDisposables(UnitDisposables);
