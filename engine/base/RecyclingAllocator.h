@@ -8,6 +8,10 @@
 #include <memory>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Engine {
 
 // Hands out single blocks of T from a free list of blocks given back earlier,
@@ -16,7 +20,9 @@ namespace Engine {
 // std::allocate_shared rebinds it to its control block, so each type made
 // through it has its own list of blocks of one size and alignment (a type
 // aligned past the default is taken from the heap with its alignment, and its
-// blocks keep it). Main thread only.
+// blocks keep it). Where the address sanitizer runs, a block on the list is
+// closed to it past its link, so a touch of an object let go is reported as
+// it would be for the heap. Main thread only.
 template <class T>
 class RecyclingAllocator {
 public:
@@ -31,6 +37,7 @@ public:
             FreeBlock* block = s_Free;
             s_Free = block->next;
             block->~FreeBlock();
+            OpenToSanitizer(block);
             return static_cast<T*>(static_cast<void*>(block));
         }
         return std::allocator<T>().allocate(n);
@@ -43,6 +50,7 @@ public:
             return;
         }
         s_Free = ::new (static_cast<void*>(p)) FreeBlock{s_Free};
+        CloseToSanitizer(s_Free);
     }
 
     template <class U>
@@ -54,6 +62,17 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
+
+    static void CloseToSanitizer([[maybe_unused]] FreeBlock* block) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_POISON_MEMORY_REGION(block + 1, sizeof(T) - sizeof(FreeBlock));
+#endif
+    }
+    static void OpenToSanitizer([[maybe_unused]] FreeBlock* block) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+        ASAN_UNPOISON_MEMORY_REGION(block, sizeof(T));
+#endif
+    }
 
     // Trivially destroyed, so a block let go during the program's end still finds it.
     static inline FreeBlock* s_Free = nullptr;

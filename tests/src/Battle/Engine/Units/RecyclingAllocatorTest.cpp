@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -80,5 +84,28 @@ TEST(RecyclingAllocatorTest, KeepsTheAlignmentOfAnOverAlignedType) {
     }
     EXPECT_LE(seen.size(), 3u) << "later rounds take the blocks of the earlier ones";
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer sees an object let go onto the list as it would see
+// one given back to the heap: past the list's link its bytes are closed, and
+// all of them open again once the block is handed out.
+TEST(RecyclingAllocatorTest, AnObjectLetGoIsClosedToTheSanitizerUntilHandedOutAgain) {
+    struct Record {
+        const void* owner;
+        char bytes[40];
+    };
+    RecyclingAllocator<Record> allocator;
+    Record* record = allocator.allocate(1);
+    const auto* first = reinterpret_cast<const char*>(record);
+    EXPECT_FALSE(__asan_address_is_poisoned(first + 47));
+    allocator.deallocate(record, 1);
+    EXPECT_TRUE(__asan_address_is_poisoned(first + sizeof(void*)));
+    EXPECT_TRUE(__asan_address_is_poisoned(first + 47));
+    Record* again = allocator.allocate(1);
+    ASSERT_EQ(again, record);
+    EXPECT_EQ(__asan_region_is_poisoned(again, sizeof(Record)), nullptr);
+    allocator.deallocate(again, 1);
+}
+#endif
 
 } // namespace
