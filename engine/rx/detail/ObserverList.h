@@ -110,15 +110,25 @@ private:
     // Delivers to the places from `at` on, up to `end`, until one's chain
     // throws: then `at` is left at that place, and its error is returned.
     // Null when every one was delivered to.
+    //
+    // The places move when a handler's subscription makes them grow, so each
+    // is found anew from the first. The walk counts bytes into them rather
+    // than places, and reads the two halves of a place on their own, so that
+    // each is one load from the first place plus the count: a place is wider
+    // than an index can be scaled by.
     std::exception_ptr DeliverFrom(std::size_t& at, std::size_t end, const T& value) {
-        std::size_t i = at;
+        using Run = typename InPlaceCall<T>::Run;
+        std::size_t offset = at * sizeof(Call);
+        const std::size_t endOffset = end * sizeof(Call);
         try {
-            for (; i < end; ++i) {
-                const Call call = CallAt(i);
-                reinterpret_cast<typename InPlaceCall<T>::Run>(call.run)(call.target, value);
+            for (; offset != endOffset; offset += sizeof(Call)) {
+                const char* place = reinterpret_cast<const char*>(&CallAt(0)) + offset;
+                void* const target = *reinterpret_cast<void* const*>(place + offsetof(Call, target));
+                const ErasedRun run = *reinterpret_cast<const ErasedRun*>(place + offsetof(Call, run));
+                reinterpret_cast<Run>(run)(target, value);
             }
         } catch (...) {
-            at = i;
+            at = offset / sizeof(Call);
             return std::current_exception();
         }
         return nullptr;

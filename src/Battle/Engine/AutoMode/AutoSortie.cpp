@@ -50,6 +50,7 @@ TeamUnit* CheapestToDeploy(const std::vector<TeamUnit*>& ready, std::vector<cons
     bool alliesRead = false;
     bool enemiesRead = false;
     TeamUnit* cheapest = nullptr;
+    std::int32_t cheapestCost = 0;
     for (TeamUnit* slot : ready) {
         const IBattleUnitData* sheet = slot->UnitData().get();
         const bool ally = sheet->IsAlly();
@@ -60,7 +61,11 @@ TeamUnit* CheapestToDeploy(const std::vector<TeamUnit*>& ready, std::vector<cons
             read = true;
         }
         if (std::find(sheets.begin(), sheets.end(), sheet) != sheets.end()) continue;
-        if (!cheapest || sheet->SortieCost() < cheapest->UnitData()->SortieCost()) cheapest = slot;
+        const std::int32_t cost = sheet->SortieCost();
+        if (!cheapest || cost < cheapestCost) {
+            cheapest = slot;
+            cheapestCost = cost;
+        }
     }
     return cheapest;
 }
@@ -69,10 +74,15 @@ TeamUnit* CheapestToDeploy(const std::vector<TeamUnit*>& ready, std::vector<cons
 // equal costs the lowest slot number. Null when there is none.
 TeamUnit* CheapestToReinforce(const std::vector<TeamUnit*>& ready) {
     TeamUnit* cheapest = nullptr;
+    std::int32_t cheapestCost = 0;
     for (TeamUnit* slot : ready) {
         const auto& level = slot->UnitData()->ReinforceLevel();
         if (level.IsMaxLevel()) continue;
-        if (!cheapest || level.LevelUpCost() < cheapest->UnitData()->ReinforceLevel().LevelUpCost()) cheapest = slot;
+        const std::int32_t cost = level.LevelUpCost();
+        if (!cheapest || cost < cheapestCost) {
+            cheapest = slot;
+            cheapestCost = cost;
+        }
     }
     return cheapest;
 }

@@ -3,15 +3,12 @@
 #include "src/Battle/Engine/Units/UnitBase.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
-#include <type_traits>
 #include <utility>
 
 namespace {
 
 using Unit = Engine::Handle<AppBattle::Units::UnitBase>;
-static_assert(std::is_trivially_copyable_v<Unit> && sizeof(Unit) == 8, "units compare by their bytes");
 
 // Whether key a goes before key b: numbers ascending, NaN after every number
 // and even with NaN. Written as one comparison that fails for keys in order
@@ -32,23 +29,70 @@ float KeyOf(const Unit& unit, float home) {
     return base ? Key<allies>(base->GetFrontPoint(), home) : std::numeric_limits<float>::quiet_NaN();
 }
 
-// Whether the keys of the list are in order, as most frames find it: read
-// through the kept edges when there are some, unit by unit otherwise.
+// The first edge from `at` on whose key goes before the key of the edge
+// ahead of it, `last` at first, or `end`; `last` is left at the key of the edge
+// ahead of the one returned. Most frames find a list in order, so this walk
+// that only reads is most of a sort: out of line, so that it is compiled as
+// the tight loop it is rather than around the moves.
+template <class Edge, class KeyOfEdge, class Order>
+[[gnu::noinline]] const Edge* FirstOutOfOrder(const Edge* at, const Edge* end, float& last, KeyOfEdge key,
+                                              Order before) {
+    for (; at != end; ++at) {
+        const float k = key(*at);
+        if (before(k, last)) [[unlikely]] {
+            break;
+        }
+        last = k;
+    }
+    return at;
+}
+
+} // namespace
+
+template <class KeyOfEdge, class Order>
+void UnitEdges::SortInPlace(UnitList& units, KeyOfEdge key, Order before) {
+    // The list, the units the edges were made for and the edges move alike,
+    // so that the edges stand for the new order.
+    const std::size_t count = units.size();
+    if (count == 0) return;
+    Unit* listed = units.data();
+    Unit* made = m_Units.data();
+    Edge* edge = m_Edges.data();
+    const Edge* const end = edge + count;
+    // The largest key so far, which the unit before `at` has.
+    float last = key(edge[0]);
+    const Edge* at = edge + 1;
+    for (;;) {
+        at = FirstOutOfOrder(at, end, last, key, before);
+        if (at == end) return;
+        const std::size_t i = static_cast<std::size_t>(at - edge);
+        // The unit at i goes back past every unit of a larger key; the one
+        // it passes first, the unit of the key `last`, takes place i.
+        const float k = key(edge[i]);
+        const Unit moving = listed[i];
+        const Edge movingEdge = edge[i];
+        std::size_t j = i;
+        do {
+            listed[j] = listed[j - 1];
+            made[j] = made[j - 1];
+            edge[j] = edge[j - 1];
+            --j;
+        } while (j > 0 && before(k, key(edge[j - 1])));
+        listed[j] = moving;
+        made[j] = moving;
+        edge[j] = movingEdge;
+        ++at;
+    }
+}
+
+namespace {
+
+// Whether the keys of the list are in order, as most frames find it, read
+// unit by unit.
 template <bool allies>
-bool InOrder(const UnitEdges* kept, const UnitEdges::Edge* edges, const UnitBaseSort::UnitList& units, float home) {
+bool InOrder(const UnitBaseSort::UnitList& units, float home) {
     const std::size_t count = units.size();
     if (count == 0) return true;
-    if (edges) {
-        return kept->WithFrontReader([edges, count, home](auto front) {
-            float last = Key<allies>(front(edges[0]), home);
-            for (std::size_t i = 1; i < count; ++i) {
-                const float k = Key<allies>(front(edges[i]), home);
-                if (Before(k, last)) return false;
-                last = k;
-            }
-            return true;
-        });
-    }
     float last = KeyOf<allies>(units[0], home);
     for (std::size_t i = 1; i < count; ++i) {
         const float k = KeyOf<allies>(units[i], home);
@@ -58,24 +102,26 @@ bool InOrder(const UnitEdges* kept, const UnitEdges::Edge* edges, const UnitBase
     return true;
 }
 
-// Keys ascending, NaN last. An insertion sort: stable like the standard one,
-// but in place, and the lists come nearly in order from the last frame. The
-// keys are home - front point for allies, the front point for enemies. Kept
-// edges go along with their units, so that they stand for the new order.
+// Keys ascending, NaN last, units with equal keys in the order they had. The
+// keys are home - front point for allies, the front point for enemies. Through
+// the kept edges, when they stand, the list is sorted in place with its edges;
+// otherwise the keys are read unit by unit once into `keyed`, and an insertion
+// sort (stable like the standard one, but in place, and the lists come nearly
+// in order from the last frame) orders them there.
 template <bool allies>
 void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, float home, UnitEdges* edges) {
-    // Most frames find the lists as the last one left them.
-    const auto* kept = edges ? edges->Of(units) : nullptr;
-    const UnitEdges::Edge* edge = kept ? kept->data() : nullptr;
-    if (InOrder<allies>(edges, edge, units, home)) return;
-    keyed.resize(units.size());
-    for (std::size_t j = 0; j < units.size(); ++j) {
-        if (edge) {
-            keyed[j] = {Key<allies>(UnitEdges::FrontPoint(edge[j]), home), units[j], edge[j]};
-        } else {
-            keyed[j] = {KeyOf<allies>(units[j], home), units[j], {}};
-        }
+    if (edges && edges->Of(units)) {
+        edges->WithFrontReader([&](auto front) {
+            edges->SortInPlace(
+                units, [front, home](const UnitEdges::Edge& edge) { return Key<allies>(front(edge), home); },
+                [](float a, float b) { return Before(a, b); });
+        });
+        return;
     }
+    // Most frames find the lists as the last one left them.
+    if (InOrder<allies>(units, home)) return;
+    keyed.resize(units.size());
+    for (std::size_t j = 0; j < units.size(); ++j) keyed[j] = {KeyOf<allies>(units[j], home), units[j]};
     for (std::size_t i = 1; i < keyed.size(); ++i) {
         if (!Before(keyed[i].key, keyed[i - 1].key)) continue;
         auto moving = std::move(keyed[i]);
@@ -84,12 +130,6 @@ void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, fl
         keyed[j] = std::move(moving);
     }
     for (std::size_t i = 0; i < units.size(); ++i) units[i] = keyed[i].unit;
-    if (edge) {
-        auto& sorted = edges->Reordering();
-        sorted.resize(keyed.size());
-        for (std::size_t i = 0; i < keyed.size(); ++i) sorted[i] = keyed[i].edge;
-        edges->Reordered(units);
-    }
     keyed.clear();
 }
 
@@ -119,19 +159,6 @@ void UnitEdges::Forget(const Unit& unit) noexcept {
             }
         }
     }
-}
-
-const std::vector<UnitEdges::Edge>* UnitEdges::Of(const UnitList& units) {
-    if (units.size() == m_Units.size() &&
-        (units.empty() || std::memcmp(units.data(), m_Units.data(), units.size() * sizeof(Unit)) == 0)) {
-        return m_Usable ? &m_Edges : nullptr;
-    }
-    return Make(units);
-}
-
-void UnitEdges::Reordered(const UnitList& units) {
-    m_Units = units;
-    m_Edges.swap(m_Made);
 }
 
 const std::vector<UnitEdges::Edge>* UnitEdges::Make(const UnitList& units) {

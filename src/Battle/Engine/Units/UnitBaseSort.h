@@ -4,9 +4,10 @@
 // first), enemies by front point ascending (the enemy furthest left first).
 // The order is total: a unit whose front point is not a number (or a unit
 // already gone) goes last, so the sort's strict weak order always holds.
-// Units with equal front points keep their order. The keys live in a buffer
-// kept from frame to frame, so a sort allocates nothing once the lists have
-// been as long before.
+// Units with equal front points keep their order. A list whose edges are
+// kept (see below) is sorted in place with them; otherwise the keys live in a
+// buffer kept from frame to frame, so a sort allocates nothing once the lists
+// have been as long before.
 //
 // UnitEdges keeps what the front points of one list's units read, each unit's
 // rectangle and side, in one compact array in the list's order, so that a walk
@@ -20,12 +21,16 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 class UnitEdges {
 public:
     using UnitList = std::vector<Engine::Handle<AppBattle::Units::UnitBase>>;
+    static_assert(std::is_trivially_copyable_v<UnitList::value_type> && sizeof(UnitList::value_type) == 8,
+                  "units compare by their bytes");
 
     struct Edge {
         const Engine::RectTransform* rect;
@@ -41,14 +46,25 @@ public:
     // be read unit by unit (a unit gone or without a rectangle). They stand
     // while the list holds the same units in the same order; when it changes,
     // the units it still holds in the order they had keep theirs. A rectangle
-    // once found is kept by its unit for the unit's life.
-    const std::vector<Edge>* Of(const UnitList& units);
+    // once found is kept by its unit for the unit's life. Inline: the sort and
+    // the front positions ask every frame, and most frames find the list as
+    // it was.
+    const std::vector<Edge>* Of(const UnitList& units) {
+        if (units.size() == m_Units.size() &&
+            (units.empty() || std::memcmp(units.data(), m_Units.data(), units.size() * sizeof(units[0])) == 0))
+            [[likely]] {
+            return m_Usable ? &m_Edges : nullptr;
+        }
+        return Make(units);
+    }
 
-    // The list whose edges Of() gave is being put in another order with each
-    // unit keeping its edge: the edges in the list's new order go into
-    // Reordering(), and Reordered() then makes them the edges of the list.
-    std::vector<Edge>& Reordering() { return m_Made; }
-    void Reordered(const UnitList& units);
+    // Puts `units`, whose edges Of() has just given, in order in place: keys
+    // ascending by `before`, a unit's key `key` of its edge, units with equal
+    // keys in the order they had. Each unit keeps its edge, so the edges
+    // stand for the new order. An insertion sort: the lists come nearly in
+    // order from the last frame, and one in order is only read.
+    template <class KeyOfEdge, class Order>
+    void SortInPlace(UnitList& units, KeyOfEdge key, Order before);
 
     // A unit's sheet is set, or the unit ends: every list's edges of the unit
     // are read again.
@@ -79,7 +95,9 @@ public:
     }
 
 private:
-    const std::vector<Edge>* Make(const UnitList& units);
+    // Of() for a list that has changed: out of line, so that the check above
+    // stays small.
+    [[gnu::noinline]] const std::vector<Edge>* Make(const UnitList& units);
 
     // The units the edges were made for: a unit forgotten is a null handle, which
     // names no unit, and a null rectangle.
@@ -106,12 +124,11 @@ public:
 
     void SortUnitList();
 
-    // A unit of a list out of order with its key and, when the list's edges
-    // were kept, its edge.
+    // A unit of a list out of order with its key, when the list's edges are
+    // not kept.
     struct Keyed {
         float key;
         Engine::Handle<AppBattle::Units::UnitBase> unit;
-        UnitEdges::Edge edge;
     };
     using KeyedList = std::vector<Keyed>;
 

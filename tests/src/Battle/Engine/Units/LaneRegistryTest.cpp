@@ -179,6 +179,59 @@ TEST_F(LaneRegistryTest, ASortedListKeepsEachUnitsEdges) {
     expectEdges(enemyEdges, enemies);
 }
 
+// Lists whose edges are kept are sorted in place with them into the order the
+// unit-by-unit sort gives (ties in order, units without a front last), on both
+// sides, frame after frame as units move, and the edges follow their units.
+TEST_F(LaneRegistryTest, SortingThroughKeptEdgesOrdersAsUnitByUnit) {
+    StartLane();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<float>> arrangements{
+        {400.0f, nan, 400.0f, 100.0f, 900.0f},
+        {900.0f, 700.0f, 500.0f, 300.0f, 100.0f},
+        {500.0f, 100.0f, 500.0f, nan, 100.0f, 300.0f, 200.0f},
+        {100.0f, 200.0f, 300.0f},
+        {250.0f},
+        {},
+    };
+    for (const auto& xs : arrangements) {
+        SCOPED_TRACE(::testing::PrintToString(xs));
+        UnitManager::UnitList allies;
+        UnitManager::UnitList enemies;
+        for (const float x : xs) {
+            allies.push_back(SpawnAlly(1001));
+            PlaceAt(allies.back(), x);
+            enemies.push_back(SpawnEnemy(50001));
+            PlaceAt(enemies.back(), x);
+        }
+        UnitManager::UnitList plainAllies = allies;
+        UnitManager::UnitList plainEnemies = enemies;
+        UnitEdges allyEdges;
+        UnitEdges enemyEdges;
+        UnitBaseSort kept(allies, enemies, 1000.0f, &allyEdges, &enemyEdges);
+        UnitBaseSort plain(plainAllies, plainEnemies, 1000.0f);
+        for (int frame = 0; frame < 3; ++frame) {
+            kept.SortUnitList();
+            plain.SortUnitList();
+            EXPECT_EQ(allies, plainAllies) << "frame " << frame;
+            EXPECT_EQ(enemies, plainEnemies) << "frame " << frame;
+            for (auto* side : {&allies, &enemies}) {
+                if (side->empty()) continue;
+                const auto* edges = (side == &allies ? allyEdges : enemyEdges).Of(*side);
+                ASSERT_NE(edges, nullptr);
+                ASSERT_EQ(edges->size(), side->size());
+                for (std::size_t i = 0; i < side->size(); ++i) {
+                    EXPECT_EQ((*edges)[i].rect, &(*side)[i]->RectRef()) << "frame " << frame << ", place " << i;
+                }
+            }
+            // The last of each list moves to the front of the other end.
+            if (!xs.empty()) {
+                PlaceAt(allies.back(), 950.0f + static_cast<float>(frame));
+                PlaceAt(enemies.back(), 50.0f - static_cast<float>(frame));
+            }
+        }
+    }
+}
+
 // A layer's drawing order: spawn markers first in the order they came, then the
 // rest by name, equal names in the order they came; a layer in order stays.
 TEST_F(LaneRegistryTest, ALayerDrawsSpawnMarkersFirstThenByName) {
