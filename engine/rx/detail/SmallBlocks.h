@@ -1,8 +1,8 @@
 #pragma once
 // Small heap blocks kept for reuse: the subscriptions' nodes, their lists'
-// place arrays and the streams' shared objects (subject cores, receivers,
-// sinks) come and go with every unit, skill and popup, a few sizes over and
-// over. A block let go of goes on a free list of its size class (16 bytes
+// place arrays, the streams' shared objects (subject cores, receivers, sinks)
+// and the smaller game objects and components come and go with every unit,
+// skill and popup, a few sizes over and over. A block let go of goes on a free list of its size class (16 bytes
 // a class, up to kLargestKept bytes) of the thread that lets go of it, and the
 // next block of that class that thread takes is the one let go of last, with
 // no call into the heap. Each class keeps at most kKeptPerClass blocks; the
