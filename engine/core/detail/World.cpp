@@ -28,8 +28,9 @@ constexpr std::size_t kComponentsReserved = 4;
 // A component list taken out of the world's spares for one call and handed
 // back emptied, with its room, also when a callback throws; each call in
 // progress has its own (a callback may start another).
+template <class Entry = Handle<Component>>
 struct BorrowedList {
-    explicit BorrowedList(std::vector<std::vector<Handle<Component>>>& spares_) : spares(spares_) {
+    explicit BorrowedList(std::vector<std::vector<Entry>>& spares_) : spares(spares_) {
         if (!spares.empty()) {
             list = std::move(spares.back());
             spares.pop_back();
@@ -45,8 +46,8 @@ struct BorrowedList {
             // Only the kept room is lost.
         }
     }
-    std::vector<std::vector<Handle<Component>>>& spares;
-    std::vector<Handle<Component>> list;
+    std::vector<std::vector<Entry>>& spares;
+    std::vector<Entry> list;
 };
 
 } // namespace
@@ -929,30 +930,13 @@ void World::Sync(Component& component) { SyncNow(component); }
 
 void World::SyncTree(GameObject& root) {
     const bool parentActive = root.m_parent ? root.m_parent->m_activeInHierarchy : true;
-    // The next of the switch lists for this call, handed back emptied (also
-    // when a callback throws).
-    struct SwitchList {
-        explicit SwitchList(World& world_) : world(world_) {
-            if (world.switchListsInUse == world.switchLists.size()) {
-                world.switchLists.push_back(std::make_unique<std::vector<SwitchedComponent>>());
-            }
-            list = world.switchLists[world.switchListsInUse++].get();
-        }
-        SwitchList(const SwitchList&) = delete;
-        SwitchList& operator=(const SwitchList&) = delete;
-        ~SwitchList() {
-            list->clear();
-            --world.switchListsInUse;
-        }
-        World& world;
-        std::vector<SwitchedComponent>* list;
-    } changed(*this);
-    RecomputeActive(root, parentActive, *changed.list);
+    BorrowedList<SwitchedComponent> changed(spareSwitchLists);
+    RecomputeActive(root, parentActive, changed.list);
     // While no object or component has been deleted (the hierarchy
     // generation stands), every component collected is still there; once
     // one has, each is found again through its handle.
     const std::uint64_t collected = HierarchyGeneration();
-    for (const SwitchedComponent& entry : *changed.list) {
+    for (const SwitchedComponent& entry : changed.list) {
         Component* component = HierarchyGeneration() == collected ? entry.component : entry.handle.Get();
         if (component != nullptr) {
             SyncNow(*component);
@@ -973,7 +957,7 @@ void World::EndBuild() {
     // Wake what the build made, in creation order; what waking makes wakes
     // at once (the build is over). The queue takes an emptied spare list in
     // exchange, so the next build queues into kept room.
-    BorrowedList queued(spareComponentLists);
+    BorrowedList<> queued(spareComponentLists);
     std::swap(queued.list, awakeQueue);
     for (const auto& handle : queued.list) {
         if (Component* component = handle.Get()) {
@@ -1052,7 +1036,7 @@ void World::FinalizeTree(GameObject& object) {
     if (!object.m_destroying) {
         MarkTree(object);
     }
-    BorrowedList borrowed(spareComponentLists);
+    BorrowedList<> borrowed(spareComponentLists);
     std::vector<Handle<Component>>& components = borrowed.list;
     CollectComponents(object, components);
     for (const auto& handle : components) {

@@ -249,7 +249,8 @@ struct World {
     static void RecomputeActive(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed);
     // Its work on `object` alone; gives the object's activeInHierarchy.
     // Defined in World.cpp, the one place that calls it.
-    static inline bool RecomputeActiveOf(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed);
+    static inline bool RecomputeActiveOf(GameObject& object, bool parentActive,
+                                         std::vector<SwitchedComponent>& changed);
 
     void BeginBuild(SceneData& target);
     void EndBuild();
@@ -344,13 +345,10 @@ struct World {
     // Emptied component lists kept for the builds' wake-ups (EndBuild) and
     // teardowns (FinalizeTree).
     std::vector<std::vector<Handle<Component>>> spareComponentLists;
-    // The lists of SyncTree: one per call in progress (an OnEnable may
-    // activate another tree), the first switchListsInUse of them, and the
-    // rest kept emptied, so that switching an object on and off allocates
-    // nothing once the lists have grown. Each is a block of its own: a nested
-    // call's adding one moves none that is in use.
-    std::vector<std::unique_ptr<std::vector<SwitchedComponent>>> switchLists;
-    std::size_t switchListsInUse = 0;
+    // The same for SyncTree, one taken per call in progress (an OnEnable may
+    // activate another tree), so that switching an object on and off
+    // allocates nothing once the lists have grown.
+    std::vector<std::vector<SwitchedComponent>> spareSwitchLists;
     // Started components, in start order, less those found to have no
     // callback of their own for the list's loop.
     CallList updates;

@@ -2,12 +2,13 @@
 // Small heap blocks kept for reuse: the subscriptions' nodes, their lists'
 // place arrays, the streams' shared objects (subject cores, receivers, sinks)
 // and the smaller game objects and components come and go with every unit,
-// skill and popup, a few sizes over and over. A block let go of goes on a free list of its size class (16 bytes
-// a class, up to kLargestKept bytes) of the thread that lets go of it, and the
-// next block of that class that thread takes is the one let go of last, with
-// no call into the heap. Each class keeps at most kKeptPerClass blocks; the
-// rest, larger blocks and those let go of by a thread that never took one go
-// back to the heap at once, and a thread's kept blocks go back when it ends. A kept block is poisoned for the address
+// skill and popup, a few sizes over and over. A block let go of goes on a free
+// list of its size class (16 bytes a class, up to kLargestKept bytes) of the
+// thread that lets go of it, and the next block of that class that thread takes
+// is the one let go of last, with no call into the heap. Each class keeps at
+// most kKeptPerClass blocks; the rest, larger blocks and those let go of by a
+// thread that never took one go back to the heap at once, and a thread's kept
+// blocks go back when it ends. A kept block is poisoned for the address
 // sanitizer until it is taken again.
 
 #include <cstddef>

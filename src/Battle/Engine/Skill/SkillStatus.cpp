@@ -63,7 +63,8 @@ bool SkillStatus::AddUnheld(const EffectPtr& effect) {
 bool SkillStatus::Remove(const EffectPtr& effect) {
     if (!effect) return false;
     const Engine::Guid guid = effect->Guid();
-    auto kept = std::find_if(effects.begin(), effects.end(), [&](const EffectPtr& held) { return held->Guid() == guid; });
+    auto kept =
+        std::find_if(effects.begin(), effects.end(), [&](const EffectPtr& held) { return held->Guid() == guid; });
     if (kept == effects.end()) return false;
     // Nearly always one effect goes; a list is made only for a second one. The
     // others keep their order.

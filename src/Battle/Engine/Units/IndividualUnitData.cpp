@@ -5,12 +5,12 @@
 #include "src/Battle/Engine/Locator/Locator.h"
 #include "src/Battle/Engine/Rate/BuffCalculator.h"
 #include "src/Battle/Engine/Units/HandlerSequence.h"
-#include "src/Battle/Engine/Units/RecyclingAllocator.h"
 #include "src/Domain/Team/AlignmentUp/IAlignmentUpUnit.h"
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/base/RecyclingAllocator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -334,12 +334,12 @@ void IndividualUnitData::OnBattleFinish(bool iWinPlayer) {
 }
 
 std::shared_ptr<PreDamageAttacker> MakePreDamageAttacker(std::shared_ptr<const IndividualUnitData> individual) {
-    return std::allocate_shared<PreDamageAttacker>(Units::RecyclingAllocator<PreDamageAttacker>(),
+    return std::allocate_shared<PreDamageAttacker>(Engine::RecyclingAllocator<PreDamageAttacker>(),
                                                    std::move(individual));
 }
 
 std::shared_ptr<PreDamageReceiver> MakePreDamageReceiver(std::shared_ptr<const IndividualUnitData> individual) {
-    return std::allocate_shared<PreDamageReceiver>(Units::RecyclingAllocator<PreDamageReceiver>(),
+    return std::allocate_shared<PreDamageReceiver>(Engine::RecyclingAllocator<PreDamageReceiver>(),
                                                    std::move(individual));
 }
 

@@ -2,13 +2,13 @@
 
 #include "src/App/Common/Proxy/RoutineProxy.h"
 #include "src/Battle/Engine/Scene/BattleSceneManager.h"
-#include "src/Battle/Engine/Units/RecyclingAllocator.h"
 #include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
 #include "src/Data/Template/SceneObjectAssetBundleDownloader.h"
 #include "src/Data/Template/SceneObjectManager.h"
 #include "src/Presentation/Chara/View/OsteographPreDestoryProcessor.h"
 
 #include "engine/base/Format.h"
+#include "engine/base/RecyclingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/skeletal/SkeletonGraphic.h"
 
@@ -49,7 +49,7 @@ UnitInstanceCreator::InstantiateModel(const std::string& path, bool isReverse,
     const auto graphic = instance->GetComponentInChildren<Engine::SkeletonGraphic>(true);
     // Made from the blocks of the motions of units gone, once the lane has warmed up.
     motion = std::allocate_shared<Quarn::View::Chara::SkeletonChangeMotion>(
-        RecyclingAllocator<Quarn::View::Chara::SkeletonChangeMotion>(), graphic, isReverse);
+        Engine::RecyclingAllocator<Quarn::View::Chara::SkeletonChangeMotion>(), graphic, isReverse);
     instance->GetTransform().SetLocalScale(isReverse ? Engine::Vector3{-1.0f, 1.0f, 1.0f}
                                                      : Engine::Vector3{1.0f, 1.0f, 1.0f});
     return instance;

@@ -10,7 +10,6 @@
 #include "src/Battle/Engine/Units/HandlerSequence.h"
 #include "src/Battle/Engine/Units/IndividualUnitData.h"
 #include "src/Battle/Engine/Units/LanePhysics.h"
-#include "src/Battle/Engine/Units/RecyclingAllocator.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
 #include "src/Battle/Engine/Units/UnitInstanceCreator.h"
 #include "src/Battle/Engine/Units/UnitShotData.h"
@@ -20,6 +19,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/base/RecyclingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 
@@ -152,8 +152,8 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
     object->SetName(battleUnitData->Name());
     // The rules state and the leads' block below are made from the blocks of
     // fallen units, once the lane has warmed up.
-    const auto individual =
-        std::allocate_shared<IndividualUnitData>(RecyclingAllocator<IndividualUnitData>(), battleUnitData, damaged);
+    const auto individual = std::allocate_shared<IndividualUnitData>(Engine::RecyclingAllocator<IndividualUnitData>(),
+                                                                     battleUnitData, damaged);
     unitBase->SetData(battleUnitData, individual);
     // The rules state listens to its sheet and the bus until the object ends.
     unitBase->AddDisposable(Rx::Disposable([individual] { individual->Dispose(); }));
@@ -178,7 +178,7 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
                 DamageCalculator calculator(view->Attacker(), std::nullopt);
                 // Made from the blocks of earlier shots let go, once the lane has warmed up.
                 observer->UnitShotSubject().OnNext(std::allocate_shared<UnitShotData>(
-                    RecyclingAllocator<UnitShotData>(), firePoint, unitBase, std::move(calculator),
+                    Engine::RecyclingAllocator<UnitShotData>(), firePoint, unitBase, std::move(calculator),
                     individual->SkillStatus().KnockBackHorizontalRate()));
             })
             .AddTo(owner);
@@ -193,7 +193,7 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
     // leads (subscriptions of their own only should it refuse them).
     const auto player = damageAnimationPlayer;
     const auto block = std::allocate_shared<UnitLeads>(
-        RecyclingAllocator<UnitLeads>(),
+        Engine::RecyclingAllocator<UnitLeads>(),
         LeadTargets{view, unitBase, motion, player, statistics, observer, battleUnitData});
     const LeadTargets* const targets = &block->targets;
     IndividualUnitData::Leads leads{[sequence = &block->state](UnitState state) { (*sequence)(state); },

@@ -178,9 +178,9 @@ private:
     void Settle() {
         tickWork = isRevoked || isTerminated ? TickWork::Whole
                    : conditionTicks          ? TickWork::Whole
-                   : counted      ? TickWork::Countdown
-                   : endCanEnd    ? TickWork::Whole
-                                  : TickWork::None;
+                   : counted                 ? TickWork::Countdown
+                   : endCanEnd               ? TickWork::Whole
+                                             : TickWork::None;
     }
 
     // The updater this effect ticks on (null without one).

@@ -1,4 +1,4 @@
-#include "src/Battle/Engine/Units/RecyclingAllocator.h"
+#include "engine/base/RecyclingAllocator.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using AppBattle::Units::RecyclingAllocator;
+using Engine::RecyclingAllocator;
 
 // A type of this test's own, so that no other user shares its free list.
 struct Shot {
