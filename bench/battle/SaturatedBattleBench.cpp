@@ -20,8 +20,10 @@
 //
 // QUARN_BENCH_ALLOC_SITES=N prints after the run the N most frequent call
 // stacks of the quiet frames' allocations in the measured seconds, as module
-// and offset (addr2line -f -C -e bench_battle turns them into names); the
-// tracing slows those seconds down, so x_real_time means nothing then.
+// and offset (addr2line -f -C -e bench_battle turns them into names); with
+// QUARN_BENCH_ALLOC_EVERY_FRAME=1 as well, those of every measured frame, the
+// spawns', deaths' and skills' included. The tracing slows those seconds down,
+// so x_real_time means nothing then.
 
 #include "src/App/Locator/Locator.h"
 #include "src/App/ServiceLocator/ServiceLocatorProvider.h"
@@ -85,6 +87,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <stdlib.h>
@@ -355,18 +358,19 @@ public:
     }
 
     // One game second; `measured` records each frame's allocations and events.
-    // With `traceQuiet`, the call stacks of the allocations of the frames
-    // without a spawn, death or skill execution are kept (see PrintSites).
-    void Second(bool measured, bool traceQuiet = false) {
+    // With `trace`, the call stacks of the allocations of the frames without a
+    // spawn, death or skill execution are kept (see PrintSites), and with
+    // `traceEvery` as well those of every frame.
+    void Second(bool measured, bool trace = false, bool traceEvery = false) {
         for (int i = 0; i < kFramesPerSecond; ++i) {
             m_now = {};
             const std::size_t mark = BenchSupport::SiteMark();
-            BenchSupport::TraceSites(traceQuiet);
+            BenchSupport::TraceSites(trace);
             const long before = BenchSupport::Allocations();
             Step();
             const long allocations = BenchSupport::Allocations() - before;
             BenchSupport::TraceSites(false);
-            if (m_now.spawns || m_now.deaths || m_now.skills) BenchSupport::RewindSites(mark);
+            if (!traceEvery && (m_now.spawns || m_now.deaths || m_now.skills)) BenchSupport::RewindSites(mark);
             if (measured && m_frames.size() < m_frames.capacity()) m_frames.push_back({allocations, m_now});
         }
     }
@@ -520,8 +524,10 @@ void BM_SaturatedBattle(benchmark::State& state) {
     // call stacks of the quiet frames' allocations in the measured seconds.
     const char* sites = std::getenv("QUARN_BENCH_ALLOC_SITES");
     const long siteCount = sites ? std::strtol(sites, nullptr, 10) : 0;
+    const char* every = std::getenv("QUARN_BENCH_ALLOC_EVERY_FRAME");
+    const bool traceEvery = every && std::string_view(every) == "1";
     for (auto _ : state) {
-        battle.Second(second >= kWarmUpSeconds, siteCount > 0 && second >= kWarmUpSeconds);
+        battle.Second(second >= kWarmUpSeconds, siteCount > 0 && second >= kWarmUpSeconds, traceEvery);
         ++second;
         if (second == kWarmUpSeconds) {
             state.PauseTiming();
