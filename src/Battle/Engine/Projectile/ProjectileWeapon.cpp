@@ -8,11 +8,13 @@
 #include "src/Battle/Engine/Units/KnockBackDamageCalculator.h"
 #include "src/Data/Sprite/SpriteManager.h"
 
+#include "engine/base/RecyclingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <memory>
 #include <utility>
 
 namespace Quarn::Presentation::Battle::View {
@@ -53,8 +55,9 @@ Engine::Handle<Engine::BoxCollider2D> ProjectileWeapon::BoxCollider() const {
     return _boxCollider2D;
 }
 
-void ProjectileWeapon::SetGameEndSubscription(Rx::Disposable subscription) {
-    m_GameEnd = std::move(subscription);
+void ProjectileWeapon::SetGameEndSubscriptions(Rx::Disposable onWin, Rx::Disposable onLose) {
+    m_GameWin = std::move(onWin);
+    m_GameLose = std::move(onLose);
     m_HasGameEnd = true;
 }
 
@@ -101,7 +104,10 @@ void ProjectileWeapon::Start() {
     OnStart();
 }
 
-void ProjectileWeapon::OnDestroy() { m_GameEnd.Dispose(); }
+void ProjectileWeapon::OnDestroy() {
+    m_GameWin.Dispose();
+    m_GameLose.Dispose();
+}
 
 void ProjectileWeapon::OnTriggerStay2D(Engine::Collider2D& other) {
     const auto object = other.gameObject();
@@ -111,8 +117,11 @@ void ProjectileWeapon::OnTriggerStay2D(Engine::Collider2D& other) {
         if (_isMove) Stop();
     }
     if (const auto receiver = object->GetComponent<Domain::Usecase::IKnockBackAttackReceiveable>()) {
+        // Every contact makes a record: its block comes back from the hits let go of.
         receiver->ReceiveKnockBackDamage(AppBattle::Units::KnockBackDamageCalculator(
-            std::make_shared<ProjectileKnockBack>(_horizontalRate, _knockBackAttack), std::nullopt));
+            std::allocate_shared<ProjectileKnockBack>(Engine::RecyclingAllocator<ProjectileKnockBack>{},
+                                                      _horizontalRate, _knockBackAttack),
+            std::nullopt));
     }
 }
 

@@ -72,10 +72,10 @@ public:
     // Taken from the object, added when missing.
     Engine::Handle<Engine::BoxCollider2D> BoxCollider() const;
 
-    // The provider's subscription to the game's end, made at the first hand-out
-    // and kept while the instance goes back and forth to its pool; ended with
-    // the object.
-    void SetGameEndSubscription(Rx::Disposable subscription);
+    // The provider's subscriptions to the game's win and loss, made at the
+    // first hand-out and kept while the instance goes back and forth to its
+    // pool; ended with the object.
+    void SetGameEndSubscriptions(Rx::Disposable onWin, Rx::Disposable onLose);
     bool HasGameEndSubscription() const { return m_HasGameEnd; }
 
     void OnTriggerStay2D(Engine::Collider2D& other) override;
@@ -104,7 +104,8 @@ protected:
     mutable Engine::Handle<Engine::BoxCollider2D> _boxCollider2D;
 
 private:
-    Rx::Disposable m_GameEnd;
+    Rx::Disposable m_GameWin;
+    Rx::Disposable m_GameLose;
     bool m_HasGameEnd = false;
     // The image name the sprite was last looked up for.
     std::string m_ImageName;

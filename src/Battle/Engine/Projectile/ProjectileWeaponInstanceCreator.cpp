@@ -38,10 +38,14 @@ template <class Pool>
 Engine::Handle<ProjectileWeapon> RentFrom(const std::shared_ptr<Pool>& pool) {
     const auto instance = pool->Rent();
     if (!instance) return {};
-    const std::weak_ptr<Pool> owner = pool;
-    instance->OnStop = [owner, instance] {
-        if (const auto alive = owner.lock()) alive->Return(instance);
-    };
+    // An instance only ever goes back to the pool that made it, so the stop
+    // action of its first hand-out stays right for every later flight.
+    if (!instance->OnStop) {
+        const std::weak_ptr<Pool> owner = pool;
+        instance->OnStop = [owner, instance] {
+            if (const auto alive = owner.lock()) alive->Return(instance);
+        };
+    }
     return instance;
 }
 

@@ -8,7 +8,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/rx/CompositeDisposable.h"
 
 #include <utility>
 
@@ -36,10 +35,8 @@ ProjectileWeaponInstanceProvider::Create(const Domain::Battle::Model::IProjectil
         const auto disable = [instance](Rx::Unit) {
             if (instance) instance->BoxCollider()->SetEnabled(false);
         };
-        auto subscriptions = std::make_shared<Rx::CompositeDisposable>();
-        subscriptions->Add(m_EventBus->OnGameWin().Subscribe(disable));
-        subscriptions->Add(m_EventBus->OnGameLose().Subscribe(disable));
-        instance->SetGameEndSubscription(Rx::Disposable([subscriptions] { subscriptions->Dispose(); }));
+        auto onWin = m_EventBus->OnGameWin().Subscribe(disable);
+        instance->SetGameEndSubscriptions(std::move(onWin), m_EventBus->OnGameLose().Subscribe(disable));
     }
     return instance;
 }

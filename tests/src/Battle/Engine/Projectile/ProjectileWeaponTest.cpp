@@ -81,10 +81,11 @@ protected:
         return object->transform();
     }
 
-    void Fire(const UnitHandle& shooter, const Engine::Handle<Engine::Transform>& firePoint) {
+    void Fire(const UnitHandle& shooter, const Engine::Handle<Engine::Transform>& firePoint,
+              float horizontalParts = 5000.0f) {
         AppBattle::Units::DamageCalculator calculator(View(shooter)->Attacker(), std::nullopt);
         observer->UnitShotSubject().OnNext(std::make_shared<AppBattle::Units::UnitShotData>(
-            firePoint, shooter, calculator, PartRate(PartRate::Part::TenThousand, 5000.0f)));
+            firePoint, shooter, calculator, PartRate(PartRate::Part::TenThousand, horizontalParts)));
     }
 
     // The active projectiles on the projectile layer, in the order shot.
@@ -264,6 +265,43 @@ TEST_F(ProjectileTest, HitDamagesAndPushesOnceThenTheProjectileIsBackInItsPool) 
     EXPECT_EQ(pushes.size(), 1u);
 }
 
+// Each contact's push is a record of its own: one a receiver keeps still
+// tells that shot's values after the same instance has hit again, and after
+// records let go of have been made anew.
+TEST_F(ProjectileTest, AKeptPushKeepsItsShotsValuesAcrossLaterHits) {
+    SetShot({.type = 2, .speed = 10, .distance = 1000});
+    StartLane();
+    const auto shooter = Shooter(false);
+    const auto target = SpawnEnemy(50001);
+    Hold(target);
+    int hits = 0;
+    std::vector<AppBattle::Units::KnockBackDamageCalculator> pushes;
+    auto p = View(target)->OnReceiveKnockBackDamage().Subscribe(
+        [&](const AppBattle::Units::KnockBackDamageCalculator& push) {
+            ++hits;
+            pushes.push_back(push);
+        });
+    for (const float rate : {5000.0f, 2500.0f, 7500.0f}) {
+        SCOPED_TRACE(rate);
+        // All but the first are let go of, so this hit may take a block given back.
+        if (pushes.size() > 1) pushes.erase(pushes.begin() + 1, pushes.end());
+        const int before = hits;
+        Fire(shooter, FirePointBefore(target, 200.0f), rate);
+        ASSERT_TRUE(StepUntil([&] { return hits > before; }, 120));
+        ASSERT_TRUE(StepUntil([&] { return Flying().empty(); }, 10));
+    }
+    EXPECT_EQ(hits, 3);
+    EXPECT_EQ(Creator().StraightPool().Count(), 1u);
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(pushes[0].Attacker()->HorizontalRate(), PartRate(PartRate::Part::TenThousand, 5000.0f));
+    EXPECT_EQ(pushes[1].Attacker()->HorizontalRate(), PartRate(PartRate::Part::TenThousand, 7500.0f));
+    for (const auto& push : pushes) {
+        EXPECT_EQ(push.Attacker()->KnockBackAttack(), shooter->unitData()->KnockBackAttack());
+        EXPECT_EQ(push.Attacker()->AttackType(), Quarn::Domain::Usecase::AttackType::Long);
+    }
+    EXPECT_NE(pushes[0].Attacker(), pushes[1].Attacker());
+}
+
 TEST_F(ProjectileTest, PoolsGrowToThePeakAndReuseTheirInstances) {
     SetShot({.type = 2, .speed = 10, .distance = 300});
     StartLane();
@@ -294,6 +332,21 @@ TEST_F(ProjectileTest, AfterTheVerdictShotsInFlightHitNothing) {
     // Far past the target.
     ASSERT_TRUE(StepUntil([&] { return Anchored(shot).x - start > 400.0f || !shot->IsMove(); }, 120));
     EXPECT_EQ(damages, 0);
+}
+
+TEST_F(ProjectileTest, AfterALossAReusedInstanceHitsNothing) {
+    SetShot({.type = 2, .speed = 10, .distance = 300});
+    StartLane();
+    const auto shooter = Shooter(false);
+    // A first flight to the range limit puts the instance back in its pool.
+    Fire(shooter, FirePoint(-600.0f, 0.0f));
+    ASSERT_TRUE(StepUntil([&] { return Flying().empty(); }, 120));
+    Fire(shooter, FirePoint(-600.0f, 0.0f));
+    ASSERT_EQ(Flying().size(), 1u);
+    EXPECT_EQ(Creator().StraightPool().Count(), 1u);
+    EXPECT_TRUE(Flying()[0]->BoxCollider()->enabled());
+    observer->GameLoseSubject().OnNext();
+    EXPECT_FALSE(Flying()[0]->BoxCollider()->enabled());
 }
 
 // Pooled instances keep their game-end subscription and the sprite of their
