@@ -38,13 +38,14 @@ void ProjectileWeaponDefault::OnShot() { _firedAnchoredPositionY = SelfRectTrans
 
 void ProjectileWeaponDefault::OnUpdateMove(float dt) {
     _moveVector.y -= GRAVITY * dt * _speed;
-    const auto rect = SelfRectTransform();
-    const auto position = rect->anchoredPosition() + _moveVector * (dt * _speed);
-    rect->SetAnchoredPosition(position);
+    // The rectangle is the projectile's own transform, which a stop on the
+    // way only deactivates: one look-up serves the move and the turn.
+    Engine::RectTransform& rect = *SelfRectTransform();
+    const auto position = rect.anchoredPosition() + _moveVector * (dt * _speed);
+    rect.SetAnchoredPosition(position);
     if (position.y <= _firedAnchoredPositionY - FallLimit && _isMove) Stop();
-    const auto euler = transform()->localEulerAngles();
-    transform()->SetLocalEulerAngles(
-        {euler.x, euler.y, MathUtil::GetDegreeToVector(Engine::Vector2{1.0f, 0.0f}, _moveVector)});
+    const auto euler = rect.localEulerAngles();
+    rect.SetLocalEulerAngles({euler.x, euler.y, MathUtil::GetDegreeToVector(Engine::Vector2{1.0f, 0.0f}, _moveVector)});
 }
 
 } // namespace Quarn::Presentation::Battle::View

@@ -18,9 +18,9 @@ void ProjectileWeaponStraight::OnInitialize(float speed, float angle, float flyi
 void ProjectileWeaponStraight::OnShot() { _firedAnchoredPositionX = SelfRectTransform()->anchoredPosition().x; }
 
 void ProjectileWeaponStraight::OnUpdateMove(float dt) {
-    const auto rect = SelfRectTransform();
-    const auto position = rect->anchoredPosition() + _moveVector * (dt * _speed);
-    rect->SetAnchoredPosition(position);
+    Engine::RectTransform& rect = *SelfRectTransform();
+    const auto position = rect.anchoredPosition() + _moveVector * (dt * _speed);
+    rect.SetAnchoredPosition(position);
     const bool reached = _isEnemy ? position.x <= _firedAnchoredPositionX - _flyingDistance
                                   : position.x >= _firedAnchoredPositionX + _flyingDistance;
     if (reached) Stop();
