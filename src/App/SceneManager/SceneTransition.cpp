@@ -15,6 +15,7 @@
 
 #include "engine/base/Exceptions.h"
 #include "engine/base/Log.h"
+#include "engine/base/RecyclingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
@@ -155,7 +156,10 @@ void SceneTransition::UnloadLevel(std::string_view unloadScene) {
 }
 
 SceneTransition::FadedAction SceneTransition::addFadedAction(std::function<void()> action) {
-    auto shared = std::make_shared<const std::function<void()>>(std::move(action));
+    // Every unit that comes on the lane adds one and takes it out as it goes:
+    // made from the blocks of actions let go of, once the lane has warmed up.
+    FadedAction shared = std::allocate_shared<std::function<void()>>(
+        Engine::RecyclingAllocator<std::function<void()>>(), std::move(action));
     addFadedAction(shared);
     return shared;
 }

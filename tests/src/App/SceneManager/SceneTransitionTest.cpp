@@ -391,6 +391,33 @@ TEST_F(SceneTransitionTest, OneChangeAtATimeButToTitleRestartsAChangeGoingElsewh
     EXPECT_EQ(transition->GetPrevSceneName(), "Gacha");
 }
 
+// Units come and go before a change, each adding its action and taking it out
+// as it goes, the later ones made where the earlier ones were: each action
+// still there runs once under the cover, also when its adder let go of it, and
+// none taken out runs.
+TEST_F(SceneTransitionTest, FadedActionsAddedAfterOthersWentRunOnceEachAndTheRemovedNever) {
+    std::vector<int> ran(6, 0);
+    std::vector<SceneTransition::FadedAction> held;
+    for (int i = 0; i < 6; ++i) {
+        auto action = transition->addFadedAction([&ran, i] { ++ran[i]; });
+        if (i % 2 == 0) {
+            transition->removeFadedAction(action);
+            transition->removeFadedAction(action);
+        } else {
+            held.push_back(std::move(action));
+        }
+    }
+    held.pop_back();
+
+    transition->LoadLevel(eSceneName::Gacha);
+    RunChange();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 0, 1, 0, 1}));
+    for (const auto& action : held) transition->removeFadedAction(action);
+    transition->LoadLevel(eSceneName::Home);
+    RunChange();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 0, 1, 0, 1})) << "an action runs at one change only";
+}
+
 TEST_F(SceneTransitionTest, GoingBackBeforeAnyChangeThrows) {
     EXPECT_THROW(transition->LoadPrevLevel(), Engine::ArgumentException);
     EXPECT_FALSE(transition->IsFading());

@@ -15,6 +15,7 @@
 #include "src/Domain/Team/AlignmentUp/IAlignmentUpUnit.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/RecyclingAllocator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -408,10 +409,14 @@ PartRate UnitAttacker::HorizontalRate() const {
 
 std::int32_t UnitAttacker::KnockBackAttack() const { return m_Individual && m_Data ? m_Data->KnockBackAttack() : 0; }
 
+// The record is made from the blocks of the records of units gone (once no
+// calculator or shot keeps them), once the lane has warmed up.
 AbstractUnit::AbstractUnit(UnitAttacker::Kind kind)
-    : m_IsBastion(kind == UnitAttacker::Kind::Bastion), m_Attacker(std::make_shared<UnitAttacker>(kind)) {}
+    : m_IsBastion(kind == UnitAttacker::Kind::Bastion),
+      m_Attacker(std::allocate_shared<UnitAttacker>(Engine::RecyclingAllocator<UnitAttacker>(), kind)) {}
 
-AbstractUnit::~AbstractUnit() = default;
+// Out of the step passes before anything of the view goes.
+AbstractUnit::~AbstractUnit() { m_LeaveSteps.Dispose(); }
 
 void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
                               std::shared_ptr<AppBattle::IndividualUnitData> individual) {
@@ -556,7 +561,7 @@ void AbstractUnit::OnStart() {
         // The updater's passes hold the view until the view ends.
         auto steps = StepGroup::Of(updater);
         steps->Join(this);
-        Rx::Disposable([group = std::move(steps), this] { group->Leave(this); }).AddTo(*this);
+        m_LeaveSteps = Rx::Disposable([group = std::move(steps), this] { group->Leave(this); });
     }
     _baseAnchoredPositionY = RectRef().anchoredPosition().y;
 }

@@ -29,6 +29,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Vector.h"
+#include "engine/rx/Disposable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
 #include "engine/ui/RectTransform.h"
@@ -258,6 +259,10 @@ private:
     std::shared_ptr<UnitAttacker> m_Attacker;
     // The frame step passes the view is in, from its start until it ends.
     StepGroup* m_StepGroup = nullptr;
+    // Takes the view out of those passes when it is destroyed, holding them
+    // until then: kept here, not among the component's disposables, so that
+    // a unit's start adds nothing to its object's lists.
+    Rx::Disposable m_LeaveSteps;
     // The receiving side of this unit's contacts (ReceivePreDamage).
     AppBattle::KeptPreDamageReceiver m_PreDamageSide;
     // Who takes the hits: the rules state while it takes them itself, then

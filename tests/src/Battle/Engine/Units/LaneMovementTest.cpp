@@ -250,11 +250,14 @@ class CountingView final : public Quarn::View::Chara::AbstractUnit {
 public:
     CountingView() : AbstractUnit(Quarn::View::Chara::UnitAttacker::Kind::Short) {}
     std::vector<float>* steps = nullptr;
+    // Run in each of its frame steps.
+    std::function<void()> onStep;
 
 protected:
     void OnTimeUpdate(float dt) override {
         AbstractUnit::OnTimeUpdate(dt);
         if (steps) steps->push_back(dt);
+        if (onStep) onStep();
     }
 };
 
@@ -270,6 +273,44 @@ TEST_F(LaneMovementTest, AViewOfAnotherClassIsSteppedThroughItsOwnStep) {
     Step(3);
     EXPECT_EQ(steps.size(), stepped + 3);
     EXPECT_LT(X(enemy), before);
+}
+
+// A unit's object ended at once within the frame step, by a view stepped
+// before it, takes no more part in that pass nor in any later one; a unit that
+// comes after it walks from its first frames, its attacker's record made where
+// the ended one's was and answering its own sheet and rules state.
+TEST_F(LaneMovementTest, AUnitEndedWithinTheStepLeavesItAndTheNextUnitStartsAfresh) {
+    StartLane();
+    const auto ender = Engine::GameObject::Create<Engine::RectTransform>("Ender")->AddComponent<CountingView>();
+    std::vector<float> steps;
+    ender->steps = &steps;
+    Step();
+    const auto enemy = SpawnEnemy(50001);
+    Step();
+    const Quarn::View::Chara::UnitAttacker* const endedRecord = View(enemy)->Attacker().get();
+    const auto ended = enemy->gameObject();
+    ender->onStep = [&] {
+        if (ended) Engine::Object::DestroyImmediate(ended);
+    };
+    Step();
+    ASSERT_FALSE(ended);
+    ender->onStep = nullptr;
+    const std::size_t stepped = steps.size();
+    Step(2);
+    EXPECT_EQ(steps.size(), stepped + 2);
+
+    const auto ranged = SpawnAlly(1002);
+    const auto view = View(ranged);
+    ASSERT_EQ(view->Attacker().get(), endedRecord);
+    EXPECT_EQ(view->AttackType(), AttackType::Long);
+    EXPECT_FLOAT_EQ(view->Attack(), ranged->Individual()->Attack());
+    EXPECT_EQ(view->KnockBackAttack(), ranged->unitData()->KnockBackAttack());
+    EXPECT_EQ(view->CriticalProbability(),
+              ranged->unitData()->Critical().Multiply(ranged->Individual()->SkillStatus().CriticalUpRate()));
+    Step();
+    const float before = X(ranged);
+    Step();
+    EXPECT_GT(X(ranged), before);
 }
 
 TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
