@@ -86,7 +86,7 @@ void DamageAnimation::OnDisable() {
     // Only its own switch frees a popup: one under a layer switched off is
     // still showing its number once the layer is back.
     if (!_freeList) return;
-    const Engine::GameObject* const object = gameObject().Get();
+    const Engine::GameObject* const object = _self ? _self : gameObject().Get();
     if (object && !object->ActiveSelf()) _freeList->Set(_freeIndex, true);
 }
 
@@ -102,7 +102,7 @@ void DamageAnimation::Play(const TextParam& param, std::int32_t amount) {
         text->SetColor(param.Color);
         text->SetFontSize(param.Size);
     }
-    gameObject()->SetActive(true);
+    Object().SetActive(true);
     if (Engine::Animator* const animator = _animator.Get()) {
         // The state found in this controller before is at the same place.
         if (_shownState >= 0 && animator->runtimeAnimatorController().get() == _shownController.get()) {
@@ -174,6 +174,6 @@ void DamageAnimation::CheckAnimator() {
     }
 }
 
-void DamageAnimation::End() { gameObject()->SetActive(false); }
+void DamageAnimation::End() { Object().SetActive(false); }
 
 } // namespace Quarn::Battle::UI

@@ -102,6 +102,10 @@ private:
     [[gnu::noinline]] void CheckAnimator();
     // Switches the popup off: free for the next number.
     [[gnu::noinline]] void End();
+    // The popup's own object: the one kept since it woke, read without a
+    // look-up (a component's object outlives it), or found through the
+    // handle before that.
+    Engine::GameObject& Object() const { return _self ? *_self : *gameObject(); }
 
     // Whether the tree at this popup's object still has the shape
     // _seenShape, under the hierarchy generation `generation`: while the
@@ -115,7 +119,7 @@ private:
     // shape _seenShape: a component is deleted only after its object's shape
     // has moved on, so while the shape stays the pointer stands. Its own
     // object, a component's for its whole life.
-    const Engine::GameObject* _self = nullptr;
+    Engine::GameObject* _self = nullptr;
     const Engine::Animator* _seenAnimator = nullptr;
     std::uint64_t _seenShape = 0;
     // A hierarchy generation under which the shape was _seenShape (0, which

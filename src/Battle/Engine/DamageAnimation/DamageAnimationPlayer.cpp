@@ -46,52 +46,53 @@ void DamageAnimationPlayer::DropGone() {
     }
 }
 
-UI::DamageAnimation* DamageAnimationPlayer::FreeAt(std::size_t index) const {
+inline DamageAnimationPlayer::Popup DamageAnimationPlayer::FreeAt(std::size_t index) const {
     UI::DamageAnimation* const popup = _damageAnimations[index].Get();
-    return popup && !_popupObjects[index]->ActiveSelf() ? popup : nullptr;
+    const Engine::GameObject* const object = _popupObjects[index];
+    return popup && !object->ActiveSelf() ? Popup{popup, &object->GetTransform()} : Popup{};
 }
 
-UI::DamageAnimation* DamageAnimationPlayer::TakeFree() {
+DamageAnimationPlayer::Popup DamageAnimationPlayer::TakeFree() {
     // A popup can only be gone with its lane layer; drop such handles.
     if (_freeList->TakeGone()) DropGone();
     for (std::size_t index = _freeList->First(); index != UI::DamageAnimationFreeList::None;
          index = _freeList->First()) {
-        if (UI::DamageAnimation* const popup = FreeAt(index)) return popup;
+        if (const Popup popup = FreeAt(index); popup.animation) return popup;
         // Switched on again while its layer was off: not free after all.
         _freeList->Set(index, false);
     }
     // One switched off while its layer was off never told the list.
     for (std::size_t index = 0; index < _damageAnimations.size(); ++index) {
-        if (UI::DamageAnimation* const popup = FreeAt(index)) return popup;
+        if (const Popup popup = FreeAt(index); popup.animation) return popup;
     }
     const Engine::Template original = Engine::Resources::Load<Engine::GameObject>(UI::DamageAnimation::TemplatePath);
     if (!original) {
         Engine::Log::Error("DamageAnimationPlayer: there is no template " +
                            std::string(UI::DamageAnimation::TemplatePath));
-        return nullptr;
+        return {};
     }
     const auto popup = Engine::Instantiate(original)->GetComponent<UI::DamageAnimation>();
     if (!popup) {
         Engine::Log::Error("DamageAnimationPlayer: the template " + std::string(UI::DamageAnimation::TemplatePath) +
                            " has no DamageAnimation");
-        return nullptr;
+        return {};
     }
     _damageAnimations.push_back(popup);
     _popupObjects.push_back(popup->gameObject().Get());
     _freeList->Resize(_damageAnimations.size());
     popup->JoinFreeList(_freeList, _damageAnimations.size() - 1);
-    return popup.Get();
+    return {popup.Get(), &_popupObjects.back()->GetTransform()};
 }
 
 void DamageAnimationPlayer::Play(const Engine::Handle<Engine::RectTransform>& unitRectTransform, DamageReceiveType type,
                                  std::int32_t amount) {
     const Engine::RectTransform* const unit = unitRectTransform.Get();
     if (!unit) return;
-    UI::DamageAnimation* const popup = TakeFree();
-    if (!popup) return;
+    const Popup popup = TakeFree();
+    if (!popup.animation) return;
     const Engine::Transform* const row = unit->parentTransform();
     Engine::Transform* const layer = row ? row->parentTransform() : nullptr;
-    Engine::Transform& transform = *popup->transform();
+    Engine::Transform& transform = *popup.transform;
     // A popup shown again under the same layer is already its child, where
     // SetParent would change nothing.
     if (transform.parentTransform() != layer) {
@@ -106,7 +107,7 @@ void DamageAnimationPlayer::Play(const Engine::Handle<Engine::RectTransform>& un
         placement = {unit, version, transform.localPosition()};
     }
     transform.SetLocalScale({1.0f, 1.0f, 1.0f});
-    popup->Play(Style(type), amount);
+    popup.animation->Play(Style(type), amount);
 }
 
 } // namespace Quarn::Battle

@@ -54,9 +54,14 @@ public:
     const std::vector<Engine::Handle<UI::DamageAnimation>>& DamageAnimations() const { return _damageAnimations; }
 
 private:
-    UI::DamageAnimation* TakeFree();
+    // A popup found free, with its object's transform (none when none was).
+    struct Popup {
+        UI::DamageAnimation* animation = nullptr;
+        Engine::Transform* transform = nullptr;
+    };
+    Popup TakeFree();
     // The popup at `index` when it is there and its object switched off.
-    UI::DamageAnimation* FreeAt(std::size_t index) const;
+    [[gnu::always_inline]] Popup FreeAt(std::size_t index) const;
     // Drops the handles of deleted popups and numbers the rest again.
     void DropGone();
 

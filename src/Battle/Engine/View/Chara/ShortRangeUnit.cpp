@@ -63,10 +63,18 @@ void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     const auto target = other.gameObject();
     const Engine::GameObject* object = target.Get();
     if (!object || !_individual) return;
+    if (!m_Hit.dealing) {
+        DealHit(m_Hit, target, object);
+        return;
+    }
     // A hit dealt while another of this unit's runs (from one of its
-    // handlers) works with calculators of its own.
+    // handlers) works with calculators of its own, made only for it.
     KeptHit nested;
-    KeptHit& hit = m_Hit.dealing ? nested : m_Hit;
+    DealHit(nested, target, object);
+}
+
+void ShortRangeUnit::DealHit(KeptHit& hit, const Engine::Handle<Engine::GameObject>& target,
+                             const Engine::GameObject* object) {
     const HitScope scope(hit);
     const Contacted receiver(object->GetComponent<Domain::Usecase::IAttackReceiveable>());
     if (receiver) {

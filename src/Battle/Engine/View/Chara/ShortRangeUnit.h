@@ -30,6 +30,9 @@ private:
         bool dealing = false;
     };
     class HitScope;
+    // One hit on the object `target` names (`object`, found just now) with
+    // the calculators `hit`.
+    void DealHit(KeptHit& hit, const Engine::Handle<Engine::GameObject>& target, const Engine::GameObject* object);
 
     // The attacking side of this unit's contacts.
     AppBattle::KeptPreDamageAttacker m_PreDamageSide;
