@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/detail/ChangeCounts.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/TriggerHandler2D.h"
 #include "engine/physics/detail/PhysicsState.h"
@@ -103,10 +104,7 @@ void PhysicsState::Register(Collider2D& collider) {
     collider.m_registered = true;
 }
 
-void PhysicsState::Bind() {
-    if (!runtimeToken.expired()) {
-        return;
-    }
+void PhysicsState::BindAgain() {
     // The runtime that the worlds belonged to is gone, and its objects with it.
     worlds.clear();
     hook.Dispose();
@@ -148,6 +146,7 @@ void PhysicsState::Step() {
     for (const auto& world : worlds) {
         world->Collect(collides, reports);
     }
+    reportedAt = LeavingsNow();
     if (worlds.size() > 1) {
         // Each world's reports come in order already.
         std::sort(reports.begin(), reports.end(), [](const TriggerReport& a, const TriggerReport& b) {
@@ -162,14 +161,22 @@ void PhysicsState::Step() {
     std::erase_if(worlds, [](const std::unique_ptr<PhysicsWorld>& world) { return world->Empty(); });
 }
 
+PhysicsState::Leavings PhysicsState::LeavingsNow() noexcept {
+    return {Collider2D::s_disables, DestroyMarks(), HierarchyGeneration()};
+}
+
 void PhysicsState::Deliver(const TriggerReport& report) {
-    const Collider2D* low = report.low.Get();
-    const Collider2D* high = report.high.Get();
-    const bool lowLive = low != nullptr && Simulated(*low);
-    const bool highLive = high != nullptr && Simulated(*high);
-    if ((report.lowLive && !lowLive) || (report.highLive && !highLive)) {
-        report.world->Undo(report);
-        return;
+    // A report whose collider an earlier callback took out of the step is not
+    // delivered; until a callback takes any out, none is asked.
+    if (LeavingsNow() != reportedAt) {
+        const Collider2D* low = report.low.Get();
+        const Collider2D* high = report.high.Get();
+        const bool lowLive = low != nullptr && Simulated(*low);
+        const bool highLive = high != nullptr && Simulated(*high);
+        if ((report.lowLive && !lowLive) || (report.highLive && !highLive)) {
+            report.world->Undo(report);
+            return;
+        }
     }
     Tell(report.kind, report.lowObject, *report.world, report.lowEntry, report.high, handlers);
     Tell(report.kind, report.highObject, *report.world, report.highEntry, report.low, handlers);

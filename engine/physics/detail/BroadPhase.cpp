@@ -210,10 +210,9 @@ void SweepBroadPhase::SortAgain(std::span<const Bounds2D> lefts) {
 
 void KeptSweep::Add() {
     const auto owner = static_cast<std::uint32_t>(m_boxes.size());
-    Box box;
-    box.at[0] = static_cast<std::uint32_t>(m_edges.size());
-    box.at[1] = box.at[0] + 1;
-    m_boxes.push_back(box);
+    m_boxes.emplace_back();
+    m_at.push_back(static_cast<std::uint32_t>(m_edges.size()));
+    m_at.push_back(static_cast<std::uint32_t>(m_edges.size() + 1));
     m_edges.push_back(kHidden);
     m_ends.push_back(owner << 1);
     m_edges.push_back(kHiddenRight);
@@ -222,27 +221,30 @@ void KeptSweep::Add() {
 
 void KeptSweep::Remove(std::uint32_t owner) {
     std::erase_if(m_pairs, [owner](const Pair& pair) { return pair.low == owner || pair.high == owner; });
-    // Its edges leave the list, the later ones moving up.
-    const Box& box = m_boxes[owner];
-    std::size_t to = std::min(box.at[0], box.at[1]);
-    for (std::size_t from = to; from < m_ends.size(); ++from) {
-        const std::uint32_t end = m_ends[from];
-        if ((end >> 1) == owner) {
-            continue;
+    // Its edges leave the list: those between them move up one place, those
+    // after both two.
+    const std::uint32_t first = std::min(m_at[owner << 1], m_at[owner << 1 | 1u]);
+    const std::uint32_t second = std::max(m_at[owner << 1], m_at[owner << 1 | 1u]);
+    const auto count = static_cast<std::uint32_t>(m_ends.size());
+    const auto moveUp = [this](std::uint32_t from, std::uint32_t to, std::uint32_t places) {
+        for (; from < to; ++from) {
+            const std::uint32_t end = m_ends[from];
+            m_edges[from - places] = m_edges[from];
+            m_ends[from - places] = end;
+            m_at[end] = from - places;
         }
-        m_edges[to] = m_edges[from];
-        m_ends[to] = end;
-        At(end) = static_cast<std::uint32_t>(to);
-        ++to;
-    }
-    m_edges.resize(to);
-    m_ends.resize(to);
+    };
+    moveUp(first + 1, second, 1);
+    moveUp(second + 1, count, 2);
+    m_edges.resize(count - 2);
+    m_ends.resize(count - 2);
     const auto last = static_cast<std::uint32_t>(m_boxes.size() - 1);
     if (owner != last) {
-        Box& moved = m_boxes[owner];
-        moved = m_boxes[last];
-        m_ends[moved.at[0]] = owner << 1;
-        m_ends[moved.at[1]] = owner << 1 | 1u;
+        m_boxes[owner] = m_boxes[last];
+        m_at[owner << 1] = m_at[last << 1];
+        m_at[owner << 1 | 1u] = m_at[last << 1 | 1u];
+        m_ends[m_at[owner << 1]] = owner << 1;
+        m_ends[m_at[owner << 1 | 1u]] = owner << 1 | 1u;
         for (Pair& pair : m_pairs) {
             if (pair.high == last) { // the highest number there is
                 pair.high = owner;
@@ -253,6 +255,7 @@ void KeptSweep::Remove(std::uint32_t owner) {
         }
     }
     m_boxes.pop_back();
+    m_at.resize(m_at.size() - 2);
 }
 
 void KeptSweep::SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept {
@@ -320,18 +323,23 @@ namespace {
 using Lanes = float __attribute__((vector_size(16)));
 using LaneBits = std::int32_t __attribute__((vector_size(16)));
 
-// Whether any of the four edges from `edges` is not past the one before it.
-[[gnu::always_inline]] inline bool AnyNotPast(const float* edges) noexcept {
+// Of the four edges from `edges`, those not past the one before them (all
+// bits set in their lanes).
+[[gnu::always_inline]] inline LaneBits NotPast(const float* edges) noexcept {
     Lanes now;
     Lanes before;
     std::memcpy(&now, edges, sizeof now);
     std::memcpy(&before, edges - 1, sizeof before);
-    const LaneBits notPast = now <= before;
+    return now <= before;
+}
+
+// Whether any lane of `lanes` has its bits set.
+[[gnu::always_inline]] inline bool Any(LaneBits lanes) noexcept {
 #if defined(__SSE__)
-    return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(notPast)) != 0;
+    return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(lanes)) != 0;
 #else
     std::uint64_t halves[2];
-    std::memcpy(halves, &notPast, sizeof halves);
+    std::memcpy(halves, &lanes, sizeof halves);
     return (halves[0] | halves[1]) != 0;
 #endif
 }
@@ -340,15 +348,20 @@ using LaneBits = std::int32_t __attribute__((vector_size(16)));
 
 bool KeptSweep::Sort() {
     // By insertion, which takes one pass over an order that is about right,
-    // four edges at a time where none passed the one before; past a few moves
-    // an edge, the rest is sorted at once and the pairs are found again.
+    // eight or four edges at a time where none passed the one before; past a
+    // few moves an edge, the rest is sorted at once and the pairs are found
+    // again.
     float* const edges = m_edges.data();
     std::uint32_t* const ends = m_ends.data();
+    std::uint32_t* const at = m_at.data();
     const std::size_t count = m_edges.size();
     const std::size_t budget = 8 * count + 64;
     m_work = 0;
     for (std::size_t i = 1; i < count; ++i) {
-        while (i + 4 <= count && !AnyNotPast(edges + i)) {
+        while (i + 8 <= count && !Any(NotPast(edges + i) | NotPast(edges + i + 4))) {
+            i += 8;
+        }
+        if (i + 4 <= count && !Any(NotPast(edges + i))) {
             i += 4;
         }
         if (i >= count) {
@@ -369,7 +382,7 @@ bool KeptSweep::Sort() {
             const std::uint32_t passed = ends[j - 1];
             edges[j] = edges[j - 1];
             ends[j] = passed;
-            At(passed) = static_cast<std::uint32_t>(j);
+            at[passed] = static_cast<std::uint32_t>(j);
             if (j == far) {
                 MarkFindAgain(box);
             }
@@ -382,7 +395,7 @@ bool KeptSweep::Sort() {
         }
         edges[j] = value;
         ends[j] = end;
-        At(end) = static_cast<std::uint32_t>(j);
+        at[end] = static_cast<std::uint32_t>(j);
         m_work += i - j;
         if (m_work > budget) {
             m_sorted.resize(count);
@@ -394,7 +407,7 @@ bool KeptSweep::Sort() {
             for (std::size_t k = 0; k < count; ++k) {
                 edges[k] = m_sorted[k].first;
                 ends[k] = m_sorted[k].second;
-                At(ends[k]) = static_cast<std::uint32_t>(k);
+                at[ends[k]] = static_cast<std::uint32_t>(k);
             }
             return false;
         }
@@ -436,10 +449,11 @@ void KeptSweep::FindPairs(std::uint32_t owner) {
     if (!(box.left < kHidden)) {
         return;
     }
+    // Its edges are finite, so a box placed nowhere (its left edge past every
+    // finite value) fails the test along x, the first one.
     for (std::uint32_t other = 0; other < m_boxes.size(); ++other) {
         const Box& near = m_boxes[other];
-        if (other != owner && near.left < kHidden && Meet(box, near) && box.left <= near.right &&
-            near.left <= box.right) {
+        if (box.left <= near.right && near.left <= box.right && other != owner && Meet(box, near)) {
             m_pairs.push_back(owner < other ? Pair{owner, other} : Pair{other, owner});
         }
     }

@@ -112,11 +112,12 @@ public:
 
     private:
         friend class KeptSweep;
-        Placer(Box* boxes, float* edges) noexcept : m_boxes(boxes), m_edges(edges) {}
+        Placer(Box* boxes, float* edges, const std::uint32_t* at) noexcept : m_boxes(boxes), m_edges(edges), m_at(at) {}
         Box* m_boxes;
         float* m_edges;
+        const std::uint32_t* m_at;
     };
-    Placer Placing() noexcept { return {m_boxes.data(), m_edges.data()}; }
+    Placer Placing() noexcept { return {m_boxes.data(), m_edges.data(), m_at.data()}; }
     // `meets` has bit b set when the box's layer meets layer b.
     void SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept;
     // Appends (i, j), i < j, for the owners whose placed boxes overlap (touching
@@ -135,9 +136,6 @@ private:
         float bottom = 0;
         float right = kHiddenRight;
         float top = 0;
-        // The places of its left and right edges in the sorted list, by the
-        // last bit of an end (see Before).
-        std::uint32_t at[2] = {0, 0};
         // The groups of boxes (by layer, then trigger flag) it meets.
         std::uint64_t looks = 0;
         std::uint8_t group = 0; // its own
@@ -180,12 +178,10 @@ private:
     void FindPairs();
     // Finds again the pairs of `owner`, by its edges and filter now.
     void FindPairs(std::uint32_t owner);
-    // The place of edge `end` in the list.
-    std::uint32_t& At(std::uint32_t end) noexcept { return m_boxes[end >> 1].at[end & 1u]; }
-
     std::vector<Box> m_boxes;          // by owner
     std::vector<float> m_edges;        // the left and right edges of the boxes, sorted
     std::vector<std::uint32_t> m_ends; // by the same place, whose edge it is (see Before)
+    std::vector<std::uint32_t> m_at;   // by end, the place of its edge in the list
     // The pairs of placed boxes that may meet whose edges overlap along x, as
     // the list has them sorted.
     std::vector<Pair> m_pairs;
@@ -205,16 +201,18 @@ inline void KeptSweep::Placer::Place(std::uint32_t owner, const Bounds2D& bounds
                   offsetof(Box, top) == offsetof(Box, left) + 3 * sizeof(float));
     Box& box = m_boxes[owner];
     std::memcpy(&box.left, &bounds, sizeof bounds);
-    m_edges[box.at[0]] = bounds.min.x;
-    m_edges[box.at[1]] = bounds.max.x;
+    const std::uint32_t* const at = m_at + 2 * std::size_t{owner}; // its left edge's, then its right edge's
+    m_edges[at[0]] = bounds.min.x;
+    m_edges[at[1]] = bounds.max.x;
 }
 
 inline void KeptSweep::Placer::Hide(std::uint32_t owner) const noexcept {
     Box& box = m_boxes[owner];
     box.left = kHidden;
     box.right = kHiddenRight;
-    m_edges[box.at[0]] = kHidden;
-    m_edges[box.at[1]] = kHiddenRight;
+    const std::uint32_t* const at = m_at + 2 * std::size_t{owner};
+    m_edges[at[0]] = kHidden;
+    m_edges[at[1]] = kHiddenRight;
 }
 
 } // namespace Engine::Detail

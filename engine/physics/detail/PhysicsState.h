@@ -27,10 +27,26 @@ struct PhysicsState {
 
     // Forgets the worlds of a runtime that has gone and hooks the fixed
     // steps of the live one.
-    void Bind();
+    void Bind() {
+        if (runtimeToken.expired()) {
+            BindAgain();
+        }
+    }
+    void BindAgain();
     // One step of every world, its reports delivered.
     void Step();
     void Deliver(const TriggerReport& report);
+
+    // How many colliders have been switched off, marked as being destroyed or
+    // deleted (the last by the hierarchy generation): while the counts stand,
+    // every collider that a report found taking part still does.
+    struct Leavings {
+        std::uint64_t disables = 0;
+        std::uint64_t destroyMarks = 0;
+        std::uint64_t generation = 0;
+        bool operator==(const Leavings&) const = default;
+    };
+    static Leavings LeavingsNow() noexcept;
 
     std::uint32_t collides[32];
     SimulationMode2D mode = SimulationMode2D::FixedUpdate;
@@ -43,6 +59,7 @@ struct PhysicsState {
     std::vector<TriggerReport> reports;
     std::vector<Handle<Collider2D>> leavers;
     std::vector<FoundHandler> handlers; // of the object being told
+    Leavings reportedAt;                // when the step computed its reports
 };
 
 } // namespace Engine::Detail

@@ -96,6 +96,9 @@ void PhysicsWorld::Add(Collider2D& collider) {
     hot.trigger = collider.isTrigger();
     ReadShapeValues(hot, entry, collider);
     m_hot.push_back(hot);
+    if (m_placeLater.size() < m_hot.capacity()) {
+        m_placeLater.resize(m_hot.capacity()); // room for every entry, grown with them
+    }
     m_allKept = false;
     m_entries.push_back(entry);
     m_boxes.emplace_back();
@@ -128,9 +131,21 @@ std::optional<OrientedBox> PhysicsWorld::PlacedBox(const Collider2D& collider) c
     return std::nullopt;
 }
 
+[[gnu::always_inline]] inline void PhysicsWorld::ReadParents(Parents& parents) {
+    const Transform* const* const levels = m_chains.data() + parents.levelsBegin;
+    std::uint64_t placement = 0;
+    for (std::uint32_t i = 0; i < parents.levelsCount; ++i) {
+        placement = std::max(placement, levels[i]->LocalPlacementVersion());
+    }
+    // Versions only grow, so a level that changed would have raised the highest.
+    if (placement != parents.placement) {
+        ReadParentsAt(parents, placement);
+    }
+}
+
 PhysicsWorld::Parents* PhysicsWorld::FindParents(const Entry& entry) {
     if (entry.chainCount < 2) {
-        return nullptr;
+        return &m_unshared;
     }
     const Transform* parent = m_chains[entry.chainBegin + 1];
     for (Parents& parents : m_parents) {
@@ -139,7 +154,7 @@ PhysicsWorld::Parents* PhysicsWorld::FindParents(const Entry& entry) {
         }
     }
     if (m_parents.size() == kMostParents) {
-        return nullptr;
+        return &m_unshared;
     }
     if (m_parents.capacity() < kMostParents) {
         m_parents.reserve(kMostParents); // never to move again
@@ -184,16 +199,8 @@ bool PhysicsWorld::CheckAgain(Parents& parents) {
     return parents.valid;
 }
 
-void PhysicsWorld::ReadParents(Parents& parents) {
+void PhysicsWorld::ReadParentsAt(Parents& parents, std::uint64_t placement) {
     const std::span<const Transform* const> levels(m_chains.data() + parents.levelsBegin, parents.levelsCount);
-    std::uint64_t placement = 0;
-    for (const Transform* level : levels) {
-        placement = std::max(placement, level->LocalPlacementVersion());
-    }
-    // Versions only grow, so a level that changed would have raised the highest.
-    if (placement == parents.placement) {
-        return;
-    }
     parents.placement = placement;
     parents.quick = true;
     parents.turned = false;
@@ -314,8 +321,8 @@ std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int 
             if (entry.chainCount == 1) {
                 held = parent == nullptr;
             } else if (parent != nullptr && m_chains[entry.chainBegin + 1] == parent) {
-                held = hot.parents != nullptr ? Check(*hot.parents)
-                                              : SameLevels(entry.chainBegin + 1, entry.chainCount - 1, parent);
+                held = hot.parents != &m_unshared ? Check(*hot.parents)
+                                                  : SameLevels(entry.chainBegin + 1, entry.chainCount - 1, parent);
             }
         }
         if (!held) {
@@ -324,7 +331,7 @@ std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int 
                 m_chains.push_back(level);
             }
             entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
-            hot.parents = hot.isBox ? FindParents(entry) : nullptr;
+            hot.parents = hot.isBox ? FindParents(entry) : &m_unshared;
         }
         entry.pointer = collider;
         hot.own = own;
@@ -364,8 +371,8 @@ void PhysicsWorld::KeepBox(std::uint32_t index, const QuickPoints& points, Lanes
 void PhysicsWorld::PlaceThroughShared(std::uint32_t index) {
     const Hot& hot = m_hot[index];
     const Parents* parents = hot.parents;
-    if (parents == nullptr || !parents->quick) {
-        PlaceOtherwise(index, parents == nullptr);
+    if (!parents->quick) {
+        PlaceOtherwise(index, parents == &m_unshared);
         return;
     }
     const Transform& own = *hot.own;
@@ -415,6 +422,31 @@ void PhysicsWorld::PlaceOtherwise(std::uint32_t index, bool alongChain) {
     const OrientedBox box = entry.pointer->WorldShapeAlong(chain);
     const Bounds2D bounds = box.Bounds();
     PlaceBox(index, box, bounds, Finite(bounds));
+}
+
+void PhysicsWorld::PlaceUnfinishedUnits() {
+    // Points that left the finite range leave the bounds too: only then is it
+    // asked whether they did (the general way then decides how such a box
+    // comes out) or the box merely reaches past the range, which overlaps
+    // nothing until it is placed again. A box placed so in an earlier step is
+    // left as it was.
+    const KeptSweep::Placer sweep = m_sweep.Placing();
+    for (std::uint32_t index = 0; index < m_hot.size(); ++index) {
+        const Hot& hot = m_hot[index];
+        if (!hot.placedBySides) {
+            continue;
+        }
+        const QuickPoints points = QuickPoints::OfUnturnedSides(hot.placed);
+        const Lanes edges = points.Edges(points.sides - points.centre);
+        if (QuickPoints::Zero(edges - edges)) {
+            continue;
+        }
+        if (points.Finite()) {
+            sweep.Hide(index);
+        } else {
+            PlaceOtherwise(index, false);
+        }
+    }
 }
 
 void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerReport>& reports) {
@@ -521,55 +553,78 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         Prefetch(hots[k].own, kPlacementEnd);
     }
     std::uint64_t computed = 0; // boxes placed again
-    const auto place = [&](std::size_t k) __attribute__((always_inline)) {
+    // Most boxes are a lane's units, turned nowhere under two shared levels
+    // that only move them (only boxes have shared levels): the sides alone go
+    // up (QuickPoints::OfUnturnedSides), in registers, in a walk that calls
+    // nothing. The other boxes wait for the end of that walk (no box's
+    // placement reads another's), and whether its edges all came out finite
+    // is asked once for all the boxes it placed.
+    std::uint32_t* const later = m_placeLater.data();
+    std::size_t laterCount = 0;
+    LaneBits unfinished{}; // the edges less themselves, all zeros while every edge is finite
+    const auto placeAsUnit = [&](std::size_t k) __attribute__((always_inline)) {
         Hot& hot = hots[k];
         const auto index = static_cast<std::uint32_t>(k);
         // The levels above the object are read once a step for all the chains
         // through them: a box moves when its object's placement or theirs did,
         // and is placed through what was read of them.
-        const Transform& own = *hot.own;
         const Parents* parents = hot.parents;
-        std::uint64_t placement = own.LocalPlacementVersion();
-        if (parents != nullptr) {
-            placement = std::max(placement, parents->placement);
+        if (!parents->twoMoves) [[unlikely]] {
+            later[laterCount++] = index;
+            return;
+        }
+        const Transform& own = *hot.own;
+        const std::uint64_t placement = std::max(own.LocalPlacementVersion(), parents->placement);
+        if (placement == hot.placement) {
+            return;
+        }
+        if (!QuickLevel::Unturned(own)) [[unlikely]] {
+            later[laterCount++] = index;
+            return;
+        }
+        hot.placement = placement;
+        ++computed;
+        const QuickLevel* const levels = parents->quickFirst;
+        const Lanes sides = levels[1].Moved(levels[0].Moved(QuickLevel::ScaledAndMoved(own, hot.sides)));
+        const QuickPoints points = QuickPoints::OfUnturnedSides(sides);
+        const Lanes edges = points.Edges(points.sides - points.centre);
+        unfinished |= reinterpret_cast<LaneBits>(edges - edges);
+        hot.placed = sides;
+        hot.placedBySides = true;
+        Bounds2D bounds;
+        std::memcpy(static_cast<void*>(&bounds), &edges, sizeof bounds);
+        sweep.Place(index, bounds);
+    };
+    std::size_t k = 0;
+    for (; k + kAhead < count; ++k) {
+        Prefetch(hots[k + kAhead].own, kPlacementBegin);
+        Prefetch(hots[k + kAhead].own, kPlacementEnd);
+        placeAsUnit(k);
+    }
+    for (; k < count; ++k) {
+        placeAsUnit(k);
+    }
+    for (std::size_t n = 0; n < laterCount; ++n) {
+        const std::uint32_t index = later[n];
+        Hot& hot = hots[index];
+        std::uint64_t placement = hot.own->LocalPlacementVersion();
+        if (hot.parents != &m_unshared) {
+            placement = std::max(placement, hot.parents->placement);
         } else {
             const Entry& entry = m_entries[index];
             for (std::uint32_t i = 1; i < entry.chainCount; ++i) {
                 placement = std::max(placement, m_chains[entry.chainBegin + i]->LocalPlacementVersion());
             }
         }
-        if (placement == hot.placement) {
-            return;
+        if (placement != hot.placement) {
+            hot.placement = placement;
+            ++computed;
+            PlaceThroughShared(index);
         }
-        hot.placement = placement;
-        ++computed;
-        // Most boxes are a lane's units, turned nowhere under two shared
-        // levels that only move them (only boxes have shared levels): the
-        // sides alone go up (QuickPoints::OfUnturnedSides), in registers.
-        if (parents != nullptr && parents->twoMoves && QuickLevel::Unturned(own)) [[likely]] {
-            const QuickLevel* const levels = parents->quickFirst;
-            const Lanes sides = levels[1].Moved(levels[0].Moved(QuickLevel::ScaledAndMoved(own, hot.sides)));
-            const auto keep = [&hot, sides](Lanes) {
-                hot.placed = sides;
-                hot.placedBySides = true;
-            };
-            if (!PlaceQuickly(sweep, index, QuickPoints::OfUnturnedSides(sides), keep)) {
-                PlaceOtherwise(index, false);
-            }
-            return;
-        }
-        PlaceThroughShared(index);
-    };
-    std::size_t k = 0;
-    for (; k + kAhead < count; ++k) {
-        Prefetch(hots[k + kAhead].own, kPlacementBegin);
-        Prefetch(hots[k + kAhead].own, kPlacementEnd);
-        place(k);
     }
-    for (; k < count; ++k) {
-        place(k);
+    if (!QuickPoints::Zero(reinterpret_cast<Lanes>(unfinished))) [[unlikely]] {
+        PlaceUnfinishedUnits();
     }
-
     m_shapesComputed += computed;
 
     // The pairs overlapping now, in ascending order of their creation numbers.

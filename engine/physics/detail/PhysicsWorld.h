@@ -114,7 +114,7 @@ private:
     // transform's local values and the levels above it.
     struct alignas(64) Hot {
         const Transform* own = nullptr; // the object's transform, the front of its kept chain
-        Parents* parents = nullptr;     // its chain's levels above the object's (null: none shared, or no box)
+        Parents* parents = nullptr;     // its chain's levels above the object's (m_unshared: none shared, or no box)
         // The placement version of the object and its chain that the box was
         // computed at (0: not yet), and the collider's shape
         // values and trigger flag below (read again whenever
@@ -215,10 +215,12 @@ private:
     // Reads the collider's trigger flag, and its shape values when they
     // changed since the entry read them (the box is then placed again).
     static void ReadShape(Hot& hot, Entry& entry, const Collider2D& collider);
-    // The shared levels of entry `entry`'s chain, just found (null for none).
+    // The shared levels of entry `entry`'s chain, just found (m_unshared for none).
     Parents* FindParents(const Entry& entry);
     // Reads those levels for this step, unless none moved since they were read.
-    void ReadParents(Parents& parents);
+    inline void ReadParents(Parents& parents);
+    // Reads them, moved to their highest placement version `placement`.
+    void ReadParentsAt(Parents& parents, std::uint64_t placement);
     // Points each shared levels' quickFirst and quickLast at their place in m_parentLevels.
     void PointQuickLevels() noexcept;
     // Whether `parents`, whose parent is the live parent of an entry's object,
@@ -245,6 +247,10 @@ private:
     // Places entry `index`'s box quickly up its whole chain (`alongChain`, for
     // a box without shared levels) or else the general way.
     void PlaceOtherwise(std::uint32_t index, bool alongChain);
+    // Takes the step's boxes placed as a lane's units whose edges are not all
+    // finite out of the pairs, or places them the general way when a point
+    // left the finite range.
+    void PlaceUnfinishedUnits();
     // Writes the box that the quick placement's points fix, of half axes
     // `half`, as entry `index`'s.
     void KeepBox(std::uint32_t index, const QuickPoints& points, Lanes half) noexcept;
@@ -273,7 +279,11 @@ private:
     // (no object or component has been deleted or moved while it stands).
     std::vector<const Transform*> m_chains;
     std::uint64_t m_chainsAt = 0;
-    std::vector<Parents> m_parents;         // kept with the chains
+    std::vector<Parents> m_parents; // kept with the chains
+    // What the entries without shared levels have for them: levels that are
+    // never quick, so that a step asks no entry whether it has them before
+    // it looks at them.
+    Parents m_unshared;
     std::vector<QuickLevel> m_parentLevels; // kept with them
     std::vector<FoundHandler> m_handlers;   // the entries' handler lists
     std::uint32_t m_collides[32] = {};      // the layer matrix the broad phase's filters follow
@@ -281,6 +291,7 @@ private:
     std::vector<std::pair<int, int>> m_candidates;
     std::vector<Found> m_found;
     std::vector<Pair> m_nextPairs;
+    std::vector<std::uint32_t> m_placeLater; // the entries a step places after the lane's units
 };
 
 } // namespace Engine::Detail

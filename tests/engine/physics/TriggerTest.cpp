@@ -578,6 +578,66 @@ TEST_F(Triggers, BoxesUnderMoreParentsThanAreSharedArePlacedAsTheirOwnPlacementH
     check("rows made again");
 }
 
+// Lane units (boxes under two shared levels that only move them) thrown
+// past the finite range meet nothing while they are out there, whether only
+// their bounds left the range (a mirrored box whose far side did) or a point
+// of theirs did too; their neighbours placed in the same steps meet as ever,
+// and the units meet again once they are back.
+TEST_F(Triggers, LaneUnitsPastTheFiniteRangeMeetNothingUntilTheyAreBack) {
+    auto lane = GameObject::Create("Lane");
+    lane->GetTransform().SetLocalPosition({-3, 2});
+    auto row = GameObject::Create("Row", lane->transform());
+    row->GetTransform().SetLocalPosition({1, -2});
+    const auto unit = [&](const std::string& name, float mirror) {
+        auto object = GameObject::Create(name, row->transform());
+        object->GetTransform().SetLocalPosition({2, 0});
+        object->GetTransform().SetLocalScale({mirror, 1, 1});
+        object->AddComponent<Recorder>(journal);
+        auto box = object->AddComponent<BoxCollider2D>();
+        box->SetSize({4, 4});
+        box->SetIsTrigger(true);
+        return box;
+    };
+    auto near = unit("Near", 1);
+    auto mirrored = unit("Mirrored", -1);
+    auto plain = unit("Plain", 1);
+    Box("Probe", {0, 0}, {1, 1});
+    const auto probeMeets = [](const Journal& journal, const std::string& name) {
+        return std::count(journal.begin(), journal.end(), "Probe.Stay(" + name + ")") == 1;
+    };
+    Journal seen = Step();
+    EXPECT_TRUE(probeMeets(seen, "Near") && probeMeets(seen, "Mirrored") && probeMeets(seen, "Plain"));
+
+    mirrored->SetSize({1e38f, 4});
+    plain->SetSize({1e38f, 4});
+    Step();
+    // The mirrored box's sides stay in range while its right edge does not;
+    // both of the plain box's leave it.
+    mirrored->gameObject()->GetTransform().SetLocalPosition({3e38f, 0});
+    plain->gameObject()->GetTransform().SetLocalPosition({3.3e38f, 0});
+    near->gameObject()->GetTransform().SetLocalPosition({2.5f, 0});
+    EXPECT_FALSE(std::isfinite(mirrored->WorldShape().Bounds().max.x));
+    EXPECT_TRUE(std::isfinite(mirrored->WorldShape().centre.x + mirrored->WorldShape().halfX.x));
+    EXPECT_FALSE(std::isfinite(plain->WorldShape().centre.x + plain->WorldShape().halfX.x));
+    seen = Step();
+    EXPECT_TRUE(probeMeets(seen, "Near"));
+    for (const std::string gone : {"Mirrored", "Plain"}) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "Probe.Exit(" + gone + ")"), 1) << gone;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), gone + ".Exit(Near)"), 1) << gone;
+    }
+    seen = Step();
+    EXPECT_EQ(seen, (Journal{"Near.Stay(Probe)", "Probe.Stay(Near)"})) << "nothing meets them out there";
+
+    mirrored->gameObject()->GetTransform().SetLocalPosition({2, 0});
+    plain->gameObject()->GetTransform().SetLocalPosition({2, 0});
+    mirrored->SetSize({4, 4});
+    plain->SetSize({4, 4});
+    seen = Step();
+    EXPECT_TRUE(probeMeets(seen, "Near") && probeMeets(seen, "Mirrored") && probeMeets(seen, "Plain"));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Probe.Enter(Mirrored)"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "Probe.Enter(Plain)"), 1);
+}
+
 TEST_F(Triggers, AChildBoxFollowsItsParentsPlacement) {
     auto parent = GameObject::Create("Lane");
     parent->GetTransform().SetLocalPosition({100, 0});
@@ -767,6 +827,41 @@ TEST_F(Triggers, TheHandlersToldAreThoseOnTheObjectWhenTheReportComes) {
     first.onStay = nullptr;
     EXPECT_FALSE(added);
     EXPECT_EQ(Step(), plain);
+}
+
+// A callback that takes a collider out of the step (switched off,
+// deactivated, destroyed or deleted at once) stops the rest of that step's
+// reports on it: the pairs it would have begun are not begun, and the one
+// whose report ran the callback is delivered whole.
+TEST_F(Triggers, AColliderTakenOutByACallbackHearsNoMoreOfTheStep) {
+    struct Case {
+        const char* name;
+        std::function<void(const Handle<BoxCollider2D>&)> takeOut;
+    };
+    const Case cases[] = {
+        {"collider disabled", [](const Handle<BoxCollider2D>& c) { c->SetEnabled(false); }},
+        {"object deactivated", [](const Handle<BoxCollider2D>& c) { c->gameObject()->SetActive(false); }},
+        {"object destroyed", [](const Handle<BoxCollider2D>& c) { Object::Destroy(c->gameObject()); }},
+        {"collider deleted", [](const Handle<BoxCollider2D>& c) { Object::DestroyImmediate(c); }},
+    };
+    for (const Case& c : cases) {
+        auto a = Box("A", {0, 0});
+        auto b = Box("B", {5, 0});
+        auto late = Box("C", {2, 0});
+        a->gameObject()->GetComponent<Recorder>()->onStay = [&](Recorder&, Collider2D& other) {
+            if (other.name() == "B" && late) {
+                c.takeOut(late);
+            }
+        };
+        EXPECT_EQ(Step(), (Journal{"A.Enter(B)", "B.Enter(A)", "A.Stay(B)", "B.Stay(A)"})) << c.name;
+        EXPECT_EQ(Step(), (Journal{"A.Stay(B)", "B.Stay(A)"})) << c.name << ": no pair of C was begun";
+        Object::DestroyImmediate(a->gameObject());
+        Object::DestroyImmediate(b->gameObject());
+        if (late) {
+            Object::DestroyImmediate(late->gameObject());
+        }
+        Frame();
+    }
 }
 
 TEST_F(Triggers, AProjectileStoppedByItsFirstHitTouchesNoSecondUnit) {
