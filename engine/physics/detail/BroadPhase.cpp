@@ -333,44 +333,51 @@ using LaneBits = std::int32_t __attribute__((vector_size(16)));
     return now <= before;
 }
 
-// Whether any lane of `lanes` has its bits set.
-[[gnu::always_inline]] inline bool Any(LaneBits lanes) noexcept {
+// The lanes of `lanes` that have their bits set, as the low four bits.
+[[gnu::always_inline]] inline unsigned Marked(LaneBits lanes) noexcept {
 #if defined(__SSE__)
-    return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(lanes)) != 0;
+    return static_cast<unsigned>(__builtin_ia32_movmskps(reinterpret_cast<Lanes>(lanes)));
 #else
-    std::uint64_t halves[2];
-    std::memcpy(halves, &lanes, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+    unsigned marked = 0;
+    for (int lane = 0; lane < 4; ++lane) {
+        marked |= lanes[lane] != 0 ? 1u << lane : 0u;
+    }
+    return marked;
 #endif
+}
+
+// The first place from `i` (at least 1) on whose edge is not past the one
+// before it, eight edges at a time while eight are left; `count` when there
+// is none.
+[[gnu::always_inline]] inline std::size_t NextNotPast(const float* edges, std::size_t i, std::size_t count) noexcept {
+    for (; i + 8 <= count; i += 8) {
+        const unsigned marked = Marked(NotPast(edges + i)) | Marked(NotPast(edges + i + 4)) << 4;
+        if (marked != 0) {
+            return i + static_cast<std::size_t>(std::countr_zero(marked));
+        }
+    }
+    for (; i < count; ++i) {
+        if (edges[i] <= edges[i - 1]) {
+            return i;
+        }
+    }
+    return count;
 }
 
 } // namespace
 
 bool KeptSweep::Sort() {
     // By insertion, which takes one pass over an order that is about right,
-    // eight or four edges at a time where none passed the one before; past a
-    // few moves an edge, the rest is sorted at once and the pairs are found
-    // again.
+    // going on to the next edge not past the one before it; past a few moves
+    // an edge, the rest is sorted at once and the pairs are found again.
     float* const edges = m_edges.data();
     std::uint32_t* const ends = m_ends.data();
     std::uint32_t* const at = m_at.data();
     const std::size_t count = m_edges.size();
     const std::size_t budget = 8 * count + 64;
     m_work = 0;
-    for (std::size_t i = 1; i < count; ++i) {
-        while (i + 8 <= count && !Any(NotPast(edges + i) | NotPast(edges + i + 4))) {
-            i += 8;
-        }
-        if (i + 4 <= count && !Any(NotPast(edges + i))) {
-            i += 4;
-        }
-        if (i >= count) {
-            break;
-        }
+    for (std::size_t i = NextNotPast(edges, 1, count); i < count; i = NextNotPast(edges, i + 1, count)) {
         const float value = edges[i];
-        if (!(value <= edges[i - 1])) {
-            continue;
-        }
         const std::uint32_t end = ends[i];
         Box& box = m_boxes[end >> 1];
         // An edge that passes many (a box coming into view, say) finds its

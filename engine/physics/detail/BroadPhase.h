@@ -107,8 +107,8 @@ public:
     // lists where they are now: valid until a box is added or removed.
     class Placer {
     public:
-        void Place(std::uint32_t owner, const Bounds2D& bounds) const noexcept;
-        void Hide(std::uint32_t owner) const noexcept;
+        void Place(std::size_t owner, const Bounds2D& bounds) const noexcept;
+        void Hide(std::size_t owner) const noexcept;
 
     private:
         friend class KeptSweep;
@@ -194,23 +194,23 @@ private:
     std::vector<std::pair<float, std::uint32_t>> m_sorted;
 };
 
-inline void KeptSweep::Placer::Place(std::uint32_t owner, const Bounds2D& bounds) const noexcept {
+inline void KeptSweep::Placer::Place(std::size_t owner, const Bounds2D& bounds) const noexcept {
     static_assert(sizeof(Bounds2D) == 4 * sizeof(float) && offsetof(Bounds2D, max) == 2 * sizeof(float) &&
                   offsetof(Box, bottom) == offsetof(Box, left) + sizeof(float) &&
                   offsetof(Box, right) == offsetof(Box, left) + 2 * sizeof(float) &&
                   offsetof(Box, top) == offsetof(Box, left) + 3 * sizeof(float));
     Box& box = m_boxes[owner];
     std::memcpy(&box.left, &bounds, sizeof bounds);
-    const std::uint32_t* const at = m_at + 2 * std::size_t{owner}; // its left edge's, then its right edge's
+    const std::uint32_t* const at = m_at + 2 * owner; // its left edge's, then its right edge's
     m_edges[at[0]] = bounds.min.x;
     m_edges[at[1]] = bounds.max.x;
 }
 
-inline void KeptSweep::Placer::Hide(std::uint32_t owner) const noexcept {
+inline void KeptSweep::Placer::Hide(std::size_t owner) const noexcept {
     Box& box = m_boxes[owner];
     box.left = kHidden;
     box.right = kHiddenRight;
-    const std::uint32_t* const at = m_at + 2 * std::size_t{owner};
+    const std::uint32_t* const at = m_at + 2 * owner;
     m_edges[at[0]] = kHidden;
     m_edges[at[1]] = kHiddenRight;
 }

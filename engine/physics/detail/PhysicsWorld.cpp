@@ -593,7 +593,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         hot.placedBySides = true;
         Bounds2D bounds;
         std::memcpy(static_cast<void*>(&bounds), &edges, sizeof bounds);
-        sweep.Place(index, bounds);
+        sweep.Place(k, bounds);
     };
     std::size_t k = 0;
     for (; k + kAhead < count; ++k) {
