@@ -24,9 +24,47 @@ public:
         return dictionary;
     }
 
-    // The elements of a sequence in a random order, drawn anew at every enumeration.
-    // Each pass keys every element by a fresh random 128-bit identifier and orders by
-    // it (a uniformly random permutation). The source is copied; it is left unchanged.
+    // The keys a shuffle orders by, kept by a caller that shuffles again and
+    // again so that a shuffle takes no block once the room is there.
+    using ShuffleKey = std::pair<std::array<std::uint32_t, 4>, std::size_t>;
+    using ShuffleKeys = std::vector<ShuffleKey>;
+
+    // Puts `items` in a uniformly random order: keys every element by a fresh
+    // random 128-bit identifier, drawn element by element from the game's
+    // shared source, and orders by it; equal identifiers (never seen in
+    // practice) keep their order. `keys` is room for the keys, emptied first.
+    template <typename T>
+    static void ShuffleInPlace(std::vector<T>& items, ShuffleKeys& keys) {
+        keys.clear();
+        keys.reserve(items.size());
+        Engine::Random& random = Engine::Random::Shared();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const std::array<std::uint32_t, 4> id{random.NextUInt32(), random.NextUInt32(), random.NextUInt32(),
+                                                  random.NextUInt32()};
+            keys.emplace_back(id, i);
+        }
+        // The place breaks ties, so the order is total: no sort needs room of its own.
+        std::sort(keys.begin(), keys.end());
+        // Each cycle of the order moved along once; a place done is marked by
+        // the end of the range in its key.
+        constexpr std::size_t kDone = static_cast<std::size_t>(-1);
+        for (std::size_t start = 0; start < keys.size(); ++start) {
+            if (keys[start].second == kDone) continue;
+            T carried = std::move(items[start]);
+            std::size_t at = start;
+            while (keys[at].second != start) {
+                const std::size_t from = keys[at].second;
+                items[at] = std::move(items[from]);
+                keys[at].second = kDone;
+                at = from;
+            }
+            items[at] = std::move(carried);
+            keys[at].second = kDone;
+        }
+    }
+
+    // The elements of a sequence in a random order, drawn anew at every enumeration,
+    // as ShuffleInPlace orders them. The source is copied; it is left unchanged.
     template <typename T>
     class Shuffled {
     public:
@@ -65,20 +103,9 @@ public:
 
         // One pass, kept: a new order each call.
         std::vector<T> ToVector() const {
-            using Id = std::array<std::uint32_t, 4>;
-            std::vector<std::pair<Id, std::size_t>> keyed;
-            keyed.reserve(m_source.size());
-            Engine::Random& random = Engine::Random::Shared();
-            for (std::size_t i = 0; i < m_source.size(); ++i) {
-                Id id{random.NextUInt32(), random.NextUInt32(), random.NextUInt32(), random.NextUInt32()};
-                keyed.emplace_back(id, i);
-            }
-            // Stable, so equal identifiers (never seen in practice) keep source order.
-            std::stable_sort(keyed.begin(), keyed.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            std::vector<T> result;
-            result.reserve(keyed.size());
-            for (const auto& entry : keyed) result.push_back(m_source[entry.second]);
+            std::vector<T> result = m_source;
+            ShuffleKeys keys;
+            ShuffleInPlace(result, keys);
             return result;
         }
 

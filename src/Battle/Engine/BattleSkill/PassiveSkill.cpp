@@ -6,6 +6,7 @@
 #include "src/Battle/Engine/Units/UnitBase.h"
 
 #include "engine/rx/Observer.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <algorithm>
 #include <exception>
@@ -16,30 +17,31 @@ using Quarn::Domain::Skill::TargetUnit;
 using Quarn::Domain::Units::Affiliation;
 
 SkillBase::UnitList PassiveSkill::Targets() const {
-    if (!source) return {};
+    UnitList units;
+    FillTargets(units);
+    return units;
+}
+
+void PassiveSkill::FillTargets(UnitList& units) const {
+    units.clear();
+    if (!source) return;
     switch (source->TargetUnit()) {
-    case TargetUnit::Self: {
-        const UnitHandle owner = OwnerUnit();
-        return owner ? UnitList{owner} : UnitList{};
-    }
-    case TargetUnit::All: {
-        UnitList units;
+    case TargetUnit::Self:
+        if (UnitHandle owner = OwnerUnit()) units.push_back(std::move(owner));
+        return;
+    case TargetUnit::All:
         FillSideList(units);
-        return units;
-    }
+        return;
     case TargetUnit::SpecifiedUnit:
     case TargetUnit::SpecifiedAlignment:
-    case TargetUnit::SpecifiedUnitGroup: {
-        UnitList units;
+    case TargetUnit::SpecifiedUnitGroup:
         FillSideList(units);
         KeepSpecified(units);
-        return units;
-    }
+        return;
     case TargetUnit::AnyAtRandom:
     case TargetUnit::AnyFromFront:
-        break;
+        return;
     }
-    return {};
 }
 
 bool PassiveSkill::IsTarget(const UnitHandle& unit) const {
@@ -90,7 +92,10 @@ void PassiveSkill::LetGoOfGoneEffects() const {
         // A group being ended keeps its places: its delivery walks them.
         if (group->ending) return false;
         std::erase_if(group->effects, gone);
-        return group->effects.empty();
+        if (!group->effects.empty()) return false;
+        // Its list's room serves the next group, the larger room kept.
+        if (group->effects.capacity() > m_SpareGroupRoom.capacity()) m_SpareGroupRoom = std::move(group->effects);
+        return true;
     });
 }
 
@@ -119,7 +124,9 @@ void PassiveSkill::Tie(const UnitHandle& ownerUnit, const std::shared_ptr<Effect
     if (!ownerUnit) return;
     if (!group) {
         LetGoOfGoneEffects();
-        group = std::make_shared<DeathTieGroup>();
+        group = Rx::detail::MakeShared<DeathTieGroup>();
+        group->effects = std::move(m_SpareGroupRoom);
+        m_SpareGroupRoom = {};
         group->effects.reserve(expected);
         // Held weakly: the subscription goes with the owner's unit, or with
         // the group when every effect in it has gone.
@@ -149,7 +156,8 @@ void PassiveSkill::Execute() {
     EffectList effects = TakeEffectList();
     const UnitHandle ownerUnit = OwnerUnit();
     std::shared_ptr<AppBattle::IUpdater> ticks;
-    const UnitList targets = Targets();
+    UnitList targets = TakeTargetList();
+    FillTargets(targets);
     const std::size_t expected = targets.size() * effectSources.size();
     effects.reserve(expected);
     std::shared_ptr<DeathTieGroup> group;
@@ -158,6 +166,7 @@ void PassiveSkill::Execute() {
         // One reference: the function made of it keeps it in place.
         CreateEffects(target, effects, ticks, [&tie](const std::shared_ptr<Effect::IEffect>& effect) { tie(effect); });
     }
+    KeepTargetList(std::move(targets));
     Publish(std::move(effects));
 }
 

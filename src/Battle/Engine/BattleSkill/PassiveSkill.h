@@ -36,6 +36,9 @@ public:
     std::size_t HeldDeathTies() const;
 
 private:
+    // The targets of Execute(), in place of what `units` held.
+    void FillTargets(UnitList& units) const;
+
     // The effects of one execution that makes many, tied to the owner's
     // death through one subscription, in the order they were made; `ending`
     // while the owner's death ends them.
@@ -74,6 +77,9 @@ private:
     };
     mutable std::vector<DeathTie> m_DeathTies;
     mutable std::vector<std::shared_ptr<DeathTieGroup>> m_DeathTieGroups;
+    // The room of a group's list let go of, empty, for the next group: an
+    // owner deployed again and again makes a group each time.
+    mutable std::vector<std::weak_ptr<Effect::IEffect>> m_SpareGroupRoom;
     // The list's length at which the next tie first undoes those of gone effects.
     mutable std::size_t m_LetGoAt = 0;
 };

@@ -1,6 +1,5 @@
 #include "src/Battle/Engine/BattleSkill/Skill.h"
 
-#include "src/App/Utility/Extention.h"
 #include "src/Battle/Engine/Skill/Skill.h"
 #include "src/Battle/Engine/Units/UnitBase.h"
 
@@ -25,7 +24,7 @@ void KeepFirst(SkillBase::UnitList& units, std::int32_t count) {
 
 } // namespace
 
-void Skill::FillTargets(UnitList& units) const {
+void Skill::FillTargets(UnitList& units) {
     units.clear();
     if (!source) return;
     switch (source->TargetUnit()) {
@@ -37,7 +36,7 @@ void Skill::FillTargets(UnitList& units) const {
         return;
     case TargetUnit::AnyAtRandom:
         FillSideList(units);
-        units = Extention::Shuffle(units).ToVector();
+        Extention::ShuffleInPlace(units, m_ShuffleKeys);
         KeepFirst(units, source->TargetValue());
         return;
     case TargetUnit::AnyFromFront:
@@ -54,10 +53,7 @@ void Skill::FillTargets(UnitList& units) const {
 }
 
 void Skill::Execute() {
-    // The targets' list is kept from one execution to the next, so that an
-    // execution takes no block for it; one begun while another runs (from
-    // something its effects set off) takes a list of its own.
-    UnitList targets = std::move(m_Targets);
+    UnitList targets = TakeTargetList();
     FillTargets(targets);
     EffectList effects = TakeEffectList();
     effects.reserve(targets.size() * effectSources.size());
@@ -65,8 +61,7 @@ void Skill::Execute() {
     for (const UnitHandle& target : targets) {
         CreateEffects(target, effects, ticks);
     }
-    targets.clear();
-    m_Targets = std::move(targets);
+    KeepTargetList(std::move(targets));
     Publish(std::move(effects));
 }
 

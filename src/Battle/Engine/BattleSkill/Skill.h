@@ -5,6 +5,7 @@
 // per target and effect definition, target by target; the effects live on by
 // their own end conditions (the owner's death does not end them).
 
+#include "src/App/Utility/Extention.h"
 #include "src/Battle/Engine/BattleSkill/SkillBase.h"
 
 namespace Quarn::Domain::Battle::Skill {
@@ -22,10 +23,10 @@ public:
 
 private:
     // The targets chosen now, in effect order, in place of what `units` held.
-    void FillTargets(UnitList& units) const;
+    void FillTargets(UnitList& units);
 
-    // The targets' list of the last execution, emptied, for the next one.
-    UnitList m_Targets;
+    // The room of the random pick's keys, kept from one pick to the next.
+    Extention::ShuffleKeys m_ShuffleKeys;
 };
 
 } // namespace Quarn::Domain::Battle::Skill

@@ -68,6 +68,16 @@ protected:
     // The list an execution makes its effects in, empty: the room of the
     // previous execution's list when no one else held on to its record.
     EffectList TakeEffectList();
+    // The list an execution picks its targets in, empty: the room of the
+    // previous execution's list, so that an execution takes no block for it;
+    // one begun while another runs (from something its effects set off)
+    // starts with a list of its own.
+    UnitList TakeTargetList() noexcept { return std::move(m_KeptTargets); }
+    // Gives an execution's target list back, emptied, for the next one.
+    void KeepTargetList(UnitList&& targets) noexcept {
+        targets.clear();
+        m_KeptTargets = std::move(targets);
+    }
     // Publishes the execution.
     void Publish(EffectList effects);
 
@@ -83,6 +93,8 @@ private:
     // a skill executes again and again, and most records are let go of by
     // their subscribers at once.
     std::shared_ptr<ExecuteResult> m_KeptRecord;
+    // The target list of the last execution, emptied.
+    UnitList m_KeptTargets;
 
     std::shared_ptr<Effect::IEffect> CreateEffect(const std::shared_ptr<AppBattle::IndividualUnitData>& individual,
                                                   const EffectSource& effectSource,

@@ -10,6 +10,22 @@ namespace {
 
 PartRate Parts(std::int64_t parts) { return PartRate(PartRate::Part::TenThousand, static_cast<float>(parts)); }
 
+// The most rooms of statuses let go of kept at once.
+constexpr std::size_t kKeptRooms = 256;
+
+// The empty rooms of the statuses let go of, the last kept first. Made once and
+// never let go of, so that a status ended during the program's end still finds
+// it; its own room is made at once for all it keeps, so keeping one never
+// takes a block. Main thread only.
+std::vector<std::vector<SkillStatus::EffectPtr>>& KeptRooms() {
+    static auto* const rooms = [] {
+        auto* made = new std::vector<std::vector<SkillStatus::EffectPtr>>();
+        made->reserve(kKeptRooms);
+        return made;
+    }();
+    return *rooms;
+}
+
 } // namespace
 
 const std::array<SkillStatus::RateSource, static_cast<std::size_t>(SkillStatus::Rate::Count)> SkillStatus::kRateSources{
@@ -40,6 +56,24 @@ const std::array<std::int8_t, SkillStatus::kTypes> SkillStatus::kRateOfType = []
     return rateOf;
 }();
 
+SkillStatus::~SkillStatus() {
+    if (effects.capacity() == 0) return;
+    // Emptied first: the effects let go of here are gone before the room is kept.
+    effects.clear();
+    auto& rooms = KeptRooms();
+    if (rooms.size() < kKeptRooms) rooms.push_back(std::move(effects));
+}
+
+void SkillStatus::TakeFirstRoom() {
+    auto& rooms = KeptRooms();
+    if (rooms.empty()) {
+        effects.reserve(kFirstRoom);
+        return;
+    }
+    effects = std::move(rooms.back());
+    rooms.pop_back();
+}
+
 bool SkillStatus::Add(const EffectPtr& effect) {
     if (!effect) return false;
     const Engine::Guid guid = effect->Guid();
@@ -53,7 +87,7 @@ bool SkillStatus::AddUnheld(const EffectPtr& effect) {
     if (!effect) return false;
     // A unit on the lane mostly holds a few effects at once: room for them is
     // made at the first, not by growing one at a time.
-    if (effects.capacity() == 0) effects.reserve(kFirstRoom);
+    if (effects.capacity() == 0) TakeFirstRoom();
     effects.push_back(effect);
     Count(effect, 1);
     Refresh(effect->Type());

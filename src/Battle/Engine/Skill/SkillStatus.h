@@ -19,6 +19,15 @@ class SkillStatus {
 public:
     using EffectPtr = std::shared_ptr<Quarn::Domain::Battle::Skill::Effect::IEffect>;
 
+    SkillStatus() = default;
+    // The room of its list, emptied, goes to a status made later (see
+    // TakeFirstRoom).
+    ~SkillStatus();
+    SkillStatus(const SkillStatus&) = default;
+    SkillStatus& operator=(const SkillStatus&) = default;
+    SkillStatus(SkillStatus&&) noexcept = default;
+    SkillStatus& operator=(SkillStatus&&) noexcept = default;
+
     // False, leaving the list as it is, when an effect of the same Guid is held.
     bool Add(const EffectPtr& effect);
     // Add for an effect whose Guid the caller knows no held effect has (just
@@ -63,6 +72,10 @@ private:
         const auto index = static_cast<std::size_t>(type);
         return index < sums.size() ? sums[index] : 0;
     }
+    // Room for the first effect: that of a status let go of when there is one,
+    // else kFirstRoom. Units come and go all battle long, and each new one is
+    // reached by the passive auras at once.
+    void TakeFirstRoom();
     // Adds `sign` times the effect's value to the sum of its type.
     void Count(const EffectPtr& effect, std::int64_t sign);
     // Builds the rate that reads the sum of the type again (each type's sum is
@@ -102,7 +115,7 @@ private:
     static const std::array<std::int8_t, kTypes> kRateOfType;
 
     static inline std::uint64_t s_moveSpeedChanges = 0;
-    // The room made at the first effect.
+    // The room made at the first effect when no room was kept.
     static constexpr std::size_t kFirstRoom = 4;
 
     std::vector<EffectPtr> effects;

@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,6 +61,71 @@ TEST(ExtentionTest, ShuffleIsUniform) {
         EXPECT_GT(count, 850) << order;
         EXPECT_LT(count, 1150) << order;
     }
+}
+
+// A source that gives out a fixed run of numbers, over and over.
+class FixedDraws : public Engine::Random {
+public:
+    explicit FixedDraws(std::vector<std::uint32_t> draws) : Engine::Random(1), m_draws(std::move(draws)) {}
+    std::uint32_t NextUInt32() override { return m_draws[m_next++ % m_draws.size()]; }
+
+private:
+    std::vector<std::uint32_t> m_draws;
+    std::size_t m_next = 0;
+};
+
+// In place, with the keys' room kept by the caller, as a pass orders: the
+// elements keyed in order by four draws each of the shared source and ordered
+// by their keys, equal keys in their first order; the room is emptied before
+// each shuffle.
+TEST(ExtentionTest, ShuffleInPlaceOrdersByTheDrawsAsAPassDoes) {
+    const std::vector<std::string> source{"a", "b", "c", "d", "e", "f", "g", "h", "i"};
+    Extention::ShuffleKeys keys{{{9, 9, 9, 9}, 99}};
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        // The order worked out from the same draws, and the draw after them.
+        Engine::Random reference(seed);
+        std::vector<std::pair<std::array<std::uint32_t, 4>, std::string>> keyed;
+        for (const auto& item : source) {
+            const std::array<std::uint32_t, 4> id{reference.NextUInt32(), reference.NextUInt32(),
+                                                  reference.NextUInt32(), reference.NextUInt32()};
+            keyed.emplace_back(id, item);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> expected;
+        for (const auto& entry : keyed) expected.push_back(entry.second);
+
+        Engine::Random::ScopedShared random(seed);
+        std::vector<std::string> items = source;
+        Extention::ShuffleInPlace(items, keys);
+        EXPECT_EQ(items, expected);
+        EXPECT_EQ(keys.size(), source.size());
+        EXPECT_EQ(Engine::Random::Shared().NextUInt32(), reference.NextUInt32());
+    }
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> draws;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        // Keyed 3, 2, 1: the last first.
+        {"falling first words", {3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}, {"z", "y", "x"}},
+        // The first words equal, the last ones order them.
+        {"a later word decides", {5, 5, 5, 2, 5, 5, 5, 3, 5, 5, 5, 1}, {"z", "x", "y"}},
+        {"equal keys keep the order", {7}, {"x", "y", "z"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Random::ScopedShared random(std::make_shared<FixedDraws>(c.draws));
+        std::vector<std::string> items{"x", "y", "z"};
+        Extention::ShuffleInPlace(items, keys);
+        EXPECT_EQ(items, c.expected);
+    }
+    std::vector<std::string> none;
+    Extention::ShuffleInPlace(none, keys);
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(keys.empty());
 }
 
 TEST(IEnumerableExtensionsTest, ForEachPlainAndIndexed) {

@@ -507,6 +507,48 @@ TEST_F(BattleSkillTest, AnAuraLetsGoOfTheEffectsOfFallenTargets) {
     }
 }
 
+// The ties of an aura's execution on many targets go together, and an owner
+// deployed again ties its new effects anew once those of its last deployment
+// are gone: each deployment's death ends exactly its own effects.
+TEST_F(BattleSkillTest, AnAuraOfAnOwnerDeployedAgainEndsOnlyItsNewEffectsAtItsNextDeath) {
+    using Quarn::Domain::Battle::Skill::Effect::IEffect;
+    StartSmallLane();
+    const auto sheet = allies[0]->unitData();
+    auto skill = std::make_shared<PassiveSkill>(sheet, Define(Affiliation::Enemy, 2, 0, kTwoEffects, 0));
+    auto& results = Record(*skill);
+    UnitHandle owner = allies[0];
+    for (int deployment = 0; deployment < 3; ++deployment) {
+        SCOPED_TRACE(deployment);
+        if (deployment > 0) {
+            Step(3);
+            owner = Deploy(sheet);
+            ASSERT_TRUE(owner);
+        }
+        skill->Execute();
+        ASSERT_EQ(results.size(), 1u);
+        std::vector<std::shared_ptr<IEffect>> made = results[0]->Effects();
+        results.clear();
+        ASSERT_EQ(made.size(), 6u);
+        EXPECT_EQ(skill->HeldDeathTies(), made.size());
+        Step(3);
+        for (const auto& enemy : enemies) {
+            EXPECT_FLOAT_EQ(enemy->Individual()->SkillStatus().AttackRate().Normalized(), 1.01f);
+        }
+        for (const auto& effect : made) EXPECT_FALSE(Terminated(effect));
+        owner->Individual()->ReceiveDamage(owner->Individual()->Hp());
+        for (const auto& effect : made) EXPECT_TRUE(Terminated(effect));
+        for (const auto& enemy : enemies) {
+            EXPECT_FLOAT_EQ(enemy->Individual()->SkillStatus().AttackRate().Normalized(), 1.0f);
+        }
+        const std::vector<std::weak_ptr<IEffect>> ended(made.begin(), made.end());
+        made.clear();
+        ASSERT_TRUE(StepUntil(
+            [&] { return std::all_of(ended.begin(), ended.end(), [](const auto& effect) { return effect.expired(); }); },
+            600));
+        EXPECT_EQ(skill->HeldDeathTies(), 0u);
+    }
+}
+
 TEST_F(BattleSkillTest, ASelfAuraIsOnlyItsOwnersWhicheverSideItNames) {
     StartSmallLane();
     for (const Affiliation side : {Affiliation::Ally, Affiliation::Enemy}) {

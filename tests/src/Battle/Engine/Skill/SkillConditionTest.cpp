@@ -167,6 +167,26 @@ TEST_F(SkillConditionTest, RemainingBattleTimeAppliesOnceBelowItsShareOfTheLimit
     EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
 }
 
+// End conditions are made in kept small blocks: one made after another was
+// let go of takes its block, and starts as a fresh one.
+TEST_F(SkillConditionTest, AnEndConditionInTheBlockOfOneLetGoOfStartsFresh) {
+    using Quarn::Domain::Battle::Skill::Effect::EndCondition::EndConditionOverHp;
+    using Quarn::Domain::Battle::Skill::Effect::EndCondition::IEndCondition;
+    const auto unit = Unit(1);
+    const void* block = nullptr;
+    {
+        // A target gone counts as ended.
+        std::unique_ptr<IEndCondition> gone = std::make_unique<EndConditionOverHp>(
+            std::weak_ptr<const AppBattle::IndividualUnitData>{}, PartRate(PartRate::Part::Hundred, 50.0f));
+        EXPECT_TRUE(gone->IsEnded());
+        block = gone.get();
+    }
+    const std::unique_ptr<IEndCondition> above =
+        std::make_unique<EndConditionOverHp>(unit, PartRate(PartRate::Part::Hundred, 150.0f));
+    EXPECT_EQ(above.get(), block);
+    EXPECT_FALSE(above->IsEnded());
+}
+
 TEST_F(SkillConditionTest, ACountEndsAfterItsLastApplicationAndANoneConditionNeverReachesIt) {
     const auto unit = Unit(1);
     const auto onAttack = EffectProvider::Get(

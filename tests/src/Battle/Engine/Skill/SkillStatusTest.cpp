@@ -180,4 +180,37 @@ TEST(SkillStatusTest, KeptRatesFollowEveryChangeOfTheList) {
     EXPECT_EQ(status.AvoidanceRate().TenThousand(), 0);
 }
 
+// A status made after another was let go of takes that one's room for its
+// first effect, and starts as a fresh one: empty, its rates at the base, and
+// holding none of the effects let go of with the other.
+TEST(SkillStatusTest, AStatusMadeAfterAnotherWasLetGoOfStartsFresh) {
+    std::vector<std::weak_ptr<FakeEffect>> letGo;
+    {
+        SkillStatus before;
+        for (int i = 0; i < 5; ++i) {
+            const auto effect = Make(EffectType::AttackUp, 1000);
+            letGo.push_back(effect);
+            EXPECT_TRUE(before.Add(effect));
+        }
+        EXPECT_EQ(before.AttackRate().TenThousand(), 15000);
+    }
+    for (const auto& effect : letGo) EXPECT_TRUE(effect.expired());
+
+    SkillStatus after;
+    EXPECT_TRUE(after.Effects().empty());
+    EXPECT_EQ(after.AttackRate().TenThousand(), 10000);
+    const auto slow = Make(EffectType::MoveSpeedDown, 2000);
+    EXPECT_TRUE(after.Add(slow));
+    EXPECT_EQ(after.Effects(), (std::vector<SkillStatus::EffectPtr>{slow}));
+    EXPECT_GE(after.Effects().capacity(), 5u);
+    EXPECT_EQ(after.AttackRate().TenThousand(), 10000);
+    EXPECT_EQ(after.MoveSpeedRate().TenThousand(), 8000);
+
+    // A copy holds the same effects in a list of its own.
+    SkillStatus copy = after;
+    EXPECT_TRUE(copy.Remove(slow));
+    EXPECT_EQ(after.Effects().size(), 1u);
+    EXPECT_EQ(copy.MoveSpeedRate().TenThousand(), 10000);
+}
+
 } // namespace

@@ -9,8 +9,10 @@
 #include "src/Battle/Engine/Time/IUpdater.h"
 
 #include "engine/rx/Disposable.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +25,11 @@ namespace Quarn::Domain::Battle::Skill::Effect::EndCondition {
 class IEndCondition {
 public:
     virtual ~IEndCondition() = default;
+    // Made in kept small blocks: an effect makes its end condition at its
+    // first application, and effects come and go with every skill execution.
+    static void* operator new(std::size_t size) { return Rx::detail::TakeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { Rx::detail::GiveBlock(block, size); }
+
     virtual bool IsEnded() const = 0;
     // False for a condition that never ends: its effect need not ask.
     bool CanEnd() const { return canEnd; }
