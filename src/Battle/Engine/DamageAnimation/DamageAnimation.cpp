@@ -14,6 +14,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Quarn::Battle::UI {
 
@@ -78,20 +79,35 @@ void DamageAnimation::Awake() {
     gameObject()->SetActive(false);
 }
 
+void DamageAnimation::JoinFreeList(std::shared_ptr<DamageAnimationFreeList> freeList, std::size_t index) {
+    if (_showing && _freeList != freeList) {
+        if (_freeList) _freeList->RemoveShowing();
+        if (freeList) freeList->AddShowing();
+    }
+    _freeList = std::move(freeList);
+    _freeIndex = index;
+}
+
 void DamageAnimation::OnEnable() {
-    if (_freeList) _freeList->Set(_freeIndex, false);
+    _showing = true;
+    if (!_freeList) return;
+    _freeList->Set(_freeIndex, false);
+    _freeList->AddShowing();
 }
 
 void DamageAnimation::OnDisable() {
+    const bool wasShowing = std::exchange(_showing, false);
     // Only its own switch frees a popup: one under a layer switched off is
     // still showing its number once the layer is back.
     if (!_freeList) return;
+    if (wasShowing) _freeList->RemoveShowing();
     const Engine::GameObject* const object = _self ? _self : gameObject().Get();
     if (object && !object->ActiveSelf()) _freeList->Set(_freeIndex, true);
 }
 
 void DamageAnimation::OnDestroy() {
     if (!_freeList) return;
+    if (std::exchange(_showing, false)) _freeList->RemoveShowing();
     _freeList->Set(_freeIndex, false);
     _freeList->NoteGone();
 }

@@ -52,8 +52,18 @@ public:
     void NoteGone() { m_Gone = true; }
     bool TakeGone() { return std::exchange(m_Gone, false); }
 
+    // How many popups of the list are switched on (between their OnEnable
+    // and OnDisable). Every other one is free in the list, unless the list
+    // could not hear of it: one under a switched-off layer, switched off or
+    // on there. So while the list has no free popup and every other popup
+    // is showing, there is none to be found by looking at each.
+    std::size_t Showing() const { return m_Showing; }
+    void AddShowing() { ++m_Showing; }
+    void RemoveShowing() { --m_Showing; }
+
 private:
     std::vector<std::uint64_t> m_Words;
+    std::size_t m_Showing = 0;
     bool m_Gone = false;
 };
 
@@ -82,10 +92,7 @@ public:
     void Play(const TextParam& param, std::int32_t amount);
 
     // The player's free list and this popup's place in it.
-    void JoinFreeList(std::shared_ptr<DamageAnimationFreeList> freeList, std::size_t index) {
-        _freeList = std::move(freeList);
-        _freeIndex = index;
-    }
+    void JoinFreeList(std::shared_ptr<DamageAnimationFreeList> freeList, std::size_t index);
 
 protected:
     void Awake() override;
@@ -143,6 +150,8 @@ private:
     Engine::Handle<Engine::Animator> _animator;
     std::shared_ptr<DamageAnimationFreeList> _freeList;
     std::size_t _freeIndex = 0;
+    // Between OnEnable and OnDisable: counted as showing by the free list.
+    bool _showing = false;
 };
 
 } // namespace Quarn::Battle::UI

@@ -61,9 +61,12 @@ DamageAnimationPlayer::Popup DamageAnimationPlayer::TakeFree() {
         // Switched on again while its layer was off: not free after all.
         _freeList->Set(index, false);
     }
-    // One switched off while its layer was off never told the list.
-    for (std::size_t index = 0; index < _damageAnimations.size(); ++index) {
-        if (const Popup popup = FreeAt(index); popup.animation) return popup;
+    // One switched off while its layer was off never told the list; while
+    // every popup shows, there is none such.
+    if (_freeList->Showing() < _damageAnimations.size()) {
+        for (std::size_t index = 0; index < _damageAnimations.size(); ++index) {
+            if (const Popup popup = FreeAt(index); popup.animation) return popup;
+        }
     }
     const Engine::Template original = Engine::Resources::Load<Engine::GameObject>(UI::DamageAnimation::TemplatePath);
     if (!original) {

@@ -245,6 +245,39 @@ TEST_F(DamageAnimationPlayerTest, TheFirstFreePopupIsTakenWhateverOrderTheyEndIn
     EXPECT_EQ(popups[0]->ValueText()->text(), "0");
 }
 
+// The free list counts the popups switched on, whatever switches them and
+// their layer, a deleted one and a move to another list included: the
+// player looks at each popup only while that count leaves one unaccounted.
+TEST_F(DamageAnimationPlayerTest, TheFreeListCountsThePopupsShowing) {
+    for (int hit = 0; hit < 3; ++hit) player.Play(unit, DamageReceiveType::Enemy, hit);
+    const auto popups = player.DamageAnimations();
+    const auto list = std::make_shared<Quarn::Battle::UI::DamageAnimationFreeList>();
+    list->Resize(popups.size());
+    const auto expectShowing = [&](const char* when) {
+        std::size_t showing = 0;
+        for (const auto& popup : popups) showing += popup && popup->gameObject()->ActiveInHierarchy() ? 1 : 0;
+        EXPECT_EQ(list->Showing(), showing) << when;
+    };
+    for (std::size_t i = 0; i < popups.size(); ++i) popups[i]->JoinFreeList(list, i);
+    expectShowing("moved over while showing");
+    for (int i = 0; i < 10; ++i) Frame(0.1);
+    expectShowing("all ended");
+    EXPECT_EQ(list->First(), 0u);
+
+    popups[0]->gameObject()->SetActive(true);
+    expectShowing("one switched on");
+    lane->gameObject()->SetActive(false);
+    expectShowing("the layer off");
+    popups[1]->gameObject()->SetActive(true);
+    popups[0]->gameObject()->SetActive(false);
+    expectShowing("switched under the layer");
+    lane->gameObject()->SetActive(true);
+    expectShowing("the layer back");
+    Engine::Object::Destroy(popups[1]->gameObject());
+    Frame(0.0);
+    expectShowing("a showing one deleted");
+}
+
 TEST_F(DamageAnimationPlayerTest, PopupsUnderASwitchedOffLayerStayBusyUnlessSwitchedOffThemselves) {
     player.Play(unit, DamageReceiveType::Enemy, 1);
     player.Play(unit, DamageReceiveType::Enemy, 2);
