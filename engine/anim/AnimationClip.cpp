@@ -453,8 +453,11 @@ void AnimationClip::Compile() {
 }
 
 [[gnu::always_inline]] inline float AnimationClip::HeldWithin(float seconds) const noexcept {
-    // A length of 0 is +0 (see the constructor), the time then too.
-    return seconds > 0.0f ? std::min(seconds, m_length) : 0.0f;
+    // Seconds up to the length, then none for seconds that are not above
+    // 0 (nor a number): a length of 0 is +0 (see the constructor), the time
+    // then too. Two steps without a branch.
+    const float within = std::min(seconds, m_length);
+    return within > 0.0f ? within : 0.0f;
 }
 
 float AnimationClip::ClipTime(float seconds) const noexcept {
@@ -500,8 +503,13 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
 
 [[gnu::always_inline]] inline bool AnimationClip::Stale(const GameObject& root, const AnimationBindings& bindings,
                                                         std::uint64_t generation) const {
-    return bindings.m_clip != this || bindings.m_root != &root || bindings.m_count != m_curveCount ||
-           (bindings.m_checkedAt != generation && bindings.m_shape != root.subtreeShape());
+    return !Binds(root, bindings) || StaleBound(bindings, generation);
+}
+
+[[gnu::always_inline]] inline bool AnimationClip::StaleBound(const AnimationBindings& bindings,
+                                                             std::uint64_t generation) const {
+    return bindings.m_count != m_curveCount ||
+           (bindings.m_checkedAt != generation && bindings.m_shape != bindings.m_root->subtreeShape());
 }
 
 [[gnu::always_inline]] inline void AnimationClip::Update(const GameObject& root, AnimationBindings& bindings) const {
@@ -664,20 +672,22 @@ template <class... Writes>
 
 // Flattened: the writes' setters are inlined into the run, so that a frame
 // of the popups calls nothing but the run.
-template <bool ends, bool opens, class Writes>
+template <bool ends, AnimationClip::RunStart start, class Writes>
 [[gnu::flatten]] void AnimationClip::RunHeldRun(const HeldStep* at, AnimationBindings::Target* targets,
                                                 const float* values) {
+    constexpr bool first = start == RunStart::First;
+    const std::uint32_t curve = first ? 0 : at->binding;
     // Only the first step of the run opens its object, if any step does;
     // its skip passes the whole run, to the last step when the run ends the
     // sample.
-    if (opens && Gone(targets[at->binding])) {
+    if (start != RunStart::Within && Gone(targets[curve])) {
         if constexpr (!ends) {
             const HeldStep* const next = at + at->skip;
             return next->run(next, targets, values);
         }
         return;
     }
-    WriteHeldRun(Writes{}, targets + at->binding, values + at->values);
+    WriteHeldRun(Writes{}, targets + curve, values + (first ? 0 : at->values));
     if constexpr (!ends) {
         const HeldStep* const next = at + Writes::kSteps;
         return next->run(next, targets, values);
@@ -685,17 +695,18 @@ template <bool ends, bool opens, class Writes>
 }
 
 template <class Writes>
-constexpr std::array<std::array<AnimationClip::RunHeldStep, 2>, 2> AnimationClip::RoutinesOfRun() noexcept {
-    return {{{&RunHeldRun<false, false, Writes>, &RunHeldRun<false, true, Writes>},
-             {&RunHeldRun<true, false, Writes>, &RunHeldRun<true, true, Writes>}}};
+constexpr std::array<std::array<AnimationClip::RunHeldStep, 3>, 2> AnimationClip::RoutinesOfRun() noexcept {
+    return {{{&RunHeldRun<false, RunStart::Within, Writes>, &RunHeldRun<false, RunStart::Opens, Writes>,
+              &RunHeldRun<false, RunStart::First, Writes>},
+             {&RunHeldRun<true, RunStart::Within, Writes>, &RunHeldRun<true, RunStart::Opens, Writes>,
+              &RunHeldRun<true, RunStart::First, Writes>}}};
 }
 
 void AnimationClip::FuseHeldRuns() {
-    // A run: its routines, by whether it ends the sample and whether its
-    // first step opens its object, and the write and axes of each of its
-    // steps.
+    // A run: its routines, by whether it ends the sample and where it
+    // starts, and the write and axes of each of its steps.
     struct Run {
-        std::array<std::array<RunHeldStep, 2>, 2> routines;
+        std::array<std::array<RunHeldStep, 3>, 2> routines;
         std::size_t count;
         std::array<Into, 3> writes;
         std::array<std::uint8_t, 3> masks;
@@ -734,7 +745,11 @@ void AnimationClip::FuseHeldRuns() {
                 value += step.count;
             }
             if (matches) {
-                m_heldSteps[first].run = run.routines[first + run.count == steps][m_steps[first].opensObject];
+                const Step& step = m_steps[first];
+                const RunStart start = !step.opensObject ? RunStart::Within
+                                       : step.binding == 0 && m_heldSteps[first].values == 0 ? RunStart::First
+                                                                                             : RunStart::Opens;
+                m_heldSteps[first].run = run.routines[first + run.count == steps][static_cast<std::size_t>(start)];
                 first += run.count - 1;
                 break;
             }
@@ -865,13 +880,22 @@ const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
     return entry + 1;
 }
 
-void AnimationClip::SampleAnimation(const GameObject& root, float seconds, AnimationBindings& bindings) const {
+// Flattened: a frame's sample of bindings bound already is taken in line.
+[[gnu::flatten]] void AnimationClip::SampleAnimation(const GameObject& root, float seconds,
+                                                    AnimationBindings& bindings) const {
+    if (!Binds(root, bindings)) {
+        return SampleOutOfLine(root, seconds, bindings);
+    }
+    SampleBound(seconds, bindings);
+}
+
+void AnimationClip::SampleBound(float seconds, AnimationBindings& bindings) const {
     // The frame of a clip whose values are held, played on at a time read
     // before, calls nothing but its steps; everything else is out of line.
     const std::uint64_t generation = Detail::HierarchyGeneration();
     HeldValues* const held = m_heldNow;
-    if (!held || Stale(root, bindings, generation)) {
-        return SampleOutOfLine(root, seconds, bindings);
+    if (!held || StaleBound(bindings, generation)) {
+        return SampleOutOfLine(*bindings.m_root, seconds, bindings);
     }
     bindings.m_checkedAt = generation;
     // ClipTime for a clip that does not loop: never a NaN.

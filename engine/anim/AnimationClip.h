@@ -214,6 +214,16 @@ public:
     // The same through `bindings`, without a pose in between: every object
     // is found before the first write, as by Sample then Apply.
     void SampleAnimation(const GameObject& root, float seconds, AnimationBindings& bindings) const;
+    // Whether `bindings` were last bound by this clip below `root`: they then
+    // stay so until they are reset or another clip or root is sampled with
+    // them.
+    bool Binds(const GameObject& root, const AnimationBindings& bindings) const noexcept {
+        return bindings.m_clip == this && bindings.m_root == &root;
+    }
+    // SampleAnimation below the root of bindings that this clip binds (see
+    // Binds), for a player that checked so when it last changed what it
+    // plays: what the frames of a steady play ask for.
+    void SampleBound(float seconds, AnimationBindings& bindings) const;
 
     // Writes sampled values to their objects; values of objects that are gone
     // or being destroyed are skipped.
@@ -228,6 +238,8 @@ private:
     // Whether `bindings` may not hold this clip's targets below `root` under
     // the hierarchy generation `generation`: Update then looks them up again.
     bool Stale(const GameObject& root, const AnimationBindings& bindings, std::uint64_t generation) const;
+    // The same for bindings that this clip binds below their root.
+    bool StaleBound(const AnimationBindings& bindings, std::uint64_t generation) const;
     // ClipTime of a clip that does not loop (never a NaN).
     float HeldWithin(float seconds) const noexcept;
     // SampleAnimation through bindings after an Update, and the rest of it at
@@ -339,7 +351,7 @@ private:
             for (std::size_t slot = Slot(bits);; slot = (slot + 1) % kSlots) {
                 const float* const entry = entries.get() + (slot << strideShift);
                 const auto tag = std::bit_cast<std::uint32_t>(entry[0]);
-                if (tag == bits) {
+                if (tag == bits) [[likely]] {
                     ++hits;
                     return entry + 1;
                 }
@@ -375,16 +387,26 @@ private:
     // the writes `Writes` (HeldWrites) of steps `step` to
     // `step + Writes::kSteps - 1`, then the steps after them, unless `ends`:
     // then the run's last step is the one before the step that ends the
-    // sample, and the run ends it; `opens` when its first step opens its
-    // object (else none does, and the run writes it whatever). The steps of a run take the curves after the first one's
-    // in turn, each step's values starting at its first curve's place, so a write finds its target and values at a
-    // fixed distance from the first step's. The runs common enough to pay for a routine of their own are listed in
+    // sample, and the run ends it; `start` tells whether its first step
+    // opens its object (else none does, and the run writes it whatever).
+    // The steps of a run take the curves after the first one's in turn, each
+    // step's values starting at its first curve's place, so a write finds
+    // its target and values at a fixed distance from the first step's. The
+    // runs common enough to pay for a routine of their own are listed in
     // FuseHeldRuns.
-    template <bool ends, bool opens, class Writes>
+    enum class RunStart : std::uint8_t {
+        Within, // the first step opens no object
+        Opens,  // it opens its object
+        // It is the first step of the clip, which opens its object, its
+        // curves and values the first ones: a run that starts there finds
+        // them without reading the step.
+        First,
+    };
+    template <bool ends, RunStart start, class Writes>
     static void RunHeldRun(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
-    // The routines of a run of the writes `Writes`: [ends][opens].
+    // The routines of a run of the writes `Writes`: [ends][start].
     template <class Writes>
-    static constexpr std::array<std::array<RunHeldStep, 2>, 2> RoutinesOfRun() noexcept;
+    static constexpr std::array<std::array<RunHeldStep, 3>, 2> RoutinesOfRun() noexcept;
     template <class... Writes>
     static void WriteHeldRun(HeldWrites<Writes...>, const AnimationBindings::Target* targets,
                              const float* values) noexcept;

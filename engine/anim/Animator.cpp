@@ -5,13 +5,16 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace Engine {
 
 void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller) {
     m_controller = std::move(controller);
+    m_revisionNow = m_controller ? m_controller->revisionAddress() : &kNoControllerRevision;
     m_steadyRevision = 0;
     m_replayRevision = 0;
     m_values.clear();
@@ -84,17 +87,26 @@ void Animator::PlayState(int stateIndex, float normalizedTime) {
 // frame's other work stays out of line).
 [[gnu::flatten]] void Animator::Update() { Update(Time::DeltaTime()); }
 
+[[gnu::always_inline]] inline float Animator::Delta(float seconds) const noexcept {
+    // The bits of +0 up to the largest float, the frames' steps, read as an
+    // integer are those below infinity's: one compare takes them.
+    if (std::bit_cast<std::uint32_t>(seconds) < 0x7F800000u) [[likely]] {
+        return seconds * m_speed;
+    }
+    return std::isfinite(seconds) ? std::max(seconds, 0.0f) * m_speed : 0.0f;
+}
+
 [[gnu::always_inline]] inline void Animator::SteadyFrame(float seconds) {
     // As the step below goes for such a frame.
-    const float delta = std::isfinite(seconds) ? std::max(seconds, 0.0f) * m_speed : 0.0f;
-    m_current.time += delta * m_steadySpeed;
+    m_current.time += Delta(seconds) * m_steadySpeed;
     if (m_steadyClip) {
-        m_steadyClip->SampleAnimation(*m_root, m_current.time, *m_steadyBindings);
+        m_steadyClip->SampleBound(m_current.time, *m_steadyBindings);
     }
 }
 
 void Animator::Update(float seconds) {
-    if (m_steadyRevision != 0 && m_steadyRevision == m_controller->revision()) {
+    // Never steady without a controller: its revision of none is not 0.
+    if (m_steadyRevision == *m_revisionNow) {
         SteadyFrame(seconds);
         return;
     }
@@ -131,7 +143,7 @@ void Animator::Step(float seconds) {
         m_current = Playing{m_controller->defaultState(), 0.0f};
         m_entered = m_current.state;
     }
-    const float delta = std::isfinite(seconds) ? std::max(seconds, 0.0f) * m_speed : 0.0f;
+    const float delta = Delta(seconds);
     const auto& states = m_controller->states();
     if (m_transition >= 0) {
         m_current.time += delta * states[static_cast<std::size_t>(m_current.state)].speed;
@@ -163,9 +175,16 @@ void Animator::NoteSteady() {
         return;
     }
     const auto& state = m_controller->states()[static_cast<std::size_t>(m_current.state)];
+    AnimationBindings& bindings = BindingsOf(m_current.state);
+    // The pose just written bound the clip below this object, unless it ran
+    // code that made it bind elsewhere: the next frame then takes the step.
+    if (state.clip && !state.clip->Binds(*m_root, bindings)) {
+        m_steadyRevision = 0;
+        return;
+    }
     m_steadyClip = state.clip.get();
     m_steadySpeed = state.speed;
-    m_steadyBindings = &BindingsOf(m_current.state);
+    m_steadyBindings = &bindings;
     m_steadyRevision = m_controller->revision();
 }
 

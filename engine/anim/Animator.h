@@ -164,6 +164,9 @@ private:
     }
     AnimationBindings& MoreBindingsOf(std::size_t index);
 
+    // The seconds × speed an update by `seconds` moves on: none for seconds
+    // that are not a number or infinite, and none back.
+    float Delta(float seconds) const noexcept;
     // A steady frame (see m_steadyRevision).
     void SteadyFrame(float seconds);
     // Update(seconds) for a frame that is not a steady one: a full step, or
@@ -180,22 +183,27 @@ private:
     Playing m_next; // a running transition's destination
     float m_transitionTime = 0.0f;
     int m_entered = -1; // the state entered last
+    // Its own game object, found at the first pose written.
+    const GameObject* m_root = nullptr;
     // What a steady frame reads of the animator, on a line of its own, with
-    // the bindings of the first states on the lines behind it.
-    alignas(64) std::shared_ptr<const AnimatorController> m_controller;
+    // the bindings of the first states on the lines behind it: the
+    // controller's revision where it is kept (a revision of none, which is
+    // never 0, without a controller), so that the frame asks for neither the
+    // controller nor whether there is one.
+    alignas(64) const std::uint64_t* m_revisionNow = &kNoControllerRevision;
     // The controller's revision when the next frame was found to be steady:
     // a state is current, no Play waits, no transition runs, the controller
     // has none, and the parameters are in step with it. A steady frame only
-    // moves the state's time on and writes its clip, found here. 0 when the
-    // next frame is not steady.
+    // moves the state's time on and writes its clip, found here, through
+    // the bindings the clip bound below this object. 0 when the next frame
+    // is not steady.
     std::uint64_t m_steadyRevision = 0;
     const AnimationClip* m_steadyClip = nullptr; // null for a state without a clip
     AnimationBindings* m_steadyBindings = nullptr;
-    // Its own game object, found at the first pose written.
-    const GameObject* m_root = nullptr;
     Playing m_current;
     float m_speed = 1.0f;
     float m_steadySpeed = 1.0f; // the current state's speed
+    std::shared_ptr<const AnimatorController> m_controller;
     // What each state's clip reaches below this object, by state index: those
     // of the first states in the animator itself, beside what a frame reads of
     // it, those of the others on the heap.
@@ -207,6 +215,8 @@ private:
     // The steady revision when Play named the current state (0 otherwise):
     // entering it again then changes nothing the last full step found.
     std::uint64_t m_replayRevision = 0;
+
+    static constexpr std::uint64_t kNoControllerRevision = 1;
 };
 
 } // namespace Engine

@@ -89,6 +89,9 @@ public:
     // or transition added, the default state set); never 0. What an animator
     // works out from the controller holds while the revision stays.
     std::uint64_t revision() const noexcept { return m_revision; }
+    // Where the revision is kept, for a check made every frame: valid for as
+    // long as the controller is.
+    const std::uint64_t* revisionAddress() const noexcept { return &m_revision; }
 
 private:
     std::vector<AnimatorParameter> m_parameters;

@@ -981,6 +981,84 @@ TEST_F(AnimatorTest, ARunThatEndsTheClipShowsWhatItsPoseAppliedShows) {
     }
 }
 
+// An animator playing on takes the seconds of each update as a full step
+// does: none for seconds below 0 (-0 too), not a number or infinite, the
+// largest float as any other; without a controller an update does nothing.
+TEST_F(AnimatorTest, AnAnimatorPlayingOnTakesOddSecondsAsAFullStepDoes) {
+    PlayAsOnlyState("Open", MakeClip("Open", 1.0f, false, 0.0f, 1.0f));
+    Frames(4);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    for (const float seconds : {-1.0f, -0.0f, std::numeric_limits<float>::quiet_NaN(), kInfinity, -kInfinity}) {
+        animator->Update(seconds);
+        EXPECT_EQ(animator->GetCurrentStateTime(0), 0.25f) << "seconds " << seconds;
+    }
+    ExpectPose(0.25f);
+    animator->SetSpeed(2.0f);
+    animator->Update(0.125f);
+    EXPECT_EQ(animator->GetCurrentStateTime(0), 0.5f);
+    ExpectPose(0.5f);
+    animator->Update(std::numeric_limits<float>::max());
+    EXPECT_EQ(animator->GetCurrentStateTime(0), kInfinity);
+    ExpectPose(1.0f);
+
+    animator->SetRuntimeAnimatorController(nullptr);
+    animator->Update(0.5f);
+    Frame();
+    EXPECT_EQ(animator->GetCurrentStateIndex(0), -1);
+    ExpectPose(1.0f);
+}
+
+// The damage number's clip is a single run of its value's writes, from the
+// clip's first curve to its last: an animator playing it shows, frame by
+// frame and when played again from the start, what the clip's pose applied
+// to a twin shows, and passes over a value marked for deletion.
+TEST_F(AnimatorTest, AnAnimatorPlayingARunThatIsTheWholeClipShowsWhatItsPoseAppliedShows) {
+    auto clip = std::make_shared<AnimationClip>("Rise", 0.8f, false);
+    clip->AddCurve("Value", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}})
+        .AddCurve("Value", AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+        .AddCurve("Value", AnimatedProperty::LocalScaleY, {{0.0f, 1.3f}, {0.1f, 0.9f}})
+        .AddCurve("Value", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}});
+    const auto makePopup = [](const char* name) {
+        const auto popup = Engine::GameObject::Create<Engine::RectTransform>(name);
+        const auto value = Engine::GameObject::Create<Engine::RectTransform>("Value", popup->transform());
+        value->AddComponent<Engine::Image>();
+        return std::pair{popup, value};
+    };
+    const auto [popup, value] = makePopup("Popup");
+    const auto [twin, twinValue] = makePopup("Twin");
+    const auto shown = popup->AddComponent<Animator>();
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Rise", clip);
+    shown->SetRuntimeAnimatorController(controller);
+    const auto expectAsTwin = [&](const char* when) {
+        Engine::AnimationPose pose;
+        clip->Sample(*twin, shown->GetCurrentStateTime(0), pose);
+        AnimationClip::Apply(pose);
+        EXPECT_TRUE(Shown(value) == Shown(twinValue)) << when << " at " << shown->GetCurrentStateTime(0);
+    };
+    for (int played = 0; played < 2; ++played) {
+        shown->Play("Rise", 0, 0.0f);
+        shown->Update(0.0f);
+        expectAsTwin("played");
+        for (int frame = 0; frame < 16; ++frame) {
+            Frame();
+            expectAsTwin("played on");
+        }
+    }
+    EXPECT_EQ(value->transform()->localScale().y, 0.9f);
+    EXPECT_EQ(value->GetComponent<Engine::Image>()->color().a, 0.0f);
+
+    shown->Play("Rise", 0, 0.0f);
+    shown->Update(0.0f);
+    const Shown before(value);
+    Engine::Object::Destroy(value);
+    shown->Update(kFrame);
+    EXPECT_TRUE(Shown(value) == before) << "marked for deletion";
+    Frames(2);
+    EXPECT_FALSE(value);
+    EXPECT_EQ(shown->GetCurrentStateTime(0), 3 * kFrame);
+}
+
 TEST(AnimationCurveTest, AHintedEvaluationAnswersAsASearchInAnyOrderOfTimes) {
     // Two keys at 1 s: the later one holds from 1 s on.
     const Engine::AnimationCurve curve{{0.0f, 0.0f}, {1.0f, 10.0f}, {1.0f, 20.0f}, {2.0f, 0.0f}, {4.0f, 4.0f}};
