@@ -6,7 +6,10 @@
 #include "engine/skeletal/Skeleton.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace Engine {
@@ -85,6 +88,17 @@ bool Sample(const std::vector<ScalarKey>& keys, float time, std::uint16_t& kept,
     return true;
 }
 
+// The least float above `value`, as std::nextafter towards infinity gives
+// it: for a float from +0 up to the largest, the one whose bits follow, as
+// the loop margins are; the library for the others.
+float NextAbove(float value) noexcept {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    if (bits < std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity())) {
+        return std::bit_cast<float>(bits + 1);
+    }
+    return std::nextafter(value, std::numeric_limits<float>::infinity());
+}
+
 // The keys found last: per bone timeline three (translate, rotate, scale),
 // then one per slot timeline.
 std::size_t KeptKeyCount(const AnimationData& animation) noexcept {
@@ -146,7 +160,7 @@ void TrackClock::NoteStepLimit() noexcept {
         // one exactly when it is below the other.
         float limit = static_cast<float>(surelyInLoopBelow);
         if (static_cast<double>(limit) < surelyInLoopBelow) {
-            limit = std::nextafter(limit, std::numeric_limits<float>::infinity());
+            limit = NextAbove(limit);
         }
         stepLimit = limit;
     } else {
@@ -212,7 +226,7 @@ void AnimationState::Vacate(Track& track) noexcept {
     if (track.entry) {
         track.entry->TakeClockBack();
         track.entry.reset();
-        m_showChanged = true;
+        m_flags.showChanged = true;
     }
     track.clock = TrackClock{};
 }
@@ -234,7 +248,7 @@ std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::st
     entry->MoveClock(track.clock);
     track.entry = entry;
     m_trackCount = std::max(m_trackCount, trackIndex + 1);
-    m_showChanged = true;
+    m_flags.showChanged = true;
     NoteQuiet();
     return entry;
 }
@@ -258,8 +272,8 @@ void AnimationState::ClearTracks() {
         Vacate(m_tracks[static_cast<std::size_t>(i)]);
     }
     m_trackCount = 0;
-    m_showChanged = true;
-    m_quiet = false;
+    m_flags.showChanged = true;
+    m_flags.quiet = false;
 }
 
 void AnimationState::Update(float delta) {
@@ -277,7 +291,7 @@ bool AnimationState::Advance(float delta, Counts& counts) noexcept {
         int count = 0;
         if (clock.playing) {
             count = clock.Advance(delta * clock.timeScale);
-            m_showChanged = m_showChanged || !clock.posesNothing;
+            m_flags.showChanged = m_flags.showChanged || !clock.posesNothing;
         }
         counts[static_cast<std::size_t>(i)] = count;
         completed = completed || count > 0;
@@ -325,7 +339,7 @@ bool AnimationState::PoseAnew(Skeleton& skeleton) const {
     for (int i = 0; same && i < m_trackCount; ++i) {
         same = shownNow(static_cast<std::size_t>(i)) == m_tracks[static_cast<std::size_t>(i)].shown;
     }
-    m_showChanged = false;
+    m_flags.showChanged = false;
     if (same) {
         return false;
     }

@@ -29,6 +29,7 @@
 #include "engine/skeletal/SkeletonData.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -180,9 +181,7 @@ public:
     bool Apply(Skeleton& skeleton) const { return Holds(skeleton) ? false : PoseAnew(skeleton); }
     // Whether the skeleton holds the pose the last Apply gave it, and the
     // tracks show what they showed then: Apply would write nothing.
-    bool Holds(const Skeleton& skeleton) const noexcept {
-        return !m_showChanged && skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision;
-    }
+    bool Holds(const Skeleton& skeleton) const noexcept { return !m_flags.showChanged && HoldsPose(skeleton); }
 
 private:
     // What a track showed at the last Apply.
@@ -213,13 +212,25 @@ private:
     // the common step of its clock (see TrackClock::Advance), and nothing
     // completes. False, changing nothing, in every other case, which
     // Advance takes.
-    bool AdvanceQuietly(float delta) noexcept {
+    bool AdvanceQuietly(float delta) noexcept { return m_flags.quiet && StepQuietly(delta); }
+    // AdvanceQuietly past its check of the case.
+    bool StepQuietly(float delta) noexcept {
         TrackClock& clock = m_tracks[0].clock;
-        return m_quiet && clock.StepWithin(delta * clock.timeScale);
+        return clock.StepWithin(delta * clock.timeScale);
     }
-    // Sets m_quiet from the tracks; called wherever a track is set or emptied.
+    // Whether the update is the quiet one and the tracks show what the last
+    // Apply left, as most frames of a model find: both flags in one compare.
+    bool QuietlyShown() const noexcept {
+        return std::bit_cast<std::uint16_t>(m_flags) == std::bit_cast<std::uint16_t>(Flags{false, true});
+    }
+    // Holds past its check of the tracks.
+    bool HoldsPose(const Skeleton& skeleton) const noexcept {
+        return skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision;
+    }
+    // Sets the quiet flag from the tracks; called wherever a track is set or
+    // emptied.
     void NoteQuiet() noexcept {
-        m_quiet = m_trackCount == 1 && m_tracks[0].clock.playing && m_tracks[0].clock.posesNothing;
+        m_flags.quiet = m_trackCount == 1 && m_tracks[0].clock.playing && m_tracks[0].clock.posesNothing;
     }
     void Tell(const Counts& counts);
     // Apply past its first check.
@@ -227,20 +238,25 @@ private:
     // The track's entry leaves it, taking its clock along.
     void Vacate(Track& track) noexcept;
 
+    struct Flags {
+        // Whether what the tracks show may differ from what the last Apply
+        // left: set when a track is set or emptied and when one with
+        // timelines moves.
+        bool showChanged = true;
+        // Whether a single track (0) plays an animation without timelines,
+        // the case AdvanceQuietly takes.
+        bool quiet = false;
+    };
+
     // What each frame reads comes first, side by side, in the state's first
     // line: the skeleton (id and revision) the last Apply left (no skeleton
-    // has id 0), the track count, whether what the tracks show changed, and
-    // the front of the first track's clock.
+    // has id 0), the track count, the flags, and the front of the first
+    // track's clock.
     mutable std::uint64_t m_posedId = 0;
     mutable std::uint64_t m_posedRevision = 0;
     // Tracks 0 .. m_trackCount - 1 may hold an entry.
     int m_trackCount = 0;
-    // Whether what the tracks show may differ from what the last Apply left:
-    // set when a track is set or emptied and when one with timelines moves.
-    mutable bool m_showChanged = true;
-    // Whether a single track (0) plays an animation without timelines, the
-    // case AdvanceQuietly takes.
-    bool m_quiet = false;
+    mutable Flags m_flags;
     std::array<Track, kMaxTracks> m_tracks;
     mutable int m_shownCount = 0;
     std::shared_ptr<const SkeletonData> m_data;

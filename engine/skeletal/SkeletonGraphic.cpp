@@ -88,9 +88,19 @@ void SkeletonGraphic::SetSlotsToSetupPose() {
         return;
     }
     const float step = delta * m_timeScale;
+    if (state->QuietlyShown()) [[likely]] {
+        // AdvanceQuietly and Holds, the case and the tracks checked at once.
+        if (!state->StepQuietly(step)) {
+            Step(step);
+        } else if (!state->HoldsPose(*m_skeleton) || m_skeleton->revision() != m_shownRevision) {
+            Show();
+        }
+        return;
+    }
+    // What the tracks show changed, so a quiet step shows it.
     if (!state->AdvanceQuietly(step)) {
         Step(step);
-    } else if (!state->Holds(*m_skeleton) || m_skeleton->revision() != m_shownRevision) {
+    } else {
         Show();
     }
 }

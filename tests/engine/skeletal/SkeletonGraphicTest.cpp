@@ -350,6 +350,32 @@ TEST_F(SkeletonGraphicTest, ChangesMadeOnTheSkeletonShowAtTheNextUpdate) {
     EXPECT_EQ(tip->localPosition(), posed);
 }
 
+TEST_F(SkeletonGraphicTest, AQuietPlayShowsWhatChangesOnTheSkeletonOrItsTrack) {
+    // A lone track playing an animation without timelines takes the quiet
+    // step, and the frames after the first find the pose shown: a change to
+    // the skeleton or to the track shows at the next update all the same.
+    auto graphic = MakeGraphic();
+    const auto tip = graphic->followers().at(0).second;
+    graphic->animationState()->SetAnimation(0, "Swing", false);
+    graphic->Update(0.5f);
+    ASSERT_NEAR(tip->localPosition().x, 3.535534f, 2e-3f);
+
+    graphic->animationState()->SetAnimation(0, "Attack", true);
+    graphic->Update(0.1f);
+    EXPECT_EQ(tip->localPosition(), (Vector3{20.0f, 0.0f, 0.0f})) << "the bones back to their set-up";
+    graphic->Update(0.1f);
+    ASSERT_FLOAT_EQ(graphic->GetMesh()[6].uv0.x, 0.2f); // "hand"
+
+    graphic->skeleton()->SetSlotAttachmentName(1, "fist");
+    graphic->Update(0.1f);
+    EXPECT_FLOAT_EQ(graphic->GetMesh()[6].uv0.x, 0.8f);
+    graphic->skeleton()->bones()[3].x = 50.0f;
+    graphic->Update(0.1f);
+    EXPECT_EQ(graphic->skeleton()->bones()[3].x, 10.0f);
+    EXPECT_EQ(tip->localPosition(), (Vector3{20.0f, 0.0f, 0.0f}));
+    EXPECT_NEAR(graphic->animationState()->GetCurrent(0)->TrackTime(), 0.4f, 1e-6f);
+}
+
 TEST_F(SkeletonGraphicTest, SkinChangeShowsTheSkinsSprites) {
     auto graphic = MakeGraphic();
     Skeleton& skeleton = *graphic->skeleton();
