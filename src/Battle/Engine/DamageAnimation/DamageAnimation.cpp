@@ -118,7 +118,7 @@ void DamageAnimation::Play(const TextParam& param, std::int32_t amount) {
         text->SetColor(param.Color);
         text->SetFontSize(param.Size);
     }
-    Object().SetActive(true);
+    OwnObject().SetActive(true);
     if (Engine::Animator* const animator = _animator.Get()) {
         // The state found in this controller before is at the same place.
         if (_shownState >= 0 && animator->runtimeAnimatorController().get() == _shownController.get()) {
@@ -190,6 +190,6 @@ void DamageAnimation::CheckAnimator() {
     }
 }
 
-void DamageAnimation::End() { Object().SetActive(false); }
+void DamageAnimation::End() { OwnObject().SetActive(false); }
 
 } // namespace Quarn::Battle::UI

@@ -112,7 +112,7 @@ private:
     // The popup's own object: the one kept since it woke, read without a
     // look-up (a component's object outlives it), or found through the
     // handle before that.
-    Engine::GameObject& Object() const { return _self ? *_self : *gameObject(); }
+    Engine::GameObject& OwnObject() const { return _self ? *_self : *gameObject(); }
 
     // Whether the tree at this popup's object still has the shape
     // _seenShape, under the hierarchy generation `generation`: while the
