@@ -211,6 +211,9 @@ void SweepBroadPhase::SortAgain(std::span<const Bounds2D> lefts) {
 void KeptSweep::Add() {
     const auto owner = static_cast<std::uint32_t>(m_boxes.size());
     m_boxes.emplace_back();
+    if (m_marked.capacity() < m_boxes.size()) {
+        m_marked.reserve(m_boxes.capacity()); // room to mark every box, grown with them
+    }
     m_at.push_back(static_cast<std::uint32_t>(m_edges.size()));
     m_at.push_back(static_cast<std::uint32_t>(m_edges.size() + 1));
     m_edges.push_back(kHidden);
@@ -239,6 +242,9 @@ void KeptSweep::Remove(std::uint32_t owner) {
     m_edges.resize(count - 2);
     m_ends.resize(count - 2);
     const auto last = static_cast<std::uint32_t>(m_boxes.size() - 1);
+    // Its mark goes with it, the last box's with the number that box takes.
+    std::erase(m_marked, owner);
+    std::replace(m_marked.begin(), m_marked.end(), last, owner);
     if (owner != last) {
         m_boxes[owner] = m_boxes[last];
         m_at[owner << 1] = m_at[last << 1];
@@ -258,7 +264,7 @@ void KeptSweep::Remove(std::uint32_t owner) {
     m_at.resize(m_at.size() - 2);
 }
 
-void KeptSweep::SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept {
+void KeptSweep::SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) {
     // The groups of the layers met, each layer's two side by side (the one
     // without triggers first), so bit 2l + 1 is the triggers of layer l.
     std::uint64_t layers = meets;
@@ -271,7 +277,7 @@ void KeptSweep::SetFilter(std::uint32_t owner, int layer, bool trigger, std::uin
     // A trigger meets both groups of a layer it meets; other boxes its triggers only.
     box.looks = trigger ? layers | layers << 1 : layers << 1;
     box.group = static_cast<std::uint8_t>(2 * layer + (trigger ? 1 : 0));
-    MarkFindAgain(box);
+    MarkFindAgain(owner);
 }
 
 void KeptSweep::Begin(std::uint32_t a, std::uint32_t b) {
@@ -391,7 +397,7 @@ bool KeptSweep::Sort() {
             ends[j] = passed;
             at[passed] = static_cast<std::uint32_t>(j);
             if (j == far) {
-                MarkFindAgain(box);
+                MarkFindAgain(end >> 1);
             }
             if (((end ^ passed) & 1u) != 0 && !box.findAgain) {
                 Passed(end, passed);
@@ -470,20 +476,17 @@ void KeptSweep::Pairs(std::vector<std::pair<int, int>>& out) {
     const bool kept = Sort();
     // The boxes marked find their pairs again by their edges and filters now
     // (all boxes do, for many).
-    if (!kept || m_findAgain > kMostFoundAgain) {
+    const bool allAgain = !kept || m_marked.size() > kMostFoundAgain;
+    if (allAgain) {
         FindPairs();
     }
-    if (m_findAgain != 0) {
-        for (std::uint32_t owner = 0; owner < m_boxes.size(); ++owner) {
-            if (m_boxes[owner].findAgain) {
-                m_boxes[owner].findAgain = false;
-                if (kept && m_findAgain <= kMostFoundAgain) {
-                    FindPairs(owner);
-                }
-            }
+    for (const std::uint32_t owner : m_marked) {
+        m_boxes[owner].findAgain = false;
+        if (!allAgain) {
+            FindPairs(owner);
         }
-        m_findAgain = 0;
     }
+    m_marked.clear();
     for (const Pair& pair : m_pairs) {
         const Box& a = m_boxes[pair.low];
         const Box& b = m_boxes[pair.high];

@@ -119,7 +119,7 @@ public:
     };
     Placer Placing() noexcept { return {m_boxes.data(), m_edges.data(), m_at.data()}; }
     // `meets` has bit b set when the box's layer meets layer b.
-    void SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets) noexcept;
+    void SetFilter(std::uint32_t owner, int layer, bool trigger, std::uint32_t meets);
     // Appends (i, j), i < j, for the owners whose placed boxes overlap (touching
     // counts) and may meet, each pair once, in no particular order.
     void Pairs(std::vector<std::pair<int, int>>& out);
@@ -146,12 +146,14 @@ private:
         std::uint32_t high;
     };
 
-    // Marks `box` to find its pairs again after the next sort, by its edges
-    // then: its filter changed, or an edge of it passes many.
-    void MarkFindAgain(Box& box) noexcept {
+    // Marks box `owner` to find its pairs again after the next sort, by its
+    // edges then: its filter changed, or an edge of it passes many. (The
+    // list of marked boxes has room for them all from their Add on.)
+    void MarkFindAgain(std::uint32_t owner) {
+        Box& box = m_boxes[owner];
         if (!box.findAgain) {
             box.findAgain = true;
-            ++m_findAgain;
+            m_marked.push_back(owner);
         }
     }
     // Whether boxes a and b meet, by their filters.
@@ -187,7 +189,7 @@ private:
     std::vector<Pair> m_pairs;
     static constexpr std::size_t kMostFoundAgain = 8; // past that, all pairs are found again
     static constexpr std::size_t kFar = 12; // an edge's moves in one step past which its box's pairs are found again
-    std::size_t m_findAgain = 0;            // boxes marked findAgain, at most
+    std::vector<std::uint32_t> m_marked;    // the boxes marked findAgain
     std::size_t m_work = 0;                 // the sort's moves and searches in this step
     // scratch, kept to spare the allocations
     std::vector<std::uint32_t> m_open;

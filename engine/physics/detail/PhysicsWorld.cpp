@@ -455,7 +455,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     // the first entry through them; those of colliders that left are dropped
     // once they make up most of the list, and every chain is found again.
     const std::uint64_t generation = HierarchyGeneration();
-    if (m_chains.size() > 4 * m_entries.size() + 64) {
+    if (m_chains.size() > 4 * m_hot.size() + 64) {
         m_chains.clear();
         m_parents.clear();
         m_parentLevels.clear();
@@ -478,7 +478,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         }
     }
     // The handler lists found again since they were kept are dropped the same way.
-    if (m_handlers.size() > 4 * m_entries.size() + 64) {
+    if (m_handlers.size() > 4 * m_hot.size() + 64) {
         m_handlers.clear();
         for (Entry& entry : m_entries) {
             entry.handlersAt = 0;

@@ -505,6 +505,51 @@ TEST(BroadPhase, TheKeptSweepDropsThePairsOfBoxesHiddenTogether) {
     EXPECT_EQ(step(), Pairs{});
 }
 
+// A box whose filter changed finds its pairs by it in the next step, also
+// when a box removed before that step gave it another number: the last box
+// takes the removed one's, and with it what is still to be found of it.
+TEST(BroadPhase, TheKeptSweepFindsTheNewFilterOfABoxRenumberedBeforeTheStep) {
+    KeptSweep sweep;
+    const Bounds2D at{{0, 0}, {4, 4}};               // all three overlap
+    const std::uint32_t meets[3] = {0b010u, 0b001u}; // layers 0 and 1 meet, neither itself
+    const int layers[3] = {0, 1, 1};
+    for (std::uint32_t owner = 0; owner < 3; ++owner) {
+        sweep.Add();
+        sweep.SetFilter(owner, layers[owner], true, meets[layers[owner]]);
+        sweep.Place(owner, at);
+    }
+    const auto step = [&sweep] {
+        Pairs pairs;
+        sweep.Pairs(pairs);
+        return Sorted(pairs);
+    };
+    EXPECT_EQ(step(), (Pairs{{0, 1}, {0, 2}}));
+    for (const bool removedFirst : {false, true}) {
+        // The last box moves to layer 0, where it meets the middle one only.
+        if (removedFirst) {
+            sweep.Remove(0);
+        }
+        sweep.SetFilter(static_cast<std::uint32_t>(sweep.Count() - 1), 0, true, meets[0]);
+        if (!removedFirst) {
+            sweep.Remove(0);
+        }
+        EXPECT_EQ(step(), (Pairs{{0, 1}})) << (removedFirst ? "removed, then marked" : "marked, then removed");
+        // Back to three boxes: the new one on layer 1 meets the one on layer 0.
+        sweep.Add();
+        sweep.SetFilter(2, 1, true, meets[1]);
+        sweep.Place(2, at);
+        const Pairs three = step();
+        EXPECT_EQ(three.size(), 2u);
+        sweep.SetFilter(0, 1, true, meets[1]);
+        sweep.SetFilter(1, 0, true, meets[0]);
+        sweep.SetFilter(2, 1, true, meets[1]);
+        EXPECT_EQ(step(), (Pairs{{0, 1}, {1, 2}}));
+        sweep.SetFilter(0, 0, true, meets[0]);
+        sweep.SetFilter(1, 1, true, meets[1]);
+        EXPECT_EQ(step(), (Pairs{{0, 1}, {0, 2}}));
+    }
+}
+
 TEST(OrientedBoxes, SeparatingAxesDecideOverlapExactly) {
     struct Case {
         const char* name;
