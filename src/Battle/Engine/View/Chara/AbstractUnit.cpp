@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <type_traits>
@@ -118,14 +120,14 @@ inline float AbstractUnit::WalkRate() {
     // stands while the skill status's part stays and no bonus has changed; the
     // part is read again only after some status has built its rate again.
     WalkRateMemo& memo = m_WalkRate;
-    if (memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count()) {
+    if (memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count()) [[likely]] {
         const std::uint64_t moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
-        if (memo.moveSpeedChanges == moveSpeedChanges) return memo.sum;
+        if (memo.moveSpeedChanges == moveSpeedChanges) [[likely]] return memo.signedSum;
         const bool hasSkill = _individual != nullptr;
         const std::int32_t skillParts = hasSkill ? _individual->SkillStatus().MoveSpeedRate().TenThousand() : 0;
         if (memo.hadSkill == hasSkill && memo.skillParts == skillParts) {
             memo.moveSpeedChanges = moveSpeedChanges;
-            return memo.sum;
+            return memo.signedSum;
         }
     }
     return RecountWalkRate();
@@ -139,19 +141,23 @@ float AbstractUnit::RecountWalkRate() {
         if (const auto bonus = _battleUnitData->AlignmentUpRate()) alignmentRate = bonus->MoveSpeedUpRate();
     }
     WalkRateMemo& memo = m_WalkRate;
-    memo.sum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized();
+    // The sign is taken once here, not at every step: a product with one
+    // factor negated is exactly the product negated.
+    memo.signedSum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized() * m_WalkSign;
     memo.hadSkill = skillRate.has_value();
     memo.skillParts = skillRate ? skillRate->TenThousand() : 0;
     memo.bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
     memo.moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
-    return memo.sum;
+    return memo.signedSum;
 }
 
 inline void AbstractUnit::Walk(float dt) {
-    const float step = WalkRate() * _moveSpeed * dt;
+    // The rectangle first: its look-up while none is kept is a call, which
+    // the step would otherwise be kept across.
     Engine::RectTransform& rect = RectRef();
+    const float step = WalkRate() * _moveSpeed * dt;
     auto position = rect.anchoredPosition();
-    position.x += step * m_WalkSign;
+    position.x += step;
     rect.SetAnchoredPosition(position);
 }
 
@@ -251,6 +257,13 @@ private:
         member.rect = nullptr;
     }
 
+    // Where a view's step data starts (its kept rectangle): the view's
+    // classes have no virtual base, so the offset is one constant.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    static constexpr std::uintptr_t kStepDataOffset = offsetof(AbstractUnit, m_Rect);
+#pragma GCC diagnostic pop
+
     // The members of one pass, in the order they joined.
     template <class Member>
     struct Pass {
@@ -270,19 +283,22 @@ private:
             }
         }
 
-        // Runs `work` on each member still there; the step asks two members
-        // ahead for the view's line that holds the step's data.
+        // Runs `work` on each view still there; the step asks two members
+        // ahead (the last member, near the end) for the view's line that
+        // holds the step's data.
         template <class Work>
         void Run(Work work) {
             if (running) return;
             running = true;
-            const std::size_t end = members.size();
-            for (std::size_t i = 0; i < end; ++i) {
-                if (!members[i]) continue;
-                if (i + 2 < end) {
-                    if (const AbstractUnit* ahead = members[i + 2]) __builtin_prefetch(&ahead->m_Rect);
+            if (!members.empty()) {
+                // Counted up to the last member, which is also the last asked
+                // for near the end.
+                const std::size_t last = members.size() - 1;
+                for (std::size_t i = 0;; ++i) {
+                    AskAhead(members[std::min(i + 2, last)]);
+                    RunAt(i, work);
+                    if (i == last) break;
                 }
-                RunOne(members[i], work);
             }
             End();
         }
@@ -303,21 +319,46 @@ private:
                     if (++i == end) break;
                 }
                 if (i == end) break;
-                RunOne(members[i], work);
+                RunOne(i, work);
             }
             End();
         }
 
     private:
+        // Asks for the line of the view's step data. A member that left is
+        // null: the ask of a line there is harmless and rare, so that a
+        // member still there needs no test.
+        static void AskAhead(const AbstractUnit* view) {
+            const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(view) + kStepDataOffset;
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+        }
+        // The view is read from the list at `i` again only if it throws: the
+        // work may have a member join, which may move the list.
         template <class Work>
-        void RunOne(Member& member, Work& work) {
+        void RunAt(std::size_t i, Work& work) {
+            AbstractUnit* const view = members[i];
+            if (!view) return;
             try {
-                work(member);
+                work(view);
             } catch (...) {
-                Clear(member);
-                hasGaps = true;
-                Rx::detail::ReportUnhandled(std::current_exception());
+                Dropped(i);
             }
+        }
+        // The member is found at `i` again if it throws, as above.
+        template <class Work>
+        void RunOne(std::size_t i, Work& work) {
+            try {
+                work(members[i]);
+            } catch (...) {
+                Dropped(i);
+            }
+        }
+        // The member at `i` threw: it leaves the pass, and the error is
+        // reported. Out of line, so that the loops keep nothing for it.
+        [[gnu::noinline, gnu::cold]] void Dropped(std::size_t i) {
+            Clear(members[i]);
+            hasGaps = true;
+            Rx::detail::ReportUnhandled(std::current_exception());
         }
         void End() {
             if (hasGaps) {
@@ -330,18 +371,17 @@ private:
 
     // The steps of the lane's units, melee and ranged, are taken inline.
     void Step(float dt) {
-        m_Steps.Run([dt](AbstractUnit* view) {
-            switch (view->m_StepKind) {
-            case AbstractUnit::StepKind::Melee:
+        // Melee units, the most, are told apart first. Always inline, into the
+        // pass's loop.
+        m_Steps.Run([dt](AbstractUnit* view) __attribute__((always_inline)) {
+            const AbstractUnit::StepKind kind = view->m_StepKind;
+            if (kind == AbstractUnit::StepKind::Melee) [[likely]] {
                 view->OwnStep(dt);
-                break;
-            case AbstractUnit::StepKind::Ranged:
+            } else if (kind == AbstractUnit::StepKind::Ranged) {
                 view->OwnStep(dt);
                 static_cast<LongRangeUnit*>(view)->StepAttackCycle();
-                break;
-            case AbstractUnit::StepKind::Other:
+            } else {
                 view->OnTimeUpdate(dt);
-                break;
             }
         });
     }

@@ -211,16 +211,17 @@ private:
     // The way the unit walks along x: 1 for an ally, -1 for an enemy. A
     // step times -1 is exactly the step negated.
     float m_WalkSign = 1.0f;
-    // The walk's last sum of rates, the skill status's part it came from and the
-    // counts of bonus changes and of move speed rates built it saw (the bonus
-    // is read only when the first moves, the part only when the second does).
-    // No sum is kept while the count of bonus changes is one the count never
-    // reaches.
+    // The walk's last sum of rates times its sign, the skill status's part it
+    // came from and the counts of bonus changes and of move speed rates built
+    // it saw (the bonus is read only when the first moves, the part only when
+    // the second does). No sum is kept while the count of bonus changes is one
+    // the count never reaches; a sheet given anew (which may set the sign)
+    // drops the sum kept.
     struct WalkRateMemo {
         std::uint64_t bonusChanges = UINT64_MAX;
         std::uint64_t moveSpeedChanges = 0;
         std::int32_t skillParts = 0;
-        float sum = 1.0f;
+        float signedSum = 1.0f;
         bool hadSkill = false;
     };
     WalkRateMemo m_WalkRate;
@@ -250,8 +251,8 @@ private:
     [[gnu::always_inline]] inline void OwnStep(float dt);
     [[gnu::always_inline]] inline void Walk(float dt);
     [[gnu::noinline]] void StepOtherState(float dt);
-    // The walk's factor: the skill status's move speed rate plus the alignment
-    // bonus's, as BuffCalculator sums them.
+    // The walk's factor along x: the skill status's move speed rate plus the
+    // alignment bonus's, as BuffCalculator sums them, times the walk's sign.
     [[gnu::always_inline]] inline float WalkRate();
     // Works the sum out again and keeps it with its inputs: the walk's rare path.
     [[gnu::noinline]] float RecountWalkRate();

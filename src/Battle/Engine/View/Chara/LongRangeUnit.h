@@ -32,7 +32,9 @@ private:
     // step of the view's updater; the timers' steps are out of line.
     [[gnu::always_inline]] inline void StepAttackCycle();
     [[gnu::always_inline]] inline bool IsChangeAttack() const;
-    [[gnu::always_inline]] inline void UpdateWalk();
+    // The walk's attack test, for a rules state in `state`: the test only
+    // reads, so the state stands through it.
+    [[gnu::always_inline]] inline void UpdateWalk(UnitState state);
     // The attack test of an ally: the Bastion looked up.
     [[gnu::noinline]] bool AllyChangesAttack() const;
     void UpdateAttackWait();
@@ -61,26 +63,21 @@ inline bool LongRangeUnit::IsChangeAttack() const {
 
 inline void LongRangeUnit::StepAttackCycle() {
     if (!_individual) return;
-    switch (_individual->UnitState()) {
-    case UnitState::STATE_WALK:
-    case UnitState::STATE_DASH:
-        UpdateWalk();
-        break;
-    case UnitState::STATE_ATTACK_BEFORE:
+    // A walk first, the common case.
+    const UnitState state = _individual->UnitState();
+    if (state == UnitState::STATE_WALK || state == UnitState::STATE_DASH) [[likely]] {
+        UpdateWalk(state);
+    } else if (state == UnitState::STATE_ATTACK_BEFORE) {
         UpdateAttackWait();
-        break;
-    case UnitState::STATE_ATTACK:
+    } else if (state == UnitState::STATE_ATTACK) {
         UpdateAttackCoolTime();
-        break;
-    default:
-        break;
     }
 }
 
-inline void LongRangeUnit::UpdateWalk() {
+inline void LongRangeUnit::UpdateWalk(UnitState state) {
     const UnitState next = IsChangeAttack() ? UnitState::STATE_ATTACK_BEFORE : UnitState::STATE_WALK;
     // Walking on is no change of state.
-    if (next != _individual->UnitState()) _individual->ChangeUnitState(next);
+    if (next != state) _individual->ChangeUnitState(next);
 }
 
 } // namespace Quarn::View::Chara

@@ -381,6 +381,34 @@ TEST_F(LaneMovementTest, AViewGivenASheetOfTheOtherSideIsHeldByThatSidesLimit) {
     EXPECT_FLOAT_EQ(X(unit), BastionX() - 500.0f);
 }
 
+// A walking view given a sheet of the other side walks that side's way at
+// that sheet's speed from the next frame on, and back again.
+TEST_F(LaneMovementTest, AViewGivenASheetOfTheOtherSideWalksThatSidesWay) {
+    StartLane();
+    const auto unit = SpawnEnemy(50001);
+    const auto enemySheet = EnemySheet(50001);
+    const auto allySheet = AllySheet(1001);
+    PlaceAt(unit, 1000.0f);
+    Step();
+    const float enemyStep = 1000.0f - X(unit);
+    ASSERT_GT(enemyStep, 0.0f);
+    const float allyStep = enemyStep * allySheet->MoveSpeed() / enemySheet->MoveSpeed();
+    struct Case {
+        const char* name;
+        std::shared_ptr<AppBattle::IBattleUnitData> sheet;
+        float step;
+    };
+    for (const Case& c : {Case{"an ally's", allySheet, allyStep}, Case{"an enemy's again", enemySheet, -enemyStep}}) {
+        SCOPED_TRACE(c.name);
+        View(unit)->Initialize(c.sheet, unit->Individual());
+        for (int frame = 0; frame < 2; ++frame) {
+            const float before = X(unit);
+            Step();
+            EXPECT_NEAR(X(unit) - before, c.step, 1e-3f) << frame;
+        }
+    }
+}
+
 TEST_F(LaneMovementTest, ARangedUnitWalksWaitsAttacksShootsAndWalksOn) {
     StartLane();
     const auto ranged = SpawnAlly(1002);
