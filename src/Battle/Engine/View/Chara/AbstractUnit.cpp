@@ -315,10 +315,13 @@ private:
             for (std::size_t i = 0; i < end; ++i) {
                 // The work may have a member join, which may move the list.
                 const Member* const listed = members.data();
-                while (!needs(listed[i])) {
-                    if (++i == end) break;
+                const Member* const stop = listed + end;
+                const Member* member = listed + i;
+                while (!needs(*member)) {
+                    if (++member == stop) break;
                 }
-                if (i == end) break;
+                if (member == stop) break;
+                i = static_cast<std::size_t>(member - listed);
                 RunOne(i, work);
             }
             End();
