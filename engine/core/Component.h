@@ -34,6 +34,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/rx/Disposable.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <cstddef>
 #include <memory>
@@ -128,8 +129,8 @@ private:
     std::size_t m_updateIndex = static_cast<std::size_t>(-1);
     std::size_t m_lateIndex = static_cast<std::size_t>(-1);
     std::size_t m_fixedIndex = static_cast<std::size_t>(-1);
-    std::vector<Rx::Disposable> m_disposables;
-    std::vector<Detail::RoutineRecord*> m_routines;
+    Rx::detail::SmallBlockVector<Rx::Disposable> m_disposables;
+    Rx::detail::SmallBlockVector<Detail::RoutineRecord*> m_routines;
 };
 
 } // namespace Engine

@@ -19,6 +19,9 @@ GameObject*& ConstructingOwner() noexcept {
 
 GameObject::GameObject(std::string name) : m_name(std::move(name)) {}
 
+GameObject::GameObject(std::shared_ptr<const Detail::TemplateEntry> source)
+    : m_shownName(&source->cloneName), m_template(std::move(source)) {}
+
 GameObject::~GameObject() {
     // Children first, then the components (the Transform last), each freeing
     // its slot; no callbacks run here, the engine ran them before.
@@ -59,7 +62,7 @@ Scene GameObject::scene() const {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= kLayerCount) {
-        Log::ErrorFormat("Game object '{0}' cannot go to layer {1}: a layer is a number from 0 to 31.", m_name, layer);
+        Log::ErrorFormat("Game object '{0}' cannot go to layer {1}: a layer is a number from 0 to 31.", name(), layer);
         return;
     }
     if (layer != m_layer) {
@@ -85,7 +88,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
 Handle<Component> GameObject::GetComponentAt(std::size_t index) const {
     if (index >= m_components.size()) {
         throw ArgumentOutOfRangeException("Component index " + std::to_string(index) + " is out of range for '" +
-                                          m_name + "', which has " + std::to_string(m_components.size()) +
+                                          name() + "', which has " + std::to_string(m_components.size()) +
                                           " components.");
     }
     return Handle<Component>(m_components[index].get());

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/detail/HierarchyGeneration.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ struct SceneData;
 struct TemplateEntry;
 // The game object a component under construction belongs to.
 GameObject*& ConstructingOwner() noexcept;
+// A scene's roots or a game object's children. Their lists, like the lists of
+// components, are of the few lengths most objects have: kept small blocks.
+using GameObjectList = Rx::detail::SmallBlockVector<std::unique_ptr<GameObject>>;
 } // namespace Detail
 
 class GameObject final : public Object {
@@ -73,9 +77,10 @@ public:
     int layer() const noexcept { return m_layer; }
     void SetLayer(int layer);
 
-    const std::string& name() const override { return m_name; }
+    const std::string& name() const override { return *m_shownName; }
     void SetName(std::string name) override {
         m_name = std::move(name);
+        m_shownName = &m_name;
         ShapeChanged();
     }
 
@@ -141,6 +146,9 @@ private:
     friend class Scene;
 
     explicit GameObject(std::string name);
+    // The root of a copy of a template, named as every copy is
+    // ("Dialog(Clone)") until it is renamed.
+    explicit GameObject(std::shared_ptr<const Detail::TemplateEntry> source);
 
     static Handle<GameObject> CreateWithTransform(std::string name, const Handle<Transform>& parent,
                                                   Transform* (*makeTransform)());
@@ -173,12 +181,15 @@ private:
     }
 
     std::string m_name;
+    // The name shown: m_name, or the copies' name its template keeps (many
+    // copies, one string).
+    const std::string* m_shownName = &m_name;
     std::string m_tag = kUntagged;
     int m_layer = 0;
     Detail::SceneData* m_scene = nullptr;
     GameObject* m_parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> m_children;
-    std::vector<std::unique_ptr<Component>> m_components; // [0] is the Transform
+    Detail::GameObjectList m_children;
+    Rx::detail::SmallBlockVector<std::unique_ptr<Component>> m_components; // [0] is the Transform
     // m_components[0] and its identity, which stays the same when a derived
     // transform replaces a plain one.
     Transform* m_transform = nullptr;

@@ -17,12 +17,14 @@ namespace Engine {
 
 void* Object::operator new(std::size_t size) { return Rx::detail::TakeBlock(size); }
 
-void* Object::operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+void* Object::operator new(std::size_t size, std::align_val_t alignment) {
+    return Rx::detail::TakeBlock(size, alignment);
+}
 
 void Object::operator delete(void* block, std::size_t size) noexcept { Rx::detail::GiveBlock(block, size); }
 
-void Object::operator delete(void* block, std::size_t, std::align_val_t alignment) noexcept {
-    ::operator delete(block, alignment);
+void Object::operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+    Rx::detail::GiveBlock(block, size, alignment);
 }
 
 namespace Detail {

@@ -38,8 +38,8 @@ public:
     // Game objects and components come and go by the hundred in a scene (a
     // battle's units with their parts), in a few sizes over and over: they are
     // made in kept small blocks (Rx::detail::TakeBlock), so that once a scene
-    // has warmed up, most take none from the heap. Those aligned past the
-    // default, and the large ones, come from the heap as before.
+    // has warmed up, most take none from the heap. Only the largest, and
+    // those aligned past a cache line, come from the heap as before.
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, std::align_val_t alignment);
     static void operator delete(void* block, std::size_t size) noexcept;

@@ -37,7 +37,10 @@
 // or its game object is deactivated (disabling only the component does not
 // stop it), its frames are destroyed.
 
+#include "engine/rx/detail/SmallBlocks.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -75,6 +78,11 @@ struct RoutinePromise {
     RoutineHandle child;  // the routine this one awaits
     RoutineHandle parent; // the routine awaiting this one
     std::exception_ptr error;
+
+    // A routine's frame comes and goes with each wait a unit or a popup
+    // starts, in the few sizes of its routines: a kept small block.
+    static void* operator new(std::size_t size) { return Rx::detail::TakeBlock(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { Rx::detail::GiveBlock(frame, size); }
 
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }

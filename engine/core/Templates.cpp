@@ -32,6 +32,7 @@ void Templates::Register(std::string path, Builder build) {
     entry->path = path;
     const std::size_t slash = path.rfind('/');
     entry->rootName = slash == std::string::npos ? path : path.substr(slash + 1);
+    entry->cloneName = entry->rootName + "(Clone)";
     entry->build = std::move(build);
     world.templates.emplace(std::move(path), std::move(entry));
 }

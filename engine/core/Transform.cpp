@@ -300,7 +300,7 @@ void Transform::SetAsLastSibling() {
 void Transform::DetachChildren() {
     auto& world = Detail::World::Require("Transform::DetachChildren");
     GameObject& self = *m_gameObject;
-    std::vector<std::unique_ptr<GameObject>> children = std::move(self.m_children);
+    Detail::GameObjectList children = std::move(self.m_children);
     self.m_children.clear();
     self.ShapeChanged();
     std::vector<Handle<GameObject>> moved;

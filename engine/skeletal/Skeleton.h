@@ -14,6 +14,7 @@
 // UpdateWorldTransform does nothing then, and the animation state and the
 // graphic skip what they would only repeat. Main thread only.
 
+#include "engine/rx/detail/SmallBlocks.h"
 #include "engine/skeletal/SkeletonData.h"
 
 #include <cstdint>
@@ -60,15 +61,20 @@ public:
         SetSlotsToSetupPose();
     }
 
-    std::vector<BonePose>& bones() noexcept {
+    // A skeleton comes with each unit that enters a battle, its arrays in the
+    // few sizes of its models: kept small blocks.
+    template <class T>
+    using Array = Rx::detail::SmallBlockVector<T>;
+
+    Array<BonePose>& bones() noexcept {
         ++m_revision;
         return m_pose;
     }
-    const std::vector<BonePose>& bones() const noexcept { return m_pose; }
+    const Array<BonePose>& bones() const noexcept { return m_pose; }
     // Computes every bone's world transform from the local poses (nothing
     // when they have not changed since it last did).
     void UpdateWorldTransform();
-    const std::vector<Affine2>& world() const noexcept { return m_world; }
+    const Array<Affine2>& world() const noexcept { return m_world; }
 
     // The name of the attachment a slot shows; empty for none.
     const std::string& SlotAttachmentName(std::size_t slot) const { return m_attachments.at(slot); }
@@ -88,9 +94,9 @@ private:
     std::uint64_t m_worldRevision = ~std::uint64_t{0};
     std::shared_ptr<const SkeletonData> m_data;
     const SkinData* m_skin = nullptr;
-    std::vector<BonePose> m_pose;
-    std::vector<Affine2> m_world;
-    std::vector<std::string> m_attachments;
+    Array<BonePose> m_pose;
+    Array<Affine2> m_world;
+    Array<std::string> m_attachments;
 };
 
 } // namespace Engine

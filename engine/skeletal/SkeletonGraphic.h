@@ -26,6 +26,7 @@
 // once per data. Without data the graphic draws nothing. Main thread only.
 
 #include "engine/core/Handle.h"
+#include "engine/rx/detail/SmallBlocks.h"
 #include "engine/skeletal/AnimationState.h"
 #include "engine/skeletal/Skeleton.h"
 #include "engine/skeletal/SkeletonDataAsset.h"
@@ -85,7 +86,9 @@ public:
     void Update(float delta);
 
     // The follower objects, with the index of their bones.
-    const std::vector<std::pair<int, Handle<Transform>>>& followers() const noexcept { return m_followers; }
+    const Rx::detail::SmallBlockVector<std::pair<int, Handle<Transform>>>& followers() const noexcept {
+        return m_followers;
+    }
 
 protected:
     void Update() override;
@@ -132,8 +135,9 @@ private:
     std::optional<Skeleton> m_skeleton;
     std::shared_ptr<SkeletonDataAsset> m_asset;
     std::shared_ptr<Texture2D> m_atlas;
-    std::vector<std::pair<int, Handle<Transform>>> m_followers;
-    std::vector<Placed> m_placed;
+    // Made with the data, for each unit that enters a battle: kept blocks.
+    Rx::detail::SmallBlockVector<std::pair<int, Handle<Transform>>> m_followers;
+    Rx::detail::SmallBlockVector<Placed> m_placed;
     std::string m_initialSkinName;
     std::string m_startingAnimation;
     bool m_startingLoop = true;

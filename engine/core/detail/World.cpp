@@ -725,7 +725,10 @@ SceneData& World::BuildTarget() {
 }
 
 GameObject* World::CreateGameObject(std::string name, GameObject* parent, Transform* (*makeTransform)()) {
-    std::unique_ptr<GameObject> owned(new GameObject(std::move(name)));
+    return Place(std::unique_ptr<GameObject>(new GameObject(std::move(name))), parent, makeTransform);
+}
+
+GameObject* World::Place(std::unique_ptr<GameObject> owned, GameObject* parent, Transform* (*makeTransform)()) {
     GameObject* object = owned.get();
     // Room for the transform and the few components most objects get, in one
     // block instead of a block per doubling.
@@ -831,7 +834,7 @@ void World::ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incom
     placed.OnParentChanged(true);
 }
 
-std::vector<std::unique_ptr<GameObject>>& World::Siblings(GameObject& object) {
+GameObjectList& World::Siblings(GameObject& object) {
     return object.m_parent ? object.m_parent->m_children : object.m_scene->roots;
 }
 
@@ -1191,8 +1194,7 @@ Handle<GameObject> World::Instantiate(const std::shared_ptr<const TemplateEntry>
     BeginBuild(scene);
     Handle<GameObject> root;
     try {
-        root = Handle<GameObject>(CreateGameObject(entry->rootName + "(Clone)", parentObject));
-        root->m_template = entry;
+        root = Handle<GameObject>(Place(std::unique_ptr<GameObject>(new GameObject(entry)), parentObject, nullptr));
         entry->build(root);
     } catch (...) {
         // Nothing of the half-built tree has woken; free it without callbacks.
@@ -1215,7 +1217,7 @@ Coroutine World::StartRoutine(Component& owner, Routine routine) {
                    "' is inactive or being destroyed.");
         return {};
     }
-    auto record = std::make_shared<RoutineRecord>();
+    auto record = Rx::detail::MakeShared<RoutineRecord>();
     record->owner = &owner;
     record->routine = std::move(routine);
     routines.push_back(record);
@@ -1278,7 +1280,7 @@ void World::StopRoutines(Component& owner) {
     if (owner.m_routines.empty()) {
         return;
     }
-    std::vector<RoutineRecord*> records = std::move(owner.m_routines);
+    auto records = std::move(owner.m_routines);
     owner.m_routines.clear();
     for (RoutineRecord* record : records) {
         record->owner = nullptr;
@@ -1291,7 +1293,7 @@ Coroutine World::StartResumableRoutine(Component& owner, Routine routine) {
         Log::Error("Coroutine couldn't be started because the game object '" + owner.name() + "' is being destroyed.");
         return {};
     }
-    auto record = std::make_shared<RoutineRecord>();
+    auto record = Rx::detail::MakeShared<RoutineRecord>();
     record->owner = &owner;
     record->routine = std::move(routine);
     routines.push_back(record);
@@ -1336,8 +1338,8 @@ void World::StopOrSuspendRoutines(Component& owner) {
     if (owner.m_routines.empty()) {
         return;
     }
-    std::vector<RoutineRecord*> kept;
-    std::vector<RoutineRecord*> stopped;
+    Rx::detail::SmallBlockVector<RoutineRecord*> kept;
+    Rx::detail::SmallBlockVector<RoutineRecord*> stopped;
     for (RoutineRecord* record : owner.m_routines) {
         (resumables.contains(record) ? kept : stopped).push_back(record);
     }

@@ -39,7 +39,7 @@ struct SceneData {
     SceneState state = SceneState::Loading;
     bool dontDestroyOnLoad = false;
     const World* world = nullptr;
-    std::vector<std::unique_ptr<GameObject>> roots;
+    GameObjectList roots;
 };
 
 struct SceneEntry {
@@ -51,6 +51,8 @@ struct SceneEntry {
 struct TemplateEntry {
     std::string path;
     std::string rootName;
+    // The name of each copy's root: rootName + "(Clone)".
+    std::string cloneName;
     Templates::Builder build;
 };
 
@@ -205,11 +207,14 @@ struct World {
     SceneData& BuildTarget();
     // makeTransform, when given, makes the object's transform (a derived one).
     GameObject* CreateGameObject(std::string name, GameObject* parent, Transform* (*makeTransform)() = nullptr);
+    // Gives a new game object its transform and its place: under `parent`,
+    // or at the root of the scene being built.
+    GameObject* Place(std::unique_ptr<GameObject> owned, GameObject* parent, Transform* (*makeTransform)());
     void Attach(GameObject& owner, std::unique_ptr<Component> component);
     // Puts `incoming` (a class derived from Transform) in place of the owner's
     // plain Transform, under the old one's identity.
     void ReplaceTransform(GameObject& owner, std::unique_ptr<Transform> incoming);
-    std::vector<std::unique_ptr<GameObject>>& Siblings(GameObject& object);
+    GameObjectList& Siblings(GameObject& object);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void SetScene(GameObject& object, SceneData* scene);
 

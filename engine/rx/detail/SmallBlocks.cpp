@@ -1,5 +1,8 @@
 #include "engine/rx/detail/SmallBlocks.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -15,8 +18,56 @@ namespace Rx::detail {
 
 namespace {
 
+// The fine classes, 16 bytes apart, up to kFineLimit; then four classes to
+// each doubling.
 constexpr std::size_t kGrain = 16;
-constexpr std::size_t kClasses = kLargestKept / kGrain;
+constexpr std::size_t kFineLimit = 256;
+constexpr std::size_t kFineClasses = kFineLimit / kGrain;
+constexpr std::size_t kClassesPerDoubling = 4;
+constexpr std::size_t kDoublings = static_cast<std::size_t>(std::countr_zero(kLargestKept / kFineLimit));
+constexpr std::size_t kClasses = kFineClasses + kClassesPerDoubling * kDoublings;
+static_assert(std::has_single_bit(kLargestKept) && kLargestKept >= kFineLimit);
+
+constexpr std::size_t ClassOf(std::size_t size) noexcept {
+    if (size <= kFineLimit) {
+        return (size - 1) / kGrain;
+    }
+    // 257..512 is the first doubling: its classes end at 320, 384, 448, 512.
+    const std::size_t last = size - 1;
+    const auto width = static_cast<std::size_t>(std::bit_width(last));
+    const std::size_t step = last >> (width - 3); // 4..7
+    return kFineClasses + (width - 9) * kClassesPerDoubling + (step - kClassesPerDoubling);
+}
+
+constexpr std::size_t ClassSize(std::size_t c) noexcept {
+    if (c < kFineClasses) {
+        return (c + 1) * kGrain;
+    }
+    const std::size_t doubling = (c - kFineClasses) / kClassesPerDoubling;
+    const std::size_t index = (c - kFineClasses) % kClassesPerDoubling;
+    const std::size_t base = kFineLimit << doubling;
+    return base + (index + 1) * (base / kClassesPerDoubling);
+}
+
+static_assert(ClassOf(1) == 0 && ClassOf(256) == kFineClasses - 1 && ClassOf(257) == kFineClasses);
+static_assert(ClassSize(kFineClasses) == 320 && ClassOf(320) == kFineClasses && ClassOf(321) == kFineClasses + 1);
+static_assert(ClassSize(ClassOf(513)) == 640 && ClassOf(kLargestKept) == kClasses - 1);
+static_assert(ClassSize(kClasses - 1) == kLargestKept);
+
+// The most blocks each class keeps.
+constexpr std::array<std::size_t, kClasses> kKeptLimits = [] {
+    std::array<std::size_t, kClasses> limits{};
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        limits[c] = std::min(kKeptPerClass, kKeptBytesPerClass / ClassSize(c));
+    }
+    return limits;
+}();
+
+// The blocks of the default alignment, and those aligned to
+// kLargestKeptAlignment (for any alignment past the default up to it).
+enum Tier : std::size_t { kPlain, kAligned, kTiers };
+
+constexpr std::align_val_t kTierAlignment{kLargestKeptAlignment};
 
 struct FreeBlock {
     FreeBlock* next;
@@ -29,9 +80,21 @@ struct FreeList {
 
 // Plain thread-local data, usable at any time in the thread's life, also
 // after the keeper below has let go of the blocks (closed is then set).
-thread_local constinit FreeList t_lists[kClasses] = {};
+thread_local constinit FreeList t_lists[kTiers][kClasses] = {};
 thread_local constinit bool t_keeperMade = false;
 thread_local constinit bool t_closed = false;
+
+void* NewBlock(std::size_t bytes, Tier tier) {
+    return tier == kPlain ? ::operator new(bytes) : ::operator new(bytes, kTierAlignment);
+}
+
+void DeleteBlock(void* block, Tier tier) noexcept {
+    if (tier == kPlain) {
+        ::operator delete(block);
+    } else {
+        ::operator delete(block, kTierAlignment);
+    }
+}
 
 // Gives the thread's kept blocks back to the heap when the thread ends; made
 // when the thread first takes a block from the heap, and only a thread that
@@ -43,14 +106,16 @@ struct Keeper {
     Keeper() noexcept { t_keeperMade = true; }
     ~Keeper() {
         t_closed = true;
-        for (std::size_t c = 0; c < kClasses; ++c) {
-            FreeList& list = t_lists[c];
-            while (FreeBlock* block = list.head) {
-                QUARN_UNPOISON(block, (c + 1) * kGrain);
-                list.head = block->next;
-                ::operator delete(block);
+        for (std::size_t tier = 0; tier < kTiers; ++tier) {
+            for (std::size_t c = 0; c < kClasses; ++c) {
+                FreeList& list = t_lists[tier][c];
+                while (FreeBlock* block = list.head) {
+                    QUARN_UNPOISON(block, ClassSize(c));
+                    list.head = block->next;
+                    DeleteBlock(block, static_cast<Tier>(tier));
+                }
+                list.count = 0;
             }
-            list.count = 0;
         }
     }
 };
@@ -60,54 +125,96 @@ struct Keeper {
     (void)keeper;
 }
 
-constexpr std::size_t ClassOf(std::size_t size) noexcept { return (size - 1) / kGrain; }
-
-} // namespace
-
-void* TakeBlock(std::size_t size) {
+// A block of a kept size (1..kLargestKept) from the lists of `tier`.
+[[gnu::always_inline]] inline void* Take(std::size_t size, Tier tier) {
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses) {
-        return ::operator new(size);
-    }
-    FreeList& list = t_lists[c];
+    const std::size_t classSize = ClassSize(c);
+    FreeList& list = t_lists[tier][c];
     if (FreeBlock* block = list.head) {
-        QUARN_UNPOISON(block, (c + 1) * kGrain);
+        QUARN_UNPOISON(block, classSize);
         list.head = block->next;
         --list.count;
         // Only the size asked for is the caller's to touch.
-        QUARN_POISON(reinterpret_cast<char*>(block) + size, (c + 1) * kGrain - size);
+        QUARN_POISON(reinterpret_cast<char*>(block) + size, classSize - size);
         return block;
     }
     if (!t_keeperMade) {
         MakeKeeper();
     }
     // Room for the largest size of the class, so that the block serves any.
-    void* const block = ::operator new((c + 1) * kGrain);
-    QUARN_POISON(static_cast<char*>(block) + size, (c + 1) * kGrain - size);
+    void* const block = NewBlock(classSize, tier);
+    QUARN_POISON(static_cast<char*>(block) + size, classSize - size);
     return block;
+}
+
+[[gnu::always_inline]] inline void Give(void* block, std::size_t size, Tier tier) noexcept {
+    const std::size_t c = ClassOf(size);
+    // The bytes past the size asked for were kept from the caller.
+    QUARN_UNPOISON(block, ClassSize(c));
+    if (t_keeperMade && !t_closed) {
+        FreeList& list = t_lists[tier][c];
+        if (list.count < kKeptLimits[c]) {
+            auto* const kept = static_cast<FreeBlock*>(block);
+            kept->next = list.head;
+            list.head = kept;
+            ++list.count;
+            QUARN_POISON(block, ClassSize(c));
+            return;
+        }
+    }
+    DeleteBlock(block, tier);
+}
+
+// 1..kLargestKept (a size of 0, which no caller asks for, goes to the heap).
+constexpr bool IsKept(std::size_t size) noexcept { return size - 1 < kLargestKept; }
+
+bool KeptAligned(std::size_t size, std::align_val_t alignment) noexcept {
+    return IsKept(size) && static_cast<std::size_t>(alignment) <= kLargestKeptAlignment;
+}
+
+} // namespace
+
+void* TakeBlock(std::size_t size) {
+    if (!IsKept(size)) {
+        return ::operator new(size);
+    }
+    return Take(size, kPlain);
 }
 
 void GiveBlock(void* block, std::size_t size) noexcept {
     if (block == nullptr) {
         return;
     }
-    const std::size_t c = ClassOf(size);
-    if (c < kClasses) {
-        // The bytes past the size asked for were kept from the caller.
-        QUARN_UNPOISON(block, (c + 1) * kGrain);
+    if (!IsKept(size)) {
+        ::operator delete(block);
+        return;
     }
-    if (c < kClasses && t_keeperMade && !t_closed) {
-        FreeList& list = t_lists[c];
-        if (list.count < kKeptPerClass) {
-            auto* const kept = static_cast<FreeBlock*>(block);
-            kept->next = list.head;
-            list.head = kept;
-            ++list.count;
-            QUARN_POISON(block, (c + 1) * kGrain);
-            return;
-        }
+    Give(block, size, kPlain);
+}
+
+void* TakeBlock(std::size_t size, std::align_val_t alignment) {
+    if (static_cast<std::size_t>(alignment) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+        return TakeBlock(size);
     }
-    ::operator delete(block);
+    if (!KeptAligned(size, alignment)) {
+        return ::operator new(size, alignment);
+    }
+    return Take(size, kAligned);
+}
+
+void GiveBlock(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+    if (static_cast<std::size_t>(alignment) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+        GiveBlock(block, size);
+        return;
+    }
+    if (block == nullptr) {
+        return;
+    }
+    if (!KeptAligned(size, alignment)) {
+        ::operator delete(block, alignment);
+        return;
+    }
+    Give(block, size, kAligned);
 }
 
 } // namespace Rx::detail

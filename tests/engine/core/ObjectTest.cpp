@@ -323,6 +323,50 @@ TEST_F(Objects, ComponentsOfEverySizeAndAlignmentGetBlocksThatFitThem) {
     }
 }
 
+// A component aligned to a cache line (as a model's graphic is) comes back
+// with that alignment from the blocks kept for it.
+struct alignas(64) LineAligned : Component {
+    std::array<unsigned char, 300> bytes{};
+};
+
+TEST_F(Objects, CacheLineAlignedComponentsKeepTheirAlignmentAsTheyComeAndGo) {
+    for (int round = 0; round < 3; ++round) {
+        auto go = GameObject::Create("Parts");
+        const auto part = go->AddComponent<LineAligned>();
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(part.Get()) % alignof(LineAligned), 0u);
+        EXPECT_EQ(part->bytes.front(), 0);
+        part->bytes.fill(static_cast<unsigned char>(round + 1));
+        Object::Destroy(go);
+        Step();
+    }
+}
+
+// The lists of an object (its components, children and subscriptions) are
+// made in blocks that earlier objects let go of: each new object starts with
+// only its own, and each subscription ends once.
+TEST_F(Objects, AnObjectMadeWhereAnotherEndedStartsAsAFreshOne) {
+    int ended = 0;
+    for (int round = 0; round < 3; ++round) {
+        auto go = GameObject::Create("Unit");
+        EXPECT_EQ(go->ComponentCount(), 1u) << round;
+        EXPECT_EQ(go->transform()->childCount(), 0u) << round;
+        go->ReserveComponents(12);
+        const auto first = go->AddComponent<Plain>();
+        first->ReserveDisposables(32);
+        for (int i = 0; i <= round; ++i) {
+            go->AddComponent<Plain>()->AddDisposable(Rx::Disposable([&ended] { ++ended; }));
+            first->AddDisposable(Rx::Disposable([&ended] { ++ended; }));
+            GameObject::Create("Part", go->transform());
+        }
+        EXPECT_EQ(go->ComponentCount(), static_cast<std::size_t>(round + 3));
+        EXPECT_EQ(go->transform()->childCount(), static_cast<std::size_t>(round + 1));
+        const int before = ended;
+        Object::Destroy(go);
+        Step();
+        EXPECT_EQ(ended - before, 2 * (round + 1)) << round;
+    }
+}
+
 TEST_F(Objects, MisuseFailsLoudlyNamingTheMistake) {
     auto root = GameObject::Create("Root");
     auto child = GameObject::Create("Child", root->transform());

@@ -148,6 +148,25 @@ TEST_F(Templated, InstantiateBuildsAFreshTreeUnderTheParentAndWakesItAfterTheBui
     EXPECT_EQ(fourth->seenInAwake, "Label");
 }
 
+// Every copy's root shows the name its template keeps until it is renamed,
+// and keeps it after the template is unregistered.
+TEST_F(Templated, ACopyKeepsItsNameUntilRenamedAndAfterItsTemplateGoes) {
+    Templates::Register("Templates/A/RatherLongUnitModelName", [](const Handle<GameObject>&) {});
+    auto first = Instantiate(Templates::Find("Templates/A/RatherLongUnitModelName"));
+    auto second = Instantiate(first);
+    EXPECT_EQ(first->name(), "RatherLongUnitModelName(Clone)");
+    first->SetName("Renamed");
+    EXPECT_EQ(first->name(), "Renamed");
+    EXPECT_EQ(second->name(), "RatherLongUnitModelName(Clone)");
+    EXPECT_EQ(GameObject::Find("RatherLongUnitModelName(Clone)"), second);
+
+    Templates::Unregister("Templates/A/RatherLongUnitModelName");
+    EXPECT_EQ(second->name(), "RatherLongUnitModelName(Clone)");
+    EXPECT_EQ(Instantiate(second)->name(), "RatherLongUnitModelName(Clone)");
+    second->SetName("");
+    EXPECT_EQ(second->name(), "");
+}
+
 TEST_F(Templated, MissingAndFailingTemplates) {
     TestSupport::LogCapture log;
     Template missing = Resources::Load<GameObject>("Templates/Nothing");

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstddef>
 #include <stdexcept>
 
 using namespace Engine;
@@ -258,6 +260,38 @@ TEST_F(Routines, MoveNextStepsByHandIgnoringWaits) {
     EXPECT_THAT(journal, ElementsAre("one", "two", "nested 0", "nested end 0", "three"));
     EXPECT_EQ(more.size(), 2u); // a step ends at each suspension of the innermost routine
     EXPECT_TRUE(routine.IsDone());
+}
+
+// Frames of routines of many sizes come and go in the blocks kept for them:
+// each starts with its own locals, and each ends with its destructors run.
+template <std::size_t kBytes>
+Routine Filler(int& frames, int& sum, int value) {
+    Alive alive(frames);
+    std::array<unsigned char, kBytes> bytes{};
+    bytes.fill(static_cast<unsigned char>(value));
+    co_await NextFrame{};
+    for (const unsigned char byte : bytes) {
+        sum += byte == value ? 0 : 1;
+    }
+}
+
+TEST_F(Routines, FramesOfEverySizeStartFreshAndEndTheirLocals) {
+    int sum = 0;
+    for (int round = 1; round <= 3; ++round) {
+        host->StartCoroutine(Filler<8>(frames, sum, round));
+        host->StartCoroutine(Filler<300>(frames, sum, round));
+        host->StartCoroutine(Filler<1500>(frames, sum, round));
+        host->StartCoroutine(Filler<5000>(frames, sum, round));
+        EXPECT_EQ(frames, 4);
+        Step();
+        Step();
+        EXPECT_EQ(frames, 0) << round;
+    }
+    EXPECT_EQ(sum, 0);
+    // Frames of stopped routines go back as well.
+    host->StartCoroutine(Filler<300>(frames, sum, 9));
+    host->StopAllCoroutines();
+    EXPECT_EQ(frames, 0);
 }
 
 TEST_F(Routines, OwnerDestroyedWithTheRuntimeFreesTheFrames) {

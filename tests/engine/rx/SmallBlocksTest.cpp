@@ -7,15 +7,19 @@
 #endif
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
 namespace {
 
 using Rx::detail::GiveBlock;
+using Rx::detail::kKeptBytesPerClass;
 using Rx::detail::kKeptPerClass;
 using Rx::detail::kLargestKept;
+using Rx::detail::kLargestKeptAlignment;
 using Rx::detail::TakeBlock;
 
 // Each case runs on a thread of its own, whose kept blocks start empty and go
@@ -26,6 +30,8 @@ void OnFreshThread(Body body) {
     thread.join();
 }
 
+static_assert(kLargestKept == 2048);
+
 TEST(SmallBlocksTest, ABlockLetGoOfServesTheNextSizeOfItsClass) {
     OnFreshThread([] {
         struct Case {
@@ -33,9 +39,13 @@ TEST(SmallBlocksTest, ABlockLetGoOfServesTheNextSizeOfItsClass) {
             std::size_t taken;
             bool same;
         };
+        // Above 256 bytes the classes are four to a doubling: 320, 384, 448,
+        // 512, 640 and so on up to the largest kept, 2048.
         const Case cases[] = {
-            {1, 16, true},   {20, 32, true},  {32, 17, true},   {40, 48, true},
-            {48, 49, false}, {16, 17, false}, {256, 241, true}, {100, 200, false},
+            {1, 16, true},      {20, 32, true},      {32, 17, true},     {40, 48, true},     {48, 49, false},
+            {16, 17, false},    {256, 241, true},    {100, 200, false},  {257, 320, true},   {320, 321, false},
+            {321, 384, true},   {500, 449, true},    {512, 513, false},  {600, 640, true},   {752, 700, true},
+            {1000, 1024, true}, {1024, 1025, false}, {1280, 1100, true}, {2048, 1800, true}, {256, 257, false},
         };
         for (const Case& c : cases) {
             void* block = TakeBlock(c.given);
@@ -49,6 +59,80 @@ TEST(SmallBlocksTest, ABlockLetGoOfServesTheNextSizeOfItsClass) {
                 EXPECT_EQ(TakeBlock(c.given), block) << c.given;
                 GiveBlock(block, c.given);
             }
+        }
+    });
+}
+
+// A class of large blocks keeps no more than its share of bytes.
+TEST(SmallBlocksTest, ALargeClassKeepsAtMostItsBytes) {
+    OnFreshThread([] {
+        constexpr std::size_t kKept = kKeptBytesPerClass / kLargestKept;
+        static_assert(kKept < kKeptPerClass);
+        std::vector<void*> blocks;
+        for (std::size_t i = 0; i < kKept + 1; ++i) {
+            blocks.push_back(TakeBlock(kLargestKept));
+        }
+        for (void* block : blocks) {
+            GiveBlock(block, kLargestKept);
+        }
+        // The one past the limit, let go of last, went back to the heap.
+        for (std::size_t i = kKept; i-- > 0;) {
+            ASSERT_EQ(TakeBlock(kLargestKept), blocks[i]) << i;
+        }
+        for (std::size_t i = 0; i < kKept; ++i) {
+            GiveBlock(blocks[i], kLargestKept);
+        }
+    });
+}
+
+// Blocks aligned past the default are kept apart from the plain ones, keep
+// their alignment when they serve again, and an alignment past the largest
+// kept comes from the heap.
+TEST(SmallBlocksTest, AlignedBlocksAreKeptApart) {
+    OnFreshThread([] {
+        const auto aligned = std::align_val_t{kLargestKeptAlignment};
+        const auto isAligned = [](const void* block, std::size_t alignment) {
+            return reinterpret_cast<std::uintptr_t>(block) % alignment == 0;
+        };
+        void* block = TakeBlock(576, aligned);
+        EXPECT_TRUE(isAligned(block, kLargestKeptAlignment));
+        std::memset(block, 1, 576);
+        GiveBlock(block, 576, aligned);
+        void* plain = TakeBlock(576);
+        EXPECT_NE(plain, block);
+        void* again = TakeBlock(600, std::align_val_t{32});
+        EXPECT_EQ(again, block);
+        std::memset(again, 2, 600);
+        GiveBlock(again, 600, std::align_val_t{32});
+        GiveBlock(plain, 576);
+        // An alignment of the default is the plain blocks'.
+        EXPECT_EQ(TakeBlock(576, std::align_val_t{alignof(std::max_align_t)}), plain);
+        GiveBlock(plain, 576, std::align_val_t{alignof(std::max_align_t)});
+
+        for (const std::size_t size : {std::size_t{16}, kLargestKept + 1}) {
+            const auto wide = std::align_val_t{kLargestKeptAlignment * 2};
+            void* wideBlock = TakeBlock(size, wide);
+            EXPECT_TRUE(isAligned(wideBlock, kLargestKeptAlignment * 2)) << size;
+            std::memset(wideBlock, 3, size);
+            GiveBlock(wideBlock, size, wide);
+        }
+        void* large = TakeBlock(kLargestKept + 1, aligned);
+        EXPECT_TRUE(isAligned(large, kLargestKeptAlignment));
+        GiveBlock(large, kLargestKept + 1, aligned);
+        GiveBlock(nullptr, 64, aligned);
+    });
+}
+
+// A vector of a type aligned past the default gets blocks of its alignment.
+TEST(SmallBlocksTest, AVectorOfAnAlignedTypeKeepsItsAlignment) {
+    OnFreshThread([] {
+        struct alignas(64) Line {
+            unsigned char bytes[64];
+        };
+        for (int round = 0; round < 3; ++round) {
+            Rx::detail::SmallBlockVector<Line> lines(static_cast<std::size_t>(3 + round));
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(lines.data()) % alignof(Line), 0u) << round;
+            std::memset(lines.data(), round, lines.size() * sizeof(Line));
         }
     });
 }

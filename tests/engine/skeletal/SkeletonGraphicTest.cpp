@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -293,6 +294,35 @@ TEST_F(SkeletonGraphicTest, FollowerMirrorsItsBone) {
     graphic->SetSkeletonDataAsset(graphic->skeletonDataAsset());
     EXPECT_EQ(graphic->transform()->childCount(), 1u);
     EXPECT_EQ(tip->localPosition(), (Vector3{20.0f, 0.0f, 0.0f}));
+}
+
+// A model made where another ended (its skeleton's arrays and its followers
+// in the blocks the other let go of) starts as the first one did: set-up
+// pose, set-up attachments, one follower at its bone.
+TEST_F(SkeletonGraphicTest, AModelMadeWhereAnotherEndedStartsAtItsSetUp) {
+    const auto asset = ArmAsset();
+    const auto& setup = asset->data()->setupPose();
+    for (int round = 0; round < 3; ++round) {
+        auto graphic = MakeGraphic(asset);
+        Skeleton& skeleton = *graphic->skeleton();
+        EXPECT_TRUE(std::equal(setup.begin(), setup.end(), skeleton.bones().begin(), skeleton.bones().end()));
+        EXPECT_EQ(skeleton.SlotAttachmentName(1), "hand") << round;
+        EXPECT_EQ(skeleton.world()[3].tx, 20.0f) << round;
+        ASSERT_EQ(graphic->followers().size(), 1u);
+        EXPECT_EQ(graphic->followers()[0].first, 3);
+        EXPECT_EQ(graphic->followers()[0].second->localPosition(), (Vector3{20.0f, 0.0f, 0.0f})) << round;
+
+        // Every array written, and the follower moved, before the model ends.
+        skeleton.bones()[3].x = 50.0f + static_cast<float>(round);
+        skeleton.SetSlotAttachmentName(1, "fist");
+        skeleton.UpdateWorldTransform();
+        EXPECT_EQ(skeleton.world()[3].tx, 60.0f + static_cast<float>(round));
+        graphic->animationState()->SetAnimation(0, "Swing", false);
+        graphic->Update(0.5f);
+        EXPECT_NE(graphic->followers()[0].second->localPosition(), (Vector3{20.0f, 0.0f, 0.0f}));
+        Object::Destroy(graphic->gameObject());
+        Frame(1.0 / 60.0);
+    }
 }
 
 TEST_F(SkeletonGraphicTest, FollowerAndMeshMoveAgainAfterStandingStill) {
