@@ -74,11 +74,13 @@ private:
 // a fixed amount. Each To and From pair keeps a small table from the virtual
 // table pointer (read at the subobject's start, where the Itanium C++ ABI puts
 // it) to that outcome, so a repeated cast compares one pointer instead of
-// walking the type's bases and comparing type names. A table has two places,
-// in a pair of slots picked by a multiplicative hash of its address (vtables
-// sit close together, so low address bits alone would crowd a few slots); the
-// outcome found last takes the first place and moves the one there to the
-// second. A table pushed out only costs its next cast a real dynamic_cast.
+// walking the type's bases and comparing type names. The table is a set of
+// four places picked by a multiplicative hash of its address (vtables sit
+// close together, so low address bits alone would crowd a few sets), one cache
+// line a set: up to four types whose tables share a set are all remembered, so
+// where the linker happens to place the tables barely changes what casts cost.
+// A new outcome takes the first place and moves the others down; one pushed
+// out of a full set only costs its next cast a real dynamic_cast.
 template <class To, class From>
 To* FastCast(From* from) noexcept {
     static_assert(std::is_polymorphic_v<From>, "FastCast needs a polymorphic source");
@@ -90,33 +92,36 @@ To* FastCast(From* from) noexcept {
         }
         struct Outcome {
             const void* table = nullptr;
-            std::ptrdiff_t shift = 0;
+            std::int32_t shift = 0;
             bool match = false;
         };
-        constexpr unsigned kSlotBits = 6;
-        // Per thread, so that no thread ever reads a slot half written by another.
-        static thread_local Outcome s_outcomes[std::size_t{1} << kSlotBits];
+        constexpr std::size_t kWays = 4;
+        struct alignas(64) Set {
+            Outcome ways[kWays];
+        };
+        constexpr unsigned kSetBits = 5;
+        // Per thread, so that no thread ever reads a place half written by another.
+        static thread_local Set s_sets[std::size_t{1} << kSetBits];
         using Byte = std::conditional_t<std::is_const_v<From>, const unsigned char, unsigned char>;
         const void* table = nullptr;
         std::memcpy(&table, static_cast<const void*>(from), sizeof table);
         const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(table));
-        const auto pair =
-            static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSlotBits)) & ~std::size_t{1};
-        Outcome* const first = &s_outcomes[pair];
-        Outcome* const second = first + 1;
-        if (first->table == table) {
-            return first->match ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(from) + first->shift) : nullptr;
-        }
-        if (second->table == table) {
-            return second->match ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(from) + second->shift) : nullptr;
+        Outcome* const ways = s_sets[static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kSetBits))].ways;
+        for (std::size_t way = 0; way < kWays; ++way) {
+            if (ways[way].table == table) {
+                return ways[way].match ? reinterpret_cast<To*>(reinterpret_cast<Byte*>(from) + ways[way].shift)
+                                       : nullptr;
+            }
         }
         To* const result = dynamic_cast<To*>(from);
-        *second = *first;
-        first->table = table;
-        first->match = result != nullptr;
-        first->shift = result == nullptr ? 0
-                                         : reinterpret_cast<const unsigned char*>(result) -
-                                               reinterpret_cast<const unsigned char*>(from);
+        const std::ptrdiff_t shift = result == nullptr ? 0
+                                                       : reinterpret_cast<const unsigned char*>(result) -
+                                                             reinterpret_cast<const unsigned char*>(from);
+        // A shift is within one object; one too large to keep is simply not remembered.
+        if (shift >= INT32_MIN && shift <= INT32_MAX) {
+            for (std::size_t way = kWays - 1; way > 0; --way) ways[way] = ways[way - 1];
+            ways[0] = {table, static_cast<std::int32_t>(shift), result != nullptr};
+        }
         return result;
     }
 }
