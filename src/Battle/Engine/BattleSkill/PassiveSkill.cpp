@@ -16,12 +16,6 @@ namespace Quarn::Domain::Battle::Skill {
 using Quarn::Domain::Skill::TargetUnit;
 using Quarn::Domain::Units::Affiliation;
 
-SkillBase::UnitList PassiveSkill::Targets() const {
-    UnitList units;
-    FillTargets(units);
-    return units;
-}
-
 void PassiveSkill::FillTargets(UnitList& units) const {
     units.clear();
     if (!source) return;

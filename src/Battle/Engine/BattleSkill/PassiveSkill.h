@@ -27,8 +27,6 @@ public:
     // The one unit, when it is a target; publishes only when it made an effect.
     void Execute(const Engine::Handle<AppBattle::Units::UnitBase>& unitBase) override;
 
-    // The targets of Execute().
-    UnitList Targets() const;
     // Whether a unit just spawned is a target of Execute(unitBase).
     bool IsTarget(const UnitHandle& unit) const;
     // The effects tied to their owner's death: the living ones (the ties of
