@@ -362,15 +362,20 @@ std::vector<AnimatorClipInfo> Animator::GetCurrentAnimatorClipInfo(int layer) co
 }
 
 std::vector<AnimatorClipInfo> Animator::GetNextAnimatorClipInfo(int layer) const {
-    const int state = m_transition >= 0 ? m_next.state : m_entered;
-    if (layer != 0 || !m_controller || state < 0) {
-        return {};
-    }
-    const auto& clip = m_controller->states()[static_cast<std::size_t>(state)].clip;
+    const auto& clip = NextStateClip(layer);
     if (!clip) {
         return {};
     }
     return {AnimatorClipInfo{clip, 1.0f}};
+}
+
+const std::shared_ptr<const AnimationClip>& Animator::NextStateClip(int layer) const noexcept {
+    static const std::shared_ptr<const AnimationClip> none;
+    const int state = m_transition >= 0 ? m_next.state : m_entered;
+    if (layer != 0 || !m_controller || state < 0) {
+        return none;
+    }
+    return m_controller->states()[static_cast<std::size_t>(state)].clip;
 }
 
 bool Animator::HasState(int layer, std::string_view stateName) const noexcept {

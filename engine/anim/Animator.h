@@ -116,6 +116,9 @@ public:
     // The clips of the state being entered: the one a running transition
     // enters, else the one entered last (by Play, a transition or the default).
     std::vector<AnimatorClipInfo> GetNextAnimatorClipInfo(int layer) const;
+    // The clip of that list without making the list: empty when the list is.
+    // Valid while the controller lives and has no state added.
+    const std::shared_ptr<const AnimationClip>& NextStateClip(int layer) const noexcept;
     bool HasState(int layer, std::string_view stateName) const noexcept;
 
     // Parameters by name. A name that the controller lacks, or of another

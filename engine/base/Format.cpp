@@ -658,13 +658,11 @@ void AppendValue(std::string& out, const FormatArg& arg, std::string_view specif
 
 constexpr int MaxIndexOrWidth = 1'000'000;
 
-} // namespace
-
-void AppendFormatArgs(std::string& result, std::string_view format, std::span<const FormatArg> args) {
-    std::string out;
-    out.reserve(format.size() + 16 * args.size());
+// The items of `format` written after what `out` holds, each value straight
+// into `out` (its alignment's padding put before or after it there).
+void AppendItems(std::string& out, std::string_view format, std::span<const FormatArg> args) {
+    out.reserve(out.size() + format.size() + 16 * args.size());
     std::string specifier;
-    std::string piece;
     const std::size_t size = format.size();
     std::size_t i = 0;
     while (i < size) {
@@ -766,19 +764,32 @@ void AppendFormatArgs(std::string& result, std::string_view format, std::span<co
             BadFormat();
         }
         ++i;
-        piece.clear();
-        AppendValue(piece, args[static_cast<std::size_t>(index)], specifier);
-        const std::size_t length = width > 0 ? Utf16::Length(piece) : 0;
+        const std::size_t itemStart = out.size();
+        AppendValue(out, args[static_cast<std::size_t>(index)], specifier);
+        const std::size_t length = width > 0 ? Utf16::Length(std::string_view(out).substr(itemStart)) : 0;
         const std::size_t pad = static_cast<std::size_t>(width) > length ? static_cast<std::size_t>(width) - length : 0;
-        if (!leftAlign) {
-            out.append(pad, ' ');
+        if (pad == 0) {
+            continue;
         }
-        out += piece;
         if (leftAlign) {
             out.append(pad, ' ');
+        } else {
+            out.insert(itemStart, pad, ' ');
         }
     }
-    result += out;
+}
+
+} // namespace
+
+void AppendFormatArgs(std::string& result, std::string_view format, std::span<const FormatArg> args) {
+    // Written in place; a format that fails cuts the text back to what it held.
+    const std::size_t kept = result.size();
+    try {
+        AppendItems(result, format, args);
+    } catch (...) {
+        result.resize(kept);
+        throw;
+    }
 }
 
 std::string FormatArgs(std::string_view format, std::span<const FormatArg> args) {

@@ -135,14 +135,25 @@ void AppendFormatArgs(std::string& out, std::string_view format, std::span<const
 // (an empty format is the value's default text).
 std::string FormatValue(const FormatArg& value, std::string_view format = {});
 
+// Appends the text Format(format, args...) makes to `out`, written into its
+// storage: a text made again and again in one kept string (cleared, which
+// keeps the storage) takes no new storage once the string has held one as
+// long. `out` is untouched when this throws.
 template <typename... Args>
-std::string Format(std::string_view format, const Args&... args) {
+void AppendFormat(std::string& out, std::string_view format, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
-        return FormatArgs(format, {});
+        AppendFormatArgs(out, format, {});
     } else {
         const FormatArg packed[] = {FormatArg(args)...};
-        return FormatArgs(format, std::span<const FormatArg>(packed, sizeof...(Args)));
+        AppendFormatArgs(out, format, std::span<const FormatArg>(packed, sizeof...(Args)));
     }
+}
+
+template <typename... Args>
+std::string Format(std::string_view format, const Args&... args) {
+    std::string out;
+    AppendFormat(out, format, args...);
+    return out;
 }
 
 } // namespace Engine

@@ -16,11 +16,11 @@ namespace Engine {
 Text::Text() = default;
 Text::~Text() = default;
 
-void Text::SetText(std::string value) {
+void Text::SetText(std::string_view value) {
     if (value == m_text) {
         return;
     }
-    m_text = std::move(value);
+    m_text.assign(value);
     m_faultsReported = false;
     Changed();
 }

@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 
@@ -32,7 +33,9 @@ public:
     ~Text() override;
 
     const std::string& text() const noexcept { return m_text; }
-    void SetText(std::string value);
+    // Copied into the text's own storage, which it keeps: a label shown again
+    // and again takes no new storage once it has held a text as long.
+    void SetText(std::string_view value);
     // The text of `value` in decimal, as SetText(std::to_string(value)) sets
     // it, written in place.
     void SetNumber(long long value);

@@ -23,13 +23,13 @@ void AnimatorHelper::Play(std::string_view stateName) {
         Stopped();
         return;
     }
-    const std::vector<Engine::AnimatorClipInfo> clips = m_Animator->GetNextAnimatorClipInfo(0);
-    if (clips.empty() || !clips.front().clip) {
+    const auto& clip = m_Animator->NextStateClip(0);
+    if (!clip) {
         Engine::Log::Error(std::string(MissingClipError) + std::string(stateName));
         Stopped();
         return;
     }
-    if (clips.front().clip->isLooping()) {
+    if (clip->isLooping()) {
         return;
     }
     routine = StartCoroutine(WaitForEnd());

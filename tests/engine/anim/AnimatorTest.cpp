@@ -109,6 +109,8 @@ TEST_F(AnimatorTest, PlayAndUpdateZeroWriteTheFirstPoseAndNonLoopingTimeGrowsPas
     ASSERT_EQ(clips.size(), 1u);
     EXPECT_EQ(clips[0].clip->name(), "Open");
     EXPECT_FALSE(clips[0].clip->isLooping());
+    EXPECT_EQ(animator->NextStateClip(0), clips[0].clip);
+    EXPECT_FALSE(animator->NextStateClip(1));
 
     Frames(4); // 0.25 s
     ExpectPose(0.5f);
@@ -133,6 +135,7 @@ TEST_F(AnimatorTest, PlayAndUpdateZeroWriteTheFirstPoseAndNonLoopingTimeGrowsPas
     animator->Update(0.0f);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
     EXPECT_TRUE(animator->GetNextAnimatorClipInfo(0).empty());
+    EXPECT_FALSE(animator->NextStateClip(0));
     ExpectPose(0.5f);
 }
 

@@ -253,6 +253,23 @@ TEST(FormatTest, FailedAppendLeavesTheTextAlone) {
     EXPECT_EQ(out, "kept 1");
 }
 
+// A text made again and again in one kept string: each after what the string
+// holds, aligned items padded in place, and no new storage for a text as long.
+TEST(FormatTest, AppendFormatWritesIntoTheStringsStorage) {
+    std::string out;
+    out.reserve(64);
+    const char* const storage = out.data();
+    out = "x";
+    Engine::AppendFormat(out, "[{0,4}|{1,-3}|{2,3}]", "ab", 7, "あ");
+    EXPECT_EQ(out, "x[  ab|7  |  あ]");
+    out.clear();
+    Engine::AppendFormat(out, "{0}人撃破！", 20);
+    EXPECT_EQ(out, "20人撃破！");
+    EXPECT_THROW(Engine::AppendFormat(out, "{0}{1}", 1), FormatException);
+    EXPECT_EQ(out, "20人撃破！");
+    EXPECT_EQ(out.data(), storage);
+}
+
 TEST(FormatTest, FormatValueIsOneItem) {
     EXPECT_EQ(FormatValue(5, "D2"), "05");
     EXPECT_EQ(FormatValue(1234567LL, "N0"), "1,234,567");

@@ -89,6 +89,19 @@ TEST_F(TextTest, ANumberIsShownInDecimal) {
     EXPECT_EQ(label->GetMesh().size(), 6u * 3u);
 }
 
+// A label shown again and again keeps its text's storage: a new text as long
+// takes none, and none of the longer one before it stays.
+TEST_F(TextTest, ANewTextIsCopiedIntoTheStorageOfTheOneBefore) {
+    auto label = MakeText("a longer text than a short string holds");
+    const char* const storage = label->text().data();
+    static_cast<void>(label->GetMesh());
+    label->SetText(std::string("sixteen letters!"));
+    EXPECT_EQ(label->text(), "sixteen letters!");
+    EXPECT_EQ(label->text().data(), storage);
+    EXPECT_TRUE(label->verticesDirty());
+    EXPECT_EQ(label->GetMesh().size(), 6u * 16u);
+}
+
 TEST_F(TextTest, BadTextShowsWhatItCanAndLogsOnce) {
     TestSupport::LogCapture log;
     auto label = MakeText("<b>x</b>");

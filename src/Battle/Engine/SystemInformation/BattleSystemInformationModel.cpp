@@ -34,6 +34,10 @@ BattleSystemInformationModel::BattleSystemInformationModel()
       } {}
 
 std::string BattleSystemInformationModel::GetText(InfomationTriggerCondition trigger) const {
+    return std::string(TextOf(trigger));
+}
+
+std::string_view BattleSystemInformationModel::TextOf(InfomationTriggerCondition trigger) const noexcept {
     for (const Data& data : _dataList) {
         if (data.Condition == trigger) return data.Message;
     }

@@ -3,6 +3,7 @@
 
 #include "src/Battle/Engine/SystemInformation/IBattleSystemInformationModel.h"
 
+#include <string_view>
 #include <vector>
 
 namespace Quarn::Domain::Battle::Model {
@@ -17,6 +18,8 @@ public:
     BattleSystemInformationModel();
 
     std::string GetText(InfomationTriggerCondition trigger) const override;
+    // The same text, read in place (valid as long as the model).
+    std::string_view TextOf(InfomationTriggerCondition trigger) const noexcept;
     std::optional<std::string> GetText(MasterModel::VictoryCondition condition) const override;
 
     const std::vector<Data>& DataList() const noexcept { return _dataList; }

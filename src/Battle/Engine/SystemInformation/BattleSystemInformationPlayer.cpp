@@ -44,17 +44,44 @@ BattleSystemInformationPlayer::~BattleSystemInformationPlayer() {
     _sequentialExecutor.End();
 }
 
+std::shared_ptr<BattleSystemInformationPlayer::Data> BattleSystemInformationPlayer::FreeRecord() {
+    for (const auto& record : _records) {
+        // Held here alone: neither queued nor showing, nor read by anyone.
+        if (record.use_count() == 1) {
+            record->_message.clear();
+            record->_status.reset();
+            return record;
+        }
+    }
+    return _records.emplace_back(std::make_shared<Data>());
+}
+
+void BattleSystemInformationPlayer::Queue(std::shared_ptr<Data> record) {
+    _sequentialExecutor.Register(std::move(record), 0);
+}
+
 void BattleSystemInformationPlayer::Reserve(const std::string& message) {
-    _sequentialExecutor.Register(std::make_shared<Data>(message), 0);
+    auto record = FreeRecord();
+    record->_message.assign(message);
+    Queue(std::move(record));
 }
 
 void BattleSystemInformationPlayer::ReserveText(InfomationTriggerCondition trigger) {
-    Reserve(_battleSystemInformationText.GetText(trigger));
+    auto record = FreeRecord();
+    record->_message.assign(_battleSystemInformationText.TextOf(trigger));
+    Queue(std::move(record));
+}
+
+template <class Arg>
+void BattleSystemInformationPlayer::ReserveFormatted(std::string_view text, const Arg& argument) {
+    auto record = FreeRecord();
+    Engine::AppendFormat(record->_message, text, argument);
+    Queue(std::move(record));
 }
 
 template <class Arg>
 void BattleSystemInformationPlayer::ReserveFormatted(InfomationTriggerCondition trigger, const Arg& argument) {
-    Reserve(Engine::Format(_battleSystemInformationText.GetText(trigger), argument));
+    ReserveFormatted(_battleSystemInformationText.TextOf(trigger), argument);
 }
 
 void BattleSystemInformationPlayer::RegisterEvent() {
@@ -126,7 +153,7 @@ void BattleSystemInformationPlayer::OnBattleStart() {
     const auto provider = AppBattle::FindBattleService<AppBattle::IUnitDataProvider>();
     if (!provider) return;
     for (const auto& [id, sheet] : provider->Enemies()) {
-        if (sheet && sheet->IsBoss()) Reserve(Engine::Format(*text, sheet->Name()));
+        if (sheet && sheet->IsBoss()) ReserveFormatted(*text, sheet->Name());
     }
 }
 

@@ -29,6 +29,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Quarn::Domain::Battle::UseCase {
 
@@ -38,12 +40,15 @@ public:
     // once its animation has ended (at once without a view).
     class Data final : public Common::SequentialExecutor::IExecution {
     public:
+        Data() = default;
         explicit Data(std::string message) : _message(std::move(message)) {}
         bool Done() const override { return !_status || !_status->IsPlaying(); }
         void Execute() override;
         const std::string& Message() const noexcept { return _message; }
 
     private:
+        friend class BattleSystemInformationPlayer;
+
         std::string _message;
         std::shared_ptr<IBattleSystemInformationStatus> _status;
     };
@@ -59,7 +64,13 @@ public:
     const Common::SequentialExecutor& Executor() const noexcept { return _sequentialExecutor; }
 
 private:
+    // A banner record the queue is done with, as a new one is: no text, not
+    // shown. Made when every record is still queued or showing.
+    std::shared_ptr<Data> FreeRecord();
+    void Queue(std::shared_ptr<Data> record);
     void ReserveText(Model::InfomationTriggerCondition trigger);
+    template <class Arg>
+    void ReserveFormatted(std::string_view text, const Arg& argument);
     template <class Arg>
     void ReserveFormatted(Model::InfomationTriggerCondition trigger, const Arg& argument);
     void OnBattleStart();
@@ -68,6 +79,9 @@ private:
     void WatchSpawns();
     void WatchRemainingTime();
 
+    // Every banner record made, kept with its text's storage for the banners
+    // after it: a battle shows a few dozen, never more than a few at once.
+    std::vector<std::shared_ptr<Data>> _records;
     Common::SequentialExecutor _sequentialExecutor;
     Model::BattleSystemInformationModel _battleSystemInformationText;
     bool m_Registered = false;

@@ -23,13 +23,15 @@ private:
 std::shared_ptr<Domain::Battle::UseCase::IBattleSystemInformationStatus>
 BattleSystemInformationPresenter::Play(const std::string& message) {
     if (!_battleSystemInformation) {
+        _viewStatus.reset();
         if (const auto object = Engine::GameObject::Find(ViewObjectName)) {
             _battleSystemInformation = object->GetComponent<View::BattleSystemInformation>();
         }
+        if (!_battleSystemInformation) return nullptr;
+        _viewStatus = std::make_shared<ViewStatus>(_battleSystemInformation);
     }
-    if (!_battleSystemInformation) return nullptr;
     _battleSystemInformation->Play(message);
-    return std::make_shared<ViewStatus>(_battleSystemInformation);
+    return _viewStatus;
 }
 
 } // namespace Quarn::Presentation::Battle::Presenter

@@ -25,6 +25,8 @@ public:
 
 private:
     Engine::Handle<View::BattleSystemInformation> _battleSystemInformation;
+    // The view's status, one for all its banners: it only asks the view.
+    std::shared_ptr<Domain::Battle::UseCase::IBattleSystemInformationStatus> _viewStatus;
 };
 
 } // namespace Quarn::Presentation::Battle::Presenter

@@ -314,6 +314,23 @@ TEST_F(BannerTest, EveryTenthDefeatedEnemyAddsTheCountAfterItsOwnBanner) {
     EXPECT_EQ(banners, (std::vector<std::string>{"10:E50001討伐！", "10:10人撃破！", "20:20人撃破！"}));
 }
 
+TEST_F(BannerTest, ABannerAfterAnotherHasEndedTakesItsRecordAndShowsItsOwnTextAlone) {
+    Start(VictoryCondition::TimeOver, {{50001, 1, false, false}});
+    Played();
+    player->Reserve("一帯の敵兵を一掃！一帯の敵兵を一掃！");
+    Step();
+    const auto* const record = player->Executor().NowExecution().get();
+    EXPECT_EQ(Played(), (std::vector<std::string>{"一帯の敵兵を一掃！一帯の敵兵を一掃！"}));
+    // A name filled in, then a plain text, in records the queue is done with.
+    observer->DeadUnitSubject().OnNext(EnemyWith(50001, false, true));
+    observer->MarchStartSubject().OnNext(1);
+    Step();
+    EXPECT_EQ(player->Executor().NowExecution().get(), record);
+    EXPECT_TRUE(view->IsPlaying());
+    EXPECT_EQ(Played(), (std::vector<std::string>{"E50001討伐！", "一帯の敵兵を一掃！"}));
+    EXPECT_FALSE(view->IsPlaying());
+}
+
 // The pixels of the banner's text colour in the upper or lower half of the screen.
 int TextInk(const Engine::Framebuffer& frame, bool upper) {
     int count = 0;
