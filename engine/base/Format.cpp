@@ -661,7 +661,11 @@ constexpr int MaxIndexOrWidth = 1'000'000;
 // The items of `format` written after what `out` holds, each value straight
 // into `out` (its alignment's padding put before or after it there).
 void AppendItems(std::string& out, std::string_view format, std::span<const FormatArg> args) {
-    out.reserve(out.size() + format.size() + 16 * args.size());
+    // A text without room for the format's own text takes room for it and a
+    // short value an item at once; a kept one with room enough keeps its storage.
+    if (out.capacity() < out.size() + format.size()) {
+        out.reserve(out.size() + format.size() + 16 * args.size());
+    }
     std::string specifier;
     const std::size_t size = format.size();
     std::size_t i = 0;
