@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -783,9 +784,34 @@ void AppendItems(std::string& out, std::string_view format, std::span<const Form
     }
 }
 
+// Whether `text` lies in the storage `out` holds now, which writing to `out`
+// may move or overwrite.
+bool LiesIn(std::string_view text, const std::string& out) noexcept {
+    if (text.empty()) return false;
+    const auto begin = reinterpret_cast<std::uintptr_t>(out.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+    return at >= begin && at < begin + out.capacity();
+}
+
+bool ReadsFrom(const std::string& out, std::string_view format, std::span<const FormatArg> args) noexcept {
+    if (LiesIn(format, out)) return true;
+    for (const FormatArg& arg : args) {
+        if (arg.GetKind() == FormatArg::Kind::Text && LiesIn(arg.TextValue(), out)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void AppendFormatArgs(std::string& result, std::string_view format, std::span<const FormatArg> args) {
+    // A format or text read from `result` itself is formatted apart first, as
+    // writing in place would move or overwrite what it reads.
+    if (ReadsFrom(result, format, args)) {
+        std::string apart;
+        AppendItems(apart, format, args);
+        result += apart;
+        return;
+    }
     // Written in place; a format that fails cuts the text back to what it held.
     const std::size_t kept = result.size();
     try {

@@ -138,7 +138,8 @@ std::string FormatValue(const FormatArg& value, std::string_view format = {});
 // Appends the text Format(format, args...) makes to `out`, written into its
 // storage: a text made again and again in one kept string (cleared, which
 // keeps the storage) takes no new storage once the string has held one as
-// long. `out` is untouched when this throws.
+// long. `out` is untouched when this throws. The format and the texts may
+// be read from `out` itself: they are then formatted apart and appended.
 template <typename... Args>
 void AppendFormat(std::string& out, std::string_view format, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {

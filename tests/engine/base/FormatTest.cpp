@@ -270,6 +270,17 @@ TEST(FormatTest, AppendFormatWritesIntoTheStringsStorage) {
     EXPECT_EQ(out.data(), storage);
 }
 
+TEST(FormatTest, AppendFormatReadsTextsAndFormatsHeldByItsOwnString) {
+    // Long enough to live on the heap, so that growing the string moves it.
+    std::string out = "a banner text longer than a short string";
+    const std::string before = out;
+    Engine::AppendFormat(out, " / {0} / {0,44}", std::string_view(out));
+    EXPECT_EQ(out, before + " / " + before + " / " + "    " + before);
+    std::string format = "{0}-{0}";
+    Engine::AppendFormat(format, std::string_view(format), 1);
+    EXPECT_EQ(format, "{0}-{0}1-1");
+}
+
 TEST(FormatTest, FormatValueIsOneItem) {
     EXPECT_EQ(FormatValue(5, "D2"), "05");
     EXPECT_EQ(FormatValue(1234567LL, "N0"), "1,234,567");
