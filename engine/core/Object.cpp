@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/detail/World.h"
-#include "engine/rx/detail/SmallBlocks.h"
 
 #include <cxxabi.h>
 
@@ -14,18 +13,6 @@
 #include <memory>
 
 namespace Engine {
-
-void* Object::operator new(std::size_t size) { return Rx::detail::TakeBlock(size); }
-
-void* Object::operator new(std::size_t size, std::align_val_t alignment) {
-    return Rx::detail::TakeBlock(size, alignment);
-}
-
-void Object::operator delete(void* block, std::size_t size) noexcept { Rx::detail::GiveBlock(block, size); }
-
-void Object::operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
-    Rx::detail::GiveBlock(block, size, alignment);
-}
 
 namespace Detail {
 

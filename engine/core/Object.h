@@ -16,6 +16,7 @@
 // DestroyImmediate does the same at once.
 
 #include "engine/core/Handle.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,21 +30,16 @@ namespace Engine {
 class GameObject;
 class Component;
 
-class Object {
+// Game objects and components come and go by the hundred in a scene (a
+// battle's units with their parts), in a few sizes over and over: they are
+// made in kept small blocks, so that once a scene has warmed up, most take
+// none from the heap. Only the largest, and those aligned past a cache line,
+// come from the heap as before.
+class Object : public Rx::detail::MadeInSmallBlocks {
 public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
-
-    // Game objects and components come and go by the hundred in a scene (a
-    // battle's units with their parts), in a few sizes over and over: they are
-    // made in kept small blocks (Rx::detail::TakeBlock), so that once a scene
-    // has warmed up, most take none from the heap. Only the largest, and
-    // those aligned past a cache line, come from the heap as before.
-    static void* operator new(std::size_t size);
-    static void* operator new(std::size_t size, std::align_val_t alignment);
-    static void operator delete(void* block, std::size_t size) noexcept;
-    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept;
 
     // A component's name is its game object's name.
     virtual const std::string& name() const = 0;

@@ -68,7 +68,9 @@ std::uint64_t CurrentFixedStep();
 // Tells the live runtime that a routine waits for a fixed step.
 void NoteFixedStepWait() noexcept;
 
-struct RoutinePromise {
+// A routine's frame comes and goes with each wait a unit or a popup starts, in
+// the few sizes of its routines: a kept small block.
+struct RoutinePromise : Rx::detail::MadeInSmallBlocks {
     WaitKind wait = WaitKind::None;
     std::uint64_t suspendFrame = 0;
     std::uint64_t suspendFixedStep = 0;
@@ -78,11 +80,6 @@ struct RoutinePromise {
     RoutineHandle child;  // the routine this one awaits
     RoutineHandle parent; // the routine awaiting this one
     std::exception_ptr error;
-
-    // A routine's frame comes and goes with each wait a unit or a popup
-    // starts, in the few sizes of its routines: a kept small block.
-    static void* operator new(std::size_t size) { return Rx::detail::TakeBlock(size); }
-    static void operator delete(void* frame, std::size_t size) noexcept { Rx::detail::GiveBlock(frame, size); }
 
     Routine get_return_object() noexcept;
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -74,6 +74,20 @@ struct SmallBlockAllocator {
 template <class T>
 using SmallBlockVector = std::vector<T, SmallBlockAllocator<T>>;
 
+// A base that makes a class, and every class derived from it, in such blocks
+// through its own operator new and delete: for objects made with new one by
+// one and let go of as often (game objects and components, routine frames,
+// skill end conditions). Deleting through a base needs a virtual destructor,
+// so that the size and alignment given back are the made object's.
+struct MadeInSmallBlocks {
+    static void* operator new(std::size_t size) { return TakeBlock(size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return TakeBlock(size, alignment); }
+    static void operator delete(void* block, std::size_t size) noexcept { GiveBlock(block, size); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t alignment) noexcept {
+        GiveBlock(block, size, alignment);
+    }
+};
+
 // std::make_shared, in one such block.
 template <class T, class... Args>
 std::shared_ptr<T> MakeShared(Args&&... args) {

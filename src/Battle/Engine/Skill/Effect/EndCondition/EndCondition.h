@@ -22,14 +22,11 @@ class IndividualUnitData;
 
 namespace Quarn::Domain::Battle::Skill::Effect::EndCondition {
 
-class IEndCondition {
+// Made in kept small blocks: an effect makes its end condition at its first
+// application, and effects come and go with every skill execution.
+class IEndCondition : public Rx::detail::MadeInSmallBlocks {
 public:
     virtual ~IEndCondition() = default;
-    // Made in kept small blocks: an effect makes its end condition at its
-    // first application, and effects come and go with every skill execution.
-    static void* operator new(std::size_t size) { return Rx::detail::TakeBlock(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { Rx::detail::GiveBlock(block, size); }
-
     virtual bool IsEnded() const = 0;
     // False for a condition that never ends: its effect need not ask.
     bool CanEnd() const { return canEnd; }
