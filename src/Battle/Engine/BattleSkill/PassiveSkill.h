@@ -8,6 +8,7 @@
 #include "src/Battle/Engine/BattleSkill/SkillBase.h"
 
 #include "engine/rx/Disposable.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <cstddef>
 #include <memory>
@@ -39,9 +40,12 @@ private:
 
     // The effects of one execution that makes many, tied to the owner's
     // death through one subscription, in the order they were made; `ending`
-    // while the owner's death ends them.
+    // while the owner's death ends them. Groups and their lists are made and
+    // let go of with every deployment of the owner and every spawn it reaches:
+    // their lists are kept small blocks.
+    using TiedEffects = Rx::detail::SmallBlockVector<std::weak_ptr<Effect::IEffect>>;
     struct DeathTieGroup {
-        std::vector<std::weak_ptr<Effect::IEffect>> effects;
+        TiedEffects effects;
         Rx::Disposable subscription;
         bool ending = false;
     };
@@ -74,10 +78,10 @@ private:
         Rx::Disposable subscription;
     };
     mutable std::vector<DeathTie> m_DeathTies;
-    mutable std::vector<std::shared_ptr<DeathTieGroup>> m_DeathTieGroups;
+    mutable Rx::detail::SmallBlockVector<std::shared_ptr<DeathTieGroup>> m_DeathTieGroups;
     // The room of a group's list let go of, empty, for the next group: an
     // owner deployed again and again makes a group each time.
-    mutable std::vector<std::weak_ptr<Effect::IEffect>> m_SpareGroupRoom;
+    mutable TiedEffects m_SpareGroupRoom;
     // The list's length at which the next tie first undoes those of gone effects.
     mutable std::size_t m_LetGoAt = 0;
 };
