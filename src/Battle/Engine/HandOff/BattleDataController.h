@@ -60,8 +60,8 @@ public:
     // The speed animations play at now: 0 while a battle locator exists and its
     // BattleStart updater is not running (paused, a dialog or tutorial step, the
     // opening, the end animation), otherwise GameSpeed(). Outside the battle scene
-    // it is GameSpeed(). Inline: every skill charge step asks it.
-    float PlayingGameSpeed() const {
+    // it is GameSpeed(). Always inline: every skill charge step asks it.
+    [[gnu::always_inline]] float PlayingGameSpeed() const {
         const std::int64_t frame = Engine::Time::FrameCount();
         // While the locator provider's list stands as it stood at the look-up,
         // the locator found is still listed, and so alive (the list holds its
