@@ -14,7 +14,7 @@ namespace {
 
 // The nearest enabled canvas strictly above `object`.
 Handle<Canvas> CanvasAbove(const GameObject& object) {
-    const Handle<Transform> parent = object.transform()->parent();
+    const Transform* parent = object.GetTransform().parentTransform();
     return parent ? Canvas::FindNearestCanvas(*parent) : Handle<Canvas>();
 }
 
@@ -66,8 +66,9 @@ void Canvas::SetPlaneDistance(float value) {
 }
 
 float Canvas::scaleFactor() const {
-    const Handle<Canvas> root = rootCanvas();
-    return root.Get() == this ? m_scaleFactor : root->m_scaleFactor;
+    // Most canvases asked are roots: one look above tells.
+    const Handle<Canvas> above = CanvasAbove(*gameObject());
+    return above ? above->rootCanvas()->m_scaleFactor : m_scaleFactor;
 }
 
 void Canvas::SetScaleFactor(float value) {
@@ -108,11 +109,21 @@ void Canvas::Place() {
     if (!isActiveAndEnabled() || !isRootCanvas() || m_renderMode == RenderMode::WorldSpace) {
         return;
     }
-    const Handle<RectTransform> rect = HandleCast<RectTransform>(transform());
+    // Looked up once: what follows runs only the engine's own placing code,
+    // which deletes nothing, so the rectangle stays for the whole call.
+    Transform* const transformNow = transform().Get();
+    RectTransform* const rect = transformNow ? Detail::FastCast<RectTransform>(transformNow) : nullptr;
     if (!rect) {
         return;
     }
-    const Rect pixels = pixelRect();
+    // A root is its own root canvas: the camera that draws it is the one of
+    // its own mode (what pixelRect() and renderingCamera() find for it).
+    const Handle<Camera> cameraHandle =
+        m_renderMode == RenderMode::ScreenSpaceCamera ? m_worldCamera : Handle<Camera>();
+    Camera* const camera = cameraHandle.Get();
+    const Rect pixels = camera ? camera->pixelRect()
+                               : Rect{0.0f, 0.0f, static_cast<float>(Screen::width()),
+                                      static_cast<float>(Screen::height())};
     const float scale = m_scaleFactor;
     const Vector2 size{pixels.width / scale, pixels.height / scale};
     // Written only when they differ: each write places the whole tree below.
@@ -126,7 +137,6 @@ void Canvas::Place() {
     if (!(rect->sizeDelta() == size)) {
         rect->SetSizeDelta(size);
     }
-    const Handle<Camera> camera = m_renderMode == RenderMode::ScreenSpaceCamera ? m_worldCamera : Handle<Camera>();
     Vector3 angles{};
     Vector3 position{pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f, 0.0f};
     float unit = scale;

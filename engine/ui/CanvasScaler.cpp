@@ -35,7 +35,8 @@ void CanvasScaler::UpdateScale() {
     if (!isActiveAndEnabled()) {
         return;
     }
-    const Handle<Canvas> canvas = GetComponent<Canvas>();
+    // Looked up once: nothing here runs code that could delete it.
+    Canvas* const canvas = GetComponent<Canvas>().Get();
     if (!canvas || !canvas->isRootCanvas()) {
         return;
     }

@@ -97,6 +97,13 @@ TEST_F(CanvasTest, NestedCanvasesShareTheirRootsOrderUnlessTheyOverrideIt) {
     EXPECT_EQ(nested->rootCanvas(), root);
     EXPECT_EQ(nested->sortingOrder(), 5);
     EXPECT_FLOAT_EQ(nested->scaleFactor(), 2.0f);
+    // A nested canvas's own factor does not count, and one two canvases down
+    // reads the outermost one's.
+    nested->SetScaleFactor(3.0f);
+    EXPECT_FLOAT_EQ(nested->scaleFactor(), 2.0f);
+    auto inner = Make<Canvas>("Inner", panel, {}, {4.0f, 4.0f});
+    EXPECT_EQ(inner->rootCanvas(), root);
+    EXPECT_FLOAT_EQ(inner->scaleFactor(), 2.0f);
     nested->SetOverrideSorting(true);
     EXPECT_EQ(nested->sortingOrder(), 50);
     // A nested canvas keeps the place its rectangle gives it.
