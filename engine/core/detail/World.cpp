@@ -426,12 +426,19 @@ CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
     Component* const* const entries = list.components.data();
     const CallList::BoundCall* const calls = list.calls.data();
     for (std::size_t first = 0; word != end; ++word, first += 64) {
+        // The word's own entries and calls (a word covers at least one entry,
+        // so these stay inside the arrays), kept as bases of their own: the
+        // empty asm keeps GCC from folding them back into the first entry's
+        // index, which costs an add a call.
+        Component* const* wordEntries = entries + first;
+        const CallList::BoundCall* wordCalls = calls + first;
+        asm("" : "+r"(wordEntries), "+r"(wordCalls));
         for (std::uint64_t bits = *word; bits != 0;) {
             const auto bit = static_cast<unsigned>(std::countr_zero(bits));
-            Component* component = entries[first + bit];
+            Component* component = wordEntries[bit];
             looping = component;
             try {
-                calls[first + bit](component);
+                wordCalls[bit](component);
             } catch (...) {
                 LogCurrentException("a component callback");
             }
