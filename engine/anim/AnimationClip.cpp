@@ -838,15 +838,14 @@ void AnimationClip::RunNone(const Step*, const Pass&) {}
 const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
     const auto empty = [](HeldValues& held) {
         for (std::size_t slot = 0; slot < HeldValues::kSlots; ++slot) {
-            held.entries[slot << held.strideShift] = std::bit_cast<float>(HeldValues::kFree);
+            held.Entry(slot)[0] = std::bit_cast<float>(HeldValues::kFree);
         }
         held.used = 0;
         held.hits = 0;
     };
     if (!m_held) {
         m_held = std::make_unique<HeldValues>();
-        m_held->strideShift = static_cast<unsigned>(std::bit_width(m_curveCount)); // 1 + m_curveCount floats
-        m_held->entries = std::make_unique<float[]>(HeldValues::kSlots << m_held->strideShift);
+        m_held->lines = std::make_unique<HeldValues::Line[]>(HeldValues::kSlots);
         empty(*m_held);
         m_heldNow = m_loop ? nullptr : m_held.get();
     }
@@ -867,10 +866,10 @@ const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
     }
     const auto bits = std::bit_cast<std::uint32_t>(time);
     std::size_t slot = HeldValues::Slot(bits);
-    while (std::bit_cast<std::uint32_t>(held.entries[slot << held.strideShift]) != HeldValues::kFree) {
+    while (std::bit_cast<std::uint32_t>(held.Entry(slot)[0]) != HeldValues::kFree) {
         slot = (slot + 1) % HeldValues::kSlots;
     }
-    float* const entry = held.entries.get() + (slot << held.strideShift);
+    float* const entry = held.Entry(slot);
     entry[0] = std::bit_cast<float>(bits);
     ++held.used;
     for (std::size_t i = 0; i + 1 < m_steps.size(); ++i) {

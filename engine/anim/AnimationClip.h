@@ -324,6 +324,9 @@ private:
         std::uint32_t values = 0; // where its values start among a time's
         bool opensObject = true;
     };
+    // The most curves a clip whose values are held has: an entry then takes
+    // one line.
+    static constexpr std::size_t kMaxHeldCurves = 15;
     // Values by the bits of the clip time, in open addressing: each entry is
     // the time's bits, then the values of the steps in order, each step's in
     // the order of its axes. Made at the first such sample and emptied when
@@ -335,21 +338,28 @@ private:
         static constexpr std::uint32_t kFree = 0xFFFFFFFFu; // bits of a NaN, which is never held
         static constexpr std::uint32_t kPause = 4096;
         static constexpr std::uint32_t kLongestPause = std::uint32_t{1} << 20;
-        unsigned strideShift = 0; // an entry takes 1 << strideShift floats
+        // An entry takes one cache line whatever the clip's curves (the time
+        // and at most kMaxHeldCurves values), so that a search steps a fixed
+        // distance and reads one line a time.
+        struct alignas(64) Line {
+            float floats[16];
+        };
         std::uint32_t nextPause = kPause;
         std::size_t used = 0;
         std::size_t hits = 0; // times found since it was last emptied
-        std::unique_ptr<float[]> entries;
+        std::unique_ptr<Line[]> lines;
+        static_assert(1 + kMaxHeldCurves <= sizeof(Line) / sizeof(float), "an entry fits its line");
 
         // Where the search for `bits` starts.
         static std::size_t Slot(std::uint32_t bits) noexcept {
             return static_cast<std::size_t>((bits * 0x9E3779B1u) >> 24) % kSlots;
         }
+        float* Entry(std::size_t slot) noexcept { return lines[slot].floats; }
         // The values kept for `time` (a number), null when there are none.
         [[gnu::always_inline]] const float* Find(float time) noexcept {
             const auto bits = std::bit_cast<std::uint32_t>(time);
             for (std::size_t slot = Slot(bits);; slot = (slot + 1) % kSlots) {
-                const float* const entry = entries.get() + (slot << strideShift);
+                const float* const entry = Entry(slot);
                 const auto tag = std::bit_cast<std::uint32_t>(entry[0]);
                 if (tag == bits) [[likely]] {
                     ++hits;
@@ -361,9 +371,6 @@ private:
             }
         }
     };
-    // The most curves a clip whose values are held has: an entry then takes
-    // one line.
-    static constexpr std::size_t kMaxHeldCurves = 15;
     // The values of every step at `time`: found in m_held, or read (from the
     // keys at `hints`, the bindings' ones) and kept; null for a time that is
     // not a number, and when the values are not kept from then on for a
