@@ -335,7 +335,7 @@ bool AnimationState::PoseAnew(Skeleton& skeleton) const {
         const TrackClock& clock = m_tracks[track].clock;
         return clock.playing ? Shown{clock.animation, clock.PoseTime()} : Shown{};
     };
-    bool same = skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision && m_trackCount == m_shownCount;
+    bool same = HoldsPose(skeleton) && m_trackCount == m_shownCount;
     for (int i = 0; same && i < m_trackCount; ++i) {
         same = shownNow(static_cast<std::size_t>(i)) == m_tracks[static_cast<std::size_t>(i)].shown;
     }
@@ -352,7 +352,6 @@ bool AnimationState::PoseAnew(Skeleton& skeleton) const {
         m_tracks[t].shown = shownNow(t);
     }
     m_shownCount = m_trackCount;
-    m_posedId = skeleton.id();
     m_posedRevision = skeleton.revision();
     return true;
 }

@@ -223,10 +223,9 @@ private:
     bool QuietlyShown() const noexcept {
         return std::bit_cast<std::uint16_t>(m_flags) == std::bit_cast<std::uint16_t>(Flags{false, true});
     }
-    // Holds past its check of the tracks.
-    bool HoldsPose(const Skeleton& skeleton) const noexcept {
-        return skeleton.id() == m_posedId && skeleton.revision() == m_posedRevision;
-    }
+    // Holds past its check of the tracks: the skeleton's revision, which no
+    // other skeleton ever has, is the one the last Apply left.
+    bool HoldsPose(const Skeleton& skeleton) const noexcept { return skeleton.revision() == m_posedRevision; }
     // Sets the quiet flag from the tracks; called wherever a track is set or
     // emptied.
     void NoteQuiet() noexcept {
@@ -249,10 +248,9 @@ private:
     };
 
     // What each frame reads comes first, side by side, in the state's first
-    // line: the skeleton (id and revision) the last Apply left (no skeleton
-    // has id 0), the track count, the flags, and the front of the first
+    // line: the skeleton's revision the last Apply left (no skeleton has
+    // revision 0), the track count, the flags, and the front of the first
     // track's clock.
-    mutable std::uint64_t m_posedId = 0;
     mutable std::uint64_t m_posedRevision = 0;
     // Tracks 0 .. m_trackCount - 1 may hold an entry.
     int m_trackCount = 0;

@@ -40,7 +40,7 @@ bool Skeleton::SetSkin(std::string_view name) {
     }
     if (m_skin != skin) {
         m_skin = skin;
-        ++m_revision;
+        Changed();
     }
     return true;
 }
@@ -48,7 +48,7 @@ bool Skeleton::SetSkin(std::string_view name) {
 void Skeleton::SetBonesToSetupPose() {
     const auto& setup = m_data->setupPose();
     std::copy(setup.begin(), setup.end(), m_pose.begin());
-    ++m_revision;
+    Changed();
 }
 
 void Skeleton::SetSlotsToSetupPose() {
@@ -56,14 +56,14 @@ void Skeleton::SetSlotsToSetupPose() {
     for (std::size_t i = 0; i < slots.size(); ++i) {
         m_attachments[i] = slots[i].attachment;
     }
-    ++m_revision;
+    Changed();
 }
 
 void Skeleton::SetSlotAttachmentName(std::size_t slot, std::string_view name) {
     std::string& shown = m_attachments.at(slot);
     if (shown != name) {
         shown.assign(name);
-        ++m_revision;
+        Changed();
     }
 }
 

@@ -12,11 +12,14 @@
 // revision on; getting the bones for writing counts as one. What was computed
 // from the skeleton at a revision still holds while the revision is the same:
 // UpdateWorldTransform does nothing then, and the animation state and the
-// graphic skip what they would only repeat. Main thread only.
+// graphic skip what they would only repeat. The revisions of all skeletons
+// come from one clock, so no two skeletons ever share one: a revision tells
+// the skeleton as well as its pose. Main thread only.
 
 #include "engine/rx/detail/SmallBlocks.h"
 #include "engine/skeletal/SkeletonData.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -67,7 +70,7 @@ public:
     using Array = Rx::detail::SmallBlockVector<T>;
 
     Array<BonePose>& bones() noexcept {
-        ++m_revision;
+        Changed();
         return m_pose;
     }
     const Array<BonePose>& bones() const noexcept { return m_pose; }
@@ -87,9 +90,15 @@ public:
     std::uint64_t revision() const noexcept { return m_revision; }
 
 private:
+    // Moves the revision on to the clock's next value.
+    void Changed() noexcept { m_revision = s_revisionClock.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+    // The last revision any skeleton took (none is 0).
+    static inline std::atomic<std::uint64_t> s_revisionClock{0};
+
     // What a frame reads (whether the pose changed) comes first.
     std::uint64_t m_id;
-    std::uint64_t m_revision = 0;
+    std::uint64_t m_revision = 0; // a change is made before the skeleton is handed out
     // The revision the world transforms were computed at; none yet.
     std::uint64_t m_worldRevision = ~std::uint64_t{0};
     std::shared_ptr<const SkeletonData> m_data;

@@ -206,6 +206,15 @@ TEST(AnimationStateTest, ApplyRepeatsNothingUntilThePoseOrTheSkeletonChanges) {
     EXPECT_EQ(other.world()[3].tx, 20.0f) << "the world waits for UpdateWorldTransform";
     other.UpdateWorldTransform();
     EXPECT_EQ(other.world()[3].tx, tipX);
+    // Two skeletons made alike, with as many changes each, are told apart.
+    Skeleton first(data);
+    Skeleton second(data);
+    EXPECT_TRUE(state.Apply(first));
+    EXPECT_TRUE(state.Apply(second));
+    EXPECT_FALSE(state.Apply(second));
+    EXPECT_TRUE(state.Apply(first));
+    first.UpdateWorldTransform();
+    EXPECT_EQ(first.world()[3].tx, tipX);
 
     // A finished play holds its pose: more time changes nothing, until the
     // bone moves again with a new play.
