@@ -72,13 +72,16 @@ struct TrackClock {
     float PoseTime() const noexcept { return posesNothing ? 0.0f : AnimationTime(); }
     // Moves on by `delta` seconds of the entry; the completions passed. The
     // steps of most frames are taken here: a loop short of its next start, or
-    // a play short of its end or completed already (a positive, finite step).
+    // a play short of its end or completed already (a step that moves the
+    // time on to a finite time).
     int Advance(float delta) noexcept { return StepWithin(delta) ? 0 : AdvanceFully(delta); }
     // That common step alone: false, changing nothing, when the step is
-    // another one (an infinite step, or one that makes the time infinite, is).
+    // another one (one of no time, back, not a number, too small to move the
+    // time, or to an infinite time is; AdvanceFully ends such a step as this
+    // one would, or changes nothing).
     bool StepWithin(float delta) noexcept {
         const float time = trackTime + delta;
-        if (delta > 0.0f && time < stepLimit) {
+        if (trackTime < time && time < stepLimit) {
             trackTime = time;
             return true;
         }

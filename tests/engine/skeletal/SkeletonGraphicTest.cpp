@@ -188,8 +188,9 @@ TEST_F(SkeletonGraphicTest, PlaysWithoutTimelinesCompleteFrameByFrameAsTheirTime
 
 TEST_F(SkeletonGraphicTest, StepsThatMoveNoTimeTellNothingAndATimeRunOutStaysThere) {
     // Alone on its track (the quiet step) or beside a second one: a step that
-    // is not a positive, finite time moves nothing, and a play whose time has
-    // run out to infinity is told nothing more.
+    // is not a positive, finite time, or one too small to move the time on,
+    // moves nothing, and a play whose time has run out to infinity is told
+    // nothing more.
     constexpr float kMax = std::numeric_limits<float>::max();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     for (const bool secondTrack : {false, true}) {
@@ -201,7 +202,8 @@ TEST_F(SkeletonGraphicTest, StepsThatMoveNoTimeTellNothingAndATimeRunOutStaysThe
         int completed = 0;
         auto seen = entry->Complete().Subscribe([&completed] { ++completed; });
         graphic->Update(0.5f);
-        for (const float step : {0.0f, -0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), kInfinity, -kInfinity}) {
+        for (const float step :
+             {0.0f, -0.0f, -1.0f, 1.0e-10f, std::numeric_limits<float>::quiet_NaN(), kInfinity, -kInfinity}) {
             graphic->Update(step);
             EXPECT_EQ(entry->TrackTime(), 0.5f) << "step " << step << ", second track " << secondTrack;
         }
