@@ -78,9 +78,25 @@ struct FreeList {
     std::size_t count = 0;
 };
 
+// When a class has neither a block let go of nor a spare to give, it takes
+// one block from the heap and half as many again as it has taken so far (at
+// most kMostRefillBytes of them), and keeps those as spares, apart from the
+// blocks let go of: a battle that reaches a new peak of live units or shots a
+// little above the last one then finds their blocks already there.
+constexpr std::size_t kRefillDivisor = 2;
+constexpr std::size_t kMostRefillBytes = 16384;
+
+// The spares of a class, and how many blocks it has taken from the heap.
+struct Spares {
+    FreeBlock* head = nullptr;
+    std::size_t count = 0;
+    std::size_t taken = 0;
+};
+
 // Plain thread-local data, usable at any time in the thread's life, also
 // after the keeper below has let go of the blocks (closed is then set).
 thread_local constinit FreeList t_lists[kTiers][kClasses] = {};
+thread_local constinit Spares t_spares[kTiers][kClasses] = {};
 thread_local constinit bool t_keeperMade = false;
 thread_local constinit bool t_closed = false;
 
@@ -115,6 +131,13 @@ struct Keeper {
                     DeleteBlock(block, static_cast<Tier>(tier));
                 }
                 list.count = 0;
+                Spares& spares = t_spares[tier][c];
+                while (FreeBlock* block = spares.head) {
+                    QUARN_UNPOISON(block, ClassSize(c));
+                    spares.head = block->next;
+                    DeleteBlock(block, static_cast<Tier>(tier));
+                }
+                spares.count = 0;
             }
         }
     }
@@ -123,6 +146,46 @@ struct Keeper {
 [[gnu::noinline]] void MakeKeeper() noexcept {
     static thread_local Keeper keeper;
     (void)keeper;
+}
+
+// A block of class `c` for `size` bytes when no block of the class was let
+// go of: a spare, or a fresh one from the heap, taking the class's next
+// spares with it.
+[[gnu::noinline]] void* TakeSpare(std::size_t size, std::size_t c, Tier tier) {
+    const std::size_t classSize = ClassSize(c);
+    Spares& spares = t_spares[tier][c];
+    if (FreeBlock* block = spares.head) {
+        QUARN_UNPOISON(block, classSize);
+        spares.head = block->next;
+        --spares.count;
+        QUARN_POISON(reinterpret_cast<char*>(block) + size, classSize - size);
+        return block;
+    }
+    if (!t_keeperMade) {
+        MakeKeeper();
+    }
+    // Room for the largest size of the class, so that the block serves any.
+    void* const block = NewBlock(classSize, tier);
+    ++spares.taken;
+    QUARN_POISON(static_cast<char*>(block) + size, classSize - size);
+    if (t_closed) {
+        return block; // no keeper is left to give spares back
+    }
+    const std::size_t most = std::max<std::size_t>(1, kMostRefillBytes / classSize);
+    const std::size_t refill = std::min(spares.taken / kRefillDivisor, most);
+    try {
+        for (std::size_t i = 0; i < refill; ++i) {
+            auto* const spare = static_cast<FreeBlock*>(NewBlock(classSize, tier));
+            spare->next = spares.head;
+            spares.head = spare;
+            ++spares.count;
+            ++spares.taken;
+            QUARN_POISON(spare, classSize);
+        }
+    } catch (const std::bad_alloc&) {
+        // The block asked for is there; the spares can wait for the next time.
+    }
+    return block;
 }
 
 // A block of a kept size (1..kLargestKept) from the lists of `tier`.
@@ -138,13 +201,7 @@ struct Keeper {
         QUARN_POISON(reinterpret_cast<char*>(block) + size, classSize - size);
         return block;
     }
-    if (!t_keeperMade) {
-        MakeKeeper();
-    }
-    // Room for the largest size of the class, so that the block serves any.
-    void* const block = NewBlock(classSize, tier);
-    QUARN_POISON(static_cast<char*>(block) + size, classSize - size);
-    return block;
+    return TakeSpare(size, c, tier);
 }
 
 [[gnu::always_inline]] inline void Give(void* block, std::size_t size, Tier tier) noexcept {
@@ -215,6 +272,13 @@ void GiveBlock(void* block, std::size_t size, std::align_val_t alignment) noexce
         return;
     }
     Give(block, size, kAligned);
+}
+
+std::size_t SpareBlocks(std::size_t size) noexcept {
+    if (!IsKept(size)) {
+        return 0;
+    }
+    return t_spares[kPlain][ClassOf(size)].count;
 }
 
 } // namespace Rx::detail

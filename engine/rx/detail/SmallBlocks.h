@@ -10,7 +10,10 @@
 // that, up to kLargestKept bytes. Each class keeps at most kKeptPerClass
 // blocks and at most kKeptBytesPerClass bytes of them; the rest, larger blocks
 // and those let go of by a thread that never took one go back to the heap at
-// once, and a thread's kept blocks go back when it ends. Blocks aligned past
+// once, and a thread's kept blocks go back when it ends. A class that has to
+// go to the heap takes half as many again as it has taken so far (up to 16 KiB
+// of them) and keeps them as spares for its next new blocks, so that a peak a
+// little above the last finds its blocks there. Blocks aligned past
 // the default, up to kLargestKeptAlignment, are kept on lists of their own. A
 // kept block is poisoned for the address sanitizer until it is taken again.
 
@@ -36,6 +39,9 @@ void GiveBlock(void* block, std::size_t size) noexcept;
 // default, as operator new takes it).
 void* TakeBlock(std::size_t size, std::align_val_t alignment);
 void GiveBlock(void* block, std::size_t size, std::align_val_t alignment) noexcept;
+// How many spares the calling thread keeps for blocks of `size` bytes of the
+// default alignment (a kept size), for tests and benchmarks.
+std::size_t SpareBlocks(std::size_t size) noexcept;
 
 // An allocator of such blocks, for the shared objects of the streams (their
 // subjects' cores, receivers and sinks) and the lists of the objects made and

@@ -6,6 +6,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -83,6 +84,49 @@ TEST(RecyclingAllocatorTest, KeepsTheAlignmentOfAnOverAlignedType) {
         }
     }
     EXPECT_LE(seen.size(), 3u) << "later rounds take the blocks of the earlier ones";
+}
+
+// With nothing let go of, a block from the heap comes with half as many again
+// as the type has taken so far as spares (at most kMostSpares); the spares
+// serve before the heap, and a block let go of serves before a spare.
+TEST(RecyclingAllocatorTest, AnEmptyListTakesSparesForTheNextPeak) {
+    struct Contact {
+        explicit Contact(int value) : value(value) {}
+        const void* owner = nullptr;
+        int value;
+    };
+    using Allocator = RecyclingAllocator<Contact>;
+    Allocator allocator;
+    std::vector<Contact*> made;
+    std::size_t taken = 0;
+    std::size_t largestRefill = 0;
+    for (int i = 0; i < 300; ++i) {
+        const std::size_t sparesBefore = Allocator::Spares();
+        made.push_back(::new (static_cast<void*>(allocator.allocate(1))) Contact(i));
+        if (sparesBefore > 0) {
+            ASSERT_EQ(Allocator::Spares(), sparesBefore - 1) << i;
+        } else {
+            ++taken;
+            const std::size_t refill = std::min(taken / 2, Allocator::kMostSpares);
+            taken += refill;
+            largestRefill = std::max(largestRefill, refill);
+            ASSERT_EQ(Allocator::Spares(), refill) << i;
+        }
+    }
+    EXPECT_EQ(largestRefill, Allocator::kMostSpares);
+    EXPECT_EQ(std::set<Contact*>(made.begin(), made.end()).size(), made.size());
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        EXPECT_EQ(made[i]->value, static_cast<int>(i));
+    }
+
+    const std::size_t spares = Allocator::Spares();
+    made.back()->~Contact();
+    allocator.deallocate(made.back(), 1);
+    EXPECT_EQ(allocator.allocate(1), made.back());
+    EXPECT_EQ(Allocator::Spares(), spares);
+    for (Contact* contact : made) {
+        allocator.deallocate(contact, 1);
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

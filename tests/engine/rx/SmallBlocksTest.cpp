@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,7 @@ using Rx::detail::kKeptBytesPerClass;
 using Rx::detail::kKeptPerClass;
 using Rx::detail::kLargestKept;
 using Rx::detail::kLargestKeptAlignment;
+using Rx::detail::SpareBlocks;
 using Rx::detail::TakeBlock;
 
 // Each case runs on a thread of its own, whose kept blocks start empty and go
@@ -157,6 +159,55 @@ TEST(SmallBlocksTest, BlocksComeBackLastGivenFirstUpToTheLimitOfAClass) {
         }
         for (std::size_t i = 0; i < kKeptPerClass; ++i) {
             GiveBlock(blocks[i], kSize);
+        }
+    });
+}
+
+// A class with nothing to give takes one block from the heap and half as many
+// again as it has taken so far as spares; the spares serve before the heap,
+// and a block let go of serves before a spare. A class of large blocks takes
+// at most 16 KiB of spares at a time.
+TEST(SmallBlocksTest, AClassThatGoesToTheHeapKeepsHalfAsManyAgainAsSpares) {
+    OnFreshThread([] {
+        for (const std::size_t size : {std::size_t{72}, kLargestKept}) {
+            const std::size_t most = std::max<std::size_t>(1, 16384 / size);
+            std::vector<void*> blocks;
+            std::size_t taken = 0;
+            std::size_t largestRefill = 0;
+            for (int i = 0; i < 120; ++i) {
+                const std::size_t sparesBefore = SpareBlocks(size);
+                auto* block = static_cast<unsigned char*>(TakeBlock(size));
+                std::memset(block, 0xcd, size);
+                blocks.push_back(block);
+                if (sparesBefore > 0) {
+                    ASSERT_EQ(SpareBlocks(size), sparesBefore - 1) << size << " block " << i;
+                } else {
+                    ++taken;
+                    const std::size_t refill = std::min(taken / 2, most);
+                    taken += refill;
+                    largestRefill = std::max(largestRefill, refill);
+                    ASSERT_EQ(SpareBlocks(size), refill) << size << " block " << i;
+                }
+#if defined(__SANITIZE_ADDRESS__)
+                // A spare, as any block, is the caller's up to the size asked
+                // for (the memset above) and no further.
+                if (size < kLargestKept) {
+                    EXPECT_TRUE(__asan_address_is_poisoned(block + size)) << i;
+                }
+#endif
+            }
+            if (size == kLargestKept) {
+                EXPECT_EQ(largestRefill, most);
+            }
+            EXPECT_EQ(std::set<void*>(blocks.begin(), blocks.end()).size(), blocks.size()) << size;
+
+            const std::size_t spares = SpareBlocks(size);
+            GiveBlock(blocks.back(), size);
+            EXPECT_EQ(TakeBlock(size), blocks.back()) << size;
+            EXPECT_EQ(SpareBlocks(size), spares) << size;
+            for (void* block : blocks) {
+                GiveBlock(block, size);
+            }
         }
     });
 }
