@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,41 @@ TEST(PriorityQueueTest, AnEmptiedPriorityIsSkippedUntilItemsArriveAgain) {
     queue.Enqueue(9, "high again");
     EXPECT_EQ(queue.Dequeue(), "high again");
     EXPECT_EQ(queue.Dequeue(), "low again");
+}
+
+// A priority's items keep their order while its queue wraps round its slots
+// and grows in the middle of a wrap, and an item handed out is no longer held.
+TEST(PriorityQueueTest, KeepsOrderThroughWrapsAndGrowthAndHoldsNothingHandedOut) {
+    PriorityQueue<std::shared_ptr<int>> queue;
+    std::vector<std::shared_ptr<int>> made;
+    int next = 0;
+    const auto enqueue = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            made.push_back(std::make_shared<int>(next++));
+            queue.Enqueue(2, made.back());
+        }
+    };
+    std::vector<int> served;
+    const auto dequeue = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            served.push_back(*queue.Dequeue());
+        }
+    };
+    enqueue(3);
+    dequeue(2);
+    enqueue(3); // wraps round the first slots
+    enqueue(5); // grows while wrapped
+    dequeue(6);
+    enqueue(2);
+    dequeue(static_cast<int>(queue.Count()));
+    std::vector<int> expected(static_cast<std::size_t>(next));
+    for (int i = 0; i < next; ++i) {
+        expected[static_cast<std::size_t>(i)] = i;
+    }
+    EXPECT_EQ(served, expected);
+    for (const auto& item : made) {
+        EXPECT_EQ(item.use_count(), 1) << *item;
+    }
 }
 
 TEST(PriorityQueueTest, DequeueWithNothingQueuedFails) {

@@ -28,6 +28,7 @@ using Quarn::Domain::Units::Affiliation;
 
 // The first remaining time, in whole seconds, that counts as the last minute.
 constexpr std::int32_t kLastMinuteBelow = 61;
+constexpr std::size_t kBannerRoom = 128;
 
 } // namespace
 
@@ -53,7 +54,11 @@ std::shared_ptr<BattleSystemInformationPlayer::Data> BattleSystemInformationPlay
             return record;
         }
     }
-    return _records.emplace_back(std::make_shared<Data>());
+    auto& record = _records.emplace_back(std::make_shared<Data>());
+    // Room for any banner with a unit's name in it, so that a record reused for
+    // a longer banner than it held before keeps its storage.
+    record->_message.reserve(kBannerRoom);
+    return record;
 }
 
 void BattleSystemInformationPlayer::Queue(std::shared_ptr<Data> record) {
