@@ -43,11 +43,14 @@ public:
         : m_Runner(&runner), m_Unit(unit), m_Timeline(&timeline), m_MadeInFrame(timeline.CurrentFrame()) {}
 
     void OnFrame() override {
-        if (m_Timeline->FrameCount() <= m_MadeInFrame) return;
         // The unit and whether the runner's object lives, as the handles name
         // them: looked up again only once the hierarchy generation has moved
-        // on, as no object or component is deleted while it stands.
+        // on, as no object or component is deleted while it stands. Nothing is
+        // looked up, and so no generation kept, within the frame the node was
+        // made in: a frame count only grows, so once a look-up has been made
+        // the frame is past.
         if (const std::uint64_t generation = Engine::Detail::HierarchyGeneration(); generation != m_SeenGeneration) {
+            if (m_Timeline->FrameCount() <= m_MadeInFrame) return;
             m_SeenUnit = m_Unit.Get();
             m_SeenObserver = static_cast<bool>(m_Runner->UpdateObserver);
             m_SeenGeneration = generation;
