@@ -33,17 +33,21 @@ float KeyOf(const Unit& unit, float home) {
 // ahead of it, `last` at first, or `end`; `last` is left at the key of the edge
 // ahead of the one returned. Most frames find a list in order, so this walk
 // that only reads is most of a sort: out of line, so that it is compiled as
-// the tight loop it is rather than around the moves.
+// the tight loop it is rather than around the moves, with the key ahead held
+// in a register and four edges a round.
 template <class Edge, class KeyOfEdge, class Order>
 [[gnu::noinline]] const Edge* FirstOutOfOrder(const Edge* at, const Edge* end, float& last, KeyOfEdge key,
                                               Order before) {
+    float ahead = last;
+#pragma GCC unroll 4
     for (; at != end; ++at) {
         const float k = key(*at);
-        if (before(k, last)) [[unlikely]] {
+        if (before(k, ahead)) [[unlikely]] {
             break;
         }
-        last = k;
+        ahead = k;
     }
+    last = ahead;
     return at;
 }
 

@@ -101,6 +101,8 @@ float FrontPointBeyond(UnitEdges& edges, const UnitManager::UnitList& units, flo
     if (const auto* kept = edges.Of(units)) {
         return edges.WithFrontReader([kept, start, pick](auto front) {
             float point = start;
+            // Four edges a round: a frame asks for both sides' points.
+#pragma GCC unroll 4
             for (const auto& edge : *kept) point = pick(point, front(edge));
             return point;
         });
