@@ -216,8 +216,8 @@ public:
         view->m_StepKind = type == typeid(ShortRangeUnit)  ? AbstractUnit::StepKind::Melee
                            : type == typeid(LongRangeUnit) ? AbstractUnit::StepKind::Ranged
                                                            : AbstractUnit::StepKind::Other;
-        m_Steps.members.push_back(view);
-        m_Clamps.members.push_back({view, nullptr, view->LimitKind()});
+        m_Steps.Join(view);
+        m_Clamps.Join({view, nullptr, view->LimitKind()});
         view->m_StepGroup = this;
     }
     // A member leaving during a pass takes no more part in it.
@@ -228,8 +228,8 @@ public:
     }
     // The member's side was set: its clamps read the limit of that side.
     void SideSet(const AbstractUnit& view) {
-        for (ClampMember& member : m_Clamps.members) {
-            if (member.view == &view) member.kind = view.LimitKind();
+        for (ClampMember* member = m_Clamps.begin(); member != m_Clamps.end(); ++member) {
+            if (member->view == &view) member->kind = view.LimitKind();
         }
     }
 
@@ -264,40 +264,62 @@ private:
     static constexpr std::uintptr_t kStepDataOffset = offsetof(AbstractUnit, m_Rect);
 #pragma GCC diagnostic pop
 
-    // The members of one pass, in the order they joined.
+    // The members of one pass, in the order they joined. A member joining
+    // while the pass runs waits apart until its end, so that the list stays
+    // where it is while the pass walks it.
     template <class Member>
     struct Pass {
-        std::vector<Member> members;
+        // The members, followed by kAhead empty places (as a member that left
+        // leaves): the step's asks ahead and the late step's scan run into
+        // them at the end instead of testing for it.
+        static constexpr std::size_t kAhead = 2;
+        std::vector<Member> places = std::vector<Member>(kAhead);
+        std::vector<Member> joining;
         bool running = false;
         bool hasGaps = false;
 
+        Member* begin() noexcept { return places.data(); }
+        Member* end() noexcept { return places.data() + (places.size() - kAhead); }
+
+        void Join(const Member& member) {
+            if (running) {
+                joining.push_back(member);
+            } else {
+                places.insert(places.end() - kAhead, member);
+            }
+        }
+
         void Leave(AbstractUnit* view) noexcept {
-            const auto found =
-                std::find_if(members.begin(), members.end(), [view](Member& member) { return ViewOf(member) == view; });
-            if (found == members.end()) return;
+            const auto isView = [view](Member& member) { return ViewOf(member) == view; };
+            Member* const found = std::find_if(begin(), end(), isView);
+            if (found == end()) {
+                std::erase_if(joining, isView);
+                return;
+            }
             if (running) {
                 Clear(*found);
                 hasGaps = true;
             } else {
-                members.erase(found);
+                places.erase(places.begin() + (found - begin()));
             }
         }
 
         // Runs `work` on each view still there; the step asks two members
-        // ahead (the last member, near the end) for the view's line that
-        // holds the step's data.
+        // ahead (an empty place near the end) for the view's line that holds
+        // the step's data.
         template <class Work>
         void Run(Work work) {
             if (running) return;
             running = true;
-            if (!members.empty()) {
-                // Counted up to the last member, which is also the last asked
-                // for near the end.
-                const std::size_t last = members.size() - 1;
-                for (std::size_t i = 0;; ++i) {
-                    AskAhead(members[std::min(i + 2, last)]);
-                    RunAt(i, work);
-                    if (i == last) break;
+            Member* const stop = end();
+            for (Member* at = begin(); at != stop; ++at) {
+                AskAhead(at[kAhead]);
+                AbstractUnit* const view = *at;
+                if (!view) continue;
+                try {
+                    work(view);
+                } catch (...) {
+                    Dropped(*at);
                 }
             }
             End();
@@ -306,67 +328,51 @@ private:
         // Runs `work` on the members that `needs` picks, passing over the
         // others in one tight scan: for work that does nothing for a member
         // `needs` leaves. A member that left is handed to both (a clamp's has
-        // neither view nor rectangle).
+        // neither view nor rectangle); the scan ends at the first empty place
+        // after the members, which `needs` picks too.
         template <class Needs, class Work>
         void RunWhere(Needs needs, Work work) {
             if (running) return;
             running = true;
-            const std::size_t end = members.size();
-            for (std::size_t i = 0; i < end; ++i) {
-                // The work may have a member join, which may move the list.
-                const Member* const listed = members.data();
-                const Member* const stop = listed + end;
-                const Member* member = listed + i;
-                while (!needs(*member)) {
-                    if (++member == stop) break;
-                }
+            Member* const stop = end();
+            for (Member* member = begin();; ++member) {
+                while (!needs(*member)) ++member;
                 if (member == stop) break;
-                i = static_cast<std::size_t>(member - listed);
-                RunOne(i, work);
+                try {
+                    work(*member);
+                } catch (...) {
+                    Dropped(*member);
+                }
             }
             End();
         }
 
     private:
-        // Asks for the line of the view's step data. A member that left is
-        // null: the ask of a line there is harmless and rare, so that a
-        // member still there needs no test.
+        // Asks for the line of the view's step data. A member that left and
+        // an empty place are null: the ask of a line there is harmless and
+        // rare, so that a member still there needs no test.
         static void AskAhead(const AbstractUnit* view) {
             const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(view) + kStepDataOffset;
             __builtin_prefetch(reinterpret_cast<const void*>(at));
         }
-        // The view is read from the list at `i` again only if it throws: the
-        // work may have a member join, which may move the list.
-        template <class Work>
-        void RunAt(std::size_t i, Work& work) {
-            AbstractUnit* const view = members[i];
-            if (!view) return;
-            try {
-                work(view);
-            } catch (...) {
-                Dropped(i);
-            }
-        }
-        // The member is found at `i` again if it throws, as above.
-        template <class Work>
-        void RunOne(std::size_t i, Work& work) {
-            try {
-                work(members[i]);
-            } catch (...) {
-                Dropped(i);
-            }
-        }
-        // The member at `i` threw: it leaves the pass, and the error is
-        // reported. Out of line, so that the loops keep nothing for it.
-        [[gnu::noinline, gnu::cold]] void Dropped(std::size_t i) {
-            Clear(members[i]);
+        // The member threw: it leaves the pass, and the error is reported.
+        // Out of line, so that the loops keep nothing for it.
+        [[gnu::noinline, gnu::cold]] void Dropped(Member& member) {
+            Clear(member);
             hasGaps = true;
             Rx::detail::ReportUnhandled(std::current_exception());
         }
         void End() {
             if (hasGaps) {
-                std::erase_if(members, [](Member& member) { return ViewOf(member) == nullptr; });
+                const auto members = places.end() - kAhead;
+                places.erase(std::remove_if(places.begin(), members,
+                                            [](Member& member) { return ViewOf(member) == nullptr; }),
+                             members);
                 hasGaps = false;
+            }
+            if (!joining.empty()) {
+                places.insert(places.end() - kAhead, joining.begin(), joining.end());
+                joining.clear();
             }
             running = false;
         }

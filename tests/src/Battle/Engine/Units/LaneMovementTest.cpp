@@ -252,6 +252,8 @@ public:
     std::vector<float>* steps = nullptr;
     // Run in each of its frame steps.
     std::function<void()> onStep;
+    // Its start, within a frame step of another view.
+    void StartWithinTheStep() { OnStart(); }
 
 protected:
     void OnTimeUpdate(float dt) override {
@@ -311,6 +313,39 @@ TEST_F(LaneMovementTest, AUnitEndedWithinTheStepLeavesItAndTheNextUnitStartsAfre
     const float before = X(ranged);
     Step();
     EXPECT_GT(X(ranged), before);
+}
+
+// A view that starts within the frame step takes part from the next pass on,
+// after the views already there; one that ends before that pass never does.
+TEST_F(LaneMovementTest, AViewStartedWithinTheStepTakesPartFromTheNextPass) {
+    StartLane();
+    const auto starter = Engine::GameObject::Create<Engine::RectTransform>("Starter")->AddComponent<CountingView>();
+    std::vector<float> started;
+    starter->steps = &started;
+    Step();
+    // On inactive objects, so that only the starter starts them.
+    const auto inactiveView = [](const char* name) {
+        const auto object = Engine::GameObject::Create<Engine::RectTransform>(name);
+        object->SetActive(false);
+        return object->AddComponent<CountingView>();
+    };
+    const auto joiner = inactiveView("Joiner");
+    const auto leaver = inactiveView("Leaver");
+    std::vector<float> order;
+    joiner->onStep = [&] { order.push_back(2.0f); };
+    leaver->onStep = [&] { order.push_back(3.0f); };
+    starter->onStep = [&] {
+        order.push_back(1.0f);
+        if (!joiner || !leaver) return;
+        joiner->StartWithinTheStep();
+        leaver->StartWithinTheStep();
+        Engine::Object::DestroyImmediate(leaver->gameObject());
+    };
+    Step();
+    EXPECT_EQ(order, std::vector<float>({1.0f}));
+    starter->onStep = [&] { order.push_back(1.0f); };
+    Step(2);
+    EXPECT_EQ(order, std::vector<float>({1.0f, 1.0f, 2.0f, 1.0f, 2.0f}));
 }
 
 TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
