@@ -49,9 +49,12 @@ public:
     static Id Add(Object* object);
     static void Remove(Id id);
 
+    // No slot's generation is 0 (Remove passes over it), so the null handle
+    // matches none without a test of its own. The bound is compared in bytes,
+    // as the slot's address is found, without the table's size in slots.
     static Object* Lookup(std::uint32_t index, std::uint32_t generation) noexcept {
         const auto& slots = Slots();
-        if (generation == 0 || index >= slots.size()) {
+        if (std::size_t{index} * sizeof(ObjectSlot) >= slots.size() * sizeof(ObjectSlot)) {
             return nullptr;
         }
         const ObjectSlot& slot = slots[index];

@@ -57,6 +57,36 @@ TEST_F(Objects, HandleToADeletedObjectStaysNullAfterItsSlotIsReused) {
     EXPECT_EQ(second->name(), "Second");
 }
 
+// The table finds nothing for the null handle's generation, for an index
+// past its end, or for a slot whose generation ran out: that one starts again
+// at 1, never at the null handle's 0.
+TEST_F(Objects, TheTableFindsNoObjectForTheNullGenerationOrPastItsEnd) {
+    using Detail::ObjectTable;
+    auto object = GameObject::Create("Live");
+    const std::uint32_t index = object.SlotIndex();
+    EXPECT_EQ(ObjectTable::Lookup(index, object.Generation()), object.Get());
+    EXPECT_EQ(ObjectTable::Lookup(index, 0), nullptr);
+    const auto size = static_cast<std::uint32_t>(ObjectTable::Slots().size());
+    for (const std::uint32_t past : {size, size + 1, UINT32_MAX}) {
+        EXPECT_EQ(ObjectTable::Lookup(past, 1), nullptr) << past;
+    }
+
+    Object::DestroyImmediate(object);
+    ObjectTable::Slots()[index].generation = UINT32_MAX; // a free slot at its last generation
+    auto last = GameObject::Create("Last");
+    ASSERT_EQ(last.SlotIndex(), index);
+    ASSERT_EQ(last.Generation(), UINT32_MAX);
+    Object::DestroyImmediate(last);
+    EXPECT_EQ(ObjectTable::Slots()[index].generation, 1u);
+    EXPECT_EQ(ObjectTable::Lookup(index, 0), nullptr);
+    EXPECT_FALSE(last);
+    auto next = GameObject::Create("Next");
+    ASSERT_EQ(next.SlotIndex(), index);
+    EXPECT_EQ(ObjectTable::Lookup(index, 1), next.Get());
+    EXPECT_EQ(ObjectTable::Lookup(index, 0), nullptr);
+    EXPECT_FALSE(Handle<GameObject>());
+}
+
 TEST_F(Objects, DereferencingANullOrDeadHandleThrowsNamingTheType) {
     Handle<Greeter> never;
     try {
