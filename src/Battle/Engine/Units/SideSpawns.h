@@ -14,8 +14,10 @@ namespace AppBattle::Units {
 inline Rx::Observable<Engine::Handle<UnitBase>> SideSpawns(const UnitManager& manager,
                                                            Quarn::Domain::Units::Affiliation side) {
     const bool enemies = side != Quarn::Domain::Units::Affiliation::Ally;
+    // Asked by every listener at every spawn: the unit is looked up once.
     return manager.OnSpawned().Where([enemies](const Engine::Handle<UnitBase>& unit) {
-        return unit && unit->unitData() && unit->unitData()->IsEnemy() == enemies;
+        const UnitBase* base = unit.Get();
+        return base && base->unitData() && base->unitData()->IsEnemy() == enemies;
     });
 }
 

@@ -34,6 +34,21 @@ struct KeyedChild {
     std::size_t at;
 };
 
+// The names' ordinal order, as std::string's: a layer's names mostly differ
+// within their first few bytes, which are compared here, in place of a call
+// that costs more than reading them.
+bool NameBefore(const std::string& a, const std::string& b) {
+    constexpr std::size_t Leading = 8;
+    const std::size_t common = std::min(a.size(), b.size());
+    const std::size_t leading = std::min(common, Leading);
+    for (std::size_t i = 0; i < leading; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    // One name begins the other.
+    if (common <= Leading) return a.size() < b.size();
+    return a < b;
+}
+
 // The keys of the last sort, whose room the next sort takes: a unit is placed
 // at every spawn. A sort set off from within a sort finds it taken (empty) and
 // makes room of its own. Main thread only.
@@ -103,7 +118,7 @@ void UnitInstancePlacer::SortChildren(const Engine::Handle<Engine::Transform>& l
     const auto before = [](const KeyedChild& a, const KeyedChild& b) {
         if (a.marker != b.marker) return a.marker;
         if (a.marker) return false;
-        return *a.name < *b.name;
+        return NameBefore(*a.name, *b.name);
     };
     // A unit placed on a layer in order comes last: the stable sort then only
     // takes it to just after the last child that does not go after it.

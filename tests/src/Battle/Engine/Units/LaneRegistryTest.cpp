@@ -274,6 +274,46 @@ TEST_F(LaneRegistryTest, ALayerDrawsSpawnMarkersFirstThenByName) {
     }
 }
 
+// Names are ordered byte by byte as strings compare, however they share their
+// first eight bytes: shorter and longer names, zero and high bytes, and each
+// name coming last onto a layer in order as well as onto one out of order.
+TEST_F(LaneRegistryTest, ALayerOrdersNamesByTheirBytesWhateverTheirLength) {
+    StartLane();
+    using namespace std::string_literals;
+    const std::vector<std::string> names{
+        "abcdefgh"s, "abcdefg"s,   "abcdefghi"s, "abcdefgh\0"s, "abcdefg\0"s, "abcdefgI"s, "abcdefghA"s, "abcdefghZZ"s,
+        ""s,         "\0"s,        "a"s,         "a\xff"s,      "\xe3\x81\x82"s, "\xe3\x81\x82\xe3\x81\x84"s, "B"s, "b"s,
+        "abcdefgh"s, "abcdefghi"s, "ab\0cdefgh"s, "ab\0cdefghi"s};
+    const auto check = [](const std::vector<std::string>& children) {
+        const auto layer = Engine::GameObject::Create("Layer");
+        std::vector<Engine::Handle<Engine::Transform>> made;
+        for (const auto& name : children) {
+            made.push_back(Engine::GameObject::Create(name)->transform());
+            made.back()->SetParent(layer->transform(), false);
+        }
+        std::vector<std::size_t> expected(children.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](std::size_t a, std::size_t b) { return children[a] < children[b]; });
+        AppBattle::Units::UnitInstancePlacer::SortChildren(layer->transform());
+        ASSERT_EQ(layer->transform()->childCount(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(layer->transform()->GetChild(i), made[expected[i]]) << "place " << i;
+        }
+        Engine::Object::Destroy(layer);
+    };
+    SCOPED_TRACE("out of order");
+    check(names);
+    std::vector<std::string> inOrder = names;
+    std::stable_sort(inOrder.begin(), inOrder.end());
+    for (const auto& newcomer : names) {
+        SCOPED_TRACE("a newcomer of " + std::to_string(newcomer.size()) + " bytes onto a layer in order");
+        std::vector<std::string> children = inOrder;
+        children.push_back(newcomer);
+        check(children);
+    }
+}
+
 // The front points the front positions read come straight off the units, as
 // the placement lists give them.
 TEST_F(LaneRegistryTest, FrontPointsMatchThePlacementLists) {
