@@ -7,13 +7,14 @@
 // of the thread that lets go of it, and the next block of that class that
 // thread takes is the one let go of last, with no call into the heap. The
 // classes are 16 bytes apart up to 256 bytes, and four to each doubling above
-// that, up to kLargestKept bytes. Each class keeps at most kKeptPerClass
-// blocks and at most kKeptBytesPerClass bytes of them; the rest, larger blocks
-// and those let go of by a thread that never took one go back to the heap at
-// once, and a thread's kept blocks go back when it ends. A class that has to
-// go to the heap takes half as many again as it has taken so far (up to 16 KiB
-// of them) and keeps them as spares for its next new blocks, so that a peak a
-// little above the last finds its blocks there. Blocks aligned past
+// that, up to kLargestKept bytes. Each class keeps at most kKeptPerClass of
+// the blocks let go of and at most kKeptBytesPerClass bytes of them; the rest,
+// larger blocks and those let go of by a thread that never took one go back
+// to the heap at once, and a thread's kept blocks go back when it ends. A class
+// that has to go to the heap takes half as many again as it has taken so far
+// (up to 16 KiB of them) and keeps them as spares, besides those let go of, for
+// its next new blocks, so that a peak a little above the last finds its blocks
+// there. Blocks aligned past
 // the default, up to kLargestKeptAlignment, are kept on lists of their own. A
 // kept block is poisoned for the address sanitizer until it is taken again.
 
