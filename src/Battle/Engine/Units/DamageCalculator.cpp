@@ -48,6 +48,11 @@ void DamageCalculator::RollCritical() {
     m_IsCritical = Roll() < chance;
 }
 
+void DamageCalculator::HandExchangeTo(KnockBackDamageCalculator& push) && {
+    push.Renew(std::move(m_PreDamageResult));
+    m_PreDamageResult.reset();
+}
+
 bool DamageCalculator::IsOneShotDeadlyToAttacker() const {
     return m_PreDamageResult && m_PreDamageResult->IsAttackerParried();
 }

@@ -20,6 +20,8 @@ class IndividualUnitData;
 
 namespace AppBattle::Units {
 
+class KnockBackDamageCalculator;
+
 class DamageCalculator {
 public:
     // The pre-damage exchange is that of a melee contact; none for projectiles,
@@ -37,6 +39,8 @@ public:
         m_PreDamageResult.reset();
         return taken;
     }
+    // The same, handed straight to the push of the same contact.
+    void HandExchangeTo(KnockBackDamageCalculator& push) &&;
     // The attacker's next hit, with that hit's exchange: the critical roll is
     // made anew, so that the calculator reads as one built for the hit.
     void Renew(Quarn::Domain::Usecase::PreDamageResult&& preDamageResult);

@@ -71,6 +71,8 @@ IndividualUnitData::IndividualUnitData(std::shared_ptr<IBattleUnitData> battleUn
     m_KnockBackResistMax = m_KnockBackResistNow = m_UnitData->KnockBackResist();
     m_UnitId = m_UnitData->UnitId();
     m_IsEnemy = m_UnitData->IsEnemy();
+    m_AttackType = m_UnitData->AttackRangeType() == Quarn::Domain::Chara::AttackType::Short ? Usecase::AttackType::Short
+                                                                                          : Usecase::AttackType::Long;
 
     // All five subscriptions sit in m_Subscriptions, which Dispose() and the
     // destructor end, so neither the sheet nor the bus reaches a unit that is gone.
@@ -193,12 +195,6 @@ float IndividualUnitData::HpRate() const {
     const std::int32_t maxHp = MaxHp();
     if (maxHp <= 0) return 0.0f;
     return static_cast<float>(m_Hp) / static_cast<float>(maxHp);
-}
-
-Usecase::AttackType IndividualUnitData::AttackType() const {
-    return m_UnitData && m_UnitData->AttackRangeType() == Quarn::Domain::Chara::AttackType::Short
-               ? Usecase::AttackType::Short
-               : Usecase::AttackType::Long;
 }
 
 void IndividualUnitData::OnReinforced(const Quarn::Domain::Battle::ReinforceLevel::Result& result) {

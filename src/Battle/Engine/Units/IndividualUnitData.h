@@ -177,7 +177,8 @@ public:
     bool IsEnemy() const override { return m_IsEnemy; }
     // 0 while MaxHp is 0 or less.
     float HpRate() const override;
-    Quarn::Domain::Usecase::AttackType AttackType() const override;
+    // The sheet's range, read when the rules state is made.
+    Quarn::Domain::Usecase::AttackType AttackType() const override { return m_AttackType; }
     PartRate DamageRate() const override { return m_SkillStatus.DamageRate(); }
     PartRate AntiDamageFromMeleeRate() const override { return m_SkillStatus.AntiDamageFromMeleeRate(); }
     PartRate AntiDamageFromRangedRate() const override { return m_SkillStatus.AntiDamageFromRangedRate(); }
@@ -270,6 +271,7 @@ private:
     std::int32_t m_KnockBackResistNow = 0;
     std::int32_t m_UnitId = 0;
     bool m_IsEnemy = false;
+    Quarn::Domain::Usecase::AttackType m_AttackType = Quarn::Domain::Usecase::AttackType::Long;
     // What the leads point into (SetLeads): declared before the streams whose
     // leads point into it, so that it outlives them.
     std::shared_ptr<const void> m_LeadTargets;

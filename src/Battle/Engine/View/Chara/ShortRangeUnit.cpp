@@ -93,12 +93,12 @@ void ShortRangeUnit::DealHit(KeptHit& hit, const Engine::Handle<Engine::GameObje
     object = target.Get();
     if (!object) return;
     if (const Contacted pushed(object->GetComponent<Domain::Usecase::IKnockBackAttackReceiveable>()); pushed) {
-        std::optional<Domain::Usecase::PreDamageResult> preDamage =
-            receiver ? std::move(*hit.damage).TakePreDamageResult() : std::nullopt;
-        if (hit.push) {
-            hit.push->Renew(std::move(preDamage));
+        if (!hit.push) {
+            hit.push.emplace(Attacker(), receiver ? std::move(*hit.damage).TakePreDamageResult() : std::nullopt);
+        } else if (receiver) {
+            std::move(*hit.damage).HandExchangeTo(*hit.push);
         } else {
-            hit.push.emplace(Attacker(), std::move(preDamage));
+            hit.push->Renew(std::nullopt);
         }
         pushed.Found()->ReceiveKnockBackDamage(*hit.push);
     }

@@ -237,6 +237,13 @@ TEST(DamageCalculatorTest, ARenewedCalculatorRollsAnewAndHoldsTheNewExchange) {
     EXPECT_TRUE(calculator.IsCritical());
     EXPECT_FALSE(calculator.IsOneShotDeadlyToAttacker());
     EXPECT_EQ(calculator.GetDamage(std::make_shared<Receiver>(), Rate(10000)).Damage(), 120);
+    // Handed straight to a push that holds an exchange, the new one takes its place.
+    const auto sides = calculator.PreDamageResult()->Attacker();
+    std::move(calculator).HandExchangeTo(push);
+    EXPECT_FALSE(calculator.PreDamageResult().has_value());
+    ASSERT_TRUE(push.PreDamageResult().has_value());
+    EXPECT_EQ(push.PreDamageResult()->Attacker(), sides);
+    EXPECT_EQ(push.KnockBackPower().Damage(), 8);
     push.Renew(std::nullopt);
     EXPECT_FALSE(push.PreDamageResult().has_value());
     EXPECT_EQ(push.KnockBackPower().Damage(), 8);

@@ -470,6 +470,12 @@ TEST_F(IndividualUnitDataTest, HpRateIsZeroWithoutAPositiveMaximum) {
     }
 }
 
+// A melee sheet takes hits as a melee unit, a ranged one as a ranged unit.
+TEST_F(IndividualUnitDataTest, AttackTypeFollowsTheSheetsRange) {
+    EXPECT_EQ(std::make_shared<IndividualUnitData>(Sheet(1))->AttackType(), Kind::Short);
+    EXPECT_EQ(std::make_shared<IndividualUnitData>(Sheet(2))->AttackType(), Kind::Long);
+}
+
 TEST_F(IndividualUnitDataTest, ParriedHitPublishesParryWhileTheReceiverLives) {
     struct Case {
         const char* name;
