@@ -38,10 +38,11 @@ UnitBase::~UnitBase() {
 void UnitBase::PlayVoices(int unitId, std::initializer_list<BattleVoice> voices) {
     Sound::SoundVoice* player = nullptr;
     bool lookedUp = false;
+    const VoiceOutput& output = Output();
     for (const BattleVoice voice : voices) {
         // An output set for tests is asked for again at each voice.
-        if (Output()) {
-            Output()(unitId, voice);
+        if (output) {
+            output(unitId, voice);
             continue;
         }
         if (!lookedUp) {
@@ -115,10 +116,10 @@ void UnitBase::DeleteShowCollision() {
 
 void UnitBase::PlayOnDamageVoice(const Quarn::Domain::Usecase::DamageResult&) {
     if (!m_unitData || !m_Individual) return;
-    const std::int32_t maxHp = m_unitData->MaxHp();
-    const std::int32_t hp = m_Individual->Hp();
     const int unitId = m_unitData->UnitId();
-    if (m_unitData->IsAlly()) {
+    if (m_IsAlly) {
+        const std::int32_t maxHp = m_unitData->MaxHp();
+        const std::int32_t hp = m_Individual->Hp();
         if (hp <= maxHp / 2 && hp >= maxHp / 4 && !isPlaydSmallPinch) {
             isPlaydSmallPinch = true;
             PlayVoice(unitId, BattleVoice::SamallPinch);

@@ -227,11 +227,13 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
     }
     individual->OnDamage()
         .Subscribe([player, observer, view, isEnemy](const Quarn::Domain::Usecase::DamageResult& result) {
-            if (player && view) {
+            // The view is found once for the popup.
+            const AbstractUnit* shown = player ? view.Get() : nullptr;
+            if (shown) {
                 const auto type = result.IsCritical() ? DamageReceiveType::Critical
                                   : isEnemy           ? DamageReceiveType::Enemy
                                                       : DamageReceiveType::Ally;
-                player->Play(view->SelfRectTransform(), type, result.Damage());
+                player->Play(shown->SelfRectTransform(), type, result.Damage());
             }
             // The bus's copy is made only for someone listening.
             if (observer && observer->DamagedUnitSubject().HasObservers())
