@@ -94,6 +94,20 @@ struct QuickPoints {
         constexpr LaneBits kLess{INT32_MIN, INT32_MIN, 0, 0}; // the sign bits of the first two
         return centre + reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(reach) ^ kLess);
     }
+    // Edges() of the points OfUnturnedSides(sides) fixes, made with fewer
+    // steps: their half axes are (x1 - x2, 0) and (0, y2 - y1), so each
+    // reach is one axis's size alone (adding the other's zero leaves it as it
+    // is). The same bits whenever the sides are finite; when one is not, an
+    // edge is not either, as with Edges().
+    [[gnu::always_inline]] static Lanes UnturnedEdges(Lanes sides) noexcept {
+        constexpr LaneBits kSize{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX};
+        constexpr LaneBits kLess{INT32_MIN, INT32_MIN, 0, 0};
+        const Lanes centre = __builtin_shufflevector(sides, sides, 2, 1, 2, 1);
+        const Lanes half = sides - centre; // x1 - x2, 0, 0, y2 - y1
+        const Lanes reach = reinterpret_cast<Lanes>(
+            reinterpret_cast<LaneBits>(__builtin_shufflevector(half, half, 0, 3, 0, 3)) & kSize);
+        return centre + reinterpret_cast<Lanes>(reinterpret_cast<LaneBits>(reach) ^ kLess);
+    }
     // Writes the box they fix, of half axes `half` (sides less centre), as Box().
     [[gnu::always_inline]] void WriteBox(OrientedBox& box, Lanes half) const noexcept {
         static_assert(sizeof(OrientedBox) == 6 * sizeof(float) && offsetof(OrientedBox, halfX) == 2 * sizeof(float) &&

@@ -436,12 +436,11 @@ void PhysicsWorld::PlaceUnfinishedUnits() {
         if (!hot.placedBySides) {
             continue;
         }
-        const QuickPoints points = QuickPoints::OfUnturnedSides(hot.placed);
-        const Lanes edges = points.Edges(points.sides - points.centre);
+        const Lanes edges = QuickPoints::UnturnedEdges(hot.placed);
         if (QuickPoints::Zero(edges - edges)) {
             continue;
         }
-        if (points.Finite()) {
+        if (QuickPoints::OfUnturnedSides(hot.placed).Finite()) {
             sweep.Hide(index);
         } else {
             PlaceOtherwise(index, false);
@@ -586,8 +585,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         ++computed;
         const QuickLevel* const levels = parents->quickFirst;
         const Lanes sides = levels[1].Moved(levels[0].Moved(QuickLevel::ScaledAndMoved(own, hot.sides)));
-        const QuickPoints points = QuickPoints::OfUnturnedSides(sides);
-        const Lanes edges = points.Edges(points.sides - points.centre);
+        const Lanes edges = QuickPoints::UnturnedEdges(sides);
         unfinished |= reinterpret_cast<LaneBits>(edges - edges);
         hot.placed = sides;
         hot.placedBySides = true;

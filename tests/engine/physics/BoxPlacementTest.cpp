@@ -181,5 +181,15 @@ TEST(BoxPlacement, TheSidesThroughUnturnedLevelsCarryTheCentreToTheLastBit) {
             sides = level.ScaledAndMoved(sides);
         }
         ExpectSameBits(QuickPoints::OfUnturnedSides(sides).Box(), along.Box(), round);
+        // Their edges, made the short way, are those of the box's bounds, or
+        // leave the finite range with its points.
+        const Detail::Lanes edges = QuickPoints::UnturnedEdges(sides);
+        const Bounds2D bounds = along.Box().Bounds();
+        const Bounds2D unturned{{edges[0], edges[1]}, {edges[2], edges[3]}};
+        if (along.Finite()) {
+            ExpectSameBits(unturned, bounds);
+        } else {
+            EXPECT_FALSE(QuickPoints::Zero(edges - edges)) << "round " << round;
+        }
     }
 }
