@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <utility>
 #include <vector>
@@ -573,6 +575,75 @@ TEST(OrientedBoxes, SeparatingAxesDecideOverlapExactly) {
         EXPECT_EQ(Overlaps(c.a, c.b), c.overlaps) << c.name;
         EXPECT_EQ(Overlaps(c.b, c.a), c.overlaps) << c.name << " (swapped)";
     }
+}
+
+// The separating axes tried one at a time, each sum written out in the
+// order the test makes it.
+bool OverlapsAxisByAxis(const OrientedBox& a, const OrientedBox& b) {
+    using Engine::Vector2;
+    if (!a.Bounds().Overlaps(b.Bounds())) {
+        return false;
+    }
+    const Vector2 apart = b.centre - a.centre;
+    const auto dot = [](Vector2 p, Vector2 q) { return p.x * q.x + p.y * q.y; };
+    for (const Vector2 half : {a.halfX, a.halfY, b.halfX, b.halfY}) {
+        const Vector2 axis{-half.y, half.x};
+        const float reach = std::fabs(dot(a.halfX, axis)) + std::fabs(dot(a.halfY, axis)) +
+                            std::fabs(dot(b.halfX, axis)) + std::fabs(dot(b.halfY, axis));
+        if (std::fabs(dot(apart, axis)) > reach) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Boxes of every kind the physics places (a lane's unit, turned, mirrored,
+// flat, touching, reaching past the finite range or not finite at all) are
+// told apart or overlapping as the axes tried one by one tell them.
+TEST(OrientedBoxes, TheAxesTestedTogetherDecideAsEachTestedAlone) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> value(-4.0f, 4.0f);
+    std::uniform_int_distribution<int> kind(0, 9);
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    // A coordinate: mostly any, else one that makes edges meet, a zero of
+    // either sign, one past the finite range when doubled, or not finite.
+    const auto any = [&]() {
+        switch (kind(random)) {
+        case 0:
+            return 1.0f;
+        case 1:
+            return -0.0f;
+        case 2:
+            return 0.0f;
+        case 3:
+            return 3e38f;
+        case 4:
+            return random() % 8 == 0 ? (random() % 2 == 0 ? kInfinity : std::nanf("")) : 0.5f;
+        default:
+            return value(random);
+        }
+    };
+    int overlapping = 0;
+    for (int round = 0; round < 20000; ++round) {
+        OrientedBox boxes[2];
+        for (OrientedBox& box : boxes) {
+            box.centre = {any(), any()};
+            if (round % 3 == 0) { // unturned, as a lane's units are
+                box.halfX = {any(), 0.0f};
+                box.halfY = {0.0f, any()};
+            } else {
+                box.halfX = {any(), any()};
+                box.halfY = {any(), any()};
+            }
+        }
+        const bool expected = OverlapsAxisByAxis(boxes[0], boxes[1]);
+        overlapping += expected ? 1 : 0;
+        ASSERT_EQ(Overlaps(boxes[0], boxes[1]), expected) << "round " << round;
+        ASSERT_EQ(Overlaps(boxes[1], boxes[0]), OverlapsAxisByAxis(boxes[1], boxes[0])) << "round " << round;
+    }
+    // Both answers came often enough to tell.
+    EXPECT_GT(overlapping, 2000);
+    EXPECT_LT(overlapping, 18000);
 }
 
 } // namespace
