@@ -145,11 +145,14 @@ bool DamageAnimation::FindShownState(const Engine::Animator& animator) {
     return true;
 }
 
-inline bool DamageAnimation::SameShape(std::uint64_t generation) {
-    if (generation == _seenGeneration) return true;
-    if (_self->subtreeShape() != _seenShape) return false;
+inline bool DamageAnimation::SameShapeUnder(std::uint64_t generation) {
+    if (!_seenAnimator || _self->subtreeShape() != _seenShape) return false;
     _seenGeneration = generation;
     return true;
+}
+
+inline bool DamageAnimation::SameShape(std::uint64_t generation) {
+    return generation == _seenGeneration || SameShapeUnder(generation);
 }
 
 void DamageAnimation::Update() {
@@ -157,21 +160,23 @@ void DamageAnimation::Update() {
     // reads only the state's place and time; anything else (a state of an
     // odd length too) takes the full check. A state kept (not -2) was found
     // in the controller kept, so the animator has a controller and is in a
-    // state when both match. Kept free of calls, so that the frame of a
-    // showing popup costs no stack frame.
-    const Engine::Animator* const animator = _seenAnimator;
-    if (animator && SameShape(Engine::Detail::HierarchyGeneration()) &&
-        animator->runtimeAnimatorController().get() == _shownController.get() &&
-        animator->CurrentStateIndexUnchecked() == _quickState) {
-        if (animator->CurrentStateTimeUnchecked() >= _shownLength) End();
-        return;
+    // state when both match. Under the generation the animator was seen
+    // under, it is there. Kept free of calls, so that the frame of a showing
+    // popup costs no stack frame.
+    if (SameShape(Engine::Detail::HierarchyGeneration())) {
+        const Engine::Animator* const animator = _seenAnimator;
+        if (animator->runtimeAnimatorController().get() == _shownController.get() &&
+            animator->CurrentStateIndexUnchecked() == _quickState) {
+            if (animator->CurrentStateTimeUnchecked() >= _shownLength) End();
+            return;
+        }
     }
     CheckAnimator();
 }
 
 void DamageAnimation::CheckAnimator() {
-    const Engine::Animator* animator = _seenAnimator;
-    if (!animator || !SameShape(Engine::Detail::HierarchyGeneration())) {
+    const Engine::Animator* animator = SameShape(Engine::Detail::HierarchyGeneration()) ? _seenAnimator : nullptr;
+    if (!animator) {
         animator = _animator.Get();
         if (!animator) {
             End();

@@ -83,6 +83,7 @@ public:
     void SetAnimator(Engine::Handle<Engine::Animator> animator) {
         _animator = std::move(animator);
         _seenAnimator = nullptr;
+        _seenGeneration = 0;
     }
     const Engine::Handle<Engine::Text>& ValueText() const { return _valueText; }
     const Engine::Handle<Engine::Animator>& GetAnimator() const { return _animator; }
@@ -117,8 +118,13 @@ private:
     // Whether the tree at this popup's object still has the shape
     // _seenShape, under the hierarchy generation `generation`: while the
     // generation is the one it was last seen to have it under, no tree has
-    // changed shape, and the object need not be read.
+    // changed shape, and the object need not be read. Never with no
+    // animator seen.
     bool SameShape(std::uint64_t generation);
+    // SameShape past the generation's compare: an animator seen (none is
+    // under a generation of 0) and the tree's shape still the one it was
+    // seen under, the generation noted if so.
+    bool SameShapeUnder(std::uint64_t generation);
 
     // What the end check reads each frame, together at the front.
     //
@@ -130,7 +136,8 @@ private:
     const Engine::Animator* _seenAnimator = nullptr;
     std::uint64_t _seenShape = 0;
     // A hierarchy generation under which the shape was _seenShape (0, which
-    // no generation is, before the animator was seen).
+    // no generation is, while no animator is seen: so a frame whose
+    // generation is this one has _seenAnimator without testing it).
     std::uint64_t _seenGeneration = 0;
     // The animator's state last found to be ANIMATION_NAME: its controller
     // (kept, so that no other controller takes its place in memory), its

@@ -182,6 +182,32 @@ TEST_F(DamageAnimationPlayerTest, AnimatorOutsideItsStateFreesThePopupAndAGoneUn
     EXPECT_FALSE(shown->gameObject()->ActiveSelf());
 }
 
+// An animator handed to a showing popup is the one judged from the next
+// frame on, also when no tree has changed shape since the popup last looked:
+// none ends the popup, and another popup's animator, played later, keeps it
+// showing past the end of its own.
+TEST_F(DamageAnimationPlayerTest, AnAnimatorHandedToAShowingPopupIsJudgedFromTheNextFrame) {
+    player.Play(unit, DamageReceiveType::Enemy, 1);
+    player.Play(unit, DamageReceiveType::Enemy, 2);
+    const auto none = player.DamageAnimations()[0];
+    const auto handed = player.DamageAnimations()[1];
+    Frame(0.25);
+    player.Play(unit, DamageReceiveType::Enemy, 3);
+    const auto later = player.DamageAnimations()[2];
+    Frame(0.25); // all three seen in their own state since the last popup was made
+    none->SetAnimator({});
+    handed->SetAnimator(later->GetAnimator());
+    Frame(0.2);
+    EXPECT_FALSE(none->gameObject()->ActiveSelf());
+    Frame(0.15); // 0.85 s into the first two, 0.6 s into the third
+    EXPECT_TRUE(handed->gameObject()->ActiveSelf());
+    Frame(0.25);
+    EXPECT_FALSE(later->gameObject()->ActiveSelf());
+    // Checked before the later popup's animator steps, in the order started.
+    Frame(0.016);
+    EXPECT_FALSE(handed->gameObject()->ActiveSelf());
+}
+
 // A popup's end is judged by the controller its animator has at the time:
 // one put in place of the popups' own is read for the names and lengths of
 // its own states, wherever the popup's state name sits among them.
