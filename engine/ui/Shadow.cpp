@@ -27,12 +27,20 @@ void Shadow::SetUseGraphicAlpha(bool value) {
     }
 }
 
+void Shadow::Awake() { m_object = gameObject().Get(); }
 void Shadow::OnEnable() { MeshChanged(); }
 void Shadow::OnDisable() { MeshChanged(); }
 
 void Shadow::MeshChanged() {
-    if (auto graphic = GetComponent<Graphic>()) {
-        graphic->SetVerticesDirty();
+    // A shape of 0 is kept for none found yet: a tree that has changed shape
+    // has a generation, which is never 0, and one that never has is looked
+    // at each time.
+    if (!m_object || m_object->subtreeShape() != m_graphicShape || m_graphicShape == 0) {
+        m_graphic = GetComponent<Graphic>().Get();
+        m_graphicShape = m_object ? m_object->subtreeShape() : 0;
+    }
+    if (m_graphic) {
+        m_graphic->SetVerticesDirty();
     }
 }
 

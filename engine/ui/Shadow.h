@@ -13,10 +13,13 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/IMeshModifier.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
 
+class GameObject;
+class Graphic;
 struct UIVertex;
 
 class Shadow : public Component, public IMeshModifier {
@@ -31,6 +34,7 @@ public:
     void ModifyMesh(VertexHelper& mesh) override;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -39,6 +43,13 @@ protected:
     void MeshChanged();
 
 private:
+    // The graphic on the shadow's object, found when the object's tree had
+    // the shape m_graphicShape: a component is added or deleted only with
+    // a new shape, so while the shape stays it is the one to rebuild. The
+    // object is kept from Awake (a component's object outlives it).
+    const GameObject* m_object = nullptr;
+    Graphic* m_graphic = nullptr;
+    std::uint64_t m_graphicShape = 0;
     Color m_effectColor{0.0f, 0.0f, 0.0f, 0.5f};
     Vector2 m_effectDistance{1.0f, -1.0f};
     bool m_useGraphicAlpha = true;

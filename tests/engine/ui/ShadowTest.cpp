@@ -58,4 +58,26 @@ TEST_F(ShadowTest, OutlineDrawsFourDiagonalCopies) {
     EXPECT_EQ(mesh[4 * plain.size()], plain[0]);
 }
 
+// Switching a shadow rebuilds the graphic its object has at that moment:
+// none yet, one added after the shadow, and one put in place of a deleted one.
+TEST_F(ShadowTest, SwitchingTheShadowRebuildsTheGraphicItsObjectHasNow) {
+    const auto object = MakeRect("Label", {200.0f, 50.0f})->gameObject();
+    const auto shadow = object->AddComponent<Engine::Shadow>();
+    shadow->SetEnabled(false); // nothing to rebuild
+    auto label = object->AddComponent<Engine::Text>();
+    label->SetText("a");
+    const std::vector<Engine::UIVertex> plain = label->GetMesh();
+    shadow->SetEnabled(true);
+    EXPECT_EQ(label->GetMesh().size(), 2u * plain.size());
+
+    Engine::Object::DestroyImmediate(label);
+    label = object->AddComponent<Engine::Text>();
+    label->SetText("a");
+    ASSERT_EQ(label->GetMesh().size(), 2u * plain.size());
+    shadow->SetEnabled(false);
+    EXPECT_EQ(label->GetMesh(), plain);
+    shadow->SetEnabled(true);
+    EXPECT_EQ(label->GetMesh().size(), 2u * plain.size());
+}
+
 } // namespace
