@@ -28,6 +28,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Engine {
@@ -123,6 +124,21 @@ class AnimationClip;
 // keys without a search.
 class alignas(64) AnimationBindings {
 public:
+    AnimationBindings() noexcept { NoteTargets(); }
+    // A copy reads its targets from its own room, not from the original's.
+    AnimationBindings(const AnimationBindings& other) { *this = other; }
+    AnimationBindings& operator=(const AnimationBindings& other) {
+        // Every field but m_targets, which is worked out again.
+        const auto fields = [](auto& bindings) {
+            return std::tie(bindings.m_clip, bindings.m_root, bindings.m_checkedAt, bindings.m_shape,
+                            bindings.m_count, bindings.m_inlineHints, bindings.m_inline, bindings.m_lookups,
+                            bindings.m_inlineHandles, bindings.m_more, bindings.m_moreHints, bindings.m_moreHandles);
+        };
+        fields(*this) = fields(other);
+        NoteTargets();
+        return *this;
+    }
+
     // Forgets what was found: the next sample looks everything up.
     void Reset() noexcept {
         m_clip = nullptr;
@@ -130,6 +146,7 @@ public:
         m_more.clear();
         m_moreHints.clear();
         m_moreHandles.clear();
+        NoteTargets();
     }
 
     // How many times the targets have been looked up.
@@ -149,7 +166,10 @@ private:
     // a clip of more curves keeps them on the heap.
     static constexpr std::size_t kInlineTargets = 4;
     bool Inline() const noexcept { return m_count <= kInlineTargets; }
-    Target* Targets() noexcept { return Inline() ? m_inline.data() : m_more.data(); }
+    // Read where it is kept, as every sample reads it.
+    Target* Targets() noexcept { return m_targets; }
+    // Keeps Targets() wherever the count or the room may have changed.
+    void NoteTargets() noexcept { m_targets = Inline() ? m_inline.data() : m_more.data(); }
     // Where each curve was read at last in its keys.
     std::uint32_t* Hints() noexcept { return Inline() ? m_inlineHints.data() : m_moreHints.data(); }
     // The objects again, as handles, for after a write that may have deleted some.
@@ -161,6 +181,7 @@ private:
             m_moreHandles.resize(count);
         }
         m_count = static_cast<std::uint32_t>(count);
+        NoteTargets();
     }
 
     // What a sample reads comes first.
@@ -171,6 +192,7 @@ private:
     // so the root need not be read.
     std::uint64_t m_checkedAt = 0;
     std::uint64_t m_shape = 0; // the root's subtree shape when bound
+    Target* m_targets = nullptr; // see Targets()
     std::uint32_t m_count = 0;
     std::array<std::uint32_t, kInlineTargets> m_inlineHints{};
     std::array<Target, kInlineTargets> m_inline{};

@@ -398,6 +398,42 @@ TEST_F(AnimatorTest, AStatePastTheFirstOnesAndAClipThatGainsCurvesWriteEveryCurv
     }
 }
 
+TEST_F(AnimatorTest, AStateWhoseBindingsMovedAsTheControllerGainedStatesWritesItsOwnObjects) {
+    // The bindings of the states past the first ones move as more states
+    // are played: those moved still write what their clip bound, for a clip
+    // of a few curves (their targets kept in the bindings) and of more.
+    for (const bool moreCurves : {false, true}) {
+        auto clip = std::make_shared<AnimationClip>("Held", 1.0f, false);
+        clip->AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, 0.0f}, {1.0f, 1.0f}})
+            .AddCurve("Panel", AnimatedProperty::ColorA, {{0.0f, 0.0f}, {1.0f, 2.0f}});
+        if (moreCurves) {
+            for (const AnimatedProperty property : {AnimatedProperty::LocalRotationZ, AnimatedProperty::SizeDeltaY,
+                                                    AnimatedProperty::CanvasGroupAlpha}) {
+                clip->AddCurve("Panel", property, {{0.0f, 0.0f}, {1.0f, 4.0f}});
+            }
+        }
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddState("First").AddState("Second").AddState("Held", clip);
+        animator->SetRuntimeAnimatorController(controller);
+        animator->Play("Held");
+        Frame();
+        for (int i = 0; i < 8; ++i) {
+            controller->AddState("More" + std::to_string(i));
+        }
+        animator->Play("More7");
+        Frame();
+        animator->Play("Held");
+        Frames(3);
+        EXPECT_EQ(panel->localScale().y, 0.1875f) << "more curves " << moreCurves;
+        EXPECT_EQ(image->color().a, 0.375f) << "more curves " << moreCurves;
+        if (moreCurves) {
+            EXPECT_EQ(panel->localEulerAngles().z, 0.75f);
+            EXPECT_EQ(panel->sizeDelta().y, 0.75f);
+            EXPECT_EQ(group->alpha(), 0.75f);
+        }
+    }
+}
+
 // The objects and components a clip reaches are found once and kept; every
 // change to the tree's shape below the animator is seen by the next frame.
 TEST_F(AnimatorTest, ATargetRenamedMovedAddedOrDestroyedIsFoundAgainOnTheNextFrame) {
