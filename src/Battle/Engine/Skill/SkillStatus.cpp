@@ -67,6 +67,17 @@ SkillStatus::~SkillStatus() {
 void SkillStatus::TakeFirstRoom() {
     auto& rooms = KeptRooms();
     if (rooms.empty()) {
+        // More statuses hold effects at once than ever before: rooms are made
+        // for half as many again as were made so far, so that a battle's next
+        // peak of units a little above this one finds its rooms kept.
+        static std::size_t made = 0;
+        const std::size_t spares = std::min(made / 2, kKeptRooms);
+        for (std::size_t i = 0; i < spares; ++i) {
+            std::vector<EffectPtr> spare;
+            spare.reserve(kFirstRoom);
+            rooms.push_back(std::move(spare));
+        }
+        made += spares + 1;
         effects.reserve(kFirstRoom);
         return;
     }

@@ -73,8 +73,9 @@ private:
         return index < sums.size() ? sums[index] : 0;
     }
     // Room for the first effect: that of a status let go of when there is one,
-    // else kFirstRoom. Units come and go all battle long, and each new one is
-    // reached by the passive auras at once.
+    // else kFirstRoom, made together with empty rooms of kFirstRoom kept for
+    // the statuses after it. Units come and go all battle long, and each new
+    // one is reached by the passive auras at once.
     void TakeFirstRoom();
     // Adds `sign` times the effect's value to the sum of its type.
     void Count(const EffectPtr& effect, std::int64_t sign);

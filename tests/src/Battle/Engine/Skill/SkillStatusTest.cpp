@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -211,6 +212,24 @@ TEST(SkillStatusTest, AStatusMadeAfterAnotherWasLetGoOfStartsFresh) {
     EXPECT_TRUE(copy.Remove(slow));
     EXPECT_EQ(after.Effects().size(), 1u);
     EXPECT_EQ(copy.MoveSpeedRate().TenThousand(), 10000);
+}
+
+// Statuses made while none is let go of each take a room of their own, also
+// those made from the spare rooms kept at a new peak: each starts empty and
+// holds only its own effects.
+TEST(SkillStatusTest, StatusesMadeTogetherEachHoldOnlyTheirOwnEffects) {
+    std::vector<std::unique_ptr<SkillStatus>> statuses;
+    std::vector<SkillStatus::EffectPtr> effects;
+    for (int i = 0; i < 40; ++i) {
+        auto& status = *statuses.emplace_back(std::make_unique<SkillStatus>());
+        EXPECT_TRUE(status.Effects().empty());
+        effects.push_back(Make(EffectType::AttackUp, 100 * (i + 1)));
+        EXPECT_TRUE(status.Add(effects.back()));
+    }
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        EXPECT_EQ(statuses[i]->Effects(), (std::vector<SkillStatus::EffectPtr>{effects[i]}));
+        EXPECT_EQ(statuses[i]->AttackRate().TenThousand(), 10000 + 100 * static_cast<int>(i + 1));
+    }
 }
 
 } // namespace
