@@ -88,8 +88,7 @@ constexpr std::size_t kMostRefillBytes = 16384;
 
 // The spares of a class, and how many blocks it has taken from the heap.
 struct Spares {
-    FreeBlock* head = nullptr;
-    std::size_t count = 0;
+    FreeList list;
     std::size_t taken = 0;
 };
 
@@ -124,22 +123,19 @@ struct Keeper {
         t_closed = true;
         for (std::size_t tier = 0; tier < kTiers; ++tier) {
             for (std::size_t c = 0; c < kClasses; ++c) {
-                FreeList& list = t_lists[tier][c];
-                while (FreeBlock* block = list.head) {
-                    QUARN_UNPOISON(block, ClassSize(c));
-                    list.head = block->next;
-                    DeleteBlock(block, static_cast<Tier>(tier));
-                }
-                list.count = 0;
-                Spares& spares = t_spares[tier][c];
-                while (FreeBlock* block = spares.head) {
-                    QUARN_UNPOISON(block, ClassSize(c));
-                    spares.head = block->next;
-                    DeleteBlock(block, static_cast<Tier>(tier));
-                }
-                spares.count = 0;
+                GiveAllBack(t_lists[tier][c], c, static_cast<Tier>(tier));
+                GiveAllBack(t_spares[tier][c].list, c, static_cast<Tier>(tier));
             }
         }
+    }
+
+    static void GiveAllBack(FreeList& list, std::size_t c, Tier tier) noexcept {
+        while (FreeBlock* block = list.head) {
+            QUARN_UNPOISON(block, ClassSize(c));
+            list.head = block->next;
+            DeleteBlock(block, tier);
+        }
+        list.count = 0;
     }
 };
 
@@ -148,18 +144,26 @@ struct Keeper {
     (void)keeper;
 }
 
+// The first block of a list that has one, for `size` bytes of its class's
+// `classSize`.
+[[gnu::always_inline]] inline void* Pop(FreeList& list, std::size_t size, std::size_t classSize) noexcept {
+    FreeBlock* const block = list.head;
+    QUARN_UNPOISON(block, classSize);
+    list.head = block->next;
+    --list.count;
+    // Only the size asked for is the caller's to touch.
+    QUARN_POISON(reinterpret_cast<char*>(block) + size, classSize - size);
+    return block;
+}
+
 // A block of class `c` for `size` bytes when no block of the class was let
 // go of: a spare, or a fresh one from the heap, taking the class's next
 // spares with it.
 [[gnu::noinline]] void* TakeSpare(std::size_t size, std::size_t c, Tier tier) {
     const std::size_t classSize = ClassSize(c);
     Spares& spares = t_spares[tier][c];
-    if (FreeBlock* block = spares.head) {
-        QUARN_UNPOISON(block, classSize);
-        spares.head = block->next;
-        --spares.count;
-        QUARN_POISON(reinterpret_cast<char*>(block) + size, classSize - size);
-        return block;
+    if (spares.list.head) {
+        return Pop(spares.list, size, classSize);
     }
     if (!t_keeperMade) {
         MakeKeeper();
@@ -176,9 +180,9 @@ struct Keeper {
     try {
         for (std::size_t i = 0; i < refill; ++i) {
             auto* const spare = static_cast<FreeBlock*>(NewBlock(classSize, tier));
-            spare->next = spares.head;
-            spares.head = spare;
-            ++spares.count;
+            spare->next = spares.list.head;
+            spares.list.head = spare;
+            ++spares.list.count;
             ++spares.taken;
             QUARN_POISON(spare, classSize);
         }
@@ -191,15 +195,9 @@ struct Keeper {
 // A block of a kept size (1..kLargestKept) from the lists of `tier`.
 [[gnu::always_inline]] inline void* Take(std::size_t size, Tier tier) {
     const std::size_t c = ClassOf(size);
-    const std::size_t classSize = ClassSize(c);
     FreeList& list = t_lists[tier][c];
-    if (FreeBlock* block = list.head) {
-        QUARN_UNPOISON(block, classSize);
-        list.head = block->next;
-        --list.count;
-        // Only the size asked for is the caller's to touch.
-        QUARN_POISON(reinterpret_cast<char*>(block) + size, classSize - size);
-        return block;
+    if (list.head) {
+        return Pop(list, size, ClassSize(c));
     }
     return TakeSpare(size, c, tier);
 }
@@ -278,7 +276,7 @@ std::size_t SpareBlocks(std::size_t size) noexcept {
     if (!IsKept(size)) {
         return 0;
     }
-    return t_spares[kPlain][ClassOf(size)].count;
+    return t_spares[kPlain][ClassOf(size)].list.count;
 }
 
 } // namespace Rx::detail
