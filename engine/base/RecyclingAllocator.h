@@ -7,7 +7,8 @@
 // kept as spares, so that a peak a little above the last allocates nothing
 // either.
 
-#include <algorithm>
+#include "engine/base/Spares.h"
+
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -92,7 +93,7 @@ private:
     static T* TakeWithSpares() {
         T* const block = std::allocator<T>().allocate(1);
         ++s_Taken;
-        const std::size_t spares = std::min(s_Taken / 2, kMostSpares);
+        const std::size_t spares = SparesToMake(s_Taken, kMostSpares);
         try {
             for (std::size_t i = 0; i < spares; ++i) {
                 s_Spares = ::new (static_cast<void*>(std::allocator<T>().allocate(1))) FreeBlock{s_Spares};

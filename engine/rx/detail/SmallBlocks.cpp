@@ -1,5 +1,7 @@
 #include "engine/rx/detail/SmallBlocks.h"
 
+#include "engine/base/Spares.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -83,7 +85,6 @@ struct FreeList {
 // most kMostRefillBytes of them), and keeps those as spares, apart from the
 // blocks let go of: a battle that reaches a new peak of live units or shots a
 // little above the last one then finds their blocks already there.
-constexpr std::size_t kRefillDivisor = 2;
 constexpr std::size_t kMostRefillBytes = 16384;
 
 // The spares of a class, and how many blocks it has taken from the heap.
@@ -176,7 +177,7 @@ struct Keeper {
         return block; // no keeper is left to give spares back
     }
     const std::size_t most = std::max<std::size_t>(1, kMostRefillBytes / classSize);
-    const std::size_t refill = std::min(spares.taken / kRefillDivisor, most);
+    const std::size_t refill = Engine::SparesToMake(spares.taken, most);
     try {
         for (std::size_t i = 0; i < refill; ++i) {
             auto* const spare = static_cast<FreeBlock*>(NewBlock(classSize, tier));

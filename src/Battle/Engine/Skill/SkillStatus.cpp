@@ -1,5 +1,7 @@
 #include "src/Battle/Engine/Skill/SkillStatus.h"
 
+#include "engine/base/Spares.h"
+
 #include <algorithm>
 
 namespace AppBattle {
@@ -71,7 +73,7 @@ void SkillStatus::TakeFirstRoom() {
         // for half as many again as were made so far, so that a battle's next
         // peak of units a little above this one finds its rooms kept.
         static std::size_t made = 0;
-        const std::size_t spares = std::min(made / 2, kKeptRooms);
+        const std::size_t spares = Engine::SparesToMake(made, kKeptRooms);
         for (std::size_t i = 0; i < spares; ++i) {
             std::vector<EffectPtr> spare;
             spare.reserve(kFirstRoom);
