@@ -411,6 +411,21 @@ CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
 } // namespace
 
 #ifdef QUARN_BOUND_CALLS
+namespace {
+// The index of the lowest set bit of `bits`, which is not 0, as a word: on
+// x86-64 one scan, with no clearing of its target first and no widening of
+// an int after it (std::countr_zero gives both).
+[[gnu::always_inline]] inline std::size_t LowestBit(std::uint64_t bits) noexcept {
+#if defined(__x86_64__)
+    std::size_t bit;
+    asm("rep bsf %1, %0" : "=r"(bit) : "rm"(bits));
+    return bit;
+#else
+    return static_cast<std::size_t>(std::countr_zero(bits));
+#endif
+}
+} // namespace
+
 // The steady walk of RunCallList with bound calls: the entries that run,
 // found word by word from their bits. After a call the word is read again,
 // above the entry just called: a callback may have switched later entries on
@@ -434,7 +449,13 @@ CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
         const CallList::BoundCall* wordCalls = calls + first;
         asm("" : "+r"(wordEntries), "+r"(wordCalls));
         for (std::uint64_t bits = *word; bits != 0;) {
-            const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+            const std::size_t bit = LowestBit(bits);
+            // The bits above this entry's, made before the call (the empty
+            // asm keeps GCC from moving the shift after it), so that the
+            // mask alone waits out the call, in the register the next
+            // word's read lands in.
+            std::uint64_t ahead = ~std::uint64_t{1} << bit;
+            asm("" : "+r"(ahead));
             Component* component = wordEntries[bit];
             looping = component;
             try {
@@ -442,7 +463,7 @@ CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
             } catch (...) {
                 LogCurrentException("a component callback");
             }
-            bits = *word & (~std::uint64_t{1} << bit);
+            bits = *word & ahead;
         }
     }
 }
