@@ -55,15 +55,21 @@ FrameTimeline::~FrameTimeline() {
 }
 
 void FrameTimeline::Frames::Pump() noexcept {
-    const std::size_t end = BeginDelivery();
-    for (std::size_t i = 0; i < end; ++i) {
+    // The places move when a callback's subscription makes them grow, so
+    // each is found anew from the first: by bytes into them, each half from
+    // that half of the first place, one load each.
+    const std::size_t endOffset = BeginDelivery() * sizeof(Call);
+    for (std::size_t offset = 0; offset != endOffset; offset += sizeof(Call)) {
         // A detached node's place has the idle code.
-        const Call call = CallAt(i);
-        auto* node = static_cast<detail::FrameNode*>(call.target);
+        const Call& first = CallAt(0);
+        auto* node = static_cast<detail::FrameNode*>(
+            *reinterpret_cast<void* const*>(reinterpret_cast<const char*>(&first.target) + offset));
+        const ErasedRun run =
+            *reinterpret_cast<const ErasedRun*>(reinterpret_cast<const char*>(&first.run) + offset);
         // A callback that throws is detached, and its error, with no handler
         // to take it, is logged.
         try {
-            reinterpret_cast<void (*)(detail::FrameNode*)>(call.run)(node);
+            reinterpret_cast<void (*)(detail::FrameNode*)>(run)(node);
         } catch (...) {
             Detach(node);
             detail::ReportUnhandled(std::current_exception());

@@ -408,10 +408,7 @@ CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
     return nullptr;
 #endif
 }
-} // namespace
 
-#ifdef QUARN_BOUND_CALLS
-namespace {
 // The index of the lowest set bit of `bits`, which is not 0, as a word: on
 // x86-64 one scan, with no clearing of its target first and no widening of
 // an int after it (std::countr_zero gives both).
@@ -424,8 +421,18 @@ namespace {
     return static_cast<std::size_t>(std::countr_zero(bits));
 #endif
 }
+
+// The bits of a word past `bit`, made where this is called: the empty asm
+// keeps GCC from moving the shift after the callback that follows, so that
+// the mask alone waits out the call.
+[[gnu::always_inline]] inline std::uint64_t BitsPast(std::size_t bit) noexcept {
+    std::uint64_t past = ~std::uint64_t{1} << bit;
+    asm("" : "+r"(past));
+    return past;
+}
 } // namespace
 
+#ifdef QUARN_BOUND_CALLS
 // The steady walk of RunCallList with bound calls: the entries that run,
 // found word by word from their bits. After a call the word is read again,
 // above the entry just called: a callback may have switched later entries on
@@ -450,12 +457,7 @@ namespace {
         asm("" : "+r"(wordEntries), "+r"(wordCalls));
         for (std::uint64_t bits = *word; bits != 0;) {
             const std::size_t bit = LowestBit(bits);
-            // The bits above this entry's, made before the call (the empty
-            // asm keeps GCC from moving the shift after it), so that the
-            // mask alone waits out the call, in the register the next
-            // word's read lands in.
-            std::uint64_t ahead = ~std::uint64_t{1} << bit;
-            asm("" : "+r"(ahead));
+            const std::uint64_t past = BitsPast(bit);
             Component* component = wordEntries[bit];
             looping = component;
             try {
@@ -463,7 +465,7 @@ namespace {
             } catch (...) {
                 LogCurrentException("a component callback");
             }
-            bits = *word & ahead;
+            bits = *word & past;
         }
     }
 }
@@ -523,7 +525,8 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
     for (std::size_t first = 0; first < count; first += 64) {
         const std::uint64_t* const word = words + first / 64;
         for (std::uint64_t bits = *word; bits != 0;) {
-            const auto bit = static_cast<unsigned>(std::countr_zero(bits));
+            const std::size_t bit = LowestBit(bits);
+            const std::uint64_t past = BitsPast(bit);
             const std::size_t i = first + bit;
             Component* component = components[i];
             const bool probe = (runs[i] & CallList::kProbe) != 0;
@@ -552,7 +555,7 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
                     list.EndProbe(i, Bind<callback>(component));
                 }
             }
-            bits = *word & (~std::uint64_t{1} << bit);
+            bits = *word & past;
         }
     }
     looping = outer;
