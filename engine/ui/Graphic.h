@@ -51,14 +51,13 @@ public:
         SetVerticesDirty();
     }
     // SetColor of the colour with its alpha replaced by `alpha`, the other
-    // channels kept: the same compare, without the colour leaving registers.
+    // channels kept: the same compare, where a kept channel equals itself
+    // unless it is not a number.
     void SetColorAlpha(float alpha) noexcept {
 #if defined(__SSE2__)
         const __m128 color = _mm_loadu_ps(&m_color.r);
-        // (r, g, b, alpha): b and alpha, then r and g before them.
-        const __m128 blueAlpha = _mm_unpackhi_ps(color, _mm_set1_ps(alpha));
-        const __m128 value = _mm_shuffle_ps(color, blueAlpha, _MM_SHUFFLE(1, 0, 1, 0));
-        if (SameLanes(color, value)) {
+        constexpr int kRedGreenBlue = 0x7;
+        if (alpha == m_color.a && (_mm_movemask_ps(_mm_cmpunord_ps(color, color)) & kRedGreenBlue) == 0) {
             return;
         }
         m_color.a = alpha;
