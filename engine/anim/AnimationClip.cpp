@@ -428,8 +428,8 @@ void AnimationClip::Compile() {
         }
     }
     // The values of the curves as they were are no longer read.
+    StopHolding();
     m_held.reset();
-    m_heldNow = nullptr;
     m_heldPause = 0;
     m_heldSteps.clear();
     const bool holds =
@@ -479,6 +479,7 @@ void AnimationClip::Bind(const GameObject& root, AnimationBindings& bindings) co
     bindings.m_clip = this;
     bindings.m_root = &root;
     bindings.m_shape = root.subtreeShape();
+    bindings.ForgetHeld();
     ++bindings.m_lookups;
     // Hints kept from before are checked where they are used.
     bindings.Resize(m_bindings.size());
@@ -858,7 +859,7 @@ const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
             // Most times were read once only: the values are read from the
             // keys for a while (longer each time in a row), then kept again.
             m_heldPause = held.nextPause;
-            m_heldNow = nullptr;
+            StopHolding();
             held.nextPause = std::min(held.nextPause * 2, HeldValues::kLongestPause);
             return nullptr;
         }
@@ -892,14 +893,20 @@ void AnimationClip::SampleBound(float seconds, AnimationBindings& bindings) cons
     // The frame of a clip whose values are held, played on at a time read
     // before, calls nothing but its steps; everything else is out of line.
     const std::uint64_t generation = Detail::HierarchyGeneration();
-    HeldValues* const held = m_heldNow;
-    if (!held || StaleBound(bindings, generation)) {
-        return SampleOutOfLine(*bindings.m_root, seconds, bindings);
+    const std::uint64_t changes = s_heldChanges;
+    if (bindings.m_heldAt != generation + changes) [[unlikely]] {
+        // Noted while the values were held as they are now, the bindings are
+        // current unless some tree changed shape since, and the root's did.
+        if (bindings.m_heldChanges != changes ||
+            (bindings.m_checkedAt != generation && bindings.m_shape != bindings.m_root->subtreeShape())) {
+            return SampleOutOfLine(*bindings.m_root, seconds, bindings);
+        }
+        bindings.m_checkedAt = generation;
+        bindings.m_heldAt = generation + changes;
     }
-    bindings.m_checkedAt = generation;
     // ClipTime for a clip that does not loop: never a NaN.
     const float time = HeldWithin(seconds);
-    if (const float* const values = held->Find(time)) {
+    if (const float* const values = m_heldNow->Find(time)) {
         const HeldStep* const first = m_heldSteps.data();
         return first->run(first, bindings.Targets(), values);
     }
@@ -909,6 +916,19 @@ void AnimationClip::SampleBound(float seconds, AnimationBindings& bindings) cons
 void AnimationClip::SampleOutOfLine(const GameObject& root, float seconds, AnimationBindings& bindings) const {
     Update(root, bindings);
     SampleAt(ClipTime(seconds), bindings);
+    NoteHeld(bindings);
+}
+
+void AnimationClip::NoteHeld(AnimationBindings& bindings) const noexcept {
+    // Current if no write of the sample changed the trees or the clip (a clip
+    // whose values are held runs no code of others, but the values may have
+    // been read from the keys, the steps' writes included).
+    const std::uint64_t generation = Detail::HierarchyGeneration();
+    if (m_heldNow && bindings.m_clip == this && bindings.m_count == m_curveCount &&
+        bindings.m_checkedAt == generation) {
+        bindings.m_heldChanges = s_heldChanges;
+        bindings.m_heldAt = generation + s_heldChanges;
+    }
 }
 
 void AnimationClip::SampleAt(float time, AnimationBindings& bindings) const {

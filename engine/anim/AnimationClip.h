@@ -129,12 +129,15 @@ public:
     AnimationBindings(const AnimationBindings& other) { *this = other; }
     AnimationBindings& operator=(const AnimationBindings& other) {
         // Every field but m_targets, which is worked out again.
+        // Every field but m_targets, which is worked out again, and the note
+        // of held values, which the copy makes of its own at its first sample.
         const auto fields = [](auto& bindings) {
             return std::tie(bindings.m_clip, bindings.m_root, bindings.m_checkedAt, bindings.m_shape,
                             bindings.m_count, bindings.m_inlineHints, bindings.m_inline, bindings.m_lookups,
                             bindings.m_inlineHandles, bindings.m_more, bindings.m_moreHints, bindings.m_moreHandles);
         };
         fields(*this) = fields(other);
+        ForgetHeld();
         NoteTargets();
         return *this;
     }
@@ -146,6 +149,7 @@ public:
         m_more.clear();
         m_moreHints.clear();
         m_moreHandles.clear();
+        ForgetHeld();
         NoteTargets();
     }
 
@@ -174,6 +178,10 @@ private:
     std::uint32_t* Hints() noexcept { return Inline() ? m_inlineHints.data() : m_moreHints.data(); }
     // The objects again, as handles, for after a write that may have deleted some.
     Handle<GameObject>* Handles() noexcept { return Inline() ? m_inlineHandles.data() : m_moreHandles.data(); }
+    void ForgetHeld() noexcept {
+        m_heldAt = 0;
+        m_heldChanges = 0;
+    }
     void Resize(std::size_t count) {
         if (count > kInlineTargets) {
             m_more.resize(count);
@@ -184,7 +192,17 @@ private:
         NoteTargets();
     }
 
-    // What a sample reads comes first.
+    // What a sample reads comes first, on a line of its own, then the
+    // targets of a clip of a few curves on the next.
+    //
+    // The hierarchy generation plus the clips' count of changes to their held
+    // values (AnimationClip::s_heldChanges) when the targets were last found
+    // current for a clip whose values are held (0 when they have not been):
+    // both only grow, so while the sum stays, neither has moved, and a sample
+    // of such a clip (SampleBound) checks nothing else. m_heldChanges is that
+    // count then.
+    std::uint64_t m_heldAt = 0;
+    Target* m_targets = nullptr; // see Targets()
     const AnimationClip* m_clip = nullptr;
     const GameObject* m_root = nullptr;
     // The hierarchy generation when the root's subtree shape was last found
@@ -192,10 +210,10 @@ private:
     // so the root need not be read.
     std::uint64_t m_checkedAt = 0;
     std::uint64_t m_shape = 0; // the root's subtree shape when bound
-    Target* m_targets = nullptr; // see Targets()
+    std::uint64_t m_heldChanges = 0;
     std::uint32_t m_count = 0;
-    std::array<std::uint32_t, kInlineTargets> m_inlineHints{};
     std::array<Target, kInlineTargets> m_inline{};
+    std::array<std::uint32_t, kInlineTargets> m_inlineHints{};
     std::uint64_t m_lookups = 0;
     std::array<Handle<GameObject>, kInlineTargets> m_inlineHandles{};
     std::vector<Target> m_more;
@@ -264,6 +282,16 @@ private:
     bool StaleBound(const AnimationBindings& bindings, std::uint64_t generation) const;
     // ClipTime of a clip that does not loop (never a NaN).
     float HeldWithin(float seconds) const noexcept;
+    // Notes in `bindings`, after a sample through them, that they are
+    // current for this clip while its values are held (see m_heldAt), when
+    // they are.
+    void NoteHeld(AnimationBindings& bindings) const noexcept;
+    // m_heldNow goes: no bindings noted before may take the held values
+    // without their checks.
+    void StopHolding() const noexcept {
+        m_heldNow = nullptr;
+        ++s_heldChanges;
+    }
     // SampleAnimation through bindings after an Update, and the rest of it at
     // clip time `time` once the bindings are current.
     [[gnu::noinline]] void SampleOutOfLine(const GameObject& root, float seconds, AnimationBindings& bindings) const;
@@ -495,6 +523,10 @@ private:
     // null for a clip that loops (its samples go out of line) and while the
     // values are read from the keys only (m_heldPause).
     mutable HeldValues* m_heldNow = nullptr;
+
+    // How many times any clip's m_heldNow has gone or its curves changed
+    // (never 0), for AnimationBindings::m_heldAt.
+    static inline std::uint64_t s_heldChanges = 1;
 };
 
 } // namespace Engine

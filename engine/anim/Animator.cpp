@@ -99,9 +99,7 @@ void Animator::PlayState(int stateIndex, float normalizedTime) {
 [[gnu::always_inline]] inline void Animator::SteadyFrame(float seconds) {
     // As the step below goes for such a frame.
     m_current.time += Delta(seconds) * m_steadySpeed;
-    if (m_steadyClip) {
-        m_steadyClip->SampleBound(m_current.time, *m_steadyBindings);
-    }
+    m_steadyClip->SampleBound(m_current.time, *m_steadyBindings);
 }
 
 void Animator::Update(float seconds) {
@@ -178,7 +176,9 @@ void Animator::NoteSteady() {
     AnimationBindings& bindings = BindingsOf(m_current.state);
     // The pose just written bound the clip below this object, unless it ran
     // code that made it bind elsewhere: the next frame then takes the step.
-    if (state.clip && !state.clip->Binds(*m_root, bindings)) {
+    // A state without a clip, which writes nothing, takes it too, so that a
+    // steady frame always has a clip to write.
+    if (!state.clip || !state.clip->Binds(*m_root, bindings)) {
         m_steadyRevision = 0;
         return;
     }

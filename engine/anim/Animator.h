@@ -195,13 +195,13 @@ private:
     // controller nor whether there is one.
     alignas(64) const std::uint64_t* m_revisionNow = &kNoControllerRevision;
     // The controller's revision when the next frame was found to be steady:
-    // a state is current, no Play waits, no transition runs, the controller
-    // has none, and the parameters are in step with it. A steady frame only
-    // moves the state's time on and writes its clip, found here, through
-    // the bindings the clip bound below this object. 0 when the next frame
-    // is not steady.
+    // a state with a clip is current, no Play waits, no transition runs, the
+    // controller has none, and the parameters are in step with it. A steady
+    // frame only moves the state's time on and writes its clip, found here,
+    // through the bindings the clip bound below this object. 0 when the next
+    // frame is not steady.
     std::uint64_t m_steadyRevision = 0;
-    const AnimationClip* m_steadyClip = nullptr; // null for a state without a clip
+    const AnimationClip* m_steadyClip = nullptr;
     AnimationBindings* m_steadyBindings = nullptr;
     Playing m_current;
     float m_speed = 1.0f;

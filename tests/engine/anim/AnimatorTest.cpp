@@ -137,6 +137,13 @@ TEST_F(AnimatorTest, PlayAndUpdateZeroWriteTheFirstPoseAndNonLoopingTimeGrowsPas
     EXPECT_TRUE(animator->GetNextAnimatorClipInfo(0).empty());
     EXPECT_FALSE(animator->NextStateClip(0));
     ExpectPose(0.5f);
+    // Played on, its time moves on by each frame's seconds × speed.
+    Frames(4);
+    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.25f);
+    animator->SetSpeed(2.0f);
+    Frames(2);
+    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.5f);
+    ExpectPose(0.5f);
 }
 
 TEST_F(AnimatorTest, AStateThatIsNotThereIsNotCurrentAfterPlay) {
@@ -691,60 +698,77 @@ struct Tree {
     Handle<Engine::GameObject> root, panel, badge, leaf;
 };
 
+// For a clip that loops, and for one that does not, whose values are kept
+// by time and written without the bindings' checks while nothing changed.
 TEST_F(AnimatorTest, BindingsAreLookedUpAgainOnlyWhenTheTreeBelowTheirRootChangesShape) {
-    auto clip = std::make_shared<AnimationClip>("Hold", 1.0f, true);
-    clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionX, {{0.0f, 7.0f}});
-    clip->AddCurve("Panel/Badge", AnimatedProperty::LocalPositionX, {{0.0f, 3.0f}});
-    using Change = void (*)(Tree&);
-    const std::vector<std::pair<const char*, Change>> changes = {
-        {"object added", [](Tree& t) { Engine::GameObject::Create("New", t.leaf->transform()); }},
-        {"component added", [](Tree& t) { t.leaf->AddComponent<Engine::CanvasGroup>(); }},
-        {"component deleted",
-         [](Tree& t) { Engine::Object::DestroyImmediate(t.panel->GetComponent<Engine::Image>()); }},
-        {"object deleted", [](Tree& t) { Engine::Object::DestroyImmediate(t.leaf); }},
-        {"renamed", [](Tree& t) { t.leaf->SetName("Renamed"); }},
-        {"moved in",
-         [](Tree& t) { Engine::GameObject::Create("Loose")->transform()->SetParent(t.badge->transform()); }},
-        {"moved out", [](Tree& t) { t.leaf->transform()->SetParent(nullptr); }},
-        {"moved to another parent", [](Tree& t) { t.leaf->transform()->SetParent(t.panel->transform()); }},
-        {"sibling moved", [](Tree& t) { t.leaf->transform()->SetAsLastSibling(); }},
-        {"children detached", [](Tree& t) { t.badge->transform()->DetachChildren(); }},
-        {"transform replaced", [](Tree& t) { t.leaf->AddComponent<Engine::RectTransform>(); }},
-    };
-    for (const auto& [name, change] : changes) {
-        SCOPED_TRACE(name);
-        Tree mine("Mine");
-        Tree other("Other");
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "looping" : "held");
+        auto clip = std::make_shared<AnimationClip>("Hold", 1.0f, loop);
+        clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionX, {{0.0f, 7.0f}});
+        clip->AddCurve("Panel/Badge", AnimatedProperty::LocalPositionX, {{0.0f, 3.0f}});
+        using Change = void (*)(Tree&);
+        const std::vector<std::pair<const char*, Change>> changes = {
+            {"object added", [](Tree& t) { Engine::GameObject::Create("New", t.leaf->transform()); }},
+            {"component added", [](Tree& t) { t.leaf->AddComponent<Engine::CanvasGroup>(); }},
+            {"component deleted",
+             [](Tree& t) { Engine::Object::DestroyImmediate(t.panel->GetComponent<Engine::Image>()); }},
+            {"object deleted", [](Tree& t) { Engine::Object::DestroyImmediate(t.leaf); }},
+            {"renamed", [](Tree& t) { t.leaf->SetName("Renamed"); }},
+            {"moved in",
+             [](Tree& t) { Engine::GameObject::Create("Loose")->transform()->SetParent(t.badge->transform()); }},
+            {"moved out", [](Tree& t) { t.leaf->transform()->SetParent(nullptr); }},
+            {"moved to another parent", [](Tree& t) { t.leaf->transform()->SetParent(t.panel->transform()); }},
+            {"sibling moved", [](Tree& t) { t.leaf->transform()->SetAsLastSibling(); }},
+            {"children detached", [](Tree& t) { t.badge->transform()->DetachChildren(); }},
+            {"transform replaced", [](Tree& t) { t.leaf->AddComponent<Engine::RectTransform>(); }},
+        };
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(name);
+            Tree mine("Mine");
+            Tree other("Other");
+            Engine::AnimationBindings bindings;
+            clip->SampleAnimation(*mine.root, 0.0f, bindings);
+            ASSERT_EQ(bindings.lookups(), 1u);
+
+            // Elsewhere: the targets found before are written again.
+            change(other);
+            mine.badge->transform()->SetLocalPosition({});
+            clip->SampleAnimation(*mine.root, 0.0f, bindings);
+            EXPECT_EQ(bindings.lookups(), 1u);
+            EXPECT_EQ(mine.badge->transform()->localPosition().x, 3.0f);
+
+            // Below the root: looked up again.
+            change(mine);
+            mine.badge->transform()->SetLocalPosition({});
+            clip->SampleAnimation(*mine.root, 0.0f, bindings);
+            EXPECT_EQ(bindings.lookups(), 2u);
+            EXPECT_EQ(mine.badge->transform()->localPosition().x, 3.0f);
+            EXPECT_EQ(Engine::HandleCast<Engine::RectTransform>(mine.panel->transform())->anchoredPosition().x, 7.0f);
+        }
+
+        // A root deleted and another made (perhaps in its place) is never taken
+        // for the first.
         Engine::AnimationBindings bindings;
-        clip->SampleAnimation(*mine.root, 0.0f, bindings);
-        ASSERT_EQ(bindings.lookups(), 1u);
-
-        // Elsewhere: the targets found before are written again.
-        change(other);
-        mine.badge->transform()->SetLocalPosition({});
-        clip->SampleAnimation(*mine.root, 0.0f, bindings);
-        EXPECT_EQ(bindings.lookups(), 1u);
-        EXPECT_EQ(mine.badge->transform()->localPosition().x, 3.0f);
-
-        // Below the root: looked up again.
-        change(mine);
-        mine.badge->transform()->SetLocalPosition({});
-        clip->SampleAnimation(*mine.root, 0.0f, bindings);
+        Tree gone("Gone");
+        clip->SampleAnimation(*gone.root, 0.0f, bindings);
+        Engine::Object::DestroyImmediate(gone.root);
+        Tree fresh("Fresh");
+        clip->SampleAnimation(*fresh.root, 0.0f, bindings);
         EXPECT_EQ(bindings.lookups(), 2u);
-        EXPECT_EQ(mine.badge->transform()->localPosition().x, 3.0f);
-        EXPECT_EQ(Engine::HandleCast<Engine::RectTransform>(mine.panel->transform())->anchoredPosition().x, 7.0f);
-    }
+        EXPECT_EQ(fresh.badge->transform()->localPosition().x, 3.0f);
 
-    // A root deleted and another made (perhaps in its place) is never taken
-    // for the first.
-    Engine::AnimationBindings bindings;
-    Tree gone("Gone");
-    clip->SampleAnimation(*gone.root, 0.0f, bindings);
-    Engine::Object::DestroyImmediate(gone.root);
-    Tree fresh("Fresh");
-    clip->SampleAnimation(*fresh.root, 0.0f, bindings);
-    EXPECT_EQ(bindings.lookups(), 2u);
-    EXPECT_EQ(fresh.badge->transform()->localPosition().x, 3.0f);
+        // A copy writes its own tree's objects, and bindings reset look them up.
+        Engine::AnimationBindings copy = bindings;
+        fresh.badge->transform()->SetLocalPosition({});
+        clip->SampleAnimation(*fresh.root, 0.0f, copy);
+        EXPECT_EQ(copy.lookups(), 2u);
+        EXPECT_EQ(fresh.badge->transform()->localPosition().x, 3.0f);
+        bindings.Reset();
+        fresh.badge->transform()->SetLocalPosition({});
+        clip->SampleAnimation(*fresh.root, 0.0f, bindings);
+        EXPECT_EQ(bindings.lookups(), 3u);
+        EXPECT_EQ(fresh.badge->transform()->localPosition().x, 3.0f);
+    }
 }
 
 // Everything a tree's objects show that a clip can key.
