@@ -21,14 +21,22 @@ constexpr float kRadians = 0.017453292519943295f;
 struct Rotation {
     float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
+    // No turn at all: every angle +0, as most objects have.
+    static bool IsUnturned(Vector3 degrees) {
+        return (std::bit_cast<std::uint32_t>(degrees.x) | std::bit_cast<std::uint32_t>(degrees.y) |
+                std::bit_cast<std::uint32_t>(degrees.z)) == 0;
+    }
+    // FromEuler of no turn: the products below then give the identity, with
+    // a -0 for -sin x.
+    static constexpr Rotation Unturned() {
+        Rotation r;
+        r.m[1][2] = -0.0f;
+        return r;
+    }
+
     static Rotation FromEuler(Vector3 degrees) {
-        if ((std::bit_cast<std::uint32_t>(degrees.x) | std::bit_cast<std::uint32_t>(degrees.y) |
-             std::bit_cast<std::uint32_t>(degrees.z)) == 0) {
-            // No turn at all (every angle +0, as most objects have): the
-            // products below then give the identity, with a -0 for -sin x.
-            Rotation r;
-            r.m[1][2] = -0.0f;
-            return r;
+        if (IsUnturned(degrees)) {
+            return Unturned();
         }
         const float cx = std::cos(degrees.x * kRadians), sx = std::sin(degrees.x * kRadians);
         const float cy = std::cos(degrees.y * kRadians), sy = std::sin(degrees.y * kRadians);
@@ -95,7 +103,34 @@ struct Rotation {
         return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
                 m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     }
+    // Transposed().Apply(v), reading the entries in place.
+    Vector3 ApplyTransposed(Vector3 v) const {
+        return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
+                m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
+    }
 };
+
+// The rotation of no turn with its entries known where it is applied: the
+// products by 1 fold away (they are exact) and those by 0 stay, so a point
+// is turned to the same bits as through the matrix FromEuler builds.
+constexpr Rotation kUnturned = Rotation::Unturned();
+
+// Out of line, so that a walk up a chain of unturned objects keeps to a
+// small frame.
+[[gnu::noinline]] Vector3 TurnedBy(Vector3 degrees, Vector3 v) { return Rotation::FromEuler(degrees).Apply(v); }
+[[gnu::noinline]] Vector3 TurnedBackBy(Vector3 degrees, Vector3 v) {
+    return Rotation::FromEuler(degrees).ApplyTransposed(v);
+}
+
+// FromEuler(degrees).Apply(v).
+Vector3 Turn(Vector3 degrees, Vector3 v) {
+    return Rotation::IsUnturned(degrees) ? kUnturned.Apply(v) : TurnedBy(degrees, v);
+}
+
+// FromEuler(degrees).Transposed().Apply(v): the turn undone.
+Vector3 TurnBack(Vector3 degrees, Vector3 v) {
+    return Rotation::IsUnturned(degrees) ? kUnturned.ApplyTransposed(v) : TurnedBackBy(degrees, v);
+}
 
 Rotation WorldRotation(const Transform* transform) {
     Rotation result;
@@ -111,7 +146,7 @@ float SafeInverse(float value) { return value == 0.0f ? 0.0f : 1.0f / value; }
 
 Vector3 Transform::TransformPoint(Vector3 local) const noexcept {
     const Vector3 scaled = Vector3::Scale(m_localScale, local);
-    Vector3 point = Rotation::FromEuler(m_localEulerAngles).Apply(scaled) + m_localPosition;
+    Vector3 point = Turn(m_localEulerAngles, scaled) + m_localPosition;
     if (GameObject* parentObject = m_gameObject->m_parent) {
         point = parentObject->GetTransform().TransformPoint(point);
     }
@@ -123,7 +158,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const noexcept {
     if (GameObject* parentObject = m_gameObject->m_parent) {
         point = parentObject->GetTransform().InverseTransformPoint(point);
     }
-    const Vector3 unrotated = Rotation::FromEuler(m_localEulerAngles).Transposed().Apply(point - m_localPosition);
+    const Vector3 unrotated = TurnBack(m_localEulerAngles, point - m_localPosition);
     return {unrotated.x * SafeInverse(m_localScale.x), unrotated.y * SafeInverse(m_localScale.y),
             unrotated.z * SafeInverse(m_localScale.z)};
 }

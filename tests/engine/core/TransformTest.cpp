@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 using namespace Engine;
 
@@ -166,6 +168,58 @@ TEST_F(Placement, TheWorldPlacementVersionChangesWithEveryChangeUpTheChain) {
         if (self) {
             Object::DestroyImmediate(self);
         }
+    }
+}
+
+// What an object without any turn does to a point, product by product as the
+// rotation's matrix has it: the identity, with a -0 for -sin x.
+struct UnturnedPlace {
+    Vector3 position, scale;
+
+    Vector3 Turn(Vector3 v) const {
+        return {1.0f * v.x + 0.0f * v.y + 0.0f * v.z, 0.0f * v.x + 1.0f * v.y + -0.0f * v.z,
+                0.0f * v.x + 0.0f * v.y + 1.0f * v.z};
+    }
+    Vector3 TurnBack(Vector3 v) const {
+        return {1.0f * v.x + 0.0f * v.y + 0.0f * v.z, 0.0f * v.x + 1.0f * v.y + 0.0f * v.z,
+                0.0f * v.x + -0.0f * v.y + 1.0f * v.z};
+    }
+    Vector3 Out(Vector3 local) const { return Turn(Vector3::Scale(scale, local)) + position; }
+    Vector3 In(Vector3 world) const {
+        const auto inverse = [](float value) { return value == 0.0f ? 0.0f : 1.0f / value; };
+        const Vector3 v = TurnBack(world - position);
+        return {v.x * inverse(scale.x), v.y * inverse(scale.y), v.z * inverse(scale.z)};
+    }
+};
+
+void ExpectSameBits(Vector3 actual, Vector3 expected, const char* what) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.x), std::bit_cast<std::uint32_t>(expected.x)) << what << " x";
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.y), std::bit_cast<std::uint32_t>(expected.y)) << what << " y";
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(actual.z), std::bit_cast<std::uint32_t>(expected.z)) << what << " z";
+}
+
+// Objects without any turn place a point to the bits of every product of
+// their rotation, those by 0 too: signed zeros, infinities, numbers that are
+// not a number and the smallest floats come out as through the matrix.
+TEST_F(Placement, AnObjectWithoutATurnPlacesAPointAsItsRotationsProductsDo) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+    const UnturnedPlace outer{{-3.5f, 0.25f, 2.0f}, {0.5f, 3.0f, 1.0f}};
+    const UnturnedPlace inner{{-0.0f, 7.0f, 0.0f}, {1.0f, 0.0f, -2.0f}};
+    auto parent = GameObject::Create("Parent");
+    parent->transform()->SetLocalPosition(outer.position);
+    parent->transform()->SetLocalScale(outer.scale);
+    auto child = GameObject::Create("Child", parent->transform());
+    child->transform()->SetLocalPosition(inner.position);
+    child->transform()->SetLocalScale(inner.scale);
+    const Vector3 points[] = {
+        {1.5f, -2.25f, 4.0f}, {-0.0f, -0.0f, -0.0f}, {0.0f, kInf, 0.0f},     {-kInf, 1.0f, kNaN},
+        {kTiny, -kTiny, 0.0f}, {3e38f, -3e38f, 1e-38f}, {kNaN, -0.0f, kInf},
+    };
+    for (const Vector3& point : points) {
+        ExpectSameBits(child->transform()->TransformPoint(point), outer.Out(inner.Out(point)), "out");
+        ExpectSameBits(child->transform()->InverseTransformPoint(point), inner.In(outer.In(point)), "in");
     }
 }
 
