@@ -7,10 +7,7 @@
 
 namespace AppBattle {
 
-BattleCharaHeal::BattleCharaHeal(Quarn::Domain::Units::Affiliation affiliation,
-                                 std::shared_ptr<IBattleUnitData> unitData)
-    : unitData(std::move(unitData)) {
-    WatchPool<&BattleCharaHeal::UpdateReadyCost>(affiliation, m_Subscriptions, this);
+BattleCharaHeal::BattleCharaHeal(std::shared_ptr<IBattleUnitData> unitData) : unitData(std::move(unitData)) {
     if (this->unitData) {
         m_Subscriptions.Add(this->unitData->OnHealed().Subscribe([this](const Rx::Unit&) {
             succeedHealSubject.OnNext(Rx::Unit());

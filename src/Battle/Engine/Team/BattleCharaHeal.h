@@ -2,15 +2,15 @@
 // The heal handler of one slot: heals the sheet's unit when the side's pool
 // holds the sheet's heal cost, and plays the reinforce sound for every heal
 // the sheet reports (whoever asked for it). Readiness is recomputed on every
-// value of the pool and published when it changes. Main thread only.
-
-#include "src/Battle/Engine/Skill/Affiliation.h"
+// value of the side's pool, which the slot hands on, and published when it
+// changes. Main thread only.
 
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace AppBattle {
@@ -19,7 +19,7 @@ class IBattleUnitData;
 
 class BattleCharaHeal final {
 public:
-    BattleCharaHeal(Quarn::Domain::Units::Affiliation affiliation, std::shared_ptr<IBattleUnitData> unitData);
+    explicit BattleCharaHeal(std::shared_ptr<IBattleUnitData> unitData);
     ~BattleCharaHeal();
     BattleCharaHeal(const BattleCharaHeal&) = delete;
     BattleCharaHeal& operator=(const BattleCharaHeal&) = delete;
@@ -35,8 +35,12 @@ public:
     // One value per heal of the sheet.
     Rx::Observable<Rx::Unit> OnSucceedHeal() const { return succeedHealSubject; }
 
-private:
+    // A value of the side's pool: its points now.
     void UpdateReadyCost(std::int32_t points);
+    // An update to the readiness `ready` would store and publish nothing.
+    bool Holds(bool ready) const { return ready == m_IsReadyCost && ready == prevIsReady; }
+
+private:
 
     bool m_IsReadyCost = false;
     Rx::Subject<bool> changeStateCanHealSubject;

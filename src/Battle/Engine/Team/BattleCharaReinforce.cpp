@@ -7,10 +7,8 @@
 
 namespace AppBattle {
 
-BattleCharaReinforce::BattleCharaReinforce(Quarn::Domain::Units::Affiliation affiliation,
-                                           std::shared_ptr<IBattleUnitData> unitData)
-    : affiliation(affiliation), unitData(std::move(unitData)) {
-    WatchPool<&BattleCharaReinforce::UpdateReadyCost>(affiliation, m_Subscriptions, this);
+BattleCharaReinforce::BattleCharaReinforce(std::shared_ptr<IBattleUnitData> unitData)
+    : unitData(std::move(unitData)) {
     m_Subscriptions.Add(succeedReinforceSubject.Subscribe([](const Rx::Unit&) { PlayReinforceSound(); }));
     if (this->unitData) {
         m_Subscriptions.Add(

@@ -2,17 +2,16 @@
 // The reinforce handler of one slot: steps the sheet's reinforce level up by
 // one when the side's pool holds the step's cost, and plays the reinforce
 // sound for every step the sheet reports (whoever asked for it). Readiness is
-// recomputed on every value of the pool and published when it changes. At the
-// top level the step's cost reads -1, so the handler counts as ready; the slot
-// then heals instead. Main thread only.
-
-#include "src/Battle/Engine/Skill/Affiliation.h"
+// recomputed on every value of the side's pool, which the slot hands on, and
+// published when it changes. At the top level the step's cost reads -1, so the
+// handler counts as ready; the slot then heals instead. Main thread only.
 
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Observable.h"
 #include "engine/rx/Subject.h"
 #include "engine/rx/Unit.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace AppBattle {
@@ -21,7 +20,7 @@ class IBattleUnitData;
 
 class BattleCharaReinforce final {
 public:
-    BattleCharaReinforce(Quarn::Domain::Units::Affiliation affiliation, std::shared_ptr<IBattleUnitData> unitData);
+    explicit BattleCharaReinforce(std::shared_ptr<IBattleUnitData> unitData);
     ~BattleCharaReinforce();
     BattleCharaReinforce(const BattleCharaReinforce&) = delete;
     BattleCharaReinforce& operator=(const BattleCharaReinforce&) = delete;
@@ -37,13 +36,16 @@ public:
     // One value per reinforce step of the sheet.
     Rx::Observable<Rx::Unit> OnSucceedReinforce() const { return succeedReinforceSubject; }
 
-private:
+    // A value of the side's pool: its points now.
     void UpdateReadyCost(std::int32_t points);
+    // An update to the readiness `ready` would store and publish nothing.
+    bool Holds(bool ready) const { return ready == m_IsReadyCost && ready == prevIsReady; }
+
+private:
 
     bool m_IsReadyCost = false;
     Rx::Subject<bool> changeStateCanReinforceSubject;
     Rx::Subject<Rx::Unit> succeedReinforceSubject;
-    Quarn::Domain::Units::Affiliation affiliation;
     std::shared_ptr<IBattleUnitData> unitData;
     bool prevIsReady = false;
     Rx::CompositeDisposable m_Subscriptions;

@@ -30,8 +30,6 @@ BattleCharaSortie::BattleCharaSortie(Quarn::Domain::Units::Affiliation affiliati
 BattleCharaSortie::~BattleCharaSortie() { m_Subscriptions.Dispose(); }
 
 void BattleCharaSortie::RegisterEvent() {
-    // Only the readiness changes here; nothing is published.
-    WatchPool<&BattleCharaSortie::UpdateReadyCost>(affiliation, m_Subscriptions, this);
     if (const auto judge = FindBattleService<IBattleJudge>()) {
         m_Subscriptions.Add(judge->OnContinue().Subscribe([this](const Rx::Unit&) { Continue(); }));
     }

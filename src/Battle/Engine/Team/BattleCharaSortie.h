@@ -8,9 +8,10 @@
 // spawner reports the new unit; a successful deploy plays YesOk.
 //
 // Collaborators come from the battle locator when the handler is built: the
-// side's pool, the judge and the updater BattleStartAnimationComplete; the
-// spawner and the living units from the unit manager. A handler of an empty
-// cell never charges and never deploys. Main thread only.
+// judge and the updater BattleStartAnimationComplete; the spawner and the
+// living units from the unit manager. The side's pool's values come through
+// the slot. A handler of an empty cell never charges and never deploys. Main
+// thread only.
 
 #include "src/Battle/Engine/Rate/PartRate.h"
 #include "src/Battle/Engine/Skill/Affiliation.h"
@@ -81,6 +82,11 @@ public:
 
     // One charging step of dt game seconds.
     void UpdateSortieCharge(float dt);
+    // A value of the side's pool, which the slot hands on: its points now.
+    // Only the readiness changes here; nothing is published.
+    void UpdateReadyCost(std::int32_t points);
+    // An update to the readiness `ready` would change nothing.
+    bool Holds(bool ready) const { return ready == m_IsReadyCost; }
 
     // The slot that holds this handler hears the readiness of every charging
     // frame before the stream's subscribers, as its first subscriber would,
@@ -89,7 +95,6 @@ public:
 
 private:
     void RegisterEvent();
-    void UpdateReadyCost(std::int32_t points);
     void WatchDeaths();
 
     std::int32_t m_SlotNo = 0;

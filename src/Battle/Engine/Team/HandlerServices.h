@@ -17,7 +17,7 @@ namespace AppBattle {
 // The side's pool in the battle locator; null without one.
 std::shared_ptr<ISortieCost> FindPool(Quarn::Domain::Units::Affiliation affiliation);
 
-// Calls `(handler->*OnPoints)` with the pool's points on every value of the
+// Calls `(handler->*OnPoints)` with the pool's numbers on every value of the
 // side's pool (its updates and level-ups); nothing without a pool in the battle
 // locator. The pool publishes every frame: each subscription is a handler of
 // one pointer, which a delivery runs in place.
@@ -27,7 +27,7 @@ void WatchPool(Quarn::Domain::Units::Affiliation affiliation, Rx::CompositeDispo
     const auto pool = FindPool(affiliation);
     if (!pool) return;
     const auto update = [handler](const SortieCostPointsPtr& points) {
-        if (points) (handler->*OnPoints)(points->costPoint());
+        if (points) (handler->*OnPoints)(*points);
     };
     subscriptions.Add(pool->OnUpdate().Subscribe(update));
     subscriptions.Add(pool->OnLevelUp().Subscribe(update));

@@ -10,6 +10,7 @@
 #include "src/Battle/Engine/Units/UnitBase.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
 
+#include <exception>
 #include <utility>
 
 namespace AppBattle::Units {
@@ -19,6 +20,21 @@ namespace {
 bool OpeningEnded() {
     const auto* scene = BattleSceneManager::Instance();
     return scene != nullptr && scene->State() == BattleSceneManager::OpeningState::End;
+}
+
+// Hands the pool's points to a handler still told of them, unless its
+// readiness, the points reaching `cost`, is the one it holds and has published:
+// then it would store and publish nothing. An error ends its updates for good
+// and is logged.
+template <class Handler>
+void TellPoints(Handler*& handler, const SortieCostPoints& points, std::int32_t cost) noexcept {
+    if (handler == nullptr || handler->Holds(points.costPoint() >= cost)) return;
+    try {
+        handler->UpdateReadyCost(points.costPoint());
+    } catch (...) {
+        handler = nullptr;
+        Rx::detail::ReportUnhandled(std::current_exception());
+    }
 }
 
 } // namespace
@@ -38,8 +54,8 @@ TeamUnit::TeamUnit(Quarn::Domain::Units::Affiliation affiliation, std::shared_pt
             }
         }
     }
-    m_Reinforce = std::make_unique<BattleCharaReinforce>(affiliation, m_UnitData);
-    m_Heal = std::make_unique<BattleCharaHeal>(affiliation, m_UnitData);
+    m_Reinforce = std::make_unique<BattleCharaReinforce>(m_UnitData);
+    m_Heal = std::make_unique<BattleCharaHeal>(m_UnitData);
     ResistEvent();
 }
 
@@ -49,6 +65,12 @@ TeamUnit::~TeamUnit() {
 }
 
 void TeamUnit::ResistEvent() {
+    // One watch of the pool for the three handlers, which each had one of
+    // their own, one after the other, in this order.
+    m_SortieHearsPool = m_Sortie.get();
+    m_ReinforceHearsPool = m_Reinforce.get();
+    m_HealHearsPool = m_Heal.get();
+    WatchPool<&TeamUnit::UpdateReadyCosts>(m_Affiliation, m_Subscriptions, this);
     RunOnceWhen(m_Subscriptions, UnitManagerReady, [this] { WatchSpawns(); });
     RunOnceWhen(m_Subscriptions, OpeningEnded, [this] { UpdateSortieState(true); });
 
@@ -85,6 +107,28 @@ void TeamUnit::WatchSpawns() {
                 })
                 .AddTo(*unit);
         }));
+}
+
+void TeamUnit::UpdateReadyCosts(const SortieCostPoints& points) {
+    // The handlers of an empty cell are never ready: they would store and
+    // publish nothing.
+    if (!m_UnitData) return;
+    // Each handler is ready while the points reach one of the sheet's costs:
+    // the pool publishes every frame, but a readiness changes only when the
+    // points cross its cost, so a handler is told only then. A sheet's costs
+    // follow its reinforce level (the unit's cost and the rates are fixed for
+    // the battle): they are read again at a new level.
+    const std::int32_t level = m_UnitData->ReinforceLevel().Level;
+    if (!m_KeptCosts.kept || m_KeptCosts.level != level) {
+        m_KeptCosts = {true, level, m_UnitData->SortieCost(), m_UnitData->ReinforceLevel().LevelUpCost(),
+                       m_UnitData->HealCost()};
+    }
+    // Each reads the points, and the costs, as they are when its turn comes: a
+    // readiness the reinforce handler publishes may lead to a spend, or a
+    // reinforce step, before the heal looks.
+    TellPoints(m_SortieHearsPool, points, m_KeptCosts.sortie);
+    TellPoints(m_ReinforceHearsPool, points, m_KeptCosts.reinforce);
+    TellPoints(m_HealHearsPool, points, m_KeptCosts.heal);
 }
 
 bool TeamUnit::TrySortieOrReinforce() {

@@ -11,9 +11,11 @@
 //   yes            yes                   heal             Heal().CanHeal()
 //
 // The slot follows its unit: a spawn of the sheet's unit id puts it on the
-// field, that unit's first death takes it off (publishing Dead). Its state is
-// published for the icon: forced once when the opening ends, then on every
-// readiness value of the three handlers. Main thread only.
+// field, that unit's first death takes it off (publishing Dead). It hands every
+// value of its side's pool to the three handlers, in the order deploy,
+// reinforce, heal. Its state is published for the icon: forced once when the
+// opening ends, then on every readiness value of the three handlers. Main
+// thread only.
 
 #include "src/Battle/Engine/Skill/Affiliation.h"
 #include "src/Battle/Engine/Team/BattleCharaHeal.h"
@@ -32,6 +34,7 @@
 namespace AppBattle {
 class BattleCharaSkill;
 class IBattleUnitData;
+class SortieCostPoints;
 } // namespace AppBattle
 
 namespace AppBattle::Units {
@@ -86,11 +89,28 @@ public:
 private:
     void ResistEvent();
     void WatchSpawns();
+    void UpdateReadyCosts(const SortieCostPoints& points);
 
     std::unique_ptr<BattleCharaSortie> m_Sortie;
     SkillList skills;
     std::unique_ptr<BattleCharaReinforce> m_Reinforce;
     std::unique_ptr<BattleCharaHeal> m_Heal;
+    // The handlers still told of the pool's values: an error in one's update
+    // ends its updates for good and is logged, as it ended the subscription
+    // each had of its own; the others are still told.
+    BattleCharaSortie* m_SortieHearsPool = nullptr;
+    BattleCharaReinforce* m_ReinforceHearsPool = nullptr;
+    BattleCharaHeal* m_HealHearsPool = nullptr;
+    // The sheet's three costs as read at its reinforce level `level`; see
+    // UpdateReadyCosts.
+    struct KeptCosts {
+        bool kept = false;
+        std::int32_t level = 0;
+        std::int32_t sortie = 0;
+        std::int32_t reinforce = 0;
+        std::int32_t heal = 0;
+    };
+    KeptCosts m_KeptCosts;
     std::int32_t m_Index = 0;
     bool m_IsReadyCost = false;
     std::shared_ptr<IBattleUnitData> m_UnitData;

@@ -296,6 +296,46 @@ TEST_F(TeamTest, TopReinforceLevelTurnsTheTapIntoAHealPricedByHealCost) {
     EXPECT_EQ(Recorded(1).succeeded, 6);
 }
 
+TEST_F(TeamTest, ReadinessFollowsThePointsAcrossEachCostOfTheCurrentReinforceLevel) {
+    Start();
+    TeamUnit& slot = Slot(1);
+    const auto sheet = slot.UnitData();
+    SetPoints(1000);
+    ASSERT_TRUE(slot.TrySortieOrReinforce());
+    const int firstStep = sheet->ReinforceLevel().LevelUpCost();
+    ASSERT_GT(firstStep, 0);
+
+    // Just below the step, at it, and at twice it.
+    SetPoints(firstStep - 1);
+    EXPECT_FALSE(slot.Reinforce().IsReadyCost());
+    SetPoints(firstStep);
+    EXPECT_TRUE(slot.Reinforce().IsReadyCost());
+    SetPoints(2 * firstStep);
+    EXPECT_TRUE(slot.Reinforce().IsReadyCost());
+    EXPECT_EQ(Recorded(1).readiness, (std::vector<bool>{true, false, true}));
+
+    // The step leaves points that reached the old step's cost but not the new
+    // level's dearer one.
+    ASSERT_TRUE(slot.TrySortieOrReinforce());
+    EXPECT_EQ(Points(), firstStep);
+    const int secondStep = sheet->ReinforceLevel().LevelUpCost();
+    ASSERT_GT(secondStep, firstStep);
+    EXPECT_FALSE(slot.Reinforce().IsReadyCost());
+    EXPECT_FALSE(slot.IsReadyCost());
+    EXPECT_EQ(Recorded(1).readiness.back(), false);
+
+    // The pool's frames at the same points tell nothing new.
+    const std::size_t told = Recorded(1).readiness.size();
+    SetPoints(firstStep);
+    SetPoints(firstStep);
+    EXPECT_EQ(Recorded(1).readiness.size(), told);
+    SetPoints(secondStep);
+    EXPECT_TRUE(slot.Reinforce().IsReadyCost());
+    EXPECT_TRUE(slot.IsReadyCost());
+    EXPECT_EQ(Recorded(1).readiness.back(), true);
+    EXPECT_EQ(Recorded(1).readiness.size(), told + 1);
+}
+
 TEST_F(TeamTest, JudgesContinueRefillsEverySlot) {
     Start();
     SetPoints(1000);
