@@ -135,7 +135,8 @@ struct CallList {
         runs[index] = static_cast<std::uint8_t>((runs[index] & kProbe) | (runsNow ? kRuns : 0));
         SetRunningBit(index, runsNow);
     }
-    void SetRunningBit(std::size_t index, bool runsNow) noexcept {
+    // Inline too: a tree switched on or off sets it for each of its components in the lists.
+    [[gnu::always_inline]] void SetRunningBit(std::size_t index, bool runsNow) noexcept {
         const std::uint64_t bit = std::uint64_t{1} << (index % 64);
         std::uint64_t& word = running[index / 64];
         word = runsNow ? word | bit : word & ~bit;
