@@ -15,6 +15,9 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Engine {
 namespace {
@@ -298,6 +301,18 @@ template <unsigned axes, class Value>
     (std::make_index_sequence<kFields>());
     std::memcpy(&value, fields, sizeof value);
     return value;
+}
+
+// `value` with its y set to `y`: the y of an anchored position alone, as a
+// number rising is written, made into the pair in registers, where WithAxes
+// would take the kept x through a general register.
+[[gnu::always_inline]] inline Vector2 WithY(Vector2 value, float y) noexcept {
+#if defined(__SSE2__)
+    const __m128 pair = _mm_unpacklo_ps(_mm_set_ss(value.x), _mm_set_ss(y));
+    return std::bit_cast<Vector2>(_mm_cvtsd_f64(_mm_castps_pd(pair)));
+#else
+    return {value.x, y};
+#endif
 }
 
 } // namespace
@@ -604,6 +619,10 @@ template <AnimationClip::Into write, unsigned axes>
     } else if constexpr (write == Into::Rotation) {
         auto& transform = *static_cast<Transform*>(component);
         transform.SetLocalEulerAngles(WithAxes<axes>(transform.localEulerAngles(), values));
+    } else if constexpr (write == Into::Anchored && axes == 2) {
+        if (auto* rect = static_cast<RectTransform*>(component)) {
+            rect->SetAnchoredPosition(WithY(rect->anchoredPosition(), values[0]));
+        }
     } else if constexpr (write == Into::Anchored) {
         if (auto* rect = static_cast<RectTransform*>(component)) {
             rect->SetAnchoredPosition(WithAxes<axes>(rect->anchoredPosition(), values));

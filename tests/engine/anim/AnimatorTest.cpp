@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "tests/support/LogCapture.h"
 
+#include <bit>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -918,6 +919,26 @@ TEST_F(AnimatorTest, AClipReadAgainAtATimeShowsWhatItsPoseAppliedShows) {
     }
     EXPECT_EQ(firstBindings.lookups(), 1u);
     EXPECT_EQ(secondBindings.lookups(), 1u);
+}
+
+// A write of the anchored y alone keeps the x's bits as they are (a -0, a
+// NaN), whether the clip's values are kept by time or read from the keys
+// (a clip with an active flag's curve, whose write may run other code).
+TEST_F(AnimatorTest, AWriteOfTheAnchoredYAloneKeepsTheXAsItIs) {
+    for (const bool held : {true, false}) {
+        auto clip = std::make_shared<AnimationClip>("Rise", 1.0f, false);
+        clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {1.0f, 8.0f}});
+        if (!held) {
+            clip->AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 1.0f}});
+        }
+        for (const std::uint32_t x : {0x80000000u, 0x7FC00123u}) {
+            panel->SetAnchoredPosition({std::bit_cast<float>(x), 1.0f});
+            Engine::AnimationBindings bindings;
+            clip->SampleAnimation(*root, 0.5f, bindings);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(panel->anchoredPosition().x), x) << "held " << held;
+            EXPECT_EQ(panel->anchoredPosition().y, 4.0f) << "held " << held;
+        }
+    }
 }
 
 // A run of one object's writes made into one (the y of its anchored
