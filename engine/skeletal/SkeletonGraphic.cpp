@@ -78,15 +78,14 @@ void SkeletonGraphic::SetSlotsToSetupPose() {
     }
 }
 
+AnimationState SkeletonGraphic::s_still{nullptr};
+
 // Both updates, the frame's and one by hand. Most frames of a model take the
 // quiet step and find the pose shown already, which needs nothing of the
 // rest: that path calls nothing (and sets up no stack); every other one goes
 // on in a call of its own.
 [[gnu::always_inline]] inline void SkeletonGraphic::Go(float delta) {
     AnimationState* const state = m_advanced;
-    if (state == nullptr) {
-        return;
-    }
     const float step = delta * m_timeScale;
     if (state->QuietlyShown()) [[likely]] {
         // AdvanceQuietly and Holds, the case and the tracks checked at once.
@@ -110,6 +109,9 @@ void SkeletonGraphic::Update() { Go(Time::DeltaTime()); }
 void SkeletonGraphic::Update(float delta) { Go(delta); }
 
 [[gnu::noinline]] void SkeletonGraphic::Step(float step) {
+    if (m_advanced == &s_still) {
+        return;
+    }
     if (AdvanceAndTell(step)) {
         Show();
     }

@@ -108,7 +108,11 @@ private:
     void MakeFollowers();
     void MoveFollowers();
     // Called wherever the state or the freeze changes.
-    void NoteAdvanced() noexcept { m_advanced = m_freeze ? nullptr : m_state.get(); }
+    void NoteAdvanced() noexcept { m_advanced = m_freeze || !m_state ? &s_still : m_state.get(); }
+    // What a graphic frozen or without data advances: a state of no tracks,
+    // which shows that it may have changed, so that an update never takes
+    // the quiet step with it and goes to Step, which leaves it as it is.
+    static AnimationState s_still;
 
     // Where a follower was last placed: its bone's world transform then.
     struct Placed {
@@ -125,8 +129,8 @@ private:
     // (it is made after the skeleton and let go of before it), so a frame
     // asks only for it.
     alignas(64) std::shared_ptr<AnimationState> m_state;
-    // The state an update advances: null while frozen or without data.
-    AnimationState* m_advanced = nullptr;
+    // The state an update advances: s_still while frozen or without data.
+    AnimationState* m_advanced = &s_still;
     // The skeleton's revision the mesh and the followers show; none yet.
     std::uint64_t m_shownRevision = ~std::uint64_t{0};
     float m_timeScale = 1.0f;

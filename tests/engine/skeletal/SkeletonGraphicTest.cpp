@@ -147,6 +147,37 @@ TEST_F(SkeletonGraphicTest, AdvancesEachFrameUntilFrozen) {
     EXPECT_EQ(completed, 1);
 }
 
+// Graphics frozen, never given data or given none share nothing: each
+// stays as it is while another plays, and plays on from where it was once
+// unfrozen or given data.
+TEST_F(SkeletonGraphicTest, GraphicsFrozenOrWithoutDataLeaveEachOtherAndTheOthersAsTheyAre) {
+    auto playing = MakeGraphic();
+    auto frozen = MakeGraphic();
+    auto emptied = MakeGraphic();
+    auto never = GameObject::Create("Bare")->AddComponent<SkeletonGraphic>();
+    auto entry = playing->animationState()->SetAnimation(0, "Swing", true);
+    auto held = frozen->animationState()->SetAnimation(0, "Swing", true);
+    frozen->SetFreeze(true);
+    emptied->SetSkeletonDataAsset(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        Frame(0.25);
+        never->Update(0.25f);
+        emptied->Update(0.25f);
+        frozen->Update(0.25f);
+    }
+    EXPECT_FLOAT_EQ(entry->TrackTime(), 0.75f);
+    EXPECT_FLOAT_EQ(held->TrackTime(), 0.0f);
+    EXPECT_FALSE(never->animationState());
+
+    frozen->SetFreeze(false);
+    emptied->SetSkeletonDataAsset(ArmAsset());
+    auto restarted = emptied->animationState()->SetAnimation(0, "Swing", true);
+    Frame(0.25);
+    EXPECT_FLOAT_EQ(entry->TrackTime(), 1.0f);
+    EXPECT_FLOAT_EQ(held->TrackTime(), 0.25f);
+    EXPECT_FLOAT_EQ(restarted->TrackTime(), 0.25f);
+}
+
 TEST_F(SkeletonGraphicTest, PlaysWithoutTimelinesCompleteFrameByFrameAsTheirTimeSays) {
     // "Attack" (1 s) poses nothing, which most model frames play: a loop is
     // told every loop its track time has begun, a play once, in the frame it
