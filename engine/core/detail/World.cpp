@@ -25,29 +25,26 @@ std::uint64_t g_nextSerial = 1;
 
 constexpr std::size_t kComponentsReserved = 4;
 
-// A component list taken out of the world's spares for one call and handed
-// back emptied, with its room, also when a callback throws; each call in
-// progress has its own (a callback may start another).
+// A component list of the world's spares taken for one call, used in place
+// and handed back emptied, with its room, also when a callback throws; each
+// call in progress has its own (a callback may start another).
 template <class Entry = Handle<Component>>
 struct BorrowedList {
-    explicit BorrowedList(std::vector<std::vector<Entry>>& spares_) : spares(spares_) {
-        if (!spares.empty()) {
-            list = std::move(spares.back());
-            spares.pop_back();
-        }
-    }
+    explicit BorrowedList(SpareLists<Entry>& spares_) : spares(spares_), list(Take(spares_)) {}
     BorrowedList(const BorrowedList&) = delete;
     BorrowedList& operator=(const BorrowedList&) = delete;
     ~BorrowedList() {
         list.clear();
-        try {
-            spares.push_back(std::move(list));
-        } catch (const std::bad_alloc&) {
-            // Only the kept room is lost.
-        }
+        --spares.inUse;
     }
-    std::vector<std::vector<Entry>>& spares;
-    std::vector<Entry> list;
+    static std::vector<Entry>& Take(SpareLists<Entry>& spares) {
+        if (spares.inUse == spares.lists.size()) {
+            spares.lists.push_back(std::make_unique<std::vector<Entry>>());
+        }
+        return *spares.lists[spares.inUse++];
+    }
+    SpareLists<Entry>& spares;
+    std::vector<Entry>& list;
 };
 
 } // namespace

@@ -151,6 +151,15 @@ struct CallList {
     void CloseGaps(std::size_t Component::*indexOf) noexcept;
 };
 
+// Emptied lists kept for calls that each take one while they run, the
+// deepest call in progress last (a callback may start another): each list in
+// a block of its own, so that it stays in place while a deeper call adds one.
+template <class Entry>
+struct SpareLists {
+    std::vector<std::unique_ptr<std::vector<Entry>>> lists;
+    std::size_t inUse = 0;
+};
+
 struct World {
     explicit World(Runtime& runtime, std::unique_ptr<IClock> ownedClock, IClock& clock, RuntimeOptions options);
     ~World();
@@ -350,11 +359,11 @@ struct World {
     std::vector<Handle<Component>> startBuffer;
     // Emptied component lists kept for the builds' wake-ups (EndBuild) and
     // teardowns (FinalizeTree).
-    std::vector<std::vector<Handle<Component>>> spareComponentLists;
+    SpareLists<Handle<Component>> spareComponentLists;
     // The same for SyncTree, one taken per call in progress (an OnEnable may
     // activate another tree), so that switching an object on and off
     // allocates nothing once the lists have grown.
-    std::vector<std::vector<SwitchedComponent>> spareSwitchLists;
+    SpareLists<SwitchedComponent> spareSwitchLists;
     // Started components, in start order, less those found to have no
     // callback of their own for the list's loop.
     CallList updates;
