@@ -360,16 +360,31 @@ float UnitManager::GetFrontPositionEnemy() const { return LimitReader(*this).Fro
 
 float UnitManager::FindFrontPositionAllyOrBastion() const {
     // What FrontAllyX() and BastionX() read, with each unit looked up once.
-    std::size_t at = 0;
-    if (const UnitBase* front = FirstLivingUnit(allies, at)) {
-        if (at == 0) {
-            m_FrontAlly = {allies.front(), front->FoundRect(), IndividualUnitData::LivingChanges(),
-                           UnitBase::DataChanges()};
-        }
-        const float ally = front->AnchoredX();
-        if (ally != LowestFloat) return ally;
-    }
+    if (const Engine::RectTransform* ally = FindFrontAllyRect()) return AllyXOrBastion(*ally);
     return BastionXOrLowest();
+}
+
+const Engine::RectTransform* UnitManager::FindFrontAllyRect() const {
+    std::size_t at = 0;
+    const UnitBase* front = FirstLivingUnit(allies, at);
+    if (!front) return nullptr;
+    if (at == 0) {
+        m_FrontAlly = {allies.front(), front->FoundRect(), IndividualUnitData::LivingChanges(),
+                       UnitBase::DataChanges()};
+    }
+    return &front->RectRef();
+}
+
+void UnitManager::FrontAllyOrBastionReader::Find() {
+    const UnitManager* manager = Instance();
+    const Engine::RectTransform* ally = nullptr;
+    if (manager) {
+        ally = manager->KeptFrontAllyRect();
+        if (!ally) ally = manager->FindFrontAllyRect();
+    }
+    m_Manager = manager;
+    m_AllyRect = ally;
+    m_Known = true;
 }
 
 float UnitManager::BastionXOrLowest() const {

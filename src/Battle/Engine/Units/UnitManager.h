@@ -119,13 +119,7 @@ public:
     // The front ally's x, or the Bastion's with no ally. Inline while the
     // front ally found last stands (below); looked for again otherwise.
     float GetFrontPositionAllyOrBastion() const {
-        const FrontAlly& kept = m_FrontAlly;
-        if (kept.rect && !allies.empty() && allies.front() == kept.unit &&
-            kept.living == IndividualUnitData::LivingChanges() && kept.units == UnitBase::DataChanges()) {
-            const float ally = kept.rect->anchoredPosition().x;
-            if (ally != LowestFloat) return ally;
-            return BastionXOrLowest();
-        }
+        if (const Engine::RectTransform* ally = KeptFrontAllyRect()) return AllyXOrBastion(*ally);
         return FindFrontPositionAllyOrBastion();
     }
     // The largest front point of the allies and the smallest of the enemies,
@@ -195,6 +189,35 @@ public:
         Kept m_Bastion;
     };
 
+    // GetFrontPositionAllyOrBastion() of the live registry over a stretch in
+    // which no unit comes, goes, dies or is given a sheet, the allies keep
+    // their order and the Bastion stays, such as the frame step's pass between
+    // the calls that could change any of them: the front ally's rectangle is
+    // found at the first ask and kept, and its x (or the Bastion's behind it)
+    // read at every ask, so that the units walking within the stretch show in
+    // the next answer. Forget() ends the stretch: the next ask finds the front
+    // ally again. Asked only while a registry lives (Instance()).
+    class FrontAllyOrBastionReader {
+    public:
+        float X() {
+            if (!m_Known) [[unlikely]] Find();
+            if (m_AllyRect) [[likely]] return m_Manager->AllyXOrBastion(*m_AllyRect);
+            return m_Manager ? m_Manager->BastionXOrLowest() : LowestFloat;
+        }
+        void Forget() { m_Known = false; }
+
+    private:
+        // A front ally without a rectangle throws NullReferenceException,
+        // as every ask of GetFrontPositionAllyOrBastion() would, and the next
+        // ask looks again.
+        [[gnu::noinline]] void Find();
+
+        const UnitManager* m_Manager = nullptr;
+        // Null without a living ally.
+        const Engine::RectTransform* m_AllyRect = nullptr;
+        bool m_Known = false;
+    };
+
     // Takes the unit off its side's list (false when it is gone or was not
     // there) and publishes RemoveUnit either way for a unit that exists.
     bool RemoveUnit(const Engine::Handle<UnitBase>& iUnitBase);
@@ -220,9 +243,30 @@ private:
     // The enemy spawner when it is the waves' own, else null.
     std::shared_ptr<Units::EnemySpawner> WaveSpawner() const;
     float BastionX() const { return LimitReader(*this).BastionX(); }
+    // The rectangle of the front ally found last while it stands (below), or
+    // null when it is to be looked for again.
+    const Engine::RectTransform* KeptFrontAllyRect() const {
+        const FrontAlly& kept = m_FrontAlly;
+        if (kept.rect && !allies.empty() && allies.front() == kept.unit &&
+            kept.living == IndividualUnitData::LivingChanges() && kept.units == UnitBase::DataChanges()) {
+            return kept.rect;
+        }
+        return nullptr;
+    }
+    // The front ally's x on its rectangle, or the Bastion's while it is the
+    // lowest float.
+    float AllyXOrBastion(const Engine::RectTransform& ally) const {
+        const float x = ally.anchoredPosition().x;
+        if (x != LowestFloat) return x;
+        return BastionXOrLowest();
+    }
     // GetFrontPositionAllyOrBastion() without the kept front ally, keeping it
     // when the ally found heads the list; the Bastion's x or the lowest float.
     [[gnu::noinline]] float FindFrontPositionAllyOrBastion() const;
+    // The first living ally's rectangle, kept as the front ally when it heads
+    // the list, or null without one; NullReferenceException for an ally
+    // without a rectangle.
+    const Engine::RectTransform* FindFrontAllyRect() const;
     [[gnu::noinline]] float BastionXOrLowest() const;
 
     Engine::Handle<Quarn::View::Chara::Bastion> m_AllyBastion;

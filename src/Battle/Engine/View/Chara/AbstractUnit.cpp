@@ -161,7 +161,7 @@ inline void AbstractUnit::Walk(float dt) {
     rect.SetAnchoredPosition(position);
 }
 
-inline void AbstractUnit::OwnStep(float dt) {
+inline void AbstractUnit::OwnStep(float dt, AppBattle::Units::UnitManager::FrontAllyOrBastionReader& front) {
     // A walk first, the common case, then the states that take no step.
     const UnitState state = _unitState;
     if (state == UnitState::STATE_WALK || state == UnitState::STATE_DASH) {
@@ -175,6 +175,7 @@ inline void AbstractUnit::OwnStep(float dt) {
     case UnitState::STATE_ATTACK:
         break;
     default:
+        front.Forget();
         StepOtherState(dt);
         break;
     }
@@ -378,18 +379,24 @@ private:
         }
     };
 
-    // The steps of the lane's units, melee and ranged, are taken inline.
+    // The steps of the lane's units, melee and ranged, are taken inline. The
+    // ranged enemies' attack tests read the front through one reader, which
+    // forgets it before any step that may change the lane (a state's own step,
+    // a change of state, another view's step), so that the front ally is found
+    // again only after one of those; walks only move views, whose x it reads.
     void Step(float dt) {
+        AppBattle::Units::UnitManager::FrontAllyOrBastionReader front;
         // Melee units, the most, are told apart first. Always inline, into the
         // pass's loop.
-        m_Steps.Run([dt](AbstractUnit* view) __attribute__((always_inline)) {
+        m_Steps.Run([dt, &front](AbstractUnit* view) __attribute__((always_inline)) {
             const AbstractUnit::StepKind kind = view->m_StepKind;
             if (kind == AbstractUnit::StepKind::Melee) [[likely]] {
-                view->OwnStep(dt);
+                view->OwnStep(dt, front);
             } else if (kind == AbstractUnit::StepKind::Ranged) {
-                view->OwnStep(dt);
-                static_cast<LongRangeUnit*>(view)->StepAttackCycle();
+                view->OwnStep(dt, front);
+                static_cast<LongRangeUnit*>(view)->StepAttackCycle(front);
             } else {
+                front.Forget();
                 view->OnTimeUpdate(dt);
             }
         });
@@ -623,7 +630,10 @@ float AbstractUnit::HorizontalPower() const {
     return rate.Normalized() * static_cast<float>(_knockBackDistance) / (flightHalf * 2.0f);
 }
 
-void AbstractUnit::OnTimeUpdate(float dt) { OwnStep(dt); }
+void AbstractUnit::OnTimeUpdate(float dt) {
+    AppBattle::Units::UnitManager::FrontAllyOrBastionReader front;
+    OwnStep(dt, front);
+}
 
 void AbstractUnit::StepOtherState(float dt) {
     switch (_unitState) {

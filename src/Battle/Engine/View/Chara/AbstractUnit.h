@@ -247,8 +247,11 @@ private:
     [[gnu::noinline]] Engine::RectTransform& FindRectRef() const;
     float HorizontalPower() const;
     // What AbstractUnit::OnTimeUpdate does, inline for the frame step: a
-    // walking or dashing unit walks, any other state takes its own step.
-    [[gnu::always_inline]] inline void OwnStep(float dt);
+    // walking or dashing unit walks, any other state takes its own step, after
+    // `front` forgets the front (the step's listeners may change the lane). A
+    // walk only reads the rates and moves the view.
+    [[gnu::always_inline]] inline void
+    OwnStep(float dt, AppBattle::Units::UnitManager::FrontAllyOrBastionReader& front);
     [[gnu::always_inline]] inline void Walk(float dt);
     [[gnu::noinline]] void StepOtherState(float dt);
     // The walk's factor along x: the skill status's move speed rate plus the

@@ -29,17 +29,16 @@ bool LongRangeUnit::AllyChangesAttack() const {
 // in the view's base source): a change here goes there too.
 void LongRangeUnit::OnTimeUpdate(float dt) {
     AbstractUnit::OnTimeUpdate(dt);
-    StepAttackCycle();
+    FrontReader front;
+    StepAttackCycle(front);
 }
 
-void LongRangeUnit::UpdateAttackWait() {
-    if (!_attackWaitTimer.checkWaitTime()) return;
+void LongRangeUnit::EndAttackWait() {
     _individual->ChangeUnitState(UnitState::STATE_ATTACK);
     _attackWaitTimer.reset();
 }
 
-void LongRangeUnit::UpdateAttackCoolTime() {
-    if (!_attackCoolTimeTimer.checkWaitTime()) return;
+void LongRangeUnit::EndAttackCoolTime() {
     _individual->ChangeUnitState(UnitState::STATE_WALK);
     Attacker()->PublishPreAttack();
     _attackCoolTimeTimer.reset();

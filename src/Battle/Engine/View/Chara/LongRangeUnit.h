@@ -27,18 +27,24 @@ private:
     // Which attack test Initialize chose: none before a stat sheet was given.
     enum class AttackTest { None, Enemy, Ally };
 
+    using FrontReader = AppBattle::Units::UnitManager::FrontAllyOrBastionReader;
+
     // What the view does after AbstractUnit's step in each frame: the timers
     // and the attack test of its rules state's state. Inline, for the frame
-    // step of the view's updater; the timers' steps are out of line.
-    [[gnu::always_inline]] inline void StepAttackCycle();
-    [[gnu::always_inline]] inline bool IsChangeAttack() const;
+    // step of the view's updater, which reads the front through `front` and
+    // has it forget the front before each change of state (whose listeners may
+    // change the lane); the timers' ends are out of line.
+    [[gnu::always_inline]] inline void StepAttackCycle(FrontReader& front);
+    [[gnu::always_inline]] inline bool IsChangeAttack(FrontReader& front) const;
     // The walk's attack test, for a rules state in `state`: the test only
     // reads, so the state stands through it.
-    [[gnu::always_inline]] inline void UpdateWalk(UnitState state);
+    [[gnu::always_inline]] inline void UpdateWalk(UnitState state, FrontReader& front);
     // The attack test of an ally: the Bastion looked up.
     [[gnu::noinline]] bool AllyChangesAttack() const;
-    void UpdateAttackWait();
-    void UpdateAttackCoolTime();
+    // The wait and the cool time, once over: the rules state takes the next
+    // state of the cycle and the timer starts again.
+    void EndAttackWait();
+    void EndAttackCoolTime();
 
     float _relativePosition = 0.0f;
     AttackTest _attackTest = AttackTest::None;
@@ -46,14 +52,14 @@ private:
     WaitGameTimeObject _attackCoolTimeTimer;
 };
 
-inline bool LongRangeUnit::IsChangeAttack() const {
+inline bool LongRangeUnit::IsChangeAttack(FrontReader& front) const {
     switch (_attackTest) {
     case AttackTest::None:
         return false;
     case AttackTest::Enemy: {
-        const auto* registry = AppBattle::Units::UnitManager::Instance();
-        if (!registry) return false;
-        return RectRef().anchoredPosition().x <= registry->GetFrontPositionAllyOrBastion() + _relativePosition;
+        // The registry's GetFrontPositionAllyOrBastion(), as the reader keeps it.
+        if (!AppBattle::Units::UnitManager::Instance()) return false;
+        return RectRef().anchoredPosition().x <= front.X() + _relativePosition;
     }
     case AttackTest::Ally:
         return AllyChangesAttack();
@@ -61,23 +67,33 @@ inline bool LongRangeUnit::IsChangeAttack() const {
     return false;
 }
 
-inline void LongRangeUnit::StepAttackCycle() {
+inline void LongRangeUnit::StepAttackCycle(FrontReader& front) {
     if (!_individual) return;
-    // A walk first, the common case.
+    // A walk first, the common case. A timer's question only reads the
+    // battle's time and speed.
     const UnitState state = _individual->UnitState();
     if (state == UnitState::STATE_WALK || state == UnitState::STATE_DASH) [[likely]] {
-        UpdateWalk(state);
+        UpdateWalk(state, front);
     } else if (state == UnitState::STATE_ATTACK_BEFORE) {
-        UpdateAttackWait();
+        if (_attackWaitTimer.checkWaitTime()) {
+            front.Forget();
+            EndAttackWait();
+        }
     } else if (state == UnitState::STATE_ATTACK) {
-        UpdateAttackCoolTime();
+        if (_attackCoolTimeTimer.checkWaitTime()) {
+            front.Forget();
+            EndAttackCoolTime();
+        }
     }
 }
 
-inline void LongRangeUnit::UpdateWalk(UnitState state) {
-    const UnitState next = IsChangeAttack() ? UnitState::STATE_ATTACK_BEFORE : UnitState::STATE_WALK;
+inline void LongRangeUnit::UpdateWalk(UnitState state, FrontReader& front) {
+    const UnitState next = IsChangeAttack(front) ? UnitState::STATE_ATTACK_BEFORE : UnitState::STATE_WALK;
     // Walking on is no change of state.
-    if (next != state) _individual->ChangeUnitState(next);
+    if (next != state) {
+        front.Forget();
+        _individual->ChangeUnitState(next);
+    }
 }
 
 } // namespace Quarn::View::Chara

@@ -466,6 +466,55 @@ TEST_F(LaneMovementTest, ARangedUnitWalksWaitsAttacksShootsAndWalksOn) {
     EXPECT_GE(X(ranged), BastionX() + 100.0f);
 }
 
+// A ranged enemy's attack test reads the front ally where the frame step has
+// just walked it, though another enemy's test found that ally earlier in the
+// same pass.
+TEST_F(LaneMovementTest, ARangedEnemyTestsTheFrontAllyWhereTheStepLeftIt) {
+    StartLane();
+    const auto finder = SpawnEnemy(50002);
+    const auto ally = SpawnAlly(1002);
+    const auto tester = SpawnEnemy(50002);
+    Step();
+    // Short of the ally's own reach, 100 ahead of the Bastion.
+    const float start = BastionX() + 50.0f;
+    PlaceAt(finder, start + 500.0f);
+    PlaceAt(ally, start);
+    // Each walks 1 a frame: the tester ends half a step past where the ally
+    // started and half a step short of where it walked to.
+    PlaceAt(tester, start + 1.5f);
+    Step();
+    EXPECT_EQ(ally->Individual()->UnitState(), UnitState::STATE_WALK);
+    EXPECT_EQ(finder->Individual()->UnitState(), UnitState::STATE_WALK);
+    EXPECT_EQ(tester->Individual()->UnitState(), UnitState::STATE_ATTACK_BEFORE);
+}
+
+// A front ally ended by a view's own step within the frame step is not read
+// by a later ranged enemy's test, though an earlier one found it: the later
+// test finds the front anew.
+TEST_F(LaneMovementTest, ARangedEnemyFindsTheFrontAgainAfterAViewsOwnStep) {
+    StartLane();
+    const auto front = SpawnAlly(1001);
+    const auto second = SpawnAlly(1003);
+    const auto finder = SpawnEnemy(50002);
+    const auto ender = Engine::GameObject::Create<Engine::RectTransform>("Ender")->AddComponent<CountingView>();
+    const auto tester = SpawnEnemy(50002);
+    Step();
+    HoldStill({front, second});
+    PlaceAt(front, 500.0f);
+    PlaceAt(second, 100.0f);
+    PlaceAt(finder, 900.0f);
+    PlaceAt(tester, 300.0f);
+    const auto ended = front->gameObject();
+    ender->onStep = [&] {
+        if (ended) Engine::Object::DestroyImmediate(ended);
+    };
+    Step();
+    ASSERT_FALSE(ended);
+    EXPECT_EQ(finder->Individual()->UnitState(), UnitState::STATE_WALK);
+    // Behind the front that stood, ahead of the one that stands.
+    EXPECT_EQ(tester->Individual()->UnitState(), UnitState::STATE_WALK);
+}
+
 TEST_F(LaneMovementTest, TheBastionLetsThroughOnlyHitsItMayTake) {
     StartLane();
     const auto bastion = Lane()->AllyBastion();

@@ -486,6 +486,35 @@ TEST_F(LaneRegistryTest, TheFrontPositionFollowsTheFrontAllysStateAndEnd) {
                     Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x);
 }
 
+// A front reader answers as the registry does: the x of the front ally it
+// found, read as that ally moves (the Bastion's while the ally stands at the
+// lowest float, or without one), and once told to forget, the front found anew.
+TEST_F(LaneRegistryTest, TheFrontReaderReadsTheFrontAllyItFoundAsItMoves) {
+    StartLane();
+    const float bastion = Lane()->AllyBastion()->SelfRectTransform()->anchoredPosition().x;
+    UnitManager::FrontAllyOrBastionReader front;
+    EXPECT_FLOAT_EQ(front.X(), bastion);
+    const auto ally = SpawnAlly(1001);
+    const auto second = SpawnAlly(1003);
+    for (const auto& unit : {ally, second}) Hold(unit);
+    PlaceAt(ally, 400.0f);
+    PlaceAt(second, 300.0f);
+    front.Forget();
+    EXPECT_FLOAT_EQ(front.X(), 400.0f);
+    const float lowest = std::numeric_limits<float>::lowest();
+    for (const float x : {420.0f, lowest, 410.0f}) {
+        PlaceAt(ally, x);
+        EXPECT_EQ(front.X(), Lane()->GetFrontPositionAllyOrBastion()) << x;
+    }
+    EXPECT_FLOAT_EQ(front.X(), 410.0f);
+    ally->Individual()->SetUnitState(UnitState::STATE_DEAD);
+    front.Forget();
+    EXPECT_FLOAT_EQ(front.X(), 300.0f);
+    second->Individual()->SetUnitState(UnitState::STATE_DEAD);
+    front.Forget();
+    EXPECT_FLOAT_EQ(front.X(), bastion);
+}
+
 TEST_F(LaneRegistryTest, AnEmptySideLeavesTheOtherFreeToWalk) {
     // Before the opening has moved it, the Bastion stands centred on the lane's start.
     StartLane(VictoryCondition::TimeOver, 1, false);
