@@ -2,11 +2,18 @@
 
 #include "engine/rx/FrameClock.h"
 #include "engine/rx/Observer.h"
+#include "engine/rx/detail/FramePumpSteps.h"
 
 #include <exception>
 #include <utility>
 
 namespace Rx {
+
+namespace detail {
+
+std::uint64_t g_framePumpSteps = 0;
+
+} // namespace detail
 
 namespace {
 
@@ -55,6 +62,8 @@ FrameTimeline::~FrameTimeline() {
 }
 
 void FrameTimeline::Frames::Pump() noexcept {
+    // The steps' count moves as the walk begins and after each call.
+    ++detail::g_framePumpSteps;
     // The places move when a callback's subscription makes them grow, so
     // each is found anew from the first: by bytes into them, each half from
     // that half of the first place, one load each.
@@ -74,6 +83,7 @@ void FrameTimeline::Frames::Pump() noexcept {
             Detach(node);
             detail::ReportUnhandled(std::current_exception());
         }
+        ++detail::g_framePumpSteps;
     }
     EndDelivery();
 }

@@ -18,6 +18,7 @@
 #include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/rx/FrameClock.h"
 #include "engine/rx/FrameTimeline.h"
+#include "engine/rx/detail/FramePumpSteps.h"
 #include "engine/rx/Observable.h"
 
 #include <algorithm>
@@ -31,6 +32,21 @@ namespace {
 using Quarn::Domain::Units::Affiliation;
 
 bool Alive(const Engine::Handle<Units::UnitBase>& unit) { return unit && !unit->IsDead(); }
+
+// The last charge step that ran through without firing, as the step its node's
+// pump calls right after it may take it: the battle ran (a scene past its
+// opening, not paused), its judge had not decided, its tutorial played no
+// step, and it added `charged`, the frame's time at the playing game speed.
+// With nothing run in between, and each of these a plain query, the next step
+// of a runner with the same judge and tutorial finds them all the same.
+struct RanThroughStep {
+    // The pump's count the step called right after it reads (0: none).
+    std::uint64_t followingStep = 0;
+    const IBattleJudge* judge = nullptr;
+    const Quarn::Application::Tutorial::ITutorialSystem* tutorial = nullptr;
+    float charged = 0.0f;
+};
+RanThroughStep s_lastRanThrough;
 
 } // namespace
 
@@ -60,7 +76,7 @@ public:
             Detach();
             return;
         }
-        if (m_SeenObserver) m_Runner->UpdateSkillCharge();
+        if (m_SeenObserver) m_Runner->StepCharge(Rx::detail::FramePumpSteps());
     }
 
 private:
@@ -180,15 +196,51 @@ void BattleCharaSkill::RunUpdate(const Engine::Handle<Units::UnitBase>& unit) {
 }
 
 void BattleCharaSkill::UpdateSkillCharge() {
+    float charged = 0.0f;
+    static_cast<void>(RunThroughChargeStep(charged));
+}
+
+void BattleCharaSkill::StepCharge(std::uint64_t pumpStep) {
+    RanThroughStep& last = s_lastRanThrough;
+    if (pumpStep == last.followingStep && judge.get() == last.judge && tutorialSystem.get() == last.tutorial) {
+        // Called right after a step that ran through, of a runner asking the
+        // same judge and tutorial: the battle runs, and the speed is as that
+        // step read it.
+        if (!(chargeTime <= timer && CanExecuteForSkill())) {
+            timer += last.charged;
+            last.followingStep = pumpStep + 1;
+            return;
+        }
+        // What the firing may change was read before it.
+        last.followingStep = 0;
+        ExecuteSkill();
+        float charged = 0.0f;
+        static_cast<void>(ChargeAtPlayingSpeed(charged));
+        return;
+    }
+    last.followingStep = 0;
+    if (float charged = 0.0f; RunThroughChargeStep(charged)) {
+        last = {pumpStep + 1, judge.get(), tutorialSystem.get(), charged};
+    }
+}
+
+bool BattleCharaSkill::RunThroughChargeStep(float& charged) {
     const auto* scene = BattleSceneManager::Instance();
     if (scene == nullptr || scene->State() != BattleSceneManager::OpeningState::End || scene->BattlePause() ||
         (judge && judge->IsJudged())) {
-        return;
+        return false;
     }
     // The charge first, in place: while it fills, nothing else is asked.
-    if (chargeTime <= timer && CanExecuteForSkill()) ExecuteSkill();
-    if (tutorialSystem && tutorialSystem->IsPlaying()) return;
-    timer += Engine::Time::DeltaTime() * BattleDataController::Instance().PlayingGameSpeed();
+    const bool fires = chargeTime <= timer && CanExecuteForSkill();
+    if (fires) ExecuteSkill();
+    return ChargeAtPlayingSpeed(charged) && !fires;
+}
+
+bool BattleCharaSkill::ChargeAtPlayingSpeed(float& charged) {
+    if (tutorialSystem && tutorialSystem->IsPlaying()) return false;
+    charged = Engine::Time::DeltaTime() * BattleDataController::Instance().PlayingGameSpeed();
+    timer += charged;
+    return true;
 }
 
 } // namespace AppBattle

@@ -24,6 +24,7 @@
 #include "engine/rx/CompositeDisposable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,14 @@ private:
     class ChargeNode;
 
     void WatchSpawns(const Units::UnitManager& manager);
+    // One charge step, called by a node at the frame pump's count `pumpStep`.
+    void StepCharge(std::uint64_t pumpStep);
+    // The whole step: true when it ran through without firing, with what it
+    // added to the charge.
+    bool RunThroughChargeStep(float& charged);
+    // Adds the frame's time at the playing game speed unless a tutorial step
+    // plays: true, with what it added, when it did.
+    bool ChargeAtPlayingSpeed(float& charged);
 
     // The scene object whose frames drive the charge.
     Engine::Handle<Engine::GameObject> UpdateObserver;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ public:
     Rx::Observable<ExecuteResultPtr> OnExecute() const override { return m_execute; }
     void Execute() override {
         ++executions;
+        if (onExecute) onExecute();
         m_execute.OnNext(std::make_shared<ExecuteResult>(
             shared_from_this(), std::vector<std::shared_ptr<Quarn::Domain::Battle::Skill::Effect::IEffect>>{}));
     }
@@ -61,6 +63,8 @@ public:
     }
 
     std::shared_ptr<SwitchCondition> condition = std::make_shared<SwitchCondition>();
+    // Run at each execution, before it is announced.
+    std::function<void()> onExecute;
     int executions = 0;
     std::vector<Engine::Handle<AppBattle::Units::UnitBase>> spawnedTargets;
 
@@ -300,6 +304,65 @@ TEST_F(CharaSkillTest, ADeploymentWhoseUnitIsDeletedStopsCharging) {
     Step(3);
     EXPECT_NEAR(runners[0]->Timer() - after, 3 * Frame, 1e-5);
     EXPECT_EQ(runners[0]->HeldCharges(), 2u);
+}
+
+// The charge steps of one frame, one right after another, each charge at the
+// playing speed as it stands: past a frame node that doubles the speed
+// between two of them, and past a firing that doubles it or pauses the
+// battle, in the firing's own step and in those after it.
+TEST_F(CharaSkillTest, EachChargeStepOfAFrameTakesTheSpeedAsItStands) {
+    StartLane();
+    Run(AllySheet(1001), 100.0f, true);
+    ASSERT_TRUE(Deploy(AllySheet(1001)));
+    const auto firing = Run(AllySheet(1002), 100.0f, true);
+    ASSERT_TRUE(Deploy(AllySheet(1002)));
+    Run(AllySheet(1003), 100.0f, true);
+    ASSERT_TRUE(Deploy(AllySheet(1003)));
+    bool doubleNow = false;
+    Rx::Observable<>::EveryUpdate()
+        .Subscribe([&](const long&) {
+            if (doubleNow) BattleDataController::Instance().SetGameSpeed(2.0f);
+        })
+        .AddTo(*Lane());
+    Run(EnemySheet(50001), 100.0f, true);
+    Hold(SpawnEnemy(50001));
+    Step(2);
+    // What each runner's timer gained over one frame, in frames at speed 1;
+    // the firing runner's counted from its restart at 0.
+    const auto charges = [&] {
+        std::vector<float> before;
+        for (const auto& runner : runners) before.push_back(runner->Timer());
+        const int executions = firing->executions;
+        Step();
+        if (firing->executions > executions) before[1] = 0.0f;
+        std::vector<double> gained;
+        for (std::size_t i = 0; i < runners.size(); ++i) gained.push_back((runners[i]->Timer() - before[i]) / Frame);
+        return gained;
+    };
+    const auto expectCharges = [&](const std::vector<double>& expected, const char* what) {
+        const auto gained = charges();
+        ASSERT_EQ(gained.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(gained[i], expected[i], 1e-3) << what << i;
+    };
+    expectCharges({1, 1, 1, 1}, "at speed 1: runner ");
+    doubleNow = true;
+    expectCharges({1, 1, 1, 2}, "the speed doubled before the enemy's deployment: runner ");
+    doubleNow = false;
+
+    BattleDataController::Instance().SetGameSpeed(1.0f);
+    firing->onExecute = [] { BattleDataController::Instance().SetGameSpeed(2.0f); };
+    runners[1]->Continue();
+    expectCharges({1, 2, 2, 2}, "the firing doubled the speed: runner ");
+    EXPECT_EQ(firing->executions, 1);
+
+    BattleDataController::Instance().SetGameSpeed(1.0f);
+    firing->onExecute = [&] { observer->PauseSubject().OnNext(Rx::Unit{}); };
+    runners[1]->Continue();
+    expectCharges({1, 0, 0, 0}, "the firing paused the battle: runner ");
+    EXPECT_EQ(firing->executions, 2);
+    firing->onExecute = nullptr;
+    observer->ResumeSubject().OnNext(Rx::Unit{});
+    expectCharges({1, 1, 1, 1}, "resumed: runner ");
 }
 
 TEST_F(CharaSkillTest, RunnersOfOneUnitIdReactToEachOthersUnits) {
