@@ -162,6 +162,13 @@ void TeamUnit::UpdateSortieState(bool isForced) {
     }
 }
 
+void TeamUnit::OnSortieReadiness(bool) {
+    // Every charging frame comes here: while nobody hears the state and the
+    // readiness stands, the update would publish and change nothing.
+    if (!changeSortieStateSubject.HasObservers() && IsNowReadyCost() == m_IsReadyCost) return;
+    UpdateSortieState(false);
+}
+
 void TeamUnit::ChangeSortiedFlag(bool isSortied) {
     m_IsSortied = isSortied;
     changeSortiedFlagSubject.OnNext(isSortied);

@@ -78,7 +78,7 @@ public:
     void UpdateSortieState(bool isForced);
     void ChangeSortiedFlag(bool isSortied);
     // The deploy handler's readiness of a charging frame: UpdateSortieState(false).
-    void OnSortieReadiness(bool) { UpdateSortieState(false); }
+    void OnSortieReadiness(bool);
 
     Rx::Observable<bool> OnChangeSortiedFlag() const { return changeSortiedFlagSubject; }
     Rx::Observable<SortieState> OnChangeSortieState() const { return changeSortieStateSubject; }

@@ -256,6 +256,36 @@ TEST_F(TeamTest, TheSlotTakesItsDeployReadinessBeforeTheStreamsSubscribersHearIt
     EXPECT_EQ(Recorded(1).states.back(), SortieState::CanSortie);
 }
 
+TEST_F(TeamTest, AChargingFrameTellsTheReadinessWhileNobodyHearsTheState) {
+    Start();
+    TeamUnit& slot = Slot(1);
+    SetPoints(1000);
+    ASSERT_TRUE(slot.TrySortieOrReinforce());
+    UnitOf(1)->ChangeUnitState(UnitState::STATE_DEAD);
+    for (int frame = 0; frame < 600 && UnitOf(1); ++frame) Step(1);
+    ASSERT_FALSE(UnitOf(1)) << "the fallen unit was not removed";
+    ASSERT_FALSE(slot.IsReadyCost());
+    // Nobody hears the slot's state from here, only its readiness.
+    owner.Dispose();
+    std::vector<bool> readiness;
+    Rx::CompositeDisposable heard;
+    heard.Add(slot.OnChangeStateCanSortieOrReinforce().Subscribe(
+        [&readiness](const bool& ready) { readiness.push_back(ready); }));
+    slot.Sortie().UpdateSortieCharge(0.01f);
+    EXPECT_TRUE(readiness.empty());
+    slot.Sortie().UpdateSortieCharge(20.0f);
+    EXPECT_EQ(readiness, std::vector<bool>{true});
+    EXPECT_TRUE(slot.IsReadyCost());
+    slot.Sortie().UpdateSortieCharge(0.01f);
+    EXPECT_EQ(readiness, std::vector<bool>{true});
+    // Points below the deploy's cost end the readiness at the next frame.
+    SetPoints(0);
+    slot.Sortie().UpdateSortieCharge(0.01f);
+    EXPECT_EQ(readiness, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(slot.IsReadyCost());
+    heard.Dispose();
+}
+
 TEST_F(TeamTest, TopReinforceLevelTurnsTheTapIntoAHealPricedByHealCost) {
     Start();
     TeamUnit& slot = Slot(1);
