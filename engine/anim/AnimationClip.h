@@ -128,7 +128,6 @@ public:
     // A copy reads its targets from its own room, not from the original's.
     AnimationBindings(const AnimationBindings& other) { *this = other; }
     AnimationBindings& operator=(const AnimationBindings& other) {
-        // Every field but m_targets, which is worked out again.
         // Every field but m_targets, which is worked out again, and the note
         // of held values, which the copy makes of its own at its first sample.
         const auto fields = [](auto& bindings) {

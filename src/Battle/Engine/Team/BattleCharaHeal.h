@@ -1,9 +1,9 @@
 #pragma once
 // The heal handler of one slot: heals the sheet's unit when the side's pool
 // holds the sheet's heal cost, and plays the reinforce sound for every heal
-// the sheet reports (whoever asked for it). Readiness is recomputed on every
-// value of the side's pool, which the slot hands on, and published when it
-// changes. Main thread only.
+// the sheet reports (whoever asked for it). Readiness is recomputed on each
+// value of the side's pool that the slot hands on (one that may cross the
+// handler's cost), and published when it changes. Main thread only.
 
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Observable.h"

@@ -2,8 +2,8 @@
 // The reinforce handler of one slot: steps the sheet's reinforce level up by
 // one when the side's pool holds the step's cost, and plays the reinforce
 // sound for every step the sheet reports (whoever asked for it). Readiness is
-// recomputed on every value of the side's pool, which the slot hands on, and
-// published when it changes. At the top level the step's cost reads -1, so the
+// recomputed on each value of the side's pool that the slot hands on (one
+// that may cross the handler's cost), and published when it changes. At the top level the step's cost reads -1, so the
 // handler counts as ready; the slot then heals instead. Main thread only.
 
 #include "engine/rx/CompositeDisposable.h"

@@ -34,7 +34,7 @@ void WatchPool(Quarn::Domain::Units::Affiliation affiliation, Rx::CompositeDispo
 }
 
 // Stores `ready` in `isReady` and publishes it on `changed` when it differs
-// from `prevIsReady`, which then takes it. Inline: every pool value runs it.
+// from `prevIsReady`, which then takes it. Inline: a readiness update runs it.
 inline void StoreReadiness(bool ready, bool& isReady, bool& prevIsReady, Rx::Subject<bool>& changed) {
     isReady = ready;
     if (ready != prevIsReady) changed.OnNext(ready);

@@ -125,7 +125,8 @@ void TeamUnit::UpdateReadyCosts(const SortieCostPoints& points) {
     }
     // Each reads the points, and the costs, as they are when its turn comes: a
     // readiness the reinforce handler publishes may lead to a spend, or a
-    // reinforce step, before the heal looks.
+    // reinforce step, before the heal looks (a step spends from the pool,
+    // whose value then comes here at once and keeps the new level's costs).
     TellPoints(m_SortieHearsPool, points, m_KeptCosts.sortie);
     TellPoints(m_ReinforceHearsPool, points, m_KeptCosts.reinforce);
     TellPoints(m_HealHearsPool, points, m_KeptCosts.heal);

@@ -11,9 +11,10 @@
 //   yes            yes                   heal             Heal().CanHeal()
 //
 // The slot follows its unit: a spawn of the sheet's unit id puts it on the
-// field, that unit's first death takes it off (publishing Dead). It hands every
-// value of its side's pool to the three handlers, in the order deploy,
-// reinforce, heal. Its state is published for the icon: forced once when the
+// field, that unit's first death takes it off (publishing Dead). It watches
+// its side's pool and hands a value to each of the three handlers, in the
+// order deploy, reinforce, heal, whenever that handler's readiness would
+// change with it (the points crossing its cost). Its state is published for the icon: forced once when the
 // opening ends, then on every readiness value of the three handlers. Main
 // thread only.
 
@@ -96,8 +97,8 @@ private:
     std::unique_ptr<BattleCharaReinforce> m_Reinforce;
     std::unique_ptr<BattleCharaHeal> m_Heal;
     // The handlers still told of the pool's values: an error in one's update
-    // ends its updates for good and is logged, as it ended the subscription
-    // each had of its own; the others are still told.
+    // ends its updates for good, from both of the pool's streams, and is
+    // logged; the others are still told.
     BattleCharaSortie* m_SortieHearsPool = nullptr;
     BattleCharaReinforce* m_ReinforceHearsPool = nullptr;
     BattleCharaHeal* m_HealHearsPool = nullptr;

@@ -29,6 +29,8 @@ public:
     virtual Rx::Observable<Quarn::Domain::Battle::ReinforceLevel::Result> OnReinforced() const = 0;
     // One value per heal.
     virtual Rx::Observable<Rx::Unit> OnHealed() const = 0;
+    // The sortie cost, the step's cost and the heal cost change only with this
+    // level: the slots keep them while it stands.
     virtual const Quarn::Domain::Battle::ReinforceLevel& ReinforceLevel() const = 0;
     // Raises the reinforce level by one; checks no points (the caller decides).
     virtual bool TryReinforce() = 0;

@@ -28,7 +28,7 @@ public:
         : Level(level), MaxLevel(maxLevel), Costs(std::move(costs)) {}
 
     // The cost of the next step; -1 at the top level (or below level 1, or without
-    // a cost entry for the step). Inline: the slots ask it on every pool value.
+    // a cost entry for the step). Inline: the slots ask it often.
     std::int32_t LevelUpCost() const {
         if (Level < 1 || Level >= MaxLevel) return -1;
         const auto index = static_cast<std::size_t>(Level - 1);
