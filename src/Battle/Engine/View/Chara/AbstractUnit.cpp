@@ -151,21 +151,23 @@ float AbstractUnit::RecountWalkRate() {
     return memo.signedSum;
 }
 
+template <bool rectKept>
 inline void AbstractUnit::Walk(float dt) {
     // The rectangle first: its look-up while none is kept is a call, which
     // the step would otherwise be kept across.
-    Engine::RectTransform& rect = RectRef();
+    Engine::RectTransform& rect = rectKept ? *m_Rect : RectRef();
     const float step = WalkRate() * _moveSpeed * dt;
     auto position = rect.anchoredPosition();
     position.x += step;
     rect.SetAnchoredPosition(position);
 }
 
+template <bool rectKept>
 inline void AbstractUnit::OwnStep(float dt, AppBattle::Units::UnitManager::FrontAllyOrBastionReader& front) {
     // A walk first, the common case, then the states that take no step.
     const UnitState state = _unitState;
     if (state == UnitState::STATE_WALK || state == UnitState::STATE_DASH) {
-        Walk(dt);
+        Walk<rectKept>(dt);
         return;
     }
     switch (state) {
@@ -211,12 +213,17 @@ public:
 
     ~StepGroup() { m_Subscriptions.Dispose(); }
 
-    // A member joining during a pass takes part from the next one.
+    // A member joining during a pass takes part from the next one. A melee or
+    // ranged view is stepped inline once its rectangle is found (it is kept
+    // from then on), as its start finds it; without one it takes its own
+    // step, which looks for it.
     void Join(AbstractUnit* view) {
         const std::type_info& type = typeid(*view);
-        view->m_StepKind = type == typeid(ShortRangeUnit)  ? AbstractUnit::StepKind::Melee
-                           : type == typeid(LongRangeUnit) ? AbstractUnit::StepKind::Ranged
-                                                           : AbstractUnit::StepKind::Other;
+        const bool rectKept = view->Rect() != nullptr;
+        view->m_StepKind = !rectKept                       ? AbstractUnit::StepKind::Other
+                           : type == typeid(ShortRangeUnit) ? AbstractUnit::StepKind::Melee
+                           : type == typeid(LongRangeUnit)  ? AbstractUnit::StepKind::Ranged
+                                                            : AbstractUnit::StepKind::Other;
         m_Steps.Join(view);
         m_Clamps.Join({view, nullptr, view->LimitKind()});
         view->m_StepGroup = this;
@@ -391,9 +398,9 @@ private:
         m_Steps.Run([dt, &front](AbstractUnit* view) __attribute__((always_inline)) {
             const AbstractUnit::StepKind kind = view->m_StepKind;
             if (kind == AbstractUnit::StepKind::Melee) [[likely]] {
-                view->OwnStep(dt, front);
+                view->OwnStep<true>(dt, front);
             } else if (kind == AbstractUnit::StepKind::Ranged) {
-                view->OwnStep(dt, front);
+                view->OwnStep<true>(dt, front);
                 static_cast<LongRangeUnit*>(view)->StepAttackCycle(front);
             } else {
                 front.Forget();
@@ -632,7 +639,7 @@ float AbstractUnit::HorizontalPower() const {
 
 void AbstractUnit::OnTimeUpdate(float dt) {
     AppBattle::Units::UnitManager::FrontAllyOrBastionReader front;
-    OwnStep(dt, front);
+    OwnStep<false>(dt, front);
 }
 
 void AbstractUnit::StepOtherState(float dt) {

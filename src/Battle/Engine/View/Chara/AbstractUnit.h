@@ -197,8 +197,9 @@ private:
     bool m_IsBastion = false;
     // How the frame step takes the view's OnTimeUpdate, chosen by the view's
     // own class when it joins the step: inline for the lane's melee and ranged
-    // units, so that the step reads nothing of them outside this block (not
-    // their virtual table), and through the virtual call for any other view.
+    // units whose rectangle is kept, so that the step reads nothing of them
+    // outside this block (not their virtual table), and through the virtual
+    // call for any other view.
     enum class StepKind : std::uint8_t { Melee, Ranged, Other };
     StepKind m_StepKind = StepKind::Other;
 
@@ -249,9 +250,12 @@ private:
     // What AbstractUnit::OnTimeUpdate does, inline for the frame step: a
     // walking or dashing unit walks, any other state takes its own step, after
     // `front` forgets the front (the step's listeners may change the lane). A
-    // walk only reads the rates and moves the view.
-    [[gnu::always_inline]] inline void
-    OwnStep(float dt, AppBattle::Units::UnitManager::FrontAllyOrBastionReader& front);
+    // walk only reads the rates and moves the view. `rectKept`: the rectangle
+    // is known to be kept (m_Rect), so that the walk takes it without a test.
+    template <bool rectKept>
+    [[gnu::always_inline]] inline void OwnStep(float dt,
+                                               AppBattle::Units::UnitManager::FrontAllyOrBastionReader& front);
+    template <bool rectKept>
     [[gnu::always_inline]] inline void Walk(float dt);
     [[gnu::noinline]] void StepOtherState(float dt);
     // The walk's factor along x: the skill status's move speed rate plus the
