@@ -4,6 +4,8 @@
 
 namespace Engine {
 
+Collider2D::~Collider2D() { ++s_disables; }
+
 void Collider2D::OnEnable() { Detail::PhysicsState::Register(*this); }
 
 } // namespace Engine

@@ -54,6 +54,10 @@ public:
     // given in `chain` (as the physics keeps them), so they are not looked up.
     virtual Detail::OrientedBox WorldShapeAlong(std::span<const Transform* const> chain) const = 0;
 
+    // Counts the collider's end as a switch-off too, however it is deleted
+    // (a scene unloaded without callbacks, say).
+    ~Collider2D() override;
+
 protected:
     Collider2D() = default;
     void OnEnable() override;
@@ -79,7 +83,8 @@ private:
     static inline std::uint64_t s_edits = 0;
     // Counts the times any collider stopped taking part by being switched
     // off (disabled, deactivated or deleted; being destroyed is counted by
-    // Detail::DestroyMarks).
+    // Detail::DestroyMarks): while it stands, no collider seen taking part
+    // has been deleted.
     static inline std::uint64_t s_disables = 0;
 
     Vector2 m_offset{};

@@ -144,7 +144,7 @@ void PhysicsState::Step() {
         Register(*leaver);
     }
     for (const auto& world : worlds) {
-        world->Collect(collides, reports);
+        world->Collect(collides, collidesChanges, reports);
     }
     reportedAt = LeavingsNow();
     if (worlds.size() > 1) {
@@ -187,15 +187,21 @@ void PhysicsState::Deliver(const TriggerReport& report) {
 void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     Detail::CheckLayer(layer1, "layer1");
     Detail::CheckLayer(layer2, "layer2");
-    std::uint32_t* collides = Detail::PhysicsState::Get().collides;
+    Detail::PhysicsState& state = Detail::PhysicsState::Get();
+    std::uint32_t* collides = state.collides;
     const std::uint32_t bit1 = 1u << layer1;
     const std::uint32_t bit2 = 1u << layer2;
+    const std::uint32_t before = collides[layer1];
     if (ignore) {
         collides[layer1] &= ~bit2;
         collides[layer2] &= ~bit1;
     } else {
         collides[layer1] |= bit2;
         collides[layer2] |= bit1;
+    }
+    // The matrix is symmetric, so one row tells whether it changed.
+    if (collides[layer1] != before) {
+        ++state.collidesChanges;
     }
 }
 

@@ -230,11 +230,14 @@ void KeptSweep::Remove(std::uint32_t owner) {
     const std::uint32_t second = std::max(m_at[owner << 1], m_at[owner << 1 | 1u]);
     const auto count = static_cast<std::uint32_t>(m_ends.size());
     const auto moveUp = [this](std::uint32_t from, std::uint32_t to, std::uint32_t places) {
-        for (; from < to; ++from) {
-            const std::uint32_t end = m_ends[from];
-            m_edges[from - places] = m_edges[from];
-            m_ends[from - places] = end;
-            m_at[end] = from - places;
+        if (from >= to) {
+            return;
+        }
+        const std::size_t moved = to - from;
+        std::memmove(m_edges.data() + (from - places), m_edges.data() + from, moved * sizeof(float));
+        std::memmove(m_ends.data() + (from - places), m_ends.data() + from, moved * sizeof(std::uint32_t));
+        for (std::uint32_t place = from - places; place < to - places; ++place) {
+            m_at[m_ends[place]] = place;
         }
     };
     moveUp(first + 1, second, 1);

@@ -49,6 +49,7 @@ struct PhysicsState {
     static Leavings LeavingsNow() noexcept;
 
     std::uint32_t collides[32];
+    std::uint64_t collidesChanges = 0; // counts the changes of `collides`
     SimulationMode2D mode = SimulationMode2D::FixedUpdate;
     std::vector<std::unique_ptr<PhysicsWorld>> worlds;
     // Held by the fixed-step hook, so it expires with the runtime that runs it.

@@ -299,14 +299,15 @@ std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int 
                             });
 }
 
-[[gnu::always_inline]] inline bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool edited,
-                                                         bool refilter, bool matrixChanged,
+[[gnu::always_inline]] inline bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool noneDeleted,
+                                                         bool edited, bool refilter, bool matrixChanged,
                                                          const std::uint32_t* collides) {
     Hot& hot = m_hot[index];
     Entry& entry = m_entries[index];
     // While its chain is kept, nothing has been deleted since the collider was
-    // looked up.
-    Collider2D* collider = hot.kept ? entry.pointer : entry.collider.Get();
+    // looked up; nor, while no collider has been switched off or deleted, has
+    // one that an earlier step found taking part.
+    Collider2D* collider = hot.kept || (noneDeleted && entry.pointer != nullptr) ? entry.pointer : entry.collider.Get();
     if ((!hot.kept || !marksKept) && (collider == nullptr || !TakesPart(*collider))) {
         return false;
     }
@@ -448,7 +449,8 @@ void PhysicsWorld::PlaceUnfinishedUnits() {
     }
 }
 
-void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerReport>& reports) {
+void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collidesChanges,
+                           std::vector<TriggerReport>& reports) {
     // The chains found under another hierarchy generation are checked against
     // the trees before they are read again, the shared levels among them with
     // the first entry through them; those of colliders that left are dropped
@@ -484,10 +486,8 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         }
     }
     // A changed layer matrix changes what every box meets.
-    const bool matrixChanged = std::memcmp(m_collides, collides, sizeof m_collides) != 0;
-    if (matrixChanged) {
-        std::memcpy(m_collides, collides, sizeof m_collides);
-    }
+    const bool matrixChanged = collidesChanges != m_collidesAt;
+    m_collidesAt = collidesChanges;
 
     // Place the colliders. A box is computed again only when its object's
     // placement or the collider's own shape values changed since it was; the
@@ -502,7 +502,8 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
     // being destroyed, and both are counted: while neither count moved since
     // the last step, every collider with a kept chain took part then and
     // still does, and its marks are not read.
-    const bool marksKept = Collider2D::s_disables == m_disablesAt && DestroyMarks() == m_destroyMarksAt;
+    const bool noneDeleted = Collider2D::s_disables == m_disablesAt;
+    const bool marksKept = noneDeleted && DestroyMarks() == m_destroyMarksAt;
     m_disablesAt = Collider2D::s_disables;
     m_destroyMarksAt = DestroyMarks();
     const bool edited = Collider2D::s_edits != m_editsAt;
@@ -531,8 +532,9 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
             const Hot& hot = m_hot[k];
             const auto index = static_cast<std::uint32_t>(k);
             if (!hot.kept || anyChange) {
-                if (!hot.kept || refilter ? !Refresh(index, marksKept, edited, refilter, matrixChanged, collides)
-                                          : !TakesPart(*m_entries[index].pointer)) {
+                if (!hot.kept || refilter
+                        ? !Refresh(index, marksKept, noneDeleted, edited, refilter, matrixChanged, collides)
+                        : !TakesPart(*m_entries[index].pointer)) {
                     Forget(k);
                     --count;
                     continue;
@@ -593,11 +595,15 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::vector<TriggerRep
         std::memcpy(static_cast<void*>(&bounds), &edges, sizeof bounds);
         sweep.Place(k, bounds);
     };
+    // Two entries a turn, which spares half the walk's own steps.
     std::size_t k = 0;
-    for (; k + kAhead < count; ++k) {
+    for (; k + kAhead + 1 < count; k += 2) {
         Prefetch(hots[k + kAhead].own, kPlacementBegin);
         Prefetch(hots[k + kAhead].own, kPlacementEnd);
+        Prefetch(hots[k + kAhead + 1].own, kPlacementBegin);
+        Prefetch(hots[k + kAhead + 1].own, kPlacementEnd);
         placeAsUnit(k);
+        placeAsUnit(k + 1);
     }
     for (; k < count; ++k) {
         placeAsUnit(k);

@@ -80,8 +80,9 @@ public:
     // Places the colliders, forgets those that no longer take part, finds the
     // overlapping pairs and appends the step's reports in delivery order
     // (ascending creation numbers of the pair, Enter before Stay).
-    // `collides[a]` has bit b set when layers a and b meet.
-    void Collect(const std::uint32_t* collides, std::vector<TriggerReport>& reports);
+    // `collides[a]` has bit b set when layers a and b meet; `collidesChanges`
+    // counts the changes of that matrix.
+    void Collect(const std::uint32_t* collides, std::uint64_t collidesChanges, std::vector<TriggerReport>& reports);
 
     // Puts a pair back as it was before the step made `report`, which was
     // dropped: a dropped Enter leaves the pair not begun, a dropped Exit keeps
@@ -137,8 +138,9 @@ private:
     };
     static_assert(sizeof(Hot) == 64);
     struct Entry {
-        // The collider, while the entry's Hot is kept, and its object, for as
-        // long as the collider is there.
+        // The collider, while the entry's Hot is kept or no collider has been
+        // deleted since the step that found it (null before the first), and
+        // its object, for as long as the collider is there.
         Collider2D* pointer = nullptr;
         GameObject* object = nullptr;
         // The object's transform and its ancestors, m_chains[chainBegin] on,
@@ -238,8 +240,8 @@ private:
     // for (its chain found, its marks, shape values and filter read again);
     // false when it no longer takes part (the caller forgets it). Inline in
     // the step's walk, its one caller.
-    inline bool Refresh(std::uint32_t index, bool marksKept, bool edited, bool refilter, bool matrixChanged,
-                        const std::uint32_t* collides);
+    inline bool Refresh(std::uint32_t index, bool marksKept, bool noneDeleted, bool edited, bool refilter,
+                        bool matrixChanged, const std::uint32_t* collides);
     // Places entry `index`'s box where the step's inline way (for a lane's
     // units) does not serve: quickly through its shared levels when they
     // allow it, or else as PlaceOtherwise does.
@@ -286,7 +288,8 @@ private:
     Parents m_unshared;
     std::vector<QuickLevel> m_parentLevels; // kept with them
     std::vector<FoundHandler> m_handlers;   // the entries' handler lists
-    std::uint32_t m_collides[32] = {};      // the layer matrix the broad phase's filters follow
+    // The layer matrix's count of changes when the broad phase's filters last followed it.
+    std::uint64_t m_collidesAt = ~std::uint64_t{0};
     // per-step scratch, kept to spare the allocations
     std::vector<std::pair<int, int>> m_candidates;
     std::vector<Found> m_found;

@@ -902,6 +902,42 @@ TEST_F(Triggers, ADestroyInsideAStayCallbackEndsThePairOnTheNextStep) {
     EXPECT_FALSE(enemy);
 }
 
+// Destroys a fresh relay when it is destroyed, `left` times, and `last` after
+// that: each pass of the destroy flush reaches one more relay, so `last`,
+// marked in the flush's last pass, is deleted without its callbacks.
+class Relay : public Component {
+public:
+    int left = 0;
+    Handle<GameObject> last;
+    void OnDestroy() override {
+        if (left == 0) {
+            Object::Destroy(last);
+            return;
+        }
+        auto next = GameObject::Create("Relay");
+        auto relay = next->AddComponent<Relay>();
+        relay->left = left - 1;
+        relay->last = last;
+        Object::Destroy(next);
+    }
+};
+
+TEST_F(Triggers, AColliderDeletedWithoutItsCallbacksEndsItsPairsOnTheNextStep) {
+    TestSupport::LogCapture log;
+    Box("A", {0, 0});
+    auto b = Box("B", {5, 0});
+    EXPECT_EQ(Step().size(), 4u);
+    auto relay = GameObject::Create("Relay")->AddComponent<Relay>();
+    relay->left = Runtime::kDestroyFlushPasses - 1;
+    relay->last = b->gameObject();
+    Object::Destroy(relay->gameObject());
+    Frame();
+    ASSERT_TRUE(log.Contains(LogType::Error, "The destroy flush gave up"));
+    ASSERT_FALSE(b);
+    EXPECT_EQ(Step(), Journal{"A.Exit(-)"});
+    EXPECT_EQ(Step(), Journal{});
+}
+
 TEST_F(Triggers, ACallbacksMovesCountFromTheNextStep) {
     auto a = Box("A", {0, 0});
     Box("B", {5, 0});
