@@ -93,6 +93,13 @@ public:
         core->OnNext(value);
     }
     void OnNext() const requires std::same_as<T, Unit> { OnNext(Unit{}); }
+    // OnNext for a publisher that keeps this very handle, unchanged, for the
+    // whole call (a component publishing through its own member from its own
+    // callback, as the engine deletes no component while a callback of its
+    // runs): the handle holds the subject through the delivery, so the call
+    // takes no hold of its own. Out of line, so that the delivery is one
+    // call with its walk inside, as OnNext's is.
+    [[gnu::noinline]] void OnNextWhileHeld(const T& value) const { m_core->OnNext(value); }
     void OnError(std::exception_ptr error) const {
         auto core = m_core;
         core->OnError(std::move(error));

@@ -19,6 +19,11 @@ using SharedCondition = std::shared_ptr<const std::function<bool()>>;
 
 float GameScaledDelta() { return Engine::Time::DeltaTime() * BattleDataController::Instance().GameSpeed(); }
 
+// The hooks publish through their own subject handles from their own
+// callbacks: a hook is not deleted while its callback runs, so its handle
+// holds the subject through the delivery even if a handler drops the
+// updater and with it every other handle.
+
 class UpdateHook final : public Engine::Component {
 public:
     UpdateHook(Rx::Subject<float> subject, SharedCondition condition)
@@ -27,7 +32,7 @@ public:
 protected:
     void Update() override {
         if (*m_condition && (*m_condition)()) {
-            m_subject.OnNext(GameScaledDelta());
+            m_subject.OnNextWhileHeld(GameScaledDelta());
         }
     }
 
@@ -44,7 +49,7 @@ public:
 protected:
     void LateUpdate() override {
         if (*m_condition && (*m_condition)()) {
-            m_subject.OnNext(GameScaledDelta());
+            m_subject.OnNextWhileHeld(GameScaledDelta());
         }
     }
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,35 @@ TEST_F(UpdaterTest, PublishesTheFrameTimeTimesTheGameSpeed) {
     EXPECT_NEAR(values[0], 0.02f, 1e-6f);
     EXPECT_NEAR(values[1], 0.04f, 1e-6f);
     EXPECT_NEAR(values[2], 0.002f, 1e-6f);
+}
+
+// A handler that drops the updater, and with it the updater's own handles to
+// its streams, does not cut the frame's delivery short: the listeners after
+// it still hear the value, and no frame after it publishes.
+TEST_F(UpdaterTest, AHandlerMayDropTheUpdaterWhileItPublishes) {
+    auto updater = std::make_unique<Updater>([] { return true; });
+    std::vector<std::string> log;
+    auto dropping = updater->OnUpdate().Subscribe([&](float) {
+        log.push_back("update drops");
+        updater.reset();
+    });
+    auto after = updater->OnUpdate().Subscribe([&](float) { log.push_back("update after"); });
+    auto late = updater->OnLateStep().Subscribe([&](float) { log.push_back("late"); });
+    Step(0.02);
+    EXPECT_EQ(updater, nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"update drops", "update after"}));
+    Step(0.02, 2);
+    EXPECT_EQ(log.size(), 2u);
+
+    auto lateDropped = std::make_unique<Updater>([] { return true; });
+    log.clear();
+    auto lateDropping = lateDropped->OnLateStep().Subscribe([&](float) {
+        log.push_back("late drops");
+        lateDropped.reset();
+    });
+    auto lateAfter = lateDropped->OnLateStep().Subscribe([&](float) { log.push_back("late after"); });
+    Step(0.02, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"late drops", "late after"}));
 }
 
 TEST_F(UpdaterTest, WithoutAConditionItNeverRuns) {
