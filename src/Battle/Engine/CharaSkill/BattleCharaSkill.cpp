@@ -195,11 +195,6 @@ void BattleCharaSkill::RunUpdate(const Engine::Handle<Units::UnitBase>& unit) {
     m_Charges.push_back({unit, timeline.Subscribe(new ChargeNode(*this, unit, timeline))});
 }
 
-void BattleCharaSkill::UpdateSkillCharge() {
-    float charged = 0.0f;
-    static_cast<void>(RunThroughChargeStep(charged));
-}
-
 void BattleCharaSkill::StepCharge(std::uint64_t pumpStep) {
     RanThroughStep& last = s_lastRanThrough;
     if (pumpStep == last.followingStep && judge.get() == last.judge && tutorialSystem.get() == last.tutorial) {

@@ -62,8 +62,6 @@ public:
     // Charges on every frame while `unit` lives. The charges of units that have
     // died since are let go first, so a long battle does not pile them up.
     void RunUpdate(const Engine::Handle<Units::UnitBase>& unit);
-    // One charge step.
-    void UpdateSkillCharge();
 
     // Seconds charged so far and of a full charge.
     float Timer() const { return timer; }
