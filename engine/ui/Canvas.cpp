@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -109,10 +110,15 @@ void Canvas::Place() {
     if (!isActiveAndEnabled() || !isRootCanvas() || m_renderMode == RenderMode::WorldSpace) {
         return;
     }
-    // Looked up once: what follows runs only the engine's own placing code,
-    // which deletes nothing, so the rectangle stays for the whole call.
-    Transform* const transformNow = transform().Get();
-    RectTransform* const rect = transformNow ? Detail::FastCast<RectTransform>(transformNow) : nullptr;
+    // Looked up again only once the tree changed shape: what follows runs
+    // only the engine's own placing code, which deletes nothing, so the
+    // rectangle stays for the whole call.
+    if (const std::uint64_t generation = Detail::HierarchyGeneration(); generation != m_rectGeneration) {
+        Transform* const transformNow = transform().Get();
+        m_rect = transformNow ? Detail::FastCast<RectTransform>(transformNow) : nullptr;
+        m_rectGeneration = generation;
+    }
+    RectTransform* const rect = m_rect;
     if (!rect) {
         return;
     }

@@ -26,10 +26,13 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Rect.h"
 
+#include <cstdint>
+
 namespace Engine {
 
 class Camera;
 class GameObject;
+class RectTransform;
 class Transform;
 
 class Canvas final : public Component {
@@ -84,6 +87,12 @@ private:
     // A root in a screen-space mode takes the screen (or camera) rectangle.
     void Place();
 
+    // The rectangle of its object as found under the hierarchy generation
+    // kept beside it (0: not found yet). While the generation stands, the
+    // object's transform was not replaced and nothing was deleted, so the
+    // rectangle found then is still the object's.
+    RectTransform* m_rect = nullptr;
+    std::uint64_t m_rectGeneration = 0;
     RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> m_worldCamera;
     float m_planeDistance = 100.0f;

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasScaler.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 
@@ -35,8 +36,13 @@ void CanvasScaler::UpdateScale() {
     if (!isActiveAndEnabled()) {
         return;
     }
-    // Looked up once: nothing here runs code that could delete it.
-    Canvas* const canvas = GetComponent<Canvas>().Get();
+    // Looked up again only once the tree changed shape; nothing here runs
+    // code that could delete it.
+    if (const std::uint64_t generation = Detail::HierarchyGeneration(); generation != m_canvasGeneration) {
+        m_canvas = GetComponent<Canvas>().Get();
+        m_canvasGeneration = generation;
+    }
+    Canvas* const canvas = m_canvas;
     if (!canvas || !canvas->isRootCanvas()) {
         return;
     }

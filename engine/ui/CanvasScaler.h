@@ -10,7 +10,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 
+#include <cstdint>
+
 namespace Engine {
+
+class Canvas;
 
 class CanvasScaler final : public Component {
 public:
@@ -35,6 +39,11 @@ protected:
     void Update() override { UpdateScale(); }
 
 private:
+    // The canvas on its object as found under the hierarchy generation kept
+    // beside it (0: not found yet): while the generation stands, no
+    // component was added or deleted, so the first canvas is still this one.
+    Canvas* m_canvas = nullptr;
+    std::uint64_t m_canvasGeneration = 0;
     ScaleMode m_mode = ScaleMode::ScaleWithScreenSize;
     Vector2 m_reference{1334.0f, 750.0f};
     float m_scaleFactor = 1.0f;

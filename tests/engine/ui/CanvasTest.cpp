@@ -87,6 +87,36 @@ TEST_F(CanvasTest, TheReferenceScalerFitsThe1334By750LayoutInsideTheScreen) {
     EXPECT_EQ(HandleCast<RectTransform>(canvas->transform())->rect().size(), (Vector2{1334.0f, 1500.0f}));
 }
 
+// A scaler finds the canvas of its object again once the tree has changed:
+// one added after it, none once that one is gone, and the one added then; a
+// canvas keeps placing its own rectangle across changes elsewhere.
+TEST_F(CanvasTest, AScalerAndItsCanvasFollowTheComponentsOfTheirObject) {
+    auto object = GameObject::Create<RectTransform>("Canvas");
+    object->AddComponent<CanvasScaler>();
+    Frame();
+    Screen::SetResolution(2668, 1500, true);
+    auto first = object->AddComponent<Canvas>();
+    Frame();
+    EXPECT_FLOAT_EQ(first->scaleFactor(), 2.0f);
+    const auto rect = HandleCast<RectTransform>(object->transform());
+    EXPECT_EQ(rect->rect().size(), (Vector2{1334.0f, 750.0f}));
+
+    Object::DestroyImmediate(first);
+    Screen::SetResolution(1334, 750, true);
+    Frame();
+    auto second = object->AddComponent<Canvas>();
+    Frame();
+    EXPECT_FLOAT_EQ(second->scaleFactor(), 1.0f);
+    EXPECT_EQ(rect->rect().size(), (Vector2{1334.0f, 750.0f}));
+
+    Object::DestroyImmediate(GameObject::Create("Elsewhere"));
+    Screen::SetResolution(667, 750, true);
+    Frame();
+    EXPECT_FLOAT_EQ(second->scaleFactor(), 0.5f);
+    EXPECT_EQ(rect->rect().size(), (Vector2{1334.0f, 1500.0f}));
+    EXPECT_EQ(rect->position(), (Vector3{333.5f, 375.0f, 0.0f}));
+}
+
 TEST_F(CanvasTest, NestedCanvasesShareTheirRootsOrderUnlessTheyOverrideIt) {
     auto root = MakeCanvas("Root", 5);
     root->SetScaleFactor(2.0f);
