@@ -553,7 +553,6 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
         Prefetch(hots[k].own, kPlacementBegin);
         Prefetch(hots[k].own, kPlacementEnd);
     }
-    std::uint64_t computed = 0; // boxes placed again
     // Most boxes are a lane's units, turned nowhere under two shared levels
     // that only move them (only boxes have shared levels): the sides alone go
     // up (QuickPoints::OfUnturnedSides), in registers, in a walk that calls
@@ -562,7 +561,11 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
     // is asked once for all the boxes it placed.
     std::uint32_t* const later = m_placeLater.data();
     std::size_t laterCount = 0;
-    LaneBits unfinished{}; // the edges less themselves, all zeros while every edge is finite
+    // The edges summed lane by lane: finite while every edge is (a sum that
+    // overflows only has the boxes asked one by one), and the boxes that kept
+    // their placement.
+    Lanes edgeSums{};
+    std::size_t unchanged = 0;
     const auto placeAsUnit = [&](std::size_t k) __attribute__((always_inline)) {
         Hot& hot = hots[k];
         const auto index = static_cast<std::uint32_t>(k);
@@ -577,6 +580,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
         const Transform& own = *hot.own;
         const std::uint64_t placement = std::max(own.LocalPlacementVersion(), parents->placement);
         if (placement == hot.placement) {
+            ++unchanged;
             return;
         }
         if (!QuickLevel::Unturned(own)) [[unlikely]] {
@@ -584,11 +588,10 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
             return;
         }
         hot.placement = placement;
-        ++computed;
         const QuickLevel* const levels = parents->quickFirst;
         const Lanes sides = levels[1].Moved(levels[0].Moved(QuickLevel::ScaledAndMoved(own, hot.sides)));
         const Lanes edges = QuickPoints::UnturnedEdges(sides);
-        unfinished |= reinterpret_cast<LaneBits>(edges - edges);
+        edgeSums += edges;
         hot.placed = sides;
         hot.placedBySides = true;
         Bounds2D bounds;
@@ -608,6 +611,8 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
     for (; k < count; ++k) {
         placeAsUnit(k);
     }
+    // Boxes placed again: those the walk placed, then those placed after it.
+    std::uint64_t computed = count - laterCount - unchanged;
     for (std::size_t n = 0; n < laterCount; ++n) {
         const std::uint32_t index = later[n];
         Hot& hot = hots[index];
@@ -626,7 +631,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
             PlaceThroughShared(index);
         }
     }
-    if (!QuickPoints::Zero(reinterpret_cast<Lanes>(unfinished))) [[unlikely]] {
+    if (!QuickPoints::Zero(edgeSums - edgeSums)) [[unlikely]] {
         PlaceUnfinishedUnits();
     }
     m_shapesComputed += computed;
