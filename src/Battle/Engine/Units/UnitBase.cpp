@@ -65,6 +65,8 @@ void UnitBase::SetData(std::shared_ptr<IBattleUnitData> data, std::shared_ptr<In
     m_unitData = std::move(data);
     m_Individual = std::move(individual);
     m_IsAlly = m_unitData && m_unitData->IsAlly();
+    m_IsMelee = m_unitData && m_unitData->AttackRangeType() == AttackType::Short;
+    m_VoiceUnitId = m_unitData ? m_unitData->UnitId() : 0;
     ++s_dataChanges;
     UnitEdges::Forget(Engine::Handle<UnitBase>(this));
     if (m_Individual) {
@@ -116,7 +118,7 @@ void UnitBase::DeleteShowCollision() {
 
 void UnitBase::PlayOnDamageVoice(const Quarn::Domain::Usecase::DamageResult&) {
     if (!m_unitData || !m_Individual) return;
-    const int unitId = m_unitData->UnitId();
+    const int unitId = m_VoiceUnitId;
     if (m_IsAlly) {
         const std::int32_t maxHp = m_unitData->MaxHp();
         const std::int32_t hp = m_Individual->Hp();
@@ -131,7 +133,7 @@ void UnitBase::PlayOnDamageVoice(const Quarn::Domain::Usecase::DamageResult&) {
             return;
         }
     }
-    if (m_unitData->AttackRangeType() == AttackType::Short) {
+    if (m_IsMelee) {
         PlayVoices(unitId, {BattleVoice::Attack, BattleVoice::Damage});
     } else {
         PlayVoice(unitId, BattleVoice::Damage);

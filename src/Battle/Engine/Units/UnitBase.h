@@ -148,6 +148,10 @@ private:
     bool isPlaydSmallPinch = false;
     bool isPlayedPinch = false;
     bool m_Dead = false;
+    // The sheet's unit id and whether it fights in melee, read by SetData
+    // for the damage voices, as its side is.
+    bool m_IsMelee = false;
+    int m_VoiceUnitId = 0;
 };
 
 } // namespace AppBattle::Units

@@ -265,7 +265,13 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
                 })
                 .AddTo(owner);
         }
-        view->OnPreAttack().Subscribe([individual](Rx::Unit) { individual->PreAttack(); }).AddTo(owner);
+        // The rules state hears the view's pre-attacks first, as the first
+        // subscription to their stream would; until the unit's object ends.
+        if (const auto& attacker = view->Attacker(); attacker->SetPreAttackTaker(individual)) {
+            owner.AddDisposable(Rx::Disposable([attacker] { attacker->EndPreAttackTaker(); }));
+        } else {
+            view->OnPreAttack().Subscribe([individual](Rx::Unit) { individual->PreAttack(); }).AddTo(owner);
+        }
         view->OnKnockBackLanded()
             .Subscribe([individual](Rx::Unit) { individual->ChangeUnitState(UnitState::STATE_KNOCK_BACK_STIFFEN); })
             .AddTo(owner);

@@ -463,7 +463,13 @@ PartRate UnitAttacker::AttackUpToRangedRate() const {
 
 PartRate UnitAttacker::CriticalProbability() const {
     if (!m_Individual || !m_Data) return PartRate::Zero();
-    return m_Data->Critical().Multiply(m_Individual->SkillStatus().CriticalUpRate());
+    const PartRate sheet = m_Data->Critical();
+    const PartRate skill = m_Individual->SkillStatus().CriticalUpRate();
+    CriticalMemo& memo = m_Critical;
+    if (!memo.known || memo.sheetParts != sheet.TenThousand() || memo.skillParts != skill.TenThousand()) {
+        memo = {sheet.TenThousand(), skill.TenThousand(), sheet.Multiply(skill), true};
+    }
+    return memo.chance;
 }
 
 PartRate UnitAttacker::HorizontalRate() const {
@@ -471,6 +477,43 @@ PartRate UnitAttacker::HorizontalRate() const {
 }
 
 std::int32_t UnitAttacker::KnockBackAttack() const { return m_Individual && m_Data ? m_Data->KnockBackAttack() : 0; }
+
+void UnitAttacker::PublishPreAttack() {
+    if (!m_PreAttackTaker.individual || m_PreAttackTaker.dropped) {
+        preAttackSubject.OnNext();
+        return;
+    }
+    // Observers only come with an ask for the stream, which hands the taker
+    // over, so the stream has none here on the lane; one that comes while the
+    // taker hears this pre-attack hears the next, as a subscription made
+    // during a delivery would.
+    const bool observed = preAttackSubject.HasObservers();
+    try {
+        m_PreAttackTaker.individual->PreAttack();
+    } catch (...) {
+        m_PreAttackTaker.dropped = true;
+        Rx::detail::ReportUnhandled(std::current_exception());
+    }
+    if (observed) preAttackSubject.OnNext();
+}
+
+bool UnitAttacker::SetPreAttackTaker(std::shared_ptr<AppBattle::IndividualUnitData> taker) {
+    if (m_PreAttackTaker.set || !taker || preAttackSubject.HasObservers()) return false;
+    m_PreAttackTaker.set = true;
+    m_PreAttackTaker.individual = std::move(taker);
+    return true;
+}
+
+void UnitAttacker::EndPreAttackTaker() {
+    m_PreAttackTaker.individual.reset();
+    m_PreAttackTaker.subscription.Dispose();
+}
+
+void UnitAttacker::HandPreAttackTakerToStream() const {
+    const auto individual = std::move(m_PreAttackTaker.individual);
+    if (m_PreAttackTaker.dropped) return;
+    m_PreAttackTaker.subscription = preAttackSubject.Subscribe([individual](Rx::Unit) { individual->PreAttack(); });
+}
 
 // The record is made from the blocks of the records of units gone (once no
 // calculator or shot keeps them), once the lane has warmed up.

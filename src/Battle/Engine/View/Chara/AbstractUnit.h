@@ -64,19 +64,58 @@ public:
     float Attack() const override;
     PartRate AttackUpToMeleeRate() const override;
     PartRate AttackUpToRangedRate() const override;
-    // The stat sheet's critical rate times the skill status's.
+    // The stat sheet's critical rate times the skill status's: the product
+    // is worked out again only when either's parts moved.
     PartRate CriticalProbability() const override;
-    Rx::Observable<Rx::Unit> OnPreAttack() const override { return preAttackSubject; }
+    // Asking for the stream first hands a pre-attack taker over to it (below).
+    Rx::Observable<Rx::Unit> OnPreAttack() const override {
+        if (m_PreAttackTaker.individual) HandPreAttackTakerToStream();
+        return preAttackSubject;
+    }
     PartRate HorizontalRate() const override;
     std::int32_t KnockBackAttack() const override;
 
-    void PublishPreAttack() { preAttackSubject.OnNext(); }
+    // The taker first, then the stream.
+    void PublishPreAttack();
+
+    // The rules state that hears each pre-attack (PreAttack) before anything
+    // else, in place of a first subscription of its own to the stream: the
+    // unit's creation sets it on a new view's record and ends it with the
+    // unit's object (EndPreAttackTaker). Refused (false) once a taker was set
+    // or while the stream has observers. The first ask for the stream makes
+    // the taker that first subscription, so that the stream's observers hear
+    // each pre-attack behind it as they would have. A taker that throws has
+    // its error reported and hears no more, as a subscription of its own
+    // would be dropped.
+    bool SetPreAttackTaker(std::shared_ptr<AppBattle::IndividualUnitData> taker);
+    void EndPreAttackTaker();
 
 private:
+    void HandPreAttackTakerToStream() const;
+
     Kind m_Kind;
     std::shared_ptr<AppBattle::IBattleUnitData> m_Data;
     std::shared_ptr<AppBattle::IndividualUnitData> m_Individual;
     Rx::Subject<Rx::Unit> preAttackSubject;
+    // Who hears the pre-attacks first: the rules state while it hears them
+    // itself, then its subscription to the stream.
+    struct PreAttackTaker {
+        std::shared_ptr<AppBattle::IndividualUnitData> individual;
+        Rx::Disposable subscription;
+        bool set = false;
+        bool dropped = false;
+    };
+    mutable PreAttackTaker m_PreAttackTaker;
+    // The last critical chance and the two rates' parts it is the product
+    // of: a product of rates reads their parts alone, so it stands while both
+    // stay. Rolled at every hit, while the rates move only with the skills.
+    struct CriticalMemo {
+        std::int32_t sheetParts = 0;
+        std::int32_t skillParts = 0;
+        PartRate chance = PartRate::Zero();
+        bool known = false;
+    };
+    mutable CriticalMemo m_Critical;
 };
 
 class AbstractUnit : public Engine::Component,

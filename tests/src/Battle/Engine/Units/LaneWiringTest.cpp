@@ -9,6 +9,7 @@
 #include "src/Battle/Engine/Units/UnitInstanceCreator.h"
 #include "src/Battle/Engine/View/Chara/SkeletonChangeMotion.h"
 #include "src/Debug/BattleCollision/BattleCollision.h"
+#include "tests/support/HeldEffect.h"
 #include "tests/support/LogCapture.h"
 
 #include "engine/physics/BoxCollider2D.h"
@@ -324,6 +325,64 @@ TEST_F(LaneWiringTest, AViewsHitsReachItsRulesStateFirstAndAFailingHitEndsOnlyTh
     otherView->ReceiveKnockBackDamage(
         AppBattle::Units::KnockBackDamageCalculator(std::make_shared<FixedPusher>(5), std::nullopt));
     EXPECT_EQ(other->Individual()->KnockBackResistNow(), resist - 5);
+}
+
+// A view's pre-attacks reach its rules state first, before the listeners of
+// the view's stream, those that came after the first pre-attacks as well;
+// one taker a record, heard until the unit's object ends it.
+TEST_F(LaneWiringTest, AViewsPreAttacksReachItsRulesStateFirst) {
+    StartLane();
+    const auto enemy = SpawnEnemy(50001);
+    ASSERT_TRUE(enemy);
+    const auto attacker = View(enemy)->Attacker();
+    std::vector<std::string> heard;
+    auto rules = enemy->Individual()->OnPreAttack().Subscribe([&] { heard.push_back("rules"); });
+    attacker->PublishPreAttack();
+    EXPECT_EQ(heard, (std::vector<std::string>{"rules"}));
+    auto stream = View(enemy)->OnPreAttack().Subscribe([&](Rx::Unit) { heard.push_back("view"); });
+    attacker->PublishPreAttack();
+    EXPECT_EQ(heard, (std::vector<std::string>{"rules", "rules", "view"}));
+    EXPECT_FALSE(attacker->SetPreAttackTaker(enemy->Individual()));
+
+    // Without listeners of the view's stream, as in a battle.
+    const auto other = SpawnEnemy(50001);
+    ASSERT_TRUE(other);
+    const auto otherAttacker = View(other)->Attacker();
+    int otherHeard = 0;
+    auto otherRules = other->Individual()->OnPreAttack().Subscribe([&] { ++otherHeard; });
+    otherAttacker->PublishPreAttack();
+    otherAttacker->PublishPreAttack();
+    EXPECT_EQ(otherHeard, 2);
+    EXPECT_FALSE(otherAttacker->SetPreAttackTaker(other->Individual()));
+    Engine::Object::DestroyImmediate(other->gameObject());
+    otherAttacker->PublishPreAttack();
+    EXPECT_EQ(otherHeard, 2);
+}
+
+// A record's critical chance is its sheet's rate times its skill status's,
+// worked out anew as the skill status's rate moves either way.
+TEST_F(LaneWiringTest, AViewsCriticalChanceFollowsItsSkillStatus) {
+    Load("UnitRarityStatuses", R"([
+        {"Id": 1, "UnitId": 1001, "Rarity": 5, "Cost": 3, "WalkSpeed": 60, "MaxHp": 1000, "Attack": 10,
+         "Critical": 2500, "KnockBackResist": 1000000, "KnockBackDistance": 300, "KnockBackHeight": 100,
+         "AttackRangeType": 1}
+    ])");
+    StartLane();
+    const auto ally = SpawnAlly(1001);
+    ASSERT_TRUE(ally);
+    const auto view = View(ally);
+    const auto individual = ally->Individual();
+    const auto expected = [&] { return ally->unitData()->Critical().Multiply(individual->SkillStatus().CriticalUpRate()); };
+    ASSERT_EQ(ally->unitData()->Critical().TenThousand(), 2500);
+    EXPECT_EQ(view->CriticalProbability(), expected());
+    EXPECT_EQ(view->CriticalProbability().TenThousand(), 2500);
+    const auto up = std::make_shared<TestSupport::HeldEffect>(Quarn::Domain::Skill::Effect::EffectType::CriticalRateUp, 2000);
+    individual->AddEffect(up);
+    EXPECT_EQ(view->CriticalProbability(), expected());
+    EXPECT_EQ(view->CriticalProbability().TenThousand(), 3000);
+    individual->RemoveEffect(up);
+    EXPECT_EQ(view->CriticalProbability(), expected());
+    EXPECT_EQ(view->CriticalProbability().TenThousand(), 2500);
 }
 
 TEST_F(LaneWiringTest, TheBastionsSecondHitIsItsPinchAndTheThirdItsDeath) {
