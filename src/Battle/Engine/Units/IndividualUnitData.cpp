@@ -137,6 +137,7 @@ void IndividualUnitData::EndLeads() {
     knockBackedSubject.EndLead();
     healSubject.EndLead();
     deadSubject.EndLead();
+    damageSubject.EndLead();
 }
 
 void IndividualUnitData::TellBattleEndFollower(bool win) {

@@ -52,15 +52,17 @@ private:
     mutable std::optional<Rx::Subject<T>> m_Subject;
 };
 
-// A stream of a unit's whose first listener is the unit's creation: its
-// handler (the lead) hears each value first, by a plain call, in place of the
-// stream's first subscription. The first ask for the stream (Observe) makes the
-// lead that first subscription, so that later listeners hear each value behind
-// it as they would have; until then nothing else can listen, so a value reaches
-// the lead alone, and the stream itself is made at that first ask. A lead that
-// throws has its error reported and hears nothing more, as its subscription
-// would be dropped; EndLead lets it go. Main thread only.
-template <class T>
+// A stream of a unit's whose first listeners are the unit's own (its
+// creation's handlers): each of its up to `Leads` handlers (the leads) hears
+// each value first, in the order they came, by a plain call, in place of the
+// stream's first subscriptions. The first ask for the stream (Observe) makes
+// the leads those first subscriptions, so that later listeners hear each value
+// behind them as they would have; until then nothing else can listen, so a
+// value reaches the leads alone, and the stream itself is made at that first
+// ask. A lead that throws has its error reported and hears nothing more, as
+// its subscription would be dropped, while the others go on; EndLead lets them
+// all go. Main thread only.
+template <class T, std::size_t Leads = 1>
 class LeadSubject {
 public:
     using Lead = std::function<void(const T&)>;
@@ -69,54 +71,63 @@ public:
         if (!m_Subject) m_Subject.emplace();
         if (m_Leading) {
             m_Leading = false;
-            m_LeadSubscription = m_Subject->Subscribe([this](const T& value) { RunLead(value); });
+            for (std::size_t i = 0; i < m_LeadCount; ++i) {
+                if (m_LeadDropped[i]) continue;
+                m_LeadSubscriptions[i] = m_Subject->Subscribe([this, i](const T& value) { RunLead(i, value); });
+            }
         }
         return *m_Subject;
     }
     bool HasObservers() const { return m_Leading || (m_Subject && m_Subject->HasObservers()); }
-    // Observe has been called, or a lead set: SetLead would refuse.
-    bool Taken() const { return m_Subject.has_value() || m_LeadSet; }
+    // Observe has been called, or a lead set: SetLead would refuse a single lead.
+    bool Taken() const { return m_Subject.has_value() || m_LeadCount > 0; }
     void OnNext(const T& value) const {
         if (m_Leading) {
-            RunLead(value);
+            // Each lead hears the value, also one that comes after another
+            // lead asked for the stream while hearing it: they were all
+            // listening before it was told.
+            const std::size_t count = m_LeadCount;
+            for (std::size_t i = 0; i < count; ++i) RunLead(i, value);
         } else if (m_Subject) {
             m_Subject->OnNext(value);
         }
     }
 
-    // Refused once a lead was set and once the stream was asked for: whoever
-    // asked may subscribe to it at any time after.
+    // Refused once `Leads` leads were set and once the stream was asked for:
+    // whoever asked may subscribe to it at any time after.
     bool SetLead(Lead lead) {
-        if (m_LeadSet || !lead || m_Subject) return false;
-        m_LeadSet = m_Leading = true;
-        m_Lead = std::move(lead);
+        if (m_LeadCount == Leads || !lead || m_Subject) return false;
+        m_Leads[m_LeadCount++] = std::move(lead);
+        m_Leading = true;
         return true;
     }
+    // A lead set after it hears nothing.
     void EndLead() {
         m_Leading = false;
-        m_LeadDropped = true;
-        m_LeadSubscription.Dispose();
+        m_LeadDropped.fill(true);
+        for (auto& subscription : m_LeadSubscriptions) subscription.Dispose();
     }
 
 private:
-    void RunLead(const T& value) const {
-        if (m_LeadDropped) return;
+    void RunLead(std::size_t i, const T& value) const {
+        if (m_LeadDropped[i]) return;
         try {
-            m_Lead(value);
+            m_Leads[i](value);
         } catch (...) {
             // Kept, not let go: a value told from inside it may still be running it.
-            m_LeadDropped = true;
-            if (m_Leading) m_Leading = false;
+            m_LeadDropped[i] = true;
+            if (++m_LeadsDropped == m_LeadCount && m_Leading) m_Leading = false;
             Rx::detail::ReportUnhandled(std::current_exception());
         }
     }
 
     mutable std::optional<Rx::Subject<T>> m_Subject;
-    Lead m_Lead;
-    mutable Rx::Disposable m_LeadSubscription;
+    std::array<Lead, Leads> m_Leads;
+    mutable std::array<Rx::Disposable, Leads> m_LeadSubscriptions;
+    mutable std::array<bool, Leads> m_LeadDropped{};
+    std::size_t m_LeadCount = 0;
+    mutable std::size_t m_LeadsDropped = 0;
     mutable bool m_Leading = false;
-    mutable bool m_LeadDropped = false;
-    bool m_LeadSet = false;
 };
 
 class IndividualUnitData final : public Quarn::Domain::Usecase::IDamageable,
@@ -206,7 +217,16 @@ public:
     // to sit in each lead, in place of a block of captures of their own.
     // Nothing is kept when the leads are refused.
     bool SetLeads(Leads& leads, std::shared_ptr<const void> targets = {});
+    // EndLeads ends the damage stream's leads too.
     void EndLeads();
+
+    // The unit's own listeners of its damage results (its voices, then its
+    // popup), heard on the damage stream in the order they came in place of
+    // subscriptions of their own (LeadSubject): taken (true) while fewer than
+    // two were and the stream was not asked for. EndDamageLeads lets them go.
+    using DamageLead = std::function<void(const Quarn::Domain::Usecase::DamageResult&)>;
+    bool AddDamageLead(DamageLead lead) { return damageSubject.SetLead(std::move(lead)); }
+    void EndDamageLeads() { damageSubject.EndLead(); }
 
     // Published only while someone hears it.
     void PreAttack() {
@@ -228,7 +248,7 @@ public:
     Rx::Observable<Rx::Unit> OnPreAttack() const { return preAttackSubject.Observe(); }
     Rx::Observable<Units::DamageCalculator> OnPreDamage() const { return preDamageSubject.Observe(); }
     Rx::Observable<::UnitState> OnChangeState() const { return changeStateSubject.Observe(); }
-    Rx::Observable<Quarn::Domain::Usecase::DamageResult> OnDamage() const { return damageSubject; }
+    Rx::Observable<Quarn::Domain::Usecase::DamageResult> OnDamage() const { return damageSubject.Observe(); }
     Rx::Observable<std::int32_t> OnHeal() const { return healSubject.Observe(); }
     Rx::Observable<Quarn::Domain::Usecase::KnockBackPower> OnKnockBacked() const {
         return knockBackedSubject.Observe();
@@ -278,7 +298,7 @@ private:
     LazySubject<Rx::Unit> preAttackSubject;
     LazySubject<Units::DamageCalculator> preDamageSubject;
     LeadSubject<::UnitState> changeStateSubject;
-    Rx::Subject<Quarn::Domain::Usecase::DamageResult> damageSubject;
+    LeadSubject<Quarn::Domain::Usecase::DamageResult, 2> damageSubject;
     LeadSubject<std::int32_t> healSubject;
     LeadSubject<Quarn::Domain::Usecase::KnockBackPower> knockBackedSubject;
     LeadSubject<std::shared_ptr<IndividualUnitData>> deadSubject;

@@ -69,10 +69,14 @@ void UnitBase::SetData(std::shared_ptr<IBattleUnitData> data, std::shared_ptr<In
     m_VoiceUnitId = m_unitData ? m_unitData->UnitId() : 0;
     ++s_dataChanges;
     UnitEdges::Forget(Engine::Handle<UnitBase>(this));
-    if (m_Individual) {
-        m_Individual->OnDamage()
-            .Subscribe([this](const Quarn::Domain::Usecase::DamageResult& result) { PlayOnDamageVoice(result); })
-            .AddTo(*this);
+    if (!m_Individual) return;
+    // Heard first on the rules state's damage stream, as its first
+    // subscription would be, until this component's disposables end.
+    const auto voices = [this](const Quarn::Domain::Usecase::DamageResult& result) { PlayOnDamageVoice(result); };
+    if (m_Individual->AddDamageLead(voices)) {
+        AddDisposable(Rx::Disposable([individual = m_Individual] { individual->EndDamageLeads(); }));
+    } else {
+        m_Individual->OnDamage().Subscribe(voices).AddTo(*this);
     }
 }
 

@@ -55,7 +55,23 @@ struct LeadTargets {
     std::shared_ptr<IStatistics> stats;
     std::shared_ptr<IEventObserver> observer;
     std::shared_ptr<IBattleUnitData> battleUnitData;
+    bool isEnemy = false;
 };
+
+// A damage result's popup over the view and its copy on the bus (made only
+// for someone listening).
+void ShowDamage(const LeadTargets& targets, const Quarn::Domain::Usecase::DamageResult& result) {
+    // The view is found once for the popup.
+    const AbstractUnit* shown = targets.player ? targets.view.Get() : nullptr;
+    if (shown) {
+        const auto type = result.IsCritical() ? DamageReceiveType::Critical
+                          : targets.isEnemy   ? DamageReceiveType::Enemy
+                                              : DamageReceiveType::Ally;
+        targets.player->Play(shown->SelfRectTransform(), type, result.Damage());
+    }
+    if (targets.observer && targets.observer->DamagedUnitSubject().HasObservers())
+        targets.observer->DamagedUnitSubject().OnNext(std::make_shared<const Quarn::Domain::Usecase::DamageResult>(result));
+}
 
 // The state's five handlers, in the order they hear it.
 void ViewFollows(const LeadTargets& targets, UnitState state) {
@@ -194,7 +210,7 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
     const auto player = damageAnimationPlayer;
     const auto block = std::allocate_shared<UnitLeads>(
         Engine::RecyclingAllocator<UnitLeads>(),
-        LeadTargets{view, unitBase, motion, player, statistics, observer, battleUnitData});
+        LeadTargets{view, unitBase, motion, player, statistics, observer, battleUnitData, isEnemy});
     const LeadTargets* const targets = &block->targets;
     IndividualUnitData::Leads leads{[sequence = &block->state](UnitState state) { (*sequence)(state); },
                                     [targets](const Quarn::Domain::Usecase::KnockBackPower& power) {
@@ -225,22 +241,12 @@ Engine::Handle<UnitBase> UnitInstanceProvider::Create(const std::shared_ptr<IBat
             .Subscribe(Holding<Quarn::Domain::Usecase::KnockBackPower>(block, std::move(leads.knockBack)))
             .AddTo(owner);
     }
-    individual->OnDamage()
-        .Subscribe([player, observer, view, isEnemy](const Quarn::Domain::Usecase::DamageResult& result) {
-            // The view is found once for the popup.
-            const AbstractUnit* shown = player ? view.Get() : nullptr;
-            if (shown) {
-                const auto type = result.IsCritical() ? DamageReceiveType::Critical
-                                  : isEnemy           ? DamageReceiveType::Enemy
-                                                      : DamageReceiveType::Ally;
-                player->Play(shown->SelfRectTransform(), type, result.Damage());
-            }
-            // The bus's copy is made only for someone listening.
-            if (observer && observer->DamagedUnitSubject().HasObservers())
-                observer->DamagedUnitSubject().OnNext(
-                    std::make_shared<const Quarn::Domain::Usecase::DamageResult>(result));
-        })
-        .AddTo(owner);
+    // The popup comes behind the unit component's voices, as a lead of the
+    // damage stream while the rules state keeps the targets.
+    const auto popup = [targets](const Quarn::Domain::Usecase::DamageResult& result) { ShowDamage(*targets, result); };
+    if (!led || !individual->AddDamageLead(popup)) {
+        individual->OnDamage().Subscribe(Holding<Quarn::Domain::Usecase::DamageResult>(block, popup)).AddTo(owner);
+    }
     if (!led) {
         individual->OnHeal().Subscribe(Holding<std::int32_t>(block, std::move(leads.heal))).AddTo(owner);
         individual->OnDead()

@@ -354,6 +354,66 @@ TEST_F(IndividualUnitDataTest, LeadsHearTheirStreamsFirst) {
               1);
 }
 
+// The unit's own listeners of its damage results hear them first, in the
+// order they came, and a later listener behind them; no more than two are
+// taken, none once the stream was asked for; one that throws is reported and
+// hears no more while the other goes on; EndDamageLeads lets them go.
+TEST_F(IndividualUnitDataTest, DamageLeadsHearTheDamageFirstInTheirOrder) {
+    using Quarn::Domain::Usecase::DamageResult;
+    std::vector<std::string> heard;
+    const auto lead = [&heard](const std::string& who) {
+        return [&heard, who](const DamageResult& result) { heard.push_back(who + " " + std::to_string(result.Damage())); };
+    };
+    const auto hit = [](IndividualUnitData& unit, float attack) {
+        Engine::Random::ScopedShared seeded(7);
+        unit.Damage(AppBattle::Units::DamageCalculator(std::make_shared<Hitter>(attack), std::nullopt));
+    };
+    const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+    EXPECT_TRUE(unit->AddDamageLead(lead("voices")));
+    EXPECT_TRUE(unit->AddDamageLead(lead("popup")));
+    EXPECT_FALSE(unit->AddDamageLead(lead("third")));
+    hit(*unit, 10.0f);
+    auto later = unit->OnDamage().Subscribe(lead("later"));
+    hit(*unit, 20.0f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"voices 10", "popup 10", "voices 20", "popup 20", "later 20"}));
+
+    // Refused once the stream was asked for, even before its listener comes.
+    const auto listened = std::make_shared<IndividualUnitData>(Sheet(1));
+    const auto damages = listened->OnDamage();
+    EXPECT_FALSE(listened->AddDamageLead(lead("refused")));
+
+    // A lead that asks for the stream while it hears a damage: the lead after
+    // it still hears that damage, and each hears the next as a subscription.
+    heard.clear();
+    const auto asking = std::make_shared<IndividualUnitData>(Sheet(1));
+    Rx::Disposable asked;
+    EXPECT_TRUE(asking->AddDamageLead([&](const DamageResult& result) {
+        heard.push_back("asking " + std::to_string(result.Damage()));
+        if (!asked.IsActive()) asked = asking->OnDamage().Subscribe(lead("asked"));
+    }));
+    EXPECT_TRUE(asking->AddDamageLead(lead("next")));
+    hit(*asking, 10.0f);
+    hit(*asking, 20.0f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"asking 10", "next 10", "asking 20", "next 20", "asked 20"}));
+
+    // A lead that throws is reported once and dropped alone; EndDamageLeads ends the other.
+    heard.clear();
+    const auto failing = std::make_shared<IndividualUnitData>(Sheet(1));
+    EXPECT_TRUE(failing->AddDamageLead([](const DamageResult&) { throw std::runtime_error("voice lead failed"); }));
+    EXPECT_TRUE(failing->AddDamageLead(lead("popup")));
+    hit(*failing, 10.0f);
+    hit(*failing, 20.0f);
+    failing->EndDamageLeads();
+    hit(*failing, 30.0f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"popup 10", "popup 20"}));
+    const auto entries = log.Entries();
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const TestSupport::LogCapture::Entry& entry) {
+                                return entry.message.find("voice lead failed") != std::string::npos;
+                            }),
+              1);
+}
+
 // Leads that point into a block of their targets: the block is kept while the
 // rules state keeps the leads, past EndLeads (a lead may still be running when
 // its unit ends), let go with the rules state, and never taken with refused leads.
