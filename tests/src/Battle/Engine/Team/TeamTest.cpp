@@ -98,6 +98,15 @@ protected:
             if (unit && unit->unitData() == Slot(number).UnitData()) return unit;
         return {};
     }
+    // Deploys the unit of slot `number`, lets it fall and steps until the lane
+    // has let it go: the slot's cool time then runs from empty.
+    void DeployAndLoseItsUnit(int number) {
+        SetPoints(1000);
+        ASSERT_TRUE(Slot(number).TrySortieOrReinforce());
+        UnitOf(number)->ChangeUnitState(UnitState::STATE_DEAD);
+        for (int frame = 0; frame < 600 && UnitOf(number); ++frame) Step(1);
+        ASSERT_FALSE(UnitOf(number)) << "the fallen unit was not removed";
+    }
     int ReinforceSounds() const {
         const auto names = calls.Names();
         return static_cast<int>(std::count(names.begin(), names.end(), "se.Reinforce"));
@@ -239,11 +248,7 @@ TEST_F(TeamTest, CoolTimeRunsFromTheDeathAndIsShortenedByTheRate) {
 TEST_F(TeamTest, TheSlotTakesItsDeployReadinessBeforeTheStreamsSubscribersHearIt) {
     Start();
     TeamUnit& slot = Slot(1);
-    SetPoints(1000);
-    ASSERT_TRUE(slot.TrySortieOrReinforce());
-    UnitOf(1)->ChangeUnitState(UnitState::STATE_DEAD);
-    for (int frame = 0; frame < 600 && UnitOf(1); ++frame) Step(1);
-    ASSERT_FALSE(UnitOf(1)) << "the fallen unit was not removed";
+    ASSERT_NO_FATAL_FAILURE(DeployAndLoseItsUnit(1));
     ASSERT_FALSE(slot.Sortie().IsReadyCoolTime());
     // Only the cool time changes from here: nothing but the charging frame
     // tells the slot.
@@ -259,11 +264,7 @@ TEST_F(TeamTest, TheSlotTakesItsDeployReadinessBeforeTheStreamsSubscribersHearIt
 TEST_F(TeamTest, AChargingFrameTellsTheReadinessWhileNobodyHearsTheState) {
     Start();
     TeamUnit& slot = Slot(1);
-    SetPoints(1000);
-    ASSERT_TRUE(slot.TrySortieOrReinforce());
-    UnitOf(1)->ChangeUnitState(UnitState::STATE_DEAD);
-    for (int frame = 0; frame < 600 && UnitOf(1); ++frame) Step(1);
-    ASSERT_FALSE(UnitOf(1)) << "the fallen unit was not removed";
+    ASSERT_NO_FATAL_FAILURE(DeployAndLoseItsUnit(1));
     ASSERT_FALSE(slot.IsReadyCost());
     // Nobody hears the slot's state from here, only its readiness.
     owner.Dispose();
