@@ -491,7 +491,10 @@ void UnitAttacker::PublishPreAttack() {
     try {
         m_PreAttackTaker.individual->PreAttack();
     } catch (...) {
+        // Handed to the stream during this call, it hears no more from there
+        // either.
         m_PreAttackTaker.dropped = true;
+        m_PreAttackTaker.subscription.Dispose();
         Rx::detail::ReportUnhandled(std::current_exception());
     }
     if (observed) preAttackSubject.OnNext();
