@@ -64,17 +64,12 @@ FrameTimeline::~FrameTimeline() {
 void FrameTimeline::Frames::Pump() noexcept {
     // The steps' count moves as the walk begins and after each call.
     ++detail::g_framePumpSteps;
-    // The places move when a callback's subscription makes them grow, so
-    // each is found anew from the first: by bytes into them, each half from
-    // that half of the first place, one load each.
+    // By bytes into the places, each read anew (TargetAtOffset).
     const std::size_t endOffset = BeginDelivery() * sizeof(Call);
     for (std::size_t offset = 0; offset != endOffset; offset += sizeof(Call)) {
         // A detached node's place has the idle code.
-        const Call& first = CallAt(0);
-        auto* node = static_cast<detail::FrameNode*>(
-            *reinterpret_cast<void* const*>(reinterpret_cast<const char*>(&first.target) + offset));
-        const ErasedRun run =
-            *reinterpret_cast<const ErasedRun*>(reinterpret_cast<const char*>(&first.run) + offset);
+        auto* node = static_cast<detail::FrameNode*>(TargetAtOffset(offset));
+        const ErasedRun run = RunAtOffset(offset);
         // A callback that throws is detached, and its error, with no handler
         // to take it, is logged.
         try {

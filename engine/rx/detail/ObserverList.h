@@ -110,24 +110,15 @@ private:
     // Delivers to the places from `at` on, up to `end`, until one's chain
     // throws: then `at` is left at that place, and its error is returned.
     // Null when every one was delivered to.
-    //
-    // The places move when a handler's subscription makes them grow, so each
-    // is found anew from the first. The walk counts bytes into them rather
-    // than places, and reads each half of a place from that half of the
-    // first place plus the count, so that each is one load: a place is wider
-    // than an index can be scaled by (and the sum of the first place and the
-    // count, shared by the two, would be an add of its own).
+    // The walk counts bytes into the places (TargetAtOffset).
     std::exception_ptr DeliverFrom(std::size_t& at, std::size_t end, const T& value) {
         using Run = typename InPlaceCall<T>::Run;
         std::size_t offset = at * sizeof(Call);
         const std::size_t endOffset = end * sizeof(Call);
         try {
             for (; offset != endOffset; offset += sizeof(Call)) {
-                const Call& first = CallAt(0);
-                void* const target = *reinterpret_cast<void* const*>(
-                    reinterpret_cast<const char*>(&first.target) + offset);
-                const ErasedRun run =
-                    *reinterpret_cast<const ErasedRun*>(reinterpret_cast<const char*>(&first.run) + offset);
+                void* const target = TargetAtOffset(offset);
+                const ErasedRun run = RunAtOffset(offset);
                 reinterpret_cast<Run>(run)(target, value);
             }
         } catch (...) {

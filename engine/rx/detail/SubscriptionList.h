@@ -139,7 +139,19 @@ protected:
         void* target;
         ErasedRun run;
     };
-    const Call& CallAt(std::size_t index) const noexcept { return m_calls[index]; }
+    // The target and the code of the place `offset` bytes into the places,
+    // for a walk that counts bytes rather than places: each half is read from
+    // that half of the first place plus the offset, so that each is one load
+    // (a place is wider than an index can be scaled by, and the sum of the
+    // first place and the offset, shared by the two, would be an add of its
+    // own). The places move when a call's subscription makes them grow, so a
+    // walk reads each place anew from the first.
+    [[gnu::always_inline]] void* TargetAtOffset(std::size_t offset) const noexcept {
+        return *reinterpret_cast<void* const*>(reinterpret_cast<const char*>(&m_calls[0].target) + offset);
+    }
+    [[gnu::always_inline]] ErasedRun RunAtOffset(std::size_t offset) const noexcept {
+        return *reinterpret_cast<const ErasedRun*>(reinterpret_cast<const char*>(&m_calls[0].run) + offset);
+    }
 
     // The end of the stream, in two steps: MarkEnding detaches every attached
     // node up to the end it returns (so that nothing disposed meanwhile is

@@ -14,9 +14,9 @@
 // field, that unit's first death takes it off (publishing Dead). It watches
 // its side's pool and hands a value to each of the three handlers, in the
 // order deploy, reinforce, heal, whenever that handler's readiness would
-// change with it (the points crossing its cost). Its state is published for the icon: forced once when the
-// opening ends, then on every readiness value of the three handlers. Main
-// thread only.
+// change with it (the points crossing its cost). Its state is published for
+// the icon: forced once when the opening ends, then on every readiness value
+// of the three handlers. Main thread only.
 
 #include "src/Battle/Engine/Skill/Affiliation.h"
 #include "src/Battle/Engine/Team/BattleCharaHeal.h"
