@@ -19,51 +19,20 @@ namespace {
 
 using Units::TeamUnit;
 
-// Fills `ready` with the slots that hold a sheet and whose cool time is full,
-// in slot order.
-void ReadySlots(const Units::ITeam& team, std::vector<TeamUnit*>& ready) {
-    ready.clear();
-    for (const auto& slot : team.Slots()) {
-        if (slot && slot->UnitData() && slot->Sortie().IsReadyCoolTime()) ready.push_back(slot.get());
-    }
-}
-
-// Fills `sheets` with the stat sheets the units of one side's registry list
-// hold, in the list's order; empty without a registry.
-void SheetsOnField(bool allies, std::vector<const IBattleUnitData*>& sheets) {
-    sheets.clear();
-    const auto* registry = Units::UnitManager::Instance();
-    if (!registry) return;
-    for (const auto& unit : allies ? registry->Allies() : registry->Enemies()) {
-        if (const auto* found = unit.Get()) sheets.push_back(found->unitData().get());
-    }
-}
+using SlotView = AutoSortie::SlotView;
 
 // The ready slot off the field with the lowest sortie cost; on equal costs the
 // first in slot order (the lowest slot number). Null when every ready unit is
 // on the field. A slot is on the field as its deploy handler's AlreadySortied
-// says: some unit of its sheet's side holds that very sheet. Nothing changes
-// the lists while the slots are compared, so each side's list is read once
-// into `allies` or `enemies`, at the first slot that asks for it.
-TeamUnit* CheapestToDeploy(const std::vector<TeamUnit*>& ready, std::vector<const IBattleUnitData*>& allies,
-                           std::vector<const IBattleUnitData*>& enemies) {
-    bool alliesRead = false;
-    bool enemiesRead = false;
+// says: some unit of its sheet's side holds that very sheet.
+TeamUnit* CheapestToDeploy(const std::vector<SlotView>& slots) {
     TeamUnit* cheapest = nullptr;
     std::int32_t cheapestCost = 0;
-    for (TeamUnit* slot : ready) {
-        const IBattleUnitData* sheet = slot->UnitData().get();
-        const bool ally = sheet->IsAlly();
-        bool& read = ally ? alliesRead : enemiesRead;
-        auto& sheets = ally ? allies : enemies;
-        if (!read) {
-            SheetsOnField(ally, sheets);
-            read = true;
-        }
-        if (std::find(sheets.begin(), sheets.end(), sheet) != sheets.end()) continue;
-        const std::int32_t cost = sheet->SortieCost();
+    for (const SlotView& view : slots) {
+        if (!view.ready || view.onField) continue;
+        const std::int32_t cost = view.slot->UnitData()->SortieCost();
         if (!cheapest || cost < cheapestCost) {
-            cheapest = slot;
+            cheapest = view.slot;
             cheapestCost = cost;
         }
     }
@@ -72,10 +41,12 @@ TeamUnit* CheapestToDeploy(const std::vector<TeamUnit*>& ready, std::vector<cons
 
 // The ready slot below the top reinforce level with the lowest step cost; on
 // equal costs the lowest slot number. Null when there is none.
-TeamUnit* CheapestToReinforce(const std::vector<TeamUnit*>& ready) {
+TeamUnit* CheapestToReinforce(const std::vector<SlotView>& slots) {
     TeamUnit* cheapest = nullptr;
     std::int32_t cheapestCost = 0;
-    for (TeamUnit* slot : ready) {
+    for (const SlotView& view : slots) {
+        if (!view.ready) continue;
+        TeamUnit* slot = view.slot;
         const auto& level = slot->UnitData()->ReinforceLevel();
         if (level.IsMaxLevel()) continue;
         const std::int32_t cost = level.LevelUpCost();
@@ -85,14 +56,6 @@ TeamUnit* CheapestToReinforce(const std::vector<TeamUnit*>& ready) {
         }
     }
     return cheapest;
-}
-
-bool AllAtTopLevel(const std::vector<TeamUnit*>& ready) {
-    if (ready.empty()) return false;
-    for (const TeamUnit* slot : ready) {
-        if (!slot->UnitData()->ReinforceLevel().IsMaxLevel()) return false;
-    }
-    return true;
 }
 
 // The living ally with the lowest HP rate, the first in the registry's order on
@@ -115,6 +78,65 @@ Engine::Handle<Units::UnitBase> MostDamagedAlly() {
 
 } // namespace
 
+const std::vector<SlotView>& AutoSortie::SlotField::Refresh(const Units::ITeam& team) {
+    if (!ListsHold() || !MarkReady(team)) {
+        Read(team);
+        MarkReady(team);
+    }
+    return m_Slots;
+}
+
+bool AutoSortie::SlotField::ListsHold() const {
+    const auto* registry = Units::UnitManager::Instance();
+    if (!m_Known || registry != m_Registry || Units::UnitBase::DataChanges() != m_DataChanges) return false;
+    if (!registry) return true;
+    return (!m_AlliesRead || registry->Allies() == m_Allies) && (!m_EnemiesRead || registry->Enemies() == m_Enemies);
+}
+
+bool AutoSortie::SlotField::MarkReady(const Units::ITeam& team) {
+    const auto& slots = team.Slots();
+    if (slots.size() != m_Slots.size()) return false;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        TeamUnit* slot = slots[i].get();
+        SlotView& view = m_Slots[i];
+        if (slot != view.slot) return false;
+        view.ready = slot && slot->UnitData() && slot->Sortie().IsReadyCoolTime();
+    }
+    return true;
+}
+
+void AutoSortie::SlotField::Read(const Units::ITeam& team) {
+    const auto* registry = Units::UnitManager::Instance();
+    m_Known = true;
+    m_Registry = registry;
+    m_DataChanges = Units::UnitBase::DataChanges();
+    m_AlliesRead = false;
+    m_EnemiesRead = false;
+    m_Slots.clear();
+    for (const auto& held : team.Slots()) {
+        TeamUnit* slot = held.get();
+        const IBattleUnitData* sheet = slot ? slot->UnitData().get() : nullptr;
+        bool onField = false;
+        if (sheet && registry) {
+            const bool ally = sheet->IsAlly();
+            auto& kept = ally ? m_Allies : m_Enemies;
+            bool& read = ally ? m_AlliesRead : m_EnemiesRead;
+            const auto& units = ally ? registry->Allies() : registry->Enemies();
+            if (!read) {
+                // One by one, so that the copy grows as the list did.
+                kept.clear();
+                for (const auto& unit : units) kept.push_back(unit);
+                read = true;
+            }
+            onField = std::any_of(units.begin(), units.end(), [sheet](const Engine::Handle<Units::UnitBase>& unit) {
+                const auto* found = unit.Get();
+                return found && found->unitData().get() == sheet;
+            });
+        }
+        m_Slots.push_back({slot, onField, false});
+    }
+}
+
 AutoSortie::AutoSortie(const Rx::Observable<float>& timeUpdater, std::shared_ptr<PlayMode::IPlayMode> playMode,
                        std::shared_ptr<const Units::ITeam> team, std::shared_ptr<ISortieCost> sortieCost)
     : m_PlayMode(std::move(playMode)), m_Team(std::move(team)), m_SortieCost(std::move(sortieCost)) {
@@ -132,11 +154,10 @@ void AutoSortie::RaiseCostLevel() {
 void AutoSortie::Decide() {
     const std::int32_t points = m_SortieCost->Points().costPoint();
     const std::int32_t limit = m_SortieCost->Points().limit();
-    ReadySlots(*m_Team, m_Ready);
-    const auto& ready = m_Ready;
+    const auto& slots = m_Field.Refresh(*m_Team);
 
     // 1. Fill the field first, the cheapest unit first.
-    if (TeamUnit* candidate = CheapestToDeploy(ready, m_AlliesOnField, m_EnemiesOnField)) {
+    if (TeamUnit* candidate = CheapestToDeploy(slots)) {
         const std::int32_t cost = candidate->UnitData()->SortieCost();
         if (cost >= limit) {
             RaiseCostLevel();
@@ -151,8 +172,10 @@ void AutoSortie::Decide() {
         return;
     }
 
-    // 2. Everyone on the field at the top level: heal the most damaged below half.
-    if (AllAtTopLevel(ready)) {
+    // 2. Everyone on the field at the top level (some slot ready, none of them
+    // below the top): heal the most damaged below half.
+    TeamUnit* candidate = CheapestToReinforce(slots);
+    if (!candidate && std::any_of(slots.begin(), slots.end(), [](const SlotView& view) { return view.ready; })) {
         const auto ally = MostDamagedAlly();
         if (!ally) return;
         const auto& sheet = ally->unitData();
@@ -167,7 +190,6 @@ void AutoSortie::Decide() {
 
     // 3. Everyone on the field: the cheapest reinforce step. With no ready slot
     // (all cooling down) there is nothing to buy but the pool's next level.
-    TeamUnit* candidate = CheapestToReinforce(ready);
     if (!candidate) {
         RaiseCostLevel();
         return;

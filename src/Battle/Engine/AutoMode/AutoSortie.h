@@ -24,14 +24,18 @@
 // Deploying goes through the sortie handler of the first slot holding the
 // candidate's sheet, which checks once more; reinforcing and healing go to the
 // sheet itself, whose streams make the pool charge the cost and the slot's
-// handlers report it. Keeps no state between frames (the list of ready slots
-// is a buffer refilled each frame). Main thread only.
+// handlers report it. Keeps no decision between frames (the list of ready
+// slots is a buffer refilled each frame); which slots' sheets are on the field
+// is kept while nothing it was read from has changed (see SlotField). Main
+// thread only.
 
 #include "src/Battle/Engine/AutoMode/IAutoSortie.h"
 
+#include "engine/core/Handle.h"
 #include "engine/rx/CompositeDisposable.h"
 #include "engine/rx/Observable.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -47,6 +51,8 @@ class IPlayMode;
 namespace AppBattle::Units {
 class ITeam;
 class TeamUnit;
+class UnitBase;
+class UnitManager;
 } // namespace AppBattle::Units
 
 namespace AppBattle::AutoMode {
@@ -61,6 +67,44 @@ public:
     AutoSortie(const AutoSortie&) = delete;
     AutoSortie& operator=(const AutoSortie&) = delete;
 
+    // A slot as the frame's decision sees it: whether it is ready, and whether
+    // some unit of its sheet's side holds that very sheet.
+    struct SlotView {
+        Units::TeamUnit* slot = nullptr;
+        bool onField = false;
+        bool ready = false;
+    };
+
+    // The slots in slot order, each with whether its sheet is on the field,
+    // kept with what that was read from: the registry, the slots, and the unit
+    // lists of the sides the slots' sheets are on, handle by handle in their
+    // order. A listed unit's sheet changes only through its SetData and a unit
+    // ends only with its destruction, both of which move
+    // UnitBase::DataChanges(); a slot keeps its sheet, and a sheet its side.
+    // So while all of them are as kept, every answer is the one a fresh look
+    // would give. Readiness is read afresh at every Refresh.
+    class SlotField {
+    public:
+        // The team's slots with their readiness now and their field answers,
+        // looked for again unless nothing they were read from has changed.
+        const std::vector<SlotView>& Refresh(const Units::ITeam& team);
+
+    private:
+        bool ListsHold() const;
+        // Takes the readiness of each slot; false when the slots are not the kept ones.
+        bool MarkReady(const Units::ITeam& team);
+        void Read(const Units::ITeam& team);
+
+        bool m_Known = false;
+        const Units::UnitManager* m_Registry = nullptr;
+        std::uint64_t m_DataChanges = 0;
+        bool m_AlliesRead = false;
+        bool m_EnemiesRead = false;
+        std::vector<Engine::Handle<Units::UnitBase>> m_Allies;
+        std::vector<Engine::Handle<Units::UnitBase>> m_Enemies;
+        std::vector<SlotView> m_Slots;
+    };
+
 private:
     // One frame's decision.
     void Decide();
@@ -69,11 +113,7 @@ private:
     std::shared_ptr<PlayMode::IPlayMode> m_PlayMode;
     std::shared_ptr<const Units::ITeam> m_Team;
     std::shared_ptr<ISortieCost> m_SortieCost;
-    std::vector<Units::TeamUnit*> m_Ready;
-    // The sheets held on the field, per side, read once a decision; buffers
-    // like m_Ready.
-    std::vector<const IBattleUnitData*> m_AlliesOnField;
-    std::vector<const IBattleUnitData*> m_EnemiesOnField;
+    SlotField m_Field;
     Rx::CompositeDisposable m_Subscriptions;
 };
 

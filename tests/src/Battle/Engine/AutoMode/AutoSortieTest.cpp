@@ -13,6 +13,7 @@
 #include "src/Battle/Engine/Team/ITeam.h"
 #include "src/Battle/Engine/Team/TeamUnit.h"
 #include "src/Battle/Engine/UnitData/IUnitDataProvider.h"
+#include "src/Battle/Engine/Units/UnitManager.h"
 #include "tests/src/Battle/Engine/AutoMode/AutoModeDoubles.h"
 #include "tests/src/Battle/Engine/Units/LaneFixture.h"
 #include "tests/support/BattleQuestDoubles.h"
@@ -24,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -273,6 +275,62 @@ TEST_F(AutoSortieTest, EachFrameDecidesOverTheSlotsReadyThen) {
     EXPECT_EQ(pool->Points().level(), 2);
     EXPECT_EQ(pool->Points().costPoint(), 0);
 }
+
+// What the field holds is kept between frames: a change to the unit that holds
+// a slot's sheet, with the registry's list of handles as it was, shows in the
+// next frame's decision, and a new order of the same units changes nothing.
+enum class FieldChange { SheetReplaced, UnitDestroyed, ListReordered };
+
+class AutoSortieFieldTest : public AutoSortieTest, public ::testing::WithParamInterface<FieldChange> {};
+
+TEST_P(AutoSortieFieldTest, TheNextFrameSeesWhatTheFieldHoldsThen) {
+    Start({1002, 1001});
+    const std::vector<UnitHandle> field = {Put(1002), Put(1001)};
+    SetPoints(5);
+    Tick();
+    EXPECT_EQ(pool->Points().costPoint(), 5) << "both on the field: the frame waits for a reinforce step of 10";
+
+    auto& listed = const_cast<AppBattle::Units::UnitManager::UnitList&>(Lane()->Allies());
+    switch (GetParam()) {
+    case FieldChange::SheetReplaced:
+        field[1]->SetData(Sheet(1003), field[1]->Individual());
+        break;
+    case FieldChange::UnitDestroyed:
+        Engine::Object::DestroyImmediate(field[1]->gameObject());
+        break;
+    case FieldChange::ListReordered:
+        std::swap(listed[0], listed[1]);
+        break;
+    }
+    deployed.clear();
+    SetPoints(21);
+    Tick();
+
+    if (GetParam() == FieldChange::ListReordered) {
+        EXPECT_TRUE(deployed.empty());
+        EXPECT_EQ(Sheet(1002)->ReinforceLevel().Level, 2) << "the cheapest step, 1002's 10, is bought";
+        EXPECT_EQ(pool->Points().costPoint(), 11);
+    } else {
+        ASSERT_EQ(deployed.size(), 1u) << "1001's slot is off the field and deploys for 20";
+        EXPECT_EQ(deployed.front()->unitData(), Sheet(1001));
+        EXPECT_EQ(Sheet(1002)->ReinforceLevel().Level, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AutoSortieFieldTest,
+                         ::testing::Values(FieldChange::SheetReplaced, FieldChange::UnitDestroyed,
+                                           FieldChange::ListReordered),
+                         [](const ::testing::TestParamInfo<FieldChange>& info) {
+                             switch (info.param) {
+                             case FieldChange::SheetReplaced:
+                                 return std::string("SheetReplaced");
+                             case FieldChange::UnitDestroyed:
+                                 return std::string("UnitDestroyed");
+                             case FieldChange::ListReordered:
+                                 return std::string("ListReordered");
+                             }
+                             return std::string();
+                         });
 
 // The installer's auto deploy and auto strategy, on the battle's own frames.
 using InstalledAutoModeTest = AutoSortieTest;
