@@ -97,11 +97,12 @@ int Random::Range(int a, int b) {
     return static_cast<int>(static_cast<std::int64_t>(a) + NextBelow(span));
 }
 
-Random& Random::Shared() {
+Random& Random::FillShared() {
     auto& slot = SharedSlot();
     if (!slot) {
         slot = FromEntropy();
     }
+    s_current = slot.get();
     return *slot;
 }
 
@@ -109,6 +110,7 @@ std::shared_ptr<Random> Random::SetShared(std::shared_ptr<Random> random) {
     auto& slot = SharedSlot();
     std::shared_ptr<Random> previous = std::move(slot);
     slot = random ? std::move(random) : std::shared_ptr<Random>(FromEntropy());
+    s_current = slot.get();
     return previous;
 }
 
@@ -120,7 +122,9 @@ Random::ScopedShared::ScopedShared(std::uint64_t seed) : ScopedShared(std::make_
 
 Random::ScopedShared::~ScopedShared() {
     // A previous slot that was never filled goes back to empty, to be filled lazily.
-    SharedSlot() = std::move(m_previous);
+    auto& slot = SharedSlot();
+    slot = std::move(m_previous);
+    s_current = slot.get();
 }
 
 } // namespace Engine

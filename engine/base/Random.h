@@ -40,7 +40,11 @@ public:
     virtual int Range(int a, int b);
 
     // The process-wide source; never null.
-    static Random& Shared();
+    static Random& Shared() {
+        if (Random* const current = s_current) [[likely]]
+            return *current;
+        return FillShared();
+    }
     // Replaces the process-wide source and returns the previous one; null restores
     // a new entropy-seeded source.
     static std::shared_ptr<Random> SetShared(std::shared_ptr<Random> random);
@@ -66,6 +70,12 @@ protected:
     std::uint32_t NextBelow(std::uint32_t bound);
 
 private:
+    // Fills an empty process-wide slot with an entropy-seeded source.
+    static Random& FillShared();
+    // What the process-wide slot holds, read without a call at every draw;
+    // null while the slot is empty.
+    static inline Random* s_current = nullptr;
+
     std::uint64_t m_seed = 0;
     std::uint32_t m_state[4] = {};
 };
