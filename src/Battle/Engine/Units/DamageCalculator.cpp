@@ -116,10 +116,14 @@ Usecase::DamageResult DamageCalculator::GetDamage(std::shared_ptr<IndividualUnit
     return Deal(*this, target, std::move(receiver), damageRate);
 }
 
+std::int32_t KnockBackDamageCalculator::Pressure() const {
+    const std::int32_t k = m_Attacker->KnockBackAttack();
+    return m_PreDamageResult && m_PreDamageResult->IsAttackerParried() ? 0 : k;
+}
+
 Usecase::KnockBackPower KnockBackDamageCalculator::KnockBackPower() const {
-    std::int32_t k = m_Attacker->KnockBackAttack();
-    if (m_PreDamageResult && m_PreDamageResult->IsAttackerParried()) k = 0;
-    return Usecase::KnockBackPower(m_Attacker->AttackType(), k, m_Attacker->HorizontalRate());
+    const std::int32_t k = Pressure();
+    return Usecase::KnockBackPower(AttackType(), k, HorizontalRate());
 }
 
 } // namespace AppBattle::Units

@@ -159,34 +159,35 @@ std::shared_ptr<Quarn::Domain::AlignmentUp::IAlignmentUpUnit> IndividualUnitData
     return m_UnitData->AlignmentUpRate();
 }
 
-float IndividualUnitData::Factor(BuffFactor& memo, const PartRate& skillRate, BonusRate bonusRate) const {
-    if (memo.known && memo.skillParts == skillRate.TenThousand() &&
+float IndividualUnitData::Factor(BuffFactor& memo, SkillRate skillRate, BonusRate bonusRate) const {
+    if (memo.known && memo.skillParts == (m_SkillStatus.*skillRate)().TenThousand() &&
         memo.bonusChanges == Quarn::Domain::AlignmentUp::BonusChanges::Count()) {
         return memo.factor;
     }
     return RecountFactor(memo, skillRate, bonusRate);
 }
 
-float IndividualUnitData::RecountFactor(BuffFactor& memo, const PartRate& skillRate, BonusRate bonusRate) const {
+float IndividualUnitData::RecountFactor(BuffFactor& memo, SkillRate skillRate, BonusRate bonusRate) const {
+    const PartRate skill = (m_SkillStatus.*skillRate)();
     const auto bonus = Bonus();
     const PartRate rate =
-        BuffCalculator::Sum({skillRate, bonus ? std::optional<PartRate>(((*bonus).*bonusRate)()) : std::nullopt});
+        BuffCalculator::Sum({skill, bonus ? std::optional<PartRate>(((*bonus).*bonusRate)()) : std::nullopt});
     memo.factor = rate.Normalized();
-    memo.skillParts = skillRate.TenThousand();
+    memo.skillParts = skill.TenThousand();
     memo.bonusChanges = Quarn::Domain::AlignmentUp::BonusChanges::Count();
     memo.known = true;
     return memo.factor;
 }
 
 std::int32_t IndividualUnitData::MaxHp() const {
-    const float factor =
-        Factor(m_MaxHpFactor, m_SkillStatus.MaxHpUpRate(), &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::HpUpRate);
+    const float factor = Factor(m_MaxHpFactor, &AppBattle::SkillStatus::MaxHpUpRate,
+                                &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::HpUpRate);
     return maxHpBuff + RoundHalfEven(static_cast<float>(m_UnitData->MaxHp()) * factor);
 }
 
 float IndividualUnitData::Attack() const {
-    const float factor =
-        Factor(m_AttackFactor, m_SkillStatus.AttackRate(), &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::AttackUpRate);
+    const float factor = Factor(m_AttackFactor, &AppBattle::SkillStatus::AttackRate,
+                                &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::AttackUpRate);
     float attack = attackBase * factor;
     if (isBastionPinch) attack *= Configs::UnitConfig::BastionPinchedAttackRate;
     return attack;
@@ -262,18 +263,31 @@ void IndividualUnitData::ReceiveDamage(std::int32_t damage) {
 }
 
 void IndividualUnitData::KnockBackDamage(const Units::KnockBackDamageCalculator& calculator) {
-    ReceiveKnockBackDamage(calculator.KnockBackPower());
+    const std::int32_t pressure = calculator.Pressure();
+    const Usecase::AttackType attackType = calculator.AttackType();
+    // The horizontal part is read only for a push that knocks back, before
+    // anything hears of it, so it is what the whole push would have read.
+    if (WearResistance(attackType, pressure)) {
+        KnockBack(Usecase::KnockBackPower(attackType, pressure, calculator.HorizontalRate()));
+    }
 }
 
 void IndividualUnitData::ReceiveKnockBackDamage(const Usecase::KnockBackPower& power) {
-    if (power.AttackType() == Usecase::AttackType::Long) {
+    if (WearResistance(power.AttackType(), power.Damage())) KnockBack(power);
+}
+
+bool IndividualUnitData::WearResistance(Usecase::AttackType attackType, std::int32_t pressure) {
+    if (attackType == Usecase::AttackType::Long) {
         const float scaled =
-            m_SkillStatus.AntiKnockBackDamageFromRangedRate().Normalized() * static_cast<float>(power.Damage());
+            m_SkillStatus.AntiKnockBackDamageFromRangedRate().Normalized() * static_cast<float>(pressure);
         m_KnockBackResistNow -= static_cast<std::int32_t>(std::floor(scaled));
     } else {
-        m_KnockBackResistNow -= power.Damage();
+        m_KnockBackResistNow -= pressure;
     }
-    if (m_KnockBackResistNow > 0) return;
+    return m_KnockBackResistNow <= 0;
+}
+
+void IndividualUnitData::KnockBack(const Usecase::KnockBackPower& power) {
     if (ChangeUnitState(::UnitState::STATE_KNOCK_BACK)) Tell(knockBackedSubject, power);
     m_KnockBackResistNow = m_KnockBackResistMax;
 }

@@ -264,6 +264,10 @@ private:
     void OnReinforced(const Quarn::Domain::Battle::ReinforceLevel::Result& result);
     void TellBattleEndFollower(bool win);
     void ApplyDamage(const Units::DamageCalculator& calculator, const PartRate& rate);
+    // Takes a push's pressure off the knock-back resistance: true once it is
+    // used up, when the push knocks the unit back (KnockBack).
+    bool WearResistance(Quarn::Domain::Usecase::AttackType attackType, std::int32_t pressure);
+    void KnockBack(const Quarn::Domain::Usecase::KnockBackPower& power);
     std::shared_ptr<Quarn::Domain::AlignmentUp::IAlignmentUpUnit> Bonus() const;
 
     // The factor of a sum of one skill status rate and the alignment bonus's
@@ -276,10 +280,14 @@ private:
         float factor = 1.0f;
         bool known = false;
     };
+    // The skill status's rate is named rather than handed over, so that the
+    // common ask reads its parts alone and the rate itself is read only when
+    // the sum is worked out again.
+    using SkillRate = PartRate (AppBattle::SkillStatus::*)() const;
     using BonusRate = PartRate (Quarn::Domain::AlignmentUp::IAlignmentUpUnit::*)() const;
-    float Factor(BuffFactor& memo, const PartRate& skillRate, BonusRate bonusRate) const;
+    float Factor(BuffFactor& memo, SkillRate skillRate, BonusRate bonusRate) const;
     // Works the sum out again and keeps it: the rare path of Factor.
-    [[gnu::noinline]] float RecountFactor(BuffFactor& memo, const PartRate& skillRate, BonusRate bonusRate) const;
+    [[gnu::noinline]] float RecountFactor(BuffFactor& memo, SkillRate skillRate, BonusRate bonusRate) const;
 
     std::shared_ptr<IBattleUnitData> m_UnitData;
     std::int32_t m_Hp = 0;

@@ -21,6 +21,12 @@ public:
 
     // Worked out on each read.
     Quarn::Domain::Usecase::KnockBackPower KnockBackPower() const;
+    // Its parts, each read as KnockBackPower reads it: the kind, the pressure
+    // (0 for a parried enemy) and the horizontal part, which a push that does
+    // not knock the unit back never needs.
+    Quarn::Domain::Usecase::AttackType AttackType() const { return m_Attacker->AttackType(); }
+    std::int32_t Pressure() const;
+    PartRate HorizontalRate() const { return m_Attacker->HorizontalRate(); }
 
     // The attacker's next push, with that hit's exchange (none lets the last
     // one go).

@@ -30,6 +30,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -714,6 +715,69 @@ TEST_F(IndividualUnitDataTest, KnockBackResistance) {
     ranged->SetKnockBackResistNow(100);
     ranged->ReceiveKnockBackDamage(Quarn::Domain::Usecase::KnockBackPower(Kind::Long, 15, PartRate::One()));
     EXPECT_EQ(ranged->KnockBackResistNow(), 93);
+}
+
+// A push through its calculator wears the resistance and knocks back as the
+// whole power it works out would: its kind and pressure (none when parried)
+// on every push, its horizontal part heard with the knock-back.
+TEST_F(IndividualUnitDataTest, PushesThroughTheCalculatorActAsTheirWholePower) {
+    class Pusher final : public Quarn::Domain::Usecase::IKnockBackAttackable {
+    public:
+        Kind kind = Kind::Short;
+        std::int32_t pressure = 4;
+        float horizontal = 7000.0f;
+        Kind AttackType() const override { return kind; }
+        PartRate HorizontalRate() const override { return Rate(horizontal); }
+        std::int32_t KnockBackAttack() const override { return pressure; }
+    };
+    struct Push {
+        Kind kind;
+        std::int32_t pressure;
+        float horizontal;
+        bool parried;
+    };
+    const std::vector<Push> pushes{{Kind::Short, 4, 7000.0f, false}, {Kind::Long, 9, 3000.0f, false},
+                                   {Kind::Short, 30, 5000.0f, true}, {Kind::Short, 30, 2500.0f, false},
+                                   {Kind::Long, 15, 6000.0f, false}, {Kind::Strategy, 12, 9000.0f, false}};
+    struct Heard {
+        std::vector<int> resist;
+        std::vector<std::pair<int, int>> knockBacks; // pressure, horizontal parts
+    };
+    const auto play = [&](bool whole) {
+        const auto unit = std::make_shared<IndividualUnitData>(Sheet(1));
+        unit->AddEffect(std::make_shared<Effect>(EffectType::AntiKnockBackDamageFromRanged, 5000));
+        Heard heard;
+        auto subscription = unit->OnKnockBacked().Subscribe([&](const Quarn::Domain::Usecase::KnockBackPower& power) {
+            heard.knockBacks.emplace_back(power.Damage(), power.HorizontalRate().TenThousand());
+        });
+        const auto pusher = std::make_shared<Pusher>();
+        for (const Push& push : pushes) {
+            pusher->kind = push.kind;
+            pusher->pressure = push.pressure;
+            pusher->horizontal = push.horizontal;
+            std::optional<Quarn::Domain::Usecase::PreDamageResult> exchange;
+            if (push.parried) {
+                exchange.emplace(std::make_shared<EnemySide>(300), std::make_shared<AppBattle::PreDamageReceiver>(
+                                                                       std::make_shared<IndividualUnitData>(Sheet(1))));
+            }
+            const AppBattle::Units::KnockBackDamageCalculator calculator(pusher, std::move(exchange));
+            if (whole) {
+                unit->ReceiveKnockBackDamage(calculator.KnockBackPower());
+            } else {
+                unit->KnockBackDamage(calculator);
+            }
+            heard.resist.push_back(unit->KnockBackResistNow());
+            // Stand again, so that the next knock-back is heard.
+            unit->SetUnitState(UnitState::STATE_WALK);
+        }
+        return heard;
+    };
+    const Heard split = play(false);
+    const Heard whole = play(true);
+    EXPECT_EQ(split.resist, whole.resist);
+    EXPECT_EQ(split.knockBacks, whole.knockBacks);
+    EXPECT_EQ(split.resist, (std::vector<int>{6, 2, 2, 10, 3, 10}));
+    EXPECT_EQ(split.knockBacks, (std::vector<std::pair<int, int>>{{30, 2500}, {12, 9000}}));
 }
 
 TEST_F(IndividualUnitDataTest, HealsAndEffects) {
