@@ -22,13 +22,19 @@ bool OpeningEnded() {
     return scene != nullptr && scene->State() == BattleSceneManager::OpeningState::End;
 }
 
-// Hands the pool's points to a handler still told of them, unless its
-// readiness, the points reaching `cost`, is the one it holds and has published:
-// then it would store and publish nothing. An error ends its updates for good
-// and is logged.
+// Whether a handler still told of the pool's points holds the readiness, the
+// points reaching `cost`, and has published it: then an update would store and
+// publish nothing. One no longer told holds it for good.
+template <class Handler>
+bool HoldsAt(const Handler* handler, std::int32_t points, std::int32_t cost) noexcept {
+    return handler == nullptr || handler->Holds(points >= cost);
+}
+
+// Hands the pool's points to a handler still told of them, unless it holds its
+// readiness. An error ends its updates for good and is logged.
 template <class Handler>
 void TellPoints(Handler*& handler, const SortieCostPoints& points, std::int32_t cost) noexcept {
-    if (handler == nullptr || handler->Holds(points.costPoint() >= cost)) return;
+    if (HoldsAt(handler, points.costPoint(), cost)) return;
     try {
         handler->UpdateReadyCost(points.costPoint());
     } catch (...) {
@@ -119,10 +125,23 @@ void TeamUnit::UpdateReadyCosts(const SortieCostPoints& points) {
     // follow its reinforce level (the unit's cost and the rates are fixed for
     // the battle): they are read again at a new level.
     const std::int32_t level = m_UnitData->ReinforceLevel().Level;
-    if (!m_KeptCosts.kept || m_KeptCosts.level != level) {
-        m_KeptCosts = {true, level, m_UnitData->SortieCost(), m_UnitData->ReinforceLevel().LevelUpCost(),
-                       m_UnitData->HealCost()};
+    if (!m_KeptCosts.kept || m_KeptCosts.level != level) KeepCosts(level);
+    // Most values cross none of the costs: no handler is told, so each would
+    // see these same points and costs at its turn.
+    const std::int32_t held = points.costPoint();
+    if (HoldsAt(m_SortieHearsPool, held, m_KeptCosts.sortie) &&
+        HoldsAt(m_ReinforceHearsPool, held, m_KeptCosts.reinforce) && HoldsAt(m_HealHearsPool, held, m_KeptCosts.heal)) {
+        return;
     }
+    TellHandlers(points);
+}
+
+void TeamUnit::KeepCosts(std::int32_t level) {
+    m_KeptCosts = {true, level, m_UnitData->SortieCost(), m_UnitData->ReinforceLevel().LevelUpCost(),
+                   m_UnitData->HealCost()};
+}
+
+void TeamUnit::TellHandlers(const SortieCostPoints& points) {
     // Each reads the points, and the costs, as they are when its turn comes: a
     // readiness the reinforce handler publishes may lead to a spend, or a
     // reinforce step, before the heal looks (a step spends from the pool,

@@ -91,6 +91,9 @@ private:
     void ResistEvent();
     void WatchSpawns();
     void UpdateReadyCosts(const SortieCostPoints& points);
+    // Out of the common way: a new level's costs, and a value that crosses some cost.
+    [[gnu::noinline]] void KeepCosts(std::int32_t level);
+    [[gnu::noinline]] void TellHandlers(const SortieCostPoints& points);
 
     std::unique_ptr<BattleCharaSortie> m_Sortie;
     SkillList skills;
