@@ -64,9 +64,7 @@ FrameTimeline::~FrameTimeline() {
 void FrameTimeline::Frames::Pump() noexcept {
     // The steps' count moves as the walk begins and after each call.
     ++detail::g_framePumpSteps;
-    // By bytes into the places, each read anew (TargetAtOffset).
-    const std::size_t endOffset = BeginDelivery() * sizeof(Call);
-    for (std::size_t offset = 0; offset != endOffset; offset += sizeof(Call)) {
+    const auto callAt = [this](std::size_t offset) {
         // A detached node's place has the idle code.
         auto* node = static_cast<detail::FrameNode*>(TargetAtOffset(offset));
         const ErasedRun run = RunAtOffset(offset);
@@ -79,6 +77,19 @@ void FrameTimeline::Frames::Pump() noexcept {
             detail::ReportUnhandled(std::current_exception());
         }
         ++detail::g_framePumpSteps;
+    };
+    // By bytes into the places, each read anew (TargetAtOffset), two places
+    // a turn after an odd one first, so that a turn's step and test serve both.
+    const std::size_t count = BeginDelivery();
+    const std::size_t endOffset = count * sizeof(Call);
+    std::size_t offset = 0;
+    if ((count & 1) != 0) {
+        callAt(offset);
+        offset += sizeof(Call);
+    }
+    for (; offset != endOffset; offset += 2 * sizeof(Call)) {
+        callAt(offset);
+        callAt(offset + sizeof(Call));
     }
     EndDelivery();
 }

@@ -110,22 +110,41 @@ private:
     // Delivers to the places from `at` on, up to `end`, until one's chain
     // throws: then `at` is left at that place, and its error is returned.
     // Null when every one was delivered to.
-    // The walk counts bytes into the places (TargetAtOffset).
-    std::exception_ptr DeliverFrom(std::size_t& at, std::size_t end, const T& value) {
-        using Run = typename InPlaceCall<T>::Run;
+    // The walk counts bytes into the places (TargetAtOffset), two places a
+    // turn after an odd one first, so that a turn's step and test serve both;
+    // each call has its own handler, which knows its place. Inline, so that
+    // a delivery is one call with its walk inside.
+    [[gnu::always_inline]] std::exception_ptr DeliverFrom(std::size_t& at, std::size_t end, const T& value) {
         std::size_t offset = at * sizeof(Call);
         const std::size_t endOffset = end * sizeof(Call);
-        try {
-            for (; offset != endOffset; offset += sizeof(Call)) {
-                void* const target = TargetAtOffset(offset);
-                const ErasedRun run = RunAtOffset(offset);
-                reinterpret_cast<Run>(run)(target, value);
+        if (((end - at) & 1) != 0) {
+            try {
+                RunAt(offset, value);
+            } catch (...) {
+                return Failed(at, offset);
             }
-        } catch (...) {
-            at = offset / sizeof(Call);
-            return std::current_exception();
+            offset += sizeof(Call);
+        }
+        for (; offset != endOffset; offset += 2 * sizeof(Call)) {
+            try {
+                RunAt(offset, value);
+            } catch (...) {
+                return Failed(at, offset);
+            }
+            try {
+                RunAt(offset + sizeof(Call), value);
+            } catch (...) {
+                return Failed(at, offset + sizeof(Call));
+            }
         }
         return nullptr;
+    }
+    [[gnu::always_inline]] void RunAt(std::size_t offset, const T& value) {
+        reinterpret_cast<typename InPlaceCall<T>::Run>(RunAtOffset(offset))(TargetAtOffset(offset), value);
+    }
+    static std::exception_ptr Failed(std::size_t& at, std::size_t offset) noexcept {
+        at = offset / sizeof(Call);
+        return std::current_exception();
     }
 
     template <class Tell>

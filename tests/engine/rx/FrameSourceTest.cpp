@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -274,6 +276,36 @@ TEST_F(FrameSources, ThrowingFrameCallbacksNeverUnwindThroughPump) {
     EXPECT_EQ(handled, 1);
     EXPECT_TRUE(error);
     EXPECT_TRUE(logs.Contains(Engine::LogType::Exception, "frame callback"));
+}
+
+// Whichever frame callbacks throw, in timelines of odd and even length, those
+// alone are detached (each throw logged), and the rest are called at every
+// pump in subscription order.
+TEST(FrameTimelinePump, CallbacksThrowingAtAnyPlacesAreDetachedAloneWhileTheRestRunInOrder) {
+    for (int count = 1; count <= 5; ++count) {
+        for (unsigned throwers = 0; throwers < (1u << count); ++throwers) {
+            TestSupport::LogCapture logs;
+            Rx::FrameTimeline timeline;
+            std::vector<int> called;
+            std::vector<Rx::Disposable> subscriptions;
+            for (int i = 0; i < count; ++i) {
+                subscriptions.push_back(timeline.Subscribe([&, i] {
+                    called.push_back(i);
+                    if ((throwers >> i) & 1u) throw std::runtime_error("frame callback");
+                }));
+            }
+            timeline.Pump(0.1f, 0.1f);
+            timeline.Pump(0.1f, 0.1f);
+            std::vector<int> expected;
+            for (int i = 0; i < count; ++i) expected.push_back(i);
+            for (int i = 0; i < count; ++i) {
+                if (!((throwers >> i) & 1u)) expected.push_back(i);
+            }
+            EXPECT_EQ(called, expected) << count << " callbacks, throwers " << throwers;
+            EXPECT_EQ(logs.Count(Engine::LogType::Exception), static_cast<std::size_t>(std::popcount(throwers)));
+            EXPECT_EQ(timeline.SubscriptionCount(), static_cast<std::size_t>(count - std::popcount(throwers)));
+        }
+    }
 }
 
 struct ThrottleCase {

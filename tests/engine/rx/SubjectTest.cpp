@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using RxTest::Recorder;
@@ -151,6 +152,42 @@ TEST(Subject, ThrowingHandlerIsDetachedAndToldTheErrorWhileOthersGetTheValue) {
     EXPECT_EQ(handled, "handler failed");
     EXPECT_EQ(other.values, (std::vector<int>{1, 2}));
     EXPECT_EQ(logs.Count(Engine::LogType::Exception), 0u);
+}
+
+// Whichever places throw, in lists of odd and even length, those observers
+// alone are detached and told their errors, and every observer hears each
+// value it is due once, in subscription order.
+TEST(Subject, ObserversThrowingAtAnyPlacesAreDetachedAloneWhileTheRestHearInOrder) {
+    for (int count = 1; count <= 5; ++count) {
+        for (unsigned throwers = 0; throwers < (1u << count); ++throwers) {
+            Rx::Subject<int> subject;
+            std::vector<std::pair<int, int>> heard; // (observer, value)
+            std::vector<int> errors;
+            std::vector<Rx::Disposable> subscriptions;
+            for (int i = 0; i < count; ++i) {
+                subscriptions.push_back(subject.Subscribe(
+                    [&, i](const int& value) {
+                        heard.emplace_back(i, value);
+                        if ((throwers >> i) & 1u) throw std::runtime_error("thrown");
+                    },
+                    [&, i](std::exception_ptr) { errors.push_back(i); }));
+            }
+            subject.OnNext(1);
+            subject.OnNext(2);
+            std::vector<std::pair<int, int>> expectedHeard;
+            std::vector<int> expectedErrors;
+            for (int i = 0; i < count; ++i) expectedHeard.emplace_back(i, 1);
+            for (int i = 0; i < count; ++i) {
+                if ((throwers >> i) & 1u) {
+                    expectedErrors.push_back(i);
+                } else {
+                    expectedHeard.emplace_back(i, 2);
+                }
+            }
+            EXPECT_EQ(heard, expectedHeard) << count << " observers, throwers " << throwers;
+            EXPECT_EQ(errors, expectedErrors) << count << " observers, throwers " << throwers;
+        }
+    }
 }
 
 TEST(Subject, ThrowingHandlerWithoutErrorHandlerIsLoggedAndDetached) {
