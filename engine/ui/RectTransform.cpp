@@ -42,11 +42,9 @@ Rect RectTransform::RectWithin(const Rect& parent) const noexcept {
     return {-m_pivot.x * size.x, -m_pivot.y * size.y, size.x, size.y};
 }
 
-Rect RectTransform::rect() const noexcept {
-    if (!m_rectKnown) {
-        m_rect = RectWithin(ParentRect());
-        m_rectKnown = true;
-    }
+Rect RectTransform::FindRect() const noexcept {
+    m_rect = RectWithin(ParentRect());
+    m_rectKnown = true;
     return m_rect;
 }
 

@@ -46,6 +46,7 @@
 #include "engine/ui/Rect.h"
 
 #include <array>
+#include <cstdint>
 
 namespace Engine {
 
@@ -85,10 +86,17 @@ public:
     Vector2 offsetMax() const noexcept;
     void SetOffsetMax(Vector2 value) noexcept;
 
-    Rect rect() const noexcept;
+    // Inline while it is as last worked out, as the lane's units ask for it
+    // every frame.
+    Rect rect() const noexcept { return m_rectKnown ? m_rect : FindRect(); }
     // Makes the size along one axis `size`, keeping the anchors and the pivot's
     // anchored position: sizeDelta = size − the anchor box's size on that axis.
     void SetSizeWithCurrentAnchors(Axis axis, float size) noexcept;
+
+    // A count that moves with every write that changes an anchor, the pivot or
+    // the size delta to a value that compares unequal, for a cache of what it
+    // read of them.
+    std::uint64_t GeometryChanges() const noexcept { return m_geometryChanges; }
 
     // The rectangle's corners, lower left, upper left, upper right, lower right:
     // in its own local space (z 0), and through every transform up to the world.
@@ -104,6 +112,8 @@ private:
     RectTransform() = default;
 
     Rect ParentRect() const noexcept;
+    // Works out rect() and remembers it.
+    [[gnu::noinline]] Rect FindRect() const noexcept;
     bool ParentRectKnown() const noexcept { return m_parentRectKnown; }
     // Works out ParentRect() and the anchor box's point in it.
     [[gnu::noinline]] void FindParentRect() const noexcept;
@@ -124,7 +134,10 @@ private:
     // rectangles below worked out from it. Only the rectangles below depend on
     // it, through a chain of rectangles (a plain transform's children have no
     // parent rectangle).
-    void GeometryChanged() noexcept { ForgetRectAndBelow(); }
+    void GeometryChanged() noexcept {
+        ++m_geometryChanges;
+        ForgetRectAndBelow();
+    }
     // The same when a value it depends on goes from `before` to `after`.
     void GeometryChanged(Vector2 before, Vector2 after) noexcept {
         if (before != after) {
@@ -163,6 +176,7 @@ private:
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};
     Vector2 m_sizeDelta{100.0f, 100.0f};
+    std::uint64_t m_geometryChanges = 0;
 };
 
 } // namespace Engine
