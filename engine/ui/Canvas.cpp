@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace Engine {
 
@@ -106,42 +108,75 @@ Rect Canvas::pixelRect() const {
     return {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
-void Canvas::Place() {
-    if (!isActiveAndEnabled() || !isRootCanvas() || m_renderMode == RenderMode::WorldSpace) {
-        return;
-    }
-    // Looked up again only once the tree changed shape: what follows runs
-    // only the engine's own placing code, which deletes nothing, so the
-    // rectangle stays for the whole call.
+RectTransform* Canvas::KeptRect() {
+    // While the generation stands, the object's transform was not replaced
+    // and nothing was deleted, so the rectangle found then is still its own.
     if (const std::uint64_t generation = Detail::HierarchyGeneration(); generation != m_rectGeneration) {
         Transform* const transformNow = transform().Get();
         m_rect = transformNow ? Detail::FastCast<RectTransform>(transformNow) : nullptr;
         m_rectGeneration = generation;
+        m_quiet = {};
     }
-    RectTransform* const rect = m_rect;
-    if (!rect) {
+    return m_rect;
+}
+
+namespace {
+
+// Whether the canvas whose object's rectangle is `rect` is a root: no
+// parent, or no enabled canvas above.
+[[gnu::always_inline]] inline bool IsRootAt(const RectTransform& rect) {
+    const Transform* const parent = rect.parentTransform();
+    return !parent || !Canvas::FindNearestCanvas(*parent);
+}
+
+} // namespace
+
+bool Canvas::IsRootNow() {
+    const RectTransform* const rect = KeptRect();
+    return rect ? IsRootAt(*rect) : isRootCanvas();
+}
+
+void Canvas::Place() {
+    if (!isActiveAndEnabled() || m_renderMode == RenderMode::WorldSpace) {
+        return;
+    }
+    // What follows runs only the engine's own placing code, which deletes
+    // nothing, so the rectangle stays for the whole call.
+    RectTransform* const rect = KeptRect();
+    if (!rect || !IsRootAt(*rect)) {
         return;
     }
     // A root is its own root canvas: the camera that draws it is the one of
     // its own mode (what pixelRect() and renderingCamera() find for it).
-    const Handle<Camera> cameraHandle =
-        m_renderMode == RenderMode::ScreenSpaceCamera ? m_worldCamera : Handle<Camera>();
-    Camera* const camera = cameraHandle.Get();
+    Camera* const camera = m_renderMode == RenderMode::ScreenSpaceCamera ? m_worldCamera.Get() : nullptr;
     const Rect pixels = camera ? camera->pixelRect()
                                : Rect{0.0f, 0.0f, static_cast<float>(Screen::width()),
                                       static_cast<float>(Screen::height())};
     const float scale = m_scaleFactor;
+    const QuietPlacement now{rect,
+                             std::bit_cast<std::uint32_t>(pixels.width),
+                             std::bit_cast<std::uint32_t>(pixels.height),
+                             std::bit_cast<std::uint32_t>(scale),
+                             rect->GeometryChanges(),
+                             rect->WorldPlacementVersion()};
+    if (!camera && m_quiet == now) {
+        return;
+    }
+    bool wrote = false;
     const Vector2 size{pixels.width / scale, pixels.height / scale};
     // Written only when they differ: each write places the whole tree below.
     if (!(rect->anchorMin() == Vector2{}) || !(rect->anchorMax() == Vector2{})) {
         rect->SetAnchorMin({});
         rect->SetAnchorMax({});
+        wrote = true;
     }
     if (!(rect->pivot() == Vector2{0.5f, 0.5f})) {
         rect->SetPivot({0.5f, 0.5f});
+        wrote = true;
     }
     if (!(rect->sizeDelta() == size)) {
         rect->SetSizeDelta(size);
+        wrote = true;
     }
     Vector3 angles{};
     Vector3 position{pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f, 0.0f};
@@ -156,13 +191,17 @@ void Canvas::Place() {
     }
     if (!(rect->localEulerAngles() == angles)) {
         rect->SetLocalEulerAngles(angles);
+        wrote = true;
     }
     if (!(rect->localScale() == Vector3{unit, unit, unit})) {
         rect->SetLocalScale({unit, unit, unit});
+        wrote = true;
     }
     if (!(rect->position() == position)) {
         rect->SetPosition(position);
+        wrote = true;
     }
+    m_quiet = camera || wrote ? QuietPlacement{} : now;
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -84,8 +84,16 @@ protected:
     void Update() override;
 
 private:
+    friend class CanvasScaler;
+
     // A root in a screen-space mode takes the screen (or camera) rectangle.
     void Place();
+    // The rectangle of its object (null when its transform is none), as kept
+    // under the hierarchy generation: found again only once it moved.
+    RectTransform* KeptRect();
+    // isRootCanvas() read through the kept rectangle: an object without a
+    // parent has no canvas above it, so only a nested object looks.
+    bool IsRootNow();
 
     // The rectangle of its object as found under the hierarchy generation
     // kept beside it (0: not found yet). While the generation stands, the
@@ -93,6 +101,20 @@ private:
     // rectangle found then is still the object's.
     RectTransform* m_rect = nullptr;
     std::uint64_t m_rectGeneration = 0;
+    // What a placement without a camera read when it found the rectangle as
+    // it would leave it, writing nothing: while the same rectangle, screen
+    // and factor meet the same counts of its geometry and world placement,
+    // placing it again would find the same. Empty (no rectangle) otherwise.
+    struct QuietPlacement {
+        const RectTransform* rect = nullptr;
+        std::uint32_t widthBits = 0;
+        std::uint32_t heightBits = 0;
+        std::uint32_t scaleBits = 0;
+        std::uint64_t geometryChanges = 0;
+        std::uint64_t placementVersion = 0;
+        bool operator==(const QuietPlacement&) const = default;
+    };
+    QuietPlacement m_quiet;
     RenderMode m_renderMode = RenderMode::ScreenSpaceOverlay;
     Handle<Camera> m_worldCamera;
     float m_planeDistance = 100.0f;

@@ -43,11 +43,12 @@ void CanvasScaler::UpdateScale() {
         m_canvasGeneration = generation;
     }
     Canvas* const canvas = m_canvas;
-    if (!canvas || !canvas->isRootCanvas()) {
+    if (!canvas || !canvas->IsRootNow()) {
         return;
     }
+    // A root canvas's factor is its own.
     const float factor = ComputeScaleFactor();
-    if (canvas->scaleFactor() != factor) {
+    if (canvas->m_scaleFactor != factor) {
         canvas->SetScaleFactor(factor);
     }
 }

@@ -185,4 +185,83 @@ TEST_F(CanvasTest, AScaleFactorThatIsNoPositiveNumberIsRefused) {
     }
 }
 
+// A canvas below a plain parent is a root while no enabled canvas is above
+// it: each frame it and its scaler take the screen then, and leave it to the
+// canvas above while that one is enabled, switched on and off without any
+// change to the tree's shape.
+TEST_F(CanvasTest, ACanvasBelowAnotherPlacesItselfOnlyWhileThatOneIsOff) {
+    auto outer = MakeCanvas("Outer");
+    outer->SetEnabled(false);
+    auto panel = MakeRect("Panel", outer->transform(), {}, {10.0f, 20.0f});
+    panel->gameObject()->AddComponent<CanvasScaler>();
+    auto canvas = panel->gameObject()->AddComponent<Canvas>();
+    Screen::SetResolution(2668, 1500, true);
+    Frame();
+    EXPECT_TRUE(canvas->isRootCanvas());
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2.0f);
+    EXPECT_EQ(panel->rect().size(), (Vector2{1334.0f, 750.0f}));
+
+    outer->SetEnabled(true);
+    panel->SetSizeDelta({10.0f, 20.0f});
+    Screen::SetResolution(1334, 750, true);
+    Frame();
+    EXPECT_FALSE(canvas->isRootCanvas());
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f); // the outer one's
+    EXPECT_EQ(panel->rect().size(), (Vector2{10.0f, 20.0f}));
+    outer->SetScaleFactor(3.0f);
+    canvas->SetEnabled(false);
+    canvas->SetEnabled(true);
+    EXPECT_EQ(panel->rect().size(), (Vector2{10.0f, 20.0f}));
+
+    outer->SetEnabled(false);
+    Frame();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1.0f);
+    EXPECT_EQ(panel->rect().size(), (Vector2{1334.0f, 750.0f}));
+}
+
+// A root canvas that has settled under a plain parent takes its place back at
+// the next frame after any change to what placing it reads: its rectangle's
+// anchors, pivot, size, turn, scale or position, its parent's placement, the
+// screen or its factor.
+TEST_F(CanvasTest, ASettledCanvasTakesItsPlaceBackAfterAnyChangeToWhatItReads) {
+    struct Case {
+        const char* name;
+        void (*change)(RectTransform& rect, Transform& parent, Canvas& canvas);
+    };
+    const Case cases[] = {
+        {"anchor min", [](RectTransform& r, Transform&, Canvas&) { r.SetAnchorMin({0.25f, 0.0f}); }},
+        {"anchor max", [](RectTransform& r, Transform&, Canvas&) { r.SetAnchorMax({1.0f, 1.0f}); }},
+        {"pivot", [](RectTransform& r, Transform&, Canvas&) { r.SetPivot({0.0f, 1.0f}); }},
+        {"size", [](RectTransform& r, Transform&, Canvas&) { r.SetSizeDelta({5.0f, 6.0f}); }},
+        {"offset", [](RectTransform& r, Transform&, Canvas&) { r.SetOffsetMax({7.0f, 8.0f}); }},
+        {"turn", [](RectTransform& r, Transform&, Canvas&) { r.SetLocalEulerAngles({0.0f, 0.0f, 30.0f}); }},
+        {"scale", [](RectTransform& r, Transform&, Canvas&) { r.SetLocalScale({3.0f, 3.0f, 3.0f}); }},
+        {"position", [](RectTransform& r, Transform&, Canvas&) { r.SetAnchoredPosition({9.0f, 9.0f}); }},
+        {"parent moved", [](RectTransform&, Transform& p, Canvas&) { p.SetLocalPosition({40.0f, 0.0f, 0.0f}); }},
+        {"screen", [](RectTransform&, Transform&, Canvas&) { Screen::SetResolution(2668, 1500, true); }},
+        {"factor", [](RectTransform&, Transform&, Canvas& c) { c.SetScaleFactor(2.0f); }},
+    };
+    for (const Case& c : cases) {
+        Screen::SetResolution(1334, 750, true);
+        auto parent = GameObject::Create("Plain");
+        auto object = GameObject::Create<RectTransform>("Canvas", parent->transform());
+        auto canvas = object->AddComponent<Canvas>();
+        auto rect = HandleCast<RectTransform>(object->transform());
+        Frame();
+        Frame();
+        c.change(*rect, parent->GetTransform(), *canvas);
+        Frame();
+        const float factor = canvas->scaleFactor();
+        const Vector2 screen{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+        EXPECT_EQ(rect->anchorMin(), (Vector2{})) << c.name;
+        EXPECT_EQ(rect->anchorMax(), (Vector2{})) << c.name;
+        EXPECT_EQ(rect->pivot(), (Vector2{0.5f, 0.5f})) << c.name;
+        EXPECT_EQ(rect->sizeDelta(), (Vector2{screen.x / factor, screen.y / factor})) << c.name;
+        EXPECT_EQ(rect->localEulerAngles(), (Vector3{})) << c.name;
+        EXPECT_EQ(rect->localScale(), (Vector3{factor, factor, factor})) << c.name;
+        ExpectNear(rect->position(), {screen.x * 0.5f, screen.y * 0.5f, 0.0f}, c.name);
+        Object::DestroyImmediate(parent);
+    }
+}
+
 } // namespace
