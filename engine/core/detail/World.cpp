@@ -328,7 +328,9 @@ std::size_t CallList::Add(Component* component, bool runsNow) {
     const std::size_t index = components.size();
     if (index / 64 >= running.size()) {
         running.push_back(0);
+        probing.push_back(0);
     }
+    probing[index / 64] |= std::uint64_t{1} << (index % 64);
     calls.push_back(nullptr);
     components.push_back(component);
     runs.push_back(static_cast<std::uint8_t>(kProbe | (runsNow ? kRuns : 0)));
@@ -340,12 +342,26 @@ std::size_t CallList::Add(Component* component, bool runsNow) {
 void CallList::Remove(std::size_t index) noexcept {
     if (runs[index] & kProbe) {
         --probes;
+        probing[index / 64] &= ~(std::uint64_t{1} << (index % 64));
     }
     components[index] = nullptr;
     runs[index] = 0;
     SetRunningBit(index, false);
     calls[index] = nullptr;
     firstGap = std::min(firstGap, index);
+}
+
+inline void CallList::RebuildBits(std::vector<std::uint64_t>& words, std::uint8_t flag) noexcept {
+    const std::uint8_t* const flags = runs.data();
+    const std::size_t count = runs.size();
+    for (std::size_t word = firstGap / 64; word < words.size(); ++word) {
+        std::uint64_t bits = 0;
+        const std::size_t end = std::min(count, (word + 1) * 64);
+        for (std::size_t i = word * 64; i < end; ++i) {
+            bits |= static_cast<std::uint64_t>((flags[i] & flag) != 0) << (i % 64);
+        }
+        words[word] = bits;
+    }
 }
 
 void CallList::CloseGaps(std::size_t Component::*indexOf) noexcept {
@@ -371,13 +387,11 @@ void CallList::CloseGaps(std::size_t Component::*indexOf) noexcept {
     calls.resize(kept);
     // The words from the first gap's on are written again from the flags.
     running.resize((kept + 63) / 64);
-    for (std::size_t word = firstGap / 64; word < running.size(); ++word) {
-        std::uint64_t bits = 0;
-        const std::size_t end = std::min(kept, (word + 1) * 64);
-        for (std::size_t i = word * 64; i < end; ++i) {
-            bits |= static_cast<std::uint64_t>((flags[i] & kRuns) != 0) << (i % 64);
-        }
-        running[word] = bits;
+    RebuildBits(running, kRuns);
+    // Without an entry still to be seen, every word of those is 0 already.
+    probing.resize(running.size());
+    if (probes != 0) {
+        RebuildBits(probing, kProbe);
     }
     firstGap = kNone;
 }
@@ -430,12 +444,33 @@ CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
 } // namespace
 
 #ifdef QUARN_BOUND_CALLS
+namespace {
+// Calls the bound calls of the entries of one word of run bits that run,
+// lowest first. After a call the word is read again, above the entry just
+// called: a callback may have switched later entries on or off, and each is
+// taken as it stands when the walk gets to it. `looping` marks the entry
+// called (see World::IsRunning).
+[[gnu::always_inline]] inline void CallWord(const std::uint64_t* word, Component* const* wordEntries,
+                                            const CallList::BoundCall* wordCalls, Component*& looping) {
+    for (std::uint64_t bits = *word; bits != 0;) {
+        const std::size_t bit = LowestBit(bits);
+        const std::uint64_t past = BitsPast(bit);
+        Component* component = wordEntries[bit];
+        looping = component;
+        try {
+            wordCalls[bit](component);
+        } catch (...) {
+            LogCurrentException("a component callback");
+        }
+        bits = *word & past;
+    }
+}
+} // namespace
+
 // The steady walk of RunCallList with bound calls: the entries that run,
-// found word by word from their bits. After a call the word is read again,
-// above the entry just called: a callback may have switched later entries on
-// or off, and each is taken as it stands when the walk gets to it. No bit
-// past the list's end is ever set (an entry's bit is set only while it is in
-// the list, and nothing is added during the walk), so a word needs no mask.
+// found word by word from their bits (CallWord). No bit past the list's end
+// is ever set (an entry's bit is set only while it is in the list, and
+// nothing is added during the walk), so a word needs no mask.
 // A call of its own, so that its few values stay in registers across the
 // callbacks: the word and the index of the first entry it covers move on
 // together (the arrays' own pointers never step past their ends).
@@ -452,18 +487,7 @@ CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
         Component* const* wordEntries = entries + first;
         const CallList::BoundCall* wordCalls = calls + first;
         asm("" : "+r"(wordEntries), "+r"(wordCalls));
-        for (std::uint64_t bits = *word; bits != 0;) {
-            const std::size_t bit = LowestBit(bits);
-            const std::uint64_t past = BitsPast(bit);
-            Component* component = wordEntries[bit];
-            looping = component;
-            try {
-                wordCalls[bit](component);
-            } catch (...) {
-                LogCurrentException("a component callback");
-            }
-            bits = *word & past;
-        }
+        CallWord(word, wordEntries, wordCalls, looping);
     }
 }
 #endif
@@ -521,6 +545,14 @@ void World::RunCallList(CallList& list, bool Component::*noOverride, std::size_t
     const std::uint64_t* const words = list.running.data();
     for (std::size_t first = 0; first < count; first += 64) {
         const std::uint64_t* const word = words + first / 64;
+#ifdef QUARN_BOUND_CALLS
+        // A word without such entries gains none during the walk (only the
+        // start phase adds entries): its entries are called as in the steady walk.
+        if (list.probing[first / 64] == 0) {
+            CallWord(word, components + first, calls + first, looping);
+            continue;
+        }
+#endif
         for (std::uint64_t bits = *word; bits != 0;) {
             const std::size_t bit = LowestBit(bits);
             const std::uint64_t past = BitsPast(bit);

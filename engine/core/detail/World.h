@@ -111,6 +111,9 @@ struct CallList {
     std::vector<BoundCall> calls;
     // Bit i % 64 of word i / 64 is set while entry i runs (kRuns).
     std::vector<std::uint64_t> running;
+    // The same for the entries still to be seen to have the callback (kProbe),
+    // so that a walk while some are takes the other words as the steady walk does.
+    std::vector<std::uint64_t> probing;
     // Entries still to be seen to have the callback of their own (kProbe set).
     std::size_t probes = 0;
     // The first removed entry since the last Compact; kNone for none.
@@ -127,6 +130,7 @@ struct CallList {
     // The entry's component has the callback of its own, which is `call`.
     void EndProbe(std::size_t index, BoundCall call) noexcept {
         runs[index] = static_cast<std::uint8_t>(runs[index] & ~kProbe);
+        probing[index / 64] &= ~(std::uint64_t{1} << (index % 64));
         calls[index] = call;
         --probes;
     }
@@ -149,6 +153,8 @@ struct CallList {
         }
     }
     void CloseGaps(std::size_t Component::*indexOf) noexcept;
+    // Writes `words` again from the first gap's word on, from each entry's `flag`.
+    [[gnu::always_inline]] void RebuildBits(std::vector<std::uint64_t>& words, std::uint8_t flag) noexcept;
 };
 
 // Emptied lists kept for calls that each take one while they run, the

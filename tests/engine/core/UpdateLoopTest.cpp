@@ -291,6 +291,47 @@ TEST_F(UpdateLoop, AWalkThatStillLooksForCallbacksRunsEntriesAsTheyStandWhenReac
     EXPECT_GT(World().updates.probes, 0u) << "the disabled one still waits for its first call";
 }
 
+// Waits, disabled from its Start, for its first Update: the walks look for
+// its callback until it has run once.
+class NumberedDisabledAtStart : public Numbered {
+public:
+    using Numbered::Numbered;
+
+protected:
+    void Start() override { SetEnabled(false); }
+};
+
+// An entry still waiting for its first call keeps being looked for where the
+// lists' compaction moves it, into the word before: once enabled it runs in
+// its place, and the walks then find nothing more to look for.
+TEST_F(UpdateLoop, AnEntryWaitingForItsFirstCallIsLookedForWhereCompactionMovesIt) {
+    std::vector<int> ran;
+    std::vector<Handle<Numbered>> entries;
+    for (int i = 0; i < 64; ++i) {
+        entries.push_back(GameObject::Create("Entry")->AddComponent<Numbered>(ran, i));
+    }
+    auto waiting = GameObject::Create("Waits")->AddComponent<NumberedDisabledAtStart>(ran, 64);
+    for (int i = 65; i < 70; ++i) {
+        entries.push_back(GameObject::Create("Entry")->AddComponent<Numbered>(ran, i));
+    }
+    Step();
+    ASSERT_EQ(World().updates.probes, 1u);
+    for (int i : {0, 1}) Object::DestroyImmediate(entries[static_cast<std::size_t>(i)]->gameObject());
+    Step();
+    ASSERT_EQ(UpdateListSize(), 68u) << "the gaps closed: the waiting entry moved into the first word";
+    EXPECT_EQ(World().updates.probes, 1u);
+    waiting->SetEnabled(true);
+    ran.clear();
+    Step();
+    std::vector<int> expected;
+    for (int i = 2; i < 70; ++i) expected.push_back(i);
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(World().updates.probes, 0u);
+    ran.clear();
+    Step();
+    EXPECT_EQ(ran, expected);
+}
+
 // A game class whose first base is not the component.
 struct Counters {
     virtual ~Counters() = default;
