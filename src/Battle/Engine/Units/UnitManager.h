@@ -200,11 +200,21 @@ public:
     class FrontAllyOrBastionReader {
     public:
         float X() {
-            if (!m_Known) [[unlikely]] Find();
+            // A front ally kept, the common case, is one found in the stretch.
             if (m_AllyRect) [[likely]] return m_Manager->AllyXOrBastion(*m_AllyRect);
+            if (!m_Known) [[unlikely]] {
+                Find();
+                if (m_AllyRect) return m_Manager->AllyXOrBastion(*m_AllyRect);
+            }
             return m_Manager ? m_Manager->BastionXOrLowest() : LowestFloat;
         }
-        void Forget() { m_Known = false; }
+        // Whether the reader keeps a front ally found in the stretch, which
+        // it found through the live registry.
+        bool KeepsFrontAlly() const { return m_AllyRect != nullptr; }
+        void Forget() {
+            m_Known = false;
+            m_AllyRect = nullptr;
+        }
 
     private:
         // A front ally without a rectangle throws NullReferenceException,
@@ -213,7 +223,7 @@ public:
         [[gnu::noinline]] void Find();
 
         const UnitManager* m_Manager = nullptr;
-        // Null without a living ally.
+        // Null without a living ally, and while the front is to be found.
         const Engine::RectTransform* m_AllyRect = nullptr;
         bool m_Known = false;
     };

@@ -115,18 +115,29 @@ inline void AbstractUnit::KeepWithin(Engine::RectTransform& rect, LimitDistance 
     limits.Moved();
 }
 
-inline float AbstractUnit::WalkRate() {
+inline std::uint64_t AbstractUnit::WalkInputs() noexcept {
+    return Domain::AlignmentUp::BonusChanges::Count() + AppBattle::SkillStatus::MoveSpeedChanges();
+}
+
+inline float AbstractUnit::WalkRate(std::uint64_t& walkInputs) {
     // A sum reads only which rates are there and their parts, so the last one
     // stands while the skill status's part stays and no bonus has changed; the
     // part is read again only after some status has built its rate again.
     WalkRateMemo& memo = m_WalkRate;
-    if (memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count()) [[likely]] {
+    // Neither count has moved since the sum was kept: the common case, told
+    // by one compare with the counts as the pass last read them.
+    if (memo.inputs == walkInputs) [[likely]] return memo.signedSum;
+    if (walkInputs == kWalkInputsUnread) {
+        walkInputs = WalkInputs();
+        if (memo.inputs == walkInputs) return memo.signedSum;
+    }
+    if (memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count()) {
         const std::uint64_t moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
-        if (memo.moveSpeedChanges == moveSpeedChanges) [[likely]] return memo.signedSum;
         const bool hasSkill = _individual != nullptr;
         const std::int32_t skillParts = hasSkill ? _individual->SkillStatus().MoveSpeedRate().TenThousand() : 0;
         if (memo.hadSkill == hasSkill && memo.skillParts == skillParts) {
             memo.moveSpeedChanges = moveSpeedChanges;
+            memo.inputs = memo.bonusChanges + moveSpeedChanges;
             return memo.signedSum;
         }
     }
@@ -148,26 +159,27 @@ float AbstractUnit::RecountWalkRate() {
     memo.skillParts = skillRate ? skillRate->TenThousand() : 0;
     memo.bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
     memo.moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
+    memo.inputs = memo.bonusChanges + memo.moveSpeedChanges;
     return memo.signedSum;
 }
 
 template <bool rectKept>
-inline void AbstractUnit::Walk(float dt) {
+inline void AbstractUnit::Walk(float dt, std::uint64_t& walkInputs) {
     // The rectangle first: its look-up while none is kept is a call, which
     // the step would otherwise be kept across.
     Engine::RectTransform& rect = rectKept ? *m_Rect : RectRef();
-    const float step = WalkRate() * _moveSpeed * dt;
+    const float step = WalkRate(walkInputs) * _moveSpeed * dt;
     auto position = rect.anchoredPosition();
     position.x += step;
     rect.SetAnchoredPosition(position);
 }
 
 template <bool rectKept>
-inline void AbstractUnit::OwnStep(float dt, AppBattle::Units::UnitManager::FrontAllyOrBastionReader& front) {
+inline void AbstractUnit::OwnStep(float dt, StepReads& reads) {
     // A walk first, the common case, then the states that take no step.
     const UnitState state = _unitState;
     if (state == UnitState::STATE_WALK || state == UnitState::STATE_DASH) {
-        Walk<rectKept>(dt);
+        Walk<rectKept>(dt, reads.walkInputs);
         return;
     }
     switch (state) {
@@ -177,7 +189,7 @@ inline void AbstractUnit::OwnStep(float dt, AppBattle::Units::UnitManager::Front
     case UnitState::STATE_ATTACK:
         break;
     default:
-        front.Forget();
+        reads.Forget();
         StepOtherState(dt);
         break;
     }
@@ -222,7 +234,7 @@ public:
         const bool rectKept = view->Rect() != nullptr;
         view->m_StepKind = !rectKept                       ? AbstractUnit::StepKind::Other
                            : type == typeid(ShortRangeUnit) ? AbstractUnit::StepKind::Melee
-                           : type == typeid(LongRangeUnit)  ? AbstractUnit::StepKind::Ranged
+                           : type == typeid(LongRangeUnit)  ? RangedKind(static_cast<const LongRangeUnit&>(*view))
                                                             : AbstractUnit::StepKind::Other;
         m_Steps.Join(view);
         m_Clamps.Join({view, nullptr, view->LimitKind()});
@@ -234,14 +246,27 @@ public:
         m_Clamps.Leave(view);
         if (view->m_StepGroup == this) view->m_StepGroup = nullptr;
     }
-    // The member's side was set: its clamps read the limit of that side.
-    void SideSet(const AbstractUnit& view) {
+    // The member was given a sheet and rules state: its clamps read the limit
+    // of its side, and a ranged view inline takes the attack cycle of its test
+    // and rules state.
+    void Initialized(AbstractUnit& view) {
         for (ClampMember* member = m_Clamps.begin(); member != m_Clamps.end(); ++member) {
             if (member->view == &view) member->kind = view.LimitKind();
+        }
+        const AbstractUnit::StepKind kind = view.m_StepKind;
+        if (kind == AbstractUnit::StepKind::Ranged || kind == AbstractUnit::StepKind::RangedEnemy) {
+            view.m_StepKind = RangedKind(static_cast<const LongRangeUnit&>(view));
         }
     }
 
 private:
+    // The kind of step of a ranged view whose rectangle is kept.
+    static AbstractUnit::StepKind RangedKind(const LongRangeUnit& view) {
+        return view._individual && view._attackTest == LongRangeUnit::AttackTest::Enemy
+                   ? AbstractUnit::StepKind::RangedEnemy
+                   : AbstractUnit::StepKind::Ranged;
+    }
+
     // A melee unit's OnTimeUpdate is AbstractUnit's (it has none of its own)
     // and a ranged unit's is AbstractUnit's followed by its attack cycle, both
     // taken in the step with the walk inline.
@@ -387,23 +412,30 @@ private:
     };
 
     // The steps of the lane's units, melee and ranged, are taken inline. The
-    // ranged enemies' attack tests read the front through one reader, which
-    // forgets it before any step that may change the lane (a state's own step,
-    // a change of state, another view's step), so that the front ally is found
+    // ranged enemies' attack tests read the front, and the walks the counts
+    // their rates stand on, through one set of reads, which forgets them
+    // before any step that may change the lane or build a rate (a state's own
+    // step, a change of state, another view's step), so that each is read
     // again only after one of those; walks only move views, whose x it reads.
-    void Step(float dt) {
+    // Out of line, apart from the listener that holds the group, so that the
+    // pass's loop keeps the sum it compares with in a register.
+    [[gnu::noinline]] void Step(float dt) {
         AppBattle::Units::UnitManager::FrontAllyOrBastionReader front;
+        AbstractUnit::StepReads reads{front};
         // Melee units, the most, are told apart first. Always inline, into the
         // pass's loop.
-        m_Steps.Run([dt, &front](AbstractUnit* view) __attribute__((always_inline)) {
+        m_Steps.Run([dt, &reads](AbstractUnit* view) __attribute__((always_inline)) {
             const AbstractUnit::StepKind kind = view->m_StepKind;
             if (kind == AbstractUnit::StepKind::Melee) [[likely]] {
-                view->OwnStep<true>(dt, front);
+                view->OwnStep<true>(dt, reads);
+            } else if (kind == AbstractUnit::StepKind::RangedEnemy) {
+                view->OwnStep<true>(dt, reads);
+                static_cast<LongRangeUnit*>(view)->StepAttackCycle<LongRangeUnit::Known::EnemyWithState>(reads);
             } else if (kind == AbstractUnit::StepKind::Ranged) {
-                view->OwnStep<true>(dt, front);
-                static_cast<LongRangeUnit*>(view)->StepAttackCycle(front);
+                view->OwnStep<true>(dt, reads);
+                static_cast<LongRangeUnit*>(view)->StepAttackCycle<LongRangeUnit::Known::RectKept>(reads);
             } else {
-                front.Forget();
+                reads.Forget();
                 view->OnTimeUpdate(dt);
             }
         });
@@ -533,13 +565,18 @@ void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
     _individual = std::move(individual);
     m_WalkRate = {};
     m_Attacker->SetData(_battleUnitData, _individual);
-    if (!_battleUnitData) return;
-    _moveSpeed = _battleUnitData->MoveSpeed();
-    _knockBackDistance = _battleUnitData->KnockBackDistance();
-    _knockBackHeight = _battleUnitData->KnockBackHeight();
-    _isEnemy = _battleUnitData->IsEnemy();
-    m_WalkSign = _isEnemy ? -1.0f : 1.0f;
-    if (m_StepGroup) m_StepGroup->SideSet(*this);
+    if (_battleUnitData) {
+        _moveSpeed = _battleUnitData->MoveSpeed();
+        _knockBackDistance = _battleUnitData->KnockBackDistance();
+        _knockBackHeight = _battleUnitData->KnockBackHeight();
+        _isEnemy = _battleUnitData->IsEnemy();
+        m_WalkSign = _isEnemy ? -1.0f : 1.0f;
+    }
+    TellStepsInitialized();
+}
+
+void AbstractUnit::TellStepsInitialized() {
+    if (m_StepGroup) m_StepGroup->Initialized(*this);
 }
 
 Engine::RectTransform* AbstractUnit::FindRect() const {
@@ -685,7 +722,8 @@ float AbstractUnit::HorizontalPower() const {
 
 void AbstractUnit::OnTimeUpdate(float dt) {
     AppBattle::Units::UnitManager::FrontAllyOrBastionReader front;
-    OwnStep<false>(dt, front);
+    StepReads reads{front};
+    OwnStep<false>(dt, reads);
 }
 
 void AbstractUnit::StepOtherState(float dt) {

@@ -207,12 +207,38 @@ public:
 protected:
     explicit AbstractUnit(UnitAttacker::Kind kind);
 
+    // A count sum the walk's counts never reach, kept by a walk that has seen
+    // none, and another, for a pass's sum still to be read.
+    static constexpr std::uint64_t kWalkInputsNeverSeen = UINT64_MAX;
+    static constexpr std::uint64_t kWalkInputsUnread = UINT64_MAX - 1;
+    // What a frame step reads of the lane and the rates over a stretch in
+    // which only walks move the units and nothing builds a rate: the front
+    // ally (through the step's reader) and WalkInputs(). Forget() before each
+    // call that may change either (a state's own step, a change of state, a
+    // timer's end, another view's step). The reader is the step's own, not a
+    // part of this, so that the sum can stay in a register through the step.
+    struct StepReads {
+        AppBattle::Units::UnitManager::FrontAllyOrBastionReader& front;
+        std::uint64_t walkInputs = kWalkInputsUnread;
+        void Forget() noexcept {
+            front.Forget();
+            walkInputs = kWalkInputsUnread;
+        }
+    };
+
     void Awake() final { OnAwake(); }
     void Start() final { OnStart(); }
 
     virtual void OnAwake();
     virtual void OnStart();
     virtual void OnTimeUpdate(float dt);
+
+    // The rectangle as kept, for a frame step that knows it is (the views
+    // the step takes inline): null before Rect() has found it.
+    Engine::RectTransform* KeptRect() const { return m_Rect; }
+    // Initialize has given the view its sheet and rules state: the frame
+    // step passes it is in take its side and kind of step anew.
+    void TellStepsInitialized();
 
     // Moves by `move`, landing exactly at the standing height when the move
     // would end at or below it.
@@ -239,7 +265,9 @@ private:
     // units whose rectangle is kept, so that the step reads nothing of them
     // outside this block (not their virtual table), and through the virtual
     // call for any other view.
-    enum class StepKind : std::uint8_t { Melee, Ranged, Other };
+    // A ranged enemy with a rules state takes its attack cycle without
+    // asking for either (RangedEnemy), any other ranged view asks (Ranged).
+    enum class StepKind : std::uint8_t { Melee, RangedEnemy, Ranged, Other };
     StepKind m_StepKind = StepKind::Other;
 
 protected:
@@ -254,10 +282,12 @@ private:
     // The walk's last sum of rates times its sign, the skill status's part it
     // came from and the counts of bonus changes and of move speed rates built
     // it saw (the bonus is read only when the first moves, the part only when
-    // the second does). No sum is kept while the count of bonus changes is one
-    // the count never reaches; a sheet given anew (which may set the sign)
-    // drops the sum kept.
+    // the second does), with the two counts' sum (WalkInputs()). No sum is
+    // kept while the count of bonus changes is one the count never reaches
+    // and the counts' sum one they never reach; a sheet given anew (which may
+    // set the sign) drops the sum kept.
     struct WalkRateMemo {
+        std::uint64_t inputs = kWalkInputsNeverSeen;
         std::uint64_t bonusChanges = UINT64_MAX;
         std::uint64_t moveSpeedChanges = 0;
         std::int32_t skillParts = 0;
@@ -288,18 +318,24 @@ private:
     float HorizontalPower() const;
     // What AbstractUnit::OnTimeUpdate does, inline for the frame step: a
     // walking or dashing unit walks, any other state takes its own step, after
-    // `front` forgets the front (the step's listeners may change the lane). A
-    // walk only reads the rates and moves the view. `rectKept`: the rectangle
-    // is known to be kept (m_Rect), so that the walk takes it without a test.
+    // `reads` forgets what it read (the step's listeners may change the lane
+    // and the rates). A walk only reads the rates and moves the view.
+    // `rectKept`: the rectangle is known to be kept (m_Rect), so that the walk
+    // takes it without a test.
     template <bool rectKept>
-    [[gnu::always_inline]] inline void OwnStep(float dt,
-                                               AppBattle::Units::UnitManager::FrontAllyOrBastionReader& front);
+    [[gnu::always_inline]] inline void OwnStep(float dt, StepReads& reads);
     template <bool rectKept>
-    [[gnu::always_inline]] inline void Walk(float dt);
+    [[gnu::always_inline]] inline void Walk(float dt, std::uint64_t& walkInputs);
     [[gnu::noinline]] void StepOtherState(float dt);
+    // The counts a walk's sum of rates stands on, the bonus changes' and the
+    // move speed rates built, summed: both only grow, so a sum equal to one
+    // seen says that neither has moved since.
+    static inline std::uint64_t WalkInputs() noexcept;
     // The walk's factor along x: the skill status's move speed rate plus the
     // alignment bonus's, as BuffCalculator sums them, times the walk's sign.
-    [[gnu::always_inline]] inline float WalkRate();
+    // `walkInputs` is WalkInputs() as read since the last call that may have
+    // moved the counts, or kWalkInputsUnread, and is read here when needed.
+    [[gnu::always_inline]] inline float WalkRate(std::uint64_t& walkInputs);
     // Works the sum out again and keeps it with its inputs: the walk's rare path.
     [[gnu::noinline]] float RecountWalkRate();
 

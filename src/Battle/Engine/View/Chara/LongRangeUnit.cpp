@@ -10,11 +10,15 @@ namespace Quarn::View::Chara {
 void LongRangeUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
                                std::shared_ptr<AppBattle::IndividualUnitData> individual) {
     AbstractUnit::Initialize(std::move(data), std::move(individual));
-    if (!_battleUnitData) return;
-    _relativePosition = _battleUnitData->RelativePosition();
-    _attackWaitTimer.startTime(_battleUnitData->AttackWaitTime());
-    _attackCoolTimeTimer.startTime(_battleUnitData->AttackCoolTime());
-    _attackTest = _isEnemy ? AttackTest::Enemy : AttackTest::Ally;
+    if (_battleUnitData) {
+        _relativePosition = _battleUnitData->RelativePosition();
+        _attackWaitTimer.startTime(_battleUnitData->AttackWaitTime());
+        _attackCoolTimeTimer.startTime(_battleUnitData->AttackCoolTime());
+        _attackTest = _isEnemy ? AttackTest::Enemy : AttackTest::Ally;
+    }
+    // The frame step tells the attack cycles apart by the test and the rules
+    // state.
+    TellStepsInitialized();
 }
 
 bool LongRangeUnit::AllyChangesAttack() const {
@@ -30,7 +34,8 @@ bool LongRangeUnit::AllyChangesAttack() const {
 void LongRangeUnit::OnTimeUpdate(float dt) {
     AbstractUnit::OnTimeUpdate(dt);
     FrontReader front;
-    StepAttackCycle(front);
+    StepReads reads{front};
+    StepAttackCycle<Known::Nothing>(reads);
 }
 
 void LongRangeUnit::EndAttackWait() {

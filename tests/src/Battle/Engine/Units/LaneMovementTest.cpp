@@ -348,6 +348,55 @@ TEST_F(LaneMovementTest, AViewStartedWithinTheStepTakesPartFromTheNextPass) {
     EXPECT_EQ(order, std::vector<float>({1.0f, 1.0f, 2.0f, 1.0f, 2.0f}));
 }
 
+// A move speed effect given or taken within the frame step, by a view's own
+// step or by the listeners of a ranged unit's change of state, shows in the
+// walk of a unit stepped after it in that same pass, though a unit stepped
+// before it read the rates as they were.
+TEST_F(LaneMovementTest, AMoveSpeedChangedWithinTheStepShowsInTheWalksAfterIt) {
+    StartLane();
+    const auto first = SpawnEnemy(50001);
+    const auto giver = Engine::GameObject::Create<Engine::RectTransform>("Giver")->AddComponent<CountingView>();
+    const auto ranged = SpawnAlly(1002);
+    const auto taker = SpawnEnemy(50001);
+    Step();
+    PlaceAt(ranged, BastionX() + 50.0f);
+    for (const auto& enemy : {first, taker}) PlaceAt(enemy, 1000.0f);
+    const auto up = std::make_shared<HeldEffect>(EffectType::MoveSpeedUp, 5000);
+    auto changes = ranged->Individual()->OnChangeState().Subscribe([&](UnitState state) {
+        if (state == UnitState::STATE_ATTACK_BEFORE) taker->Individual()->RemoveEffect(up);
+    });
+    const std::vector<StepCase> cases{
+        {"as it was", [] {}, 1.0f},
+        {"given by a view's own step", [&] { giver->onStep = [&] { taker->Individual()->AddEffect(up); }; }, 1.5f},
+        {"held", [&] { giver->onStep = nullptr; }, 1.5f},
+        // The ranged ally's attack test holds 100 ahead of the Bastion.
+        {"taken at a change of state", [&] { PlaceAt(ranged, BastionX() + 150.0f); }, 1.0f},
+    };
+    ExpectSteps(taker, cases);
+    EXPECT_EQ(ranged->Individual()->UnitState(), UnitState::STATE_ATTACK_BEFORE);
+    EXPECT_NEAR(1000.0f - X(first), 4.0f, 1e-3f);
+}
+
+// A ranged view given a sheet anew takes the attack cycle of that sheet's
+// side and of its rules state from the next frame on: a ranged enemy left
+// without a rules state takes none, and given an ally's sheet, the ally's test.
+TEST_F(LaneMovementTest, ARangedViewTakesTheAttackCycleOfWhatItIsGiven) {
+    StartLane();
+    const auto unit = SpawnEnemy(50002);
+    const auto state = unit->Individual();
+    Step();
+    // Ahead of the Bastion by more than the ally's relative position, where
+    // the enemy's test, against the Bastion, does not hold.
+    PlaceAt(unit, BastionX() + 150.0f);
+    Step();
+    EXPECT_EQ(state->UnitState(), UnitState::STATE_WALK);
+    View(unit)->Initialize(EnemySheet(50002), nullptr);
+    Step(2);
+    View(unit)->Initialize(AllySheet(1002), state);
+    Step();
+    EXPECT_EQ(state->UnitState(), UnitState::STATE_ATTACK_BEFORE);
+}
+
 TEST_F(LaneMovementTest, AKnockBackFliesTwiceItsDistanceAndLandsOnItsFeet) {
     StartLane();
     const auto enemy = SpawnEnemy(50001);
