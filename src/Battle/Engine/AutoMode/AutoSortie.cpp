@@ -123,7 +123,8 @@ void AutoSortie::SlotField::Read(const Units::ITeam& team) {
             bool& read = ally ? m_AlliesRead : m_EnemiesRead;
             const auto& units = ally ? registry->Allies() : registry->Enemies();
             if (!read) {
-                // One by one, so that the copy grows as the list did.
+                // One by one: the copy's room grows by doubling, as the list's
+                // did, so a longer list later mostly finds its room made.
                 kept.clear();
                 for (const auto& unit : units) kept.push_back(unit);
                 read = true;

@@ -24,10 +24,10 @@
 // Deploying goes through the sortie handler of the first slot holding the
 // candidate's sheet, which checks once more; reinforcing and healing go to the
 // sheet itself, whose streams make the pool charge the cost and the slot's
-// handlers report it. Keeps no decision between frames (the list of ready
-// slots is a buffer refilled each frame); which slots' sheets are on the field
-// is kept while nothing it was read from has changed (see SlotField). Main
-// thread only.
+// handlers report it. Keeps no decision between frames: each slot's readiness
+// is read again every frame, and which slots' sheets are on the field is kept
+// while nothing it was read from has changed (see SlotField). Main thread
+// only.
 
 #include "src/Battle/Engine/AutoMode/IAutoSortie.h"
 
