@@ -23,6 +23,25 @@ using Quarn::Domain::MasterModel::VoiceBattleSettings;
 
 void Warn(const char* text, int unitId) { Engine::Log::Warning(text + std::to_string(unitId) + "]"); }
 
+// The first row of the table with that key, read in place: a voice request asks
+// on every hit, and a share of the row would only be let go again.
+template <class TABLE>
+const typename TABLE::Data* FirstRow(const TABLE& table, int key) {
+    for (const auto& row : table.GetList()) {
+        if (row.GetPrimaryKey() == key) return &row;
+    }
+    return nullptr;
+}
+
+// The file name in the pattern's column of the unit's battle-voice row; null
+// when the unit has no row or the column is empty.
+const std::string* BattleVoiceFileName(int unitId, BattleVoice pattern) {
+    const auto* row = FirstRow(VoiceBattleSettings::GetInstance(), unitId);
+    if (!row) return nullptr;
+    const std::string& name = row->GetByType(pattern);
+    return name.empty() ? nullptr : &name;
+}
+
 } // namespace
 
 SoundVoice::SoundVoice(AudioSourcePool& pool) : audioSourcePool(pool), m_alive(std::make_shared<SoundVoice*>(this)) {}
@@ -58,12 +77,12 @@ void SoundVoice::PlayBattleVoice(int unitId, BattleVoice pattern) {
             Warn(NotOwnedWarning, unitId);
             return;
         }
-        if (!Units::GetInstance().GetData(unitId)) {
+        if (!FirstRow(Units::GetInstance(), unitId)) {
             Warn(NoUnitMasterWarning, unitId);
             return;
         }
     }
-    const auto fileName = GetBattleVoiceFileName(unitId, pattern);
+    const std::string* fileName = BattleVoiceFileName(unitId, pattern);
     if (!fileName) return;
     PlayVoice(VoiceFile(*fileName));
 }
@@ -91,11 +110,9 @@ void SoundVoice::PlayHomeVoice(int unitId) {
 }
 
 std::optional<std::string> SoundVoice::GetBattleVoiceFileName(int unitId, BattleVoice pattern) {
-    const auto row = VoiceBattleSettings::GetInstance().GetUnitVoice(unitId);
-    if (!row) return std::nullopt;
-    const std::string& name = row->GetByType(pattern);
-    if (name.empty()) return std::nullopt;
-    return name;
+    const std::string* name = BattleVoiceFileName(unitId, pattern);
+    if (!name) return std::nullopt;
+    return *name;
 }
 
 void SoundVoice::Download(const VoiceFile& voiceFile, Action downloadedAction, Action failedAction) {
