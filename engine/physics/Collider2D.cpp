@@ -4,7 +4,10 @@
 
 namespace Engine {
 
-Collider2D::~Collider2D() { ++s_disables; }
+Collider2D::~Collider2D() {
+    ++s_disables;
+    ++s_deletions;
+}
 
 void Collider2D::OnEnable() { Detail::PhysicsState::Register(*this); }
 

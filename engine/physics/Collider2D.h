@@ -86,6 +86,9 @@ private:
     // Detail::DestroyMarks): while it stands, no collider seen taking part
     // has been deleted.
     static inline std::uint64_t s_disables = 0;
+    // Counts the deletions of colliders alone: while it stands, a collider
+    // pointer found earlier is still valid, and so is its object.
+    static inline std::uint64_t s_deletions = 0;
 
     Vector2 m_offset{};
     std::uint32_t m_shapeEdits = 0; // counts the changes that Write made

@@ -136,6 +136,25 @@ struct QuickPoints {
     }
 };
 
+// The cosine and sine of a turn, kept with the angle's bits so that a level
+// turned as when last asked is not worked out again (they are a function of
+// those bits alone).
+struct KeptTurn {
+    std::uint32_t bits = 0; // a turn of zero is no turn, so this fits none yet
+    float cosine = 1.0f;
+    float sine = 0.0f;
+
+    // Makes them those of `degrees`.
+    [[gnu::always_inline]] void Of(float degrees) noexcept {
+        constexpr float kRadians = 0.017453292519943295f;
+        if (std::bit_cast<std::uint32_t>(degrees) != bits) {
+            bits = std::bit_cast<std::uint32_t>(degrees);
+            cosine = std::cos(degrees * kRadians);
+            sine = std::sin(degrees * kRadians);
+        }
+    }
+};
+
 // What the quick path makes of one level's local values, each value in the
 // lanes of the coordinates it works on.
 struct QuickLevel {
@@ -147,14 +166,18 @@ struct QuickLevel {
     Lanes sine{}; // negated in the x lanes
 
     [[gnu::always_inline]] static QuickLevel Of(const Transform& level) noexcept {
-        constexpr float kRadians = 0.017453292519943295f;
+        KeptTurn fresh;
+        return Of(level, fresh);
+    }
+    // The same, with the turn's cosine and sine kept in `turn` from the last call.
+    [[gnu::always_inline]] static QuickLevel Of(const Transform& level, KeptTurn& turn) noexcept {
         constexpr std::uint32_t kOne = 0x3f800000u;
         // The tests read the values' bits: a value is a zero of either sign
         // when its bits past the sign are clear, and 1 only as its one
         // pattern; a NaN is neither, as it compares.
         QuickLevel quick;
-        const Vector3 turn = level.localEulerAngles();
-        if (((std::bit_cast<std::uint32_t>(turn.x) | std::bit_cast<std::uint32_t>(turn.y)) << 1) != 0) {
+        const Vector3 angles = level.localEulerAngles();
+        if (((std::bit_cast<std::uint32_t>(angles.x) | std::bit_cast<std::uint32_t>(angles.y)) << 1) != 0) {
             quick.kind = Kind::Tilted;
             return quick;
         }
@@ -162,10 +185,11 @@ struct QuickLevel {
         const Vector3 move = level.localPosition();
         quick.scale = Lanes{scale.x, scale.y, scale.x, scale.y};
         quick.move = Lanes{move.x, move.y, move.x, move.y};
-        if ((std::bit_cast<std::uint32_t>(turn.z) << 1) != 0) {
+        if ((std::bit_cast<std::uint32_t>(angles.z) << 1) != 0) {
             quick.kind = Kind::Turn;
-            const float c = std::cos(turn.z * kRadians);
-            const float s = std::sin(turn.z * kRadians);
+            turn.Of(angles.z);
+            const float c = turn.cosine;
+            const float s = turn.sine;
             quick.cosine = Lanes{c, c, c, c};
             quick.sine = Lanes{-s, s, -s, s};
         } else if (std::bit_cast<std::uint32_t>(scale.x) != kOne || std::bit_cast<std::uint32_t>(scale.y) != kOne) {

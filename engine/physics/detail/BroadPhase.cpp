@@ -356,12 +356,23 @@ using LaneBits = std::int32_t __attribute__((vector_size(16)));
 }
 
 // The first place from `i` (at least 1) on whose edge is not past the one
-// before it, eight edges at a time while eight are left; `count` when there
-// is none.
+// before it, sixteen edges at a time while sixteen are left (asking which
+// one only once one of them is), then four at a time; `count` when there is
+// none.
 [[gnu::always_inline]] inline std::size_t NextNotPast(const float* edges, std::size_t i, std::size_t count) noexcept {
-    for (; i + 8 <= count; i += 8) {
-        const unsigned marked = Marked(NotPast(edges + i)) | Marked(NotPast(edges + i + 4)) << 4;
-        if (marked != 0) {
+    for (; i + 16 <= count; i += 16) {
+        const LaneBits first = NotPast(edges + i);
+        const LaneBits second = NotPast(edges + i + 4);
+        const LaneBits third = NotPast(edges + i + 8);
+        const LaneBits fourth = NotPast(edges + i + 12);
+        if (Marked((first | second) | (third | fourth)) != 0) {
+            const unsigned marked =
+                Marked(first) | Marked(second) << 4 | Marked(third) << 8 | Marked(fourth) << 12;
+            return i + static_cast<std::size_t>(std::countr_zero(marked));
+        }
+    }
+    for (; i + 4 <= count; i += 4) {
+        if (const unsigned marked = Marked(NotPast(edges + i)); marked != 0) {
             return i + static_cast<std::size_t>(std::countr_zero(marked));
         }
     }
@@ -394,17 +405,35 @@ bool KeptSweep::Sort() {
         // starting and ending them on the way.
         const std::size_t far = i > kFar ? i - kFar : 0;
         std::size_t j = i;
-        for (; j > 0 && Before(value, end, edges[j - 1], ends[j - 1]); --j) {
+        for (; j > far && Before(value, end, edges[j - 1], ends[j - 1]); --j) {
             const std::uint32_t passed = ends[j - 1];
             edges[j] = edges[j - 1];
             ends[j] = passed;
             at[passed] = static_cast<std::uint32_t>(j);
-            if (j == far) {
-                MarkFindAgain(end >> 1);
-            }
             if (((end ^ passed) & 1u) != 0 && !box.findAgain) {
                 Passed(end, passed);
             }
+        }
+        if (j == far && j > 0 && Before(value, end, edges[j - 1], ends[j - 1])) {
+            // The rest of the way starts and ends no pair: the edge goes
+            // straight to its place among the sorted edges before it (the
+            // first one it goes before), and those from there on move up one.
+            MarkFindAgain(end >> 1);
+            std::size_t place = 0;
+            for (std::size_t last = j - 1; place < last;) {
+                const std::size_t middle = place + (last - place) / 2;
+                if (Before(value, end, edges[middle], ends[middle])) {
+                    last = middle;
+                } else {
+                    place = middle + 1;
+                }
+            }
+            std::memmove(edges + place + 1, edges + place, (j - place) * sizeof(float));
+            std::memmove(ends + place + 1, ends + place, (j - place) * sizeof(std::uint32_t));
+            for (std::size_t k = place + 1; k <= j; ++k) {
+                at[ends[k]] = static_cast<std::uint32_t>(k);
+            }
+            j = place;
         }
         if (j == i) {
             continue;

@@ -299,34 +299,39 @@ std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int 
                             });
 }
 
+[[gnu::always_inline]] inline bool PhysicsWorld::ChainHeld(const Hot& hot, const Entry& entry, const Transform* own) {
+    // The chain the entry had stays when the trees still hold it: its
+    // pointers are compared with the live ones from the object up (the
+    // shared levels once for all the entries through them).
+    if (entry.chainCount == 0 || m_chains[entry.chainBegin] != own) {
+        return false;
+    }
+    const Transform* parent = own->parentTransform();
+    if (entry.chainCount == 1) {
+        return parent == nullptr;
+    }
+    if (parent == nullptr || m_chains[entry.chainBegin + 1] != parent) {
+        return false;
+    }
+    return hot.parents != &m_unshared ? Check(*hot.parents)
+                                      : SameLevels(entry.chainBegin + 1, entry.chainCount - 1, parent);
+}
+
 [[gnu::always_inline]] inline bool PhysicsWorld::Refresh(std::uint32_t index, bool marksKept, bool noneDeleted,
                                                          bool edited, bool refilter, bool matrixChanged,
                                                          const std::uint32_t* collides) {
     Hot& hot = m_hot[index];
     Entry& entry = m_entries[index];
-    // While its chain is kept, nothing has been deleted since the collider was
-    // looked up; nor, while no collider has been switched off or deleted, has
-    // one that an earlier step found taking part.
+    // While its chain is kept, no collider has been deleted since this one was
+    // looked up; nor, while none has been deleted since the last step, has one
+    // that an earlier step looked up.
     Collider2D* collider = hot.kept || (noneDeleted && entry.pointer != nullptr) ? entry.pointer : entry.collider.Get();
     if ((!hot.kept || !marksKept) && (collider == nullptr || !TakesPart(*collider))) {
         return false;
     }
     if (!hot.kept) {
-        // The chain the entry had stays when the trees still hold it: its
-        // pointers are compared with the live ones from the object up (the
-        // shared levels once for all the entries through them).
         const Transform* own = &entry.object->GetTransform();
-        bool held = false;
-        if (entry.chainCount != 0 && m_chains[entry.chainBegin] == own) {
-            const Transform* parent = own->parentTransform();
-            if (entry.chainCount == 1) {
-                held = parent == nullptr;
-            } else if (parent != nullptr && m_chains[entry.chainBegin + 1] == parent) {
-                held = hot.parents != &m_unshared ? Check(*hot.parents)
-                                                  : SameLevels(entry.chainBegin + 1, entry.chainCount - 1, parent);
-            }
-        }
-        if (!held) {
+        if (!ChainHeld(hot, entry, own)) {
             entry.chainBegin = static_cast<std::uint32_t>(m_chains.size());
             for (const Transform* level = own; level != nullptr; level = level->parentTransform()) {
                 m_chains.push_back(level);
@@ -388,7 +393,9 @@ void PhysicsWorld::PlaceThroughShared(std::uint32_t index) {
         points = QuickPoints::OfUnturnedSides(sides);
     } else {
         if (!QuickLevel::Unturned(own)) {
-            const QuickLevel first = QuickLevel::Of(own);
+            // A box turned on its own (a flying shot, say) mostly keeps its
+            // turn from one placement to the next.
+            const QuickLevel first = QuickLevel::Of(own, m_entries[index].turn);
             if (first.kind == QuickLevel::Kind::Tilted) {
                 PlaceOtherwise(index, false);
                 return;
@@ -397,8 +404,13 @@ void PhysicsWorld::PlaceThroughShared(std::uint32_t index) {
         } else {
             QuickLevel::ApplyUnturned(own, points);
         }
-        for (; level != last; ++level) {
-            level->Apply(points);
+        if (parents->twoMoves) { // as above a lane's units
+            level[0].ApplyMove(points);
+            level[1].ApplyMove(points);
+        } else {
+            for (; level != last; ++level) {
+                level->Apply(points);
+            }
         }
     }
     if (!PlaceQuickly(m_sweep.Placing(), index, points, [&](Lanes half) { KeepBox(index, points, half); })) {
@@ -456,6 +468,11 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
     // the first entry through them; those of colliders that left are dropped
     // once they make up most of the list, and every chain is found again.
     const std::uint64_t generation = HierarchyGeneration();
+    // While no collider has been deleted since the last step, none of their
+    // objects has either, so the pointers the entries keep to them are live.
+    const bool noneDeleted = Collider2D::s_deletions == m_deletionsAt;
+    m_deletionsAt = Collider2D::s_deletions;
+    bool checkChains = false; // whether the kept chains are checked against the trees below
     if (m_chains.size() > 4 * m_hot.size() + 64) {
         m_chains.clear();
         m_parents.clear();
@@ -466,16 +483,34 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
         }
         m_allKept = false;
     } else if (generation != m_chainsAt) {
-        for (Hot& hot : m_hot) {
-            hot.kept = false;
+        if (noneDeleted) {
+            checkChains = true;
+        } else {
+            for (Hot& hot : m_hot) {
+                hot.kept = false;
+            }
+            m_allKept = false;
         }
-        m_allKept = false;
     }
     m_chainsAt = generation;
     // The levels above the objects, read once for all the chains through them.
     for (Parents& parents : m_parents) {
         if (parents.checkedAt == generation && parents.valid) {
             ReadParents(parents);
+        }
+    }
+    if (checkChains) {
+        // Under a new generation with no collider deleted, an entry whose
+        // chain the trees still hold keeps it, and its collider took part in
+        // the last step (the marks read below tell whether it still does);
+        // the others find theirs again below.
+        for (std::size_t k = 0; k < m_hot.size(); ++k) {
+            Hot& hot = m_hot[k];
+            const Entry& entry = m_entries[k];
+            if (hot.kept && !ChainHeld(hot, entry, &entry.object->GetTransform())) {
+                hot.kept = false;
+                m_allKept = false;
+            }
         }
     }
     // The handler lists found again since they were kept are dropped the same way.
@@ -502,8 +537,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
     // being destroyed, and both are counted: while neither count moved since
     // the last step, every collider with a kept chain took part then and
     // still does, and its marks are not read.
-    const bool noneDeleted = Collider2D::s_disables == m_disablesAt;
-    const bool marksKept = noneDeleted && DestroyMarks() == m_destroyMarksAt;
+    const bool marksKept = Collider2D::s_disables == m_disablesAt && DestroyMarks() == m_destroyMarksAt;
     m_disablesAt = Collider2D::s_disables;
     m_destroyMarksAt = DestroyMarks();
     const bool edited = Collider2D::s_edits != m_editsAt;

@@ -157,6 +157,7 @@ private:
         std::uint64_t handlersAt = 0;
         std::uint32_t handlersBegin = 0;
         std::uint32_t handlersCount = 0;
+        KeptTurn turn; // of the object's own transform, as its box was last placed turned
     };
     // The levels above the objects of kept chains, shared by all the chains
     // through the same parent (a lane's units mostly have one or two).
@@ -236,6 +237,9 @@ private:
     bool SameLevels(std::uint32_t begin, std::uint32_t count, const Transform* level) const;
     // Reads the shape values and places the box again in the next step.
     static void ReadShapeValues(Hot& hot, Entry& entry, const Collider2D& collider);
+    // Whether the trees still hold the chain kept for `entry` (of Hot `hot`),
+    // `own` being the live transform of its object.
+    inline bool ChainHeld(const Hot& hot, const Entry& entry, const Transform* own);
     // The step's checks of entry `index` that only a change somewhere calls
     // for (its chain found, its marks, shape values and filter read again);
     // false when it no longer takes part (the caller forgets it). Inline in
@@ -277,6 +281,7 @@ private:
     // Collider2D::s_disables and DestroyMarks() when the entries' colliders were last found taking part
     std::uint64_t m_disablesAt = ~std::uint64_t{0};
     std::uint64_t m_destroyMarksAt = ~std::uint64_t{0};
+    std::uint64_t m_deletionsAt = ~std::uint64_t{0}; // Collider2D::s_deletions at the last step
     // The entries' chains: the hierarchy generation they were found under
     // (no object or component has been deleted or moved while it stands).
     std::vector<const Transform*> m_chains;

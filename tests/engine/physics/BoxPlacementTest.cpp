@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -190,6 +191,37 @@ TEST(BoxPlacement, TheSidesThroughUnturnedLevelsCarryTheCentreToTheLastBit) {
             ExpectSameBits(unturned, bounds);
         } else {
             EXPECT_FALSE(QuickPoints::Zero(edges - edges)) << "round " << round;
+        }
+    }
+}
+
+// A level's turn kept from the last placement gives the values a fresh one
+// does, whether the angle stayed, changed, came back or went to either zero
+// and back; a level of another angle placed with the same keeping gets its own.
+TEST(BoxPlacement, AKeptTurnGivesTheFreshValuesOfEveryAngle) {
+    ManualClock clock;
+    Runtime runtime(clock);
+    auto object = GameObject::Create("Shot");
+    Transform& level = object->GetTransform();
+    level.SetLocalPosition({3.5f, -2.0f, 0.0f});
+    level.SetLocalScale({1.5f, -0.5f, 1.0f});
+    Detail::KeptTurn kept;
+    const float angles[] = {37.0f, 37.0f, -143.25f, 0.0f, 37.0f, -0.0f, 180.0f, 180.0f, 1e-30f, 37.0f};
+    for (int round = 0; round < static_cast<int>(std::size(angles)); ++round) {
+        level.SetLocalEulerAngles({0.0f, 0.0f, angles[round]});
+        const Detail::QuickLevel fresh = Detail::QuickLevel::Of(level);
+        const Detail::QuickLevel again = Detail::QuickLevel::Of(level, kept);
+        EXPECT_EQ(again.kind, fresh.kind) << "round " << round;
+        QuickPoints a({1.25f, -4.0f}, {2.0f, 0.75f});
+        QuickPoints b = a;
+        fresh.Apply(a);
+        again.Apply(b);
+        ExpectSameBits(b.Box(), a.Box(), round);
+        for (int lane = 0; lane < 4; ++lane) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(again.cosine[lane]), std::bit_cast<std::uint32_t>(fresh.cosine[lane]))
+                << "round " << round;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(again.sine[lane]), std::bit_cast<std::uint32_t>(fresh.sine[lane]))
+                << "round " << round;
         }
     }
 }

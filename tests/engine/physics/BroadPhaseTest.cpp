@@ -477,6 +477,51 @@ TEST(BroadPhase, TheKeptSweepFollowsEdgesStepByStepOntoAndPastEachOther) {
     EXPECT_GT(overlapping, 200u); // the pairs were there to find
 }
 
+// A box that comes into view, or jumps, past many edges lands where a pass
+// of one edge at a time puts it, among edges of its own values: a point
+// between two boxes that touch meets both, and so do the boxes at either end
+// of the row when it lands on their edges.
+TEST(BroadPhase, TheKeptSweepPlacesAnEdgeThatPassesManyAmongItsEqualEdges) {
+    std::vector<SweptBox> boxes(21);
+    KeptSweep sweep;
+    const std::uint32_t meets[2] = {0b10u, 0b01u}; // layers 0 and 1 meet, neither itself
+    for (std::uint32_t owner = 0; owner < boxes.size(); ++owner) {
+        SweptBox& box = boxes[owner];
+        box.layer = owner == 20 ? 1 : 0;
+        box.filter = {1u << box.layer, meets[box.layer], true};
+        sweep.Add();
+        sweep.SetFilter(owner, box.layer, true, meets[box.layer]);
+        if (owner < 20) { // a row of boxes, each touching the next
+            const float left = 2.0f * static_cast<float>(owner);
+            box.bounds = {{left, 0}, {left + 2, 1}};
+            box.placed = true;
+            sweep.Place(owner, box.bounds);
+        }
+    }
+    const auto step = [&] {
+        Pairs pairs;
+        sweep.Pairs(pairs);
+        return Sorted(pairs);
+    };
+    EXPECT_EQ(step(), Pairs{});
+    const Bounds2D landings[] = {{{10, 0}, {10, 1}}, {{38, 0}, {40, 1}}, {{0, 0}, {0, 0}}, {{20, 1}, {20, 1}},
+                                 {{-5, 0}, {41, 1}}, {{40, 0}, {40, 0}}, {{-1, 0}, {-1, 1}}};
+    Pairs all;
+    for (int owner = 0; owner < 20; ++owner) {
+        all.emplace_back(owner, 20);
+    }
+    const Pairs expected[] = {{{4, 20}, {5, 20}}, {{18, 20}, {19, 20}}, {{0, 20}}, {{9, 20}, {10, 20}}, all,
+                              {{19, 20}},         {}};
+    for (std::size_t k = 0; k < std::size(landings); ++k) {
+        boxes[20].bounds = landings[k];
+        boxes[20].placed = true;
+        sweep.Place(20, landings[k]);
+        const Pairs found = step();
+        EXPECT_EQ(found, expected[k]) << "landing " << k;
+        EXPECT_EQ(found, MeetingOverlaps(boxes)) << "landing " << k;
+    }
+}
+
 // Boxes that overlap and are hidden in the same step meet no more; one hidden
 // and placed again before the step, or both placed again, meet again.
 TEST(BroadPhase, TheKeptSweepDropsThePairsOfBoxesHiddenTogether) {

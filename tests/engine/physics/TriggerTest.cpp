@@ -233,6 +233,21 @@ TEST_F(Triggers, ExitComesOnTheStepAfterAColliderIsDisabledDeactivatedOrDestroye
          },
          false,
          {"A.Exit(B)"}},
+        {"moved under an inactive parent",
+         [](const Handle<BoxCollider2D>& b) {
+             auto parent = GameObject::Create("Parent");
+             parent->SetActive(false);
+             b->gameObject()->GetTransform().SetParent(parent->transform());
+         },
+         false,
+         {"A.Exit(B)"}},
+        {"collider disabled as another object comes and goes",
+         [](const Handle<BoxCollider2D>& b) {
+             Object::DestroyImmediate(GameObject::Create("Passer"));
+             b->SetEnabled(false);
+         },
+         false,
+         {"A.Exit(B)", "B.Exit(A)"}},
     };
     for (const Case& c : cases) {
         auto a = Box("A", {0, 0});
@@ -731,6 +746,27 @@ TEST_F(Triggers, AKeptBoxFollowsAnyChangeUpItsChainByTheNextStep) {
              c.grand->GetTransform().SetLocalPosition({0, 0});
          },
          {"Unit.Stay(Probe)", "Probe.Stay(Unit)"}},
+        {"moved as another object comes and goes",
+         [](Chain& c) {
+             Object::DestroyImmediate(GameObject::Create("Passer"));
+             c.grand->GetTransform().SetLocalPosition({100, 0});
+         },
+         exit},
+        {"an object with a box comes and goes",
+         [](Chain&) {
+             auto passer = GameObject::Create("Passer");
+             passer->AddComponent<BoxCollider2D>();
+             Object::DestroyImmediate(passer);
+         },
+         {"Unit.Stay(Probe)", "Probe.Stay(Unit)"}},
+        {"re-parented as an object with a box comes and goes",
+         [](Chain& c) {
+             auto passer = GameObject::Create("Passer");
+             passer->AddComponent<BoxCollider2D>();
+             Object::DestroyImmediate(passer);
+             c.unit->GetTransform().SetParent(c.other->transform(), false);
+         },
+         exit},
     };
     for (const Case& c : cases) {
         // The unit's box spans 15 to 25 in x, the probe 23.5 to 24.5.
