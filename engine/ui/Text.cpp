@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -32,7 +33,12 @@ void Text::SetNumber(long long value) {
     if (shown == m_text) {
         return;
     }
-    m_text.assign(shown);
+    // Written over the text in place, its length set first: cheaper than an
+    // assignment, which allows for a source inside the string itself.
+    if (shown.size() != m_text.size()) {
+        m_text.resize(shown.size());
+    }
+    std::memcpy(m_text.data(), shown.data(), shown.size());
     m_faultsReported = false;
     Changed();
 }

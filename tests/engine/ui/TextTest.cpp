@@ -89,6 +89,20 @@ TEST_F(TextTest, ANumberIsShownInDecimal) {
     EXPECT_EQ(label->GetMesh().size(), 6u * 3u);
 }
 
+// A number written over the one shown, as long, shorter or longer, is laid
+// out again each time.
+TEST_F(TextTest, ANumberWrittenOverAnotherIsLaidOutAgain) {
+    auto label = MakeText("");
+    for (const long long value : {12LL, 34LL, 5LL, -678LL, 90LL}) {
+        static_cast<void>(label->GetMesh());
+        ASSERT_FALSE(label->verticesDirty());
+        label->SetNumber(value);
+        EXPECT_EQ(label->text(), std::to_string(value));
+        EXPECT_TRUE(label->verticesDirty()) << value;
+        EXPECT_EQ(label->GetMesh().size(), 6u * label->text().size()) << value;
+    }
+}
+
 // A label shown again and again keeps its text's storage: a new text as long
 // takes none, and none of the longer one before it stays.
 TEST_F(TextTest, ANewTextIsCopiedIntoTheStorageOfTheOneBefore) {
