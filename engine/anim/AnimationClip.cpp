@@ -841,7 +841,8 @@ void AnimationClip::RunSingle(const Step* at, const Pass& pass) {
 
 void AnimationClip::RunNone(const Step*, const Pass&) {}
 
-[[gnu::always_inline]] inline const float* AnimationClip::HeldAt(float time, std::uint32_t* hints) const {
+[[gnu::always_inline]] inline AnimationClip::HeldValues::Line* AnimationClip::HeldAt(float time,
+                                                                                    std::uint32_t* hints) const {
     if (!(time == time)) {
         return nullptr;
     }
@@ -849,22 +850,24 @@ void AnimationClip::RunNone(const Step*, const Pass&) {}
     if (!held) {
         return Hold(time, hints);
     }
-    if (const float* const values = held->Find(time)) {
-        return values;
+    if (HeldValues::Line* const line = held->Find(std::bit_cast<std::uint32_t>(time))) {
+        ++m_heldHits;
+        return line;
     }
     return Hold(time, hints);
 }
 
-const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
-    const auto empty = [](HeldValues& held) {
+AnimationClip::HeldValues::Line* AnimationClip::Hold(float time, std::uint32_t* hints) const {
+    const auto empty = [this](HeldValues& held) {
         for (std::size_t slot = 0; slot < HeldValues::kSlots; ++slot) {
-            held.Entry(slot)[0] = std::bit_cast<float>(HeldValues::kFree);
+            held.lines[slot].tag = HeldValues::kFree;
         }
         held.used = 0;
-        held.hits = 0;
+        m_heldHits = 0;
     };
     if (!m_held) {
         m_held = std::make_unique<HeldValues>();
+        // Every line's next one is itself until a time follows it.
         m_held->lines = std::make_unique<HeldValues::Line[]>(HeldValues::kSlots);
         empty(*m_held);
         m_heldNow = m_loop ? nullptr : m_held.get();
@@ -872,7 +875,7 @@ const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
     HeldValues& held = *m_held;
     // Emptied when half full, so that a search stays short.
     if (held.used >= HeldValues::kSlots / 2) {
-        const bool paid = held.hits >= held.used;
+        const bool paid = m_heldHits >= held.used;
         empty(held);
         if (!paid) {
             // Most times were read once only: the values are read from the
@@ -886,17 +889,24 @@ const float* AnimationClip::Hold(float time, std::uint32_t* hints) const {
     }
     const auto bits = std::bit_cast<std::uint32_t>(time);
     std::size_t slot = HeldValues::Slot(bits);
-    while (std::bit_cast<std::uint32_t>(held.Entry(slot)[0]) != HeldValues::kFree) {
+    while (held.lines[slot].tag != HeldValues::kFree) {
         slot = (slot + 1) % HeldValues::kSlots;
     }
-    float* const entry = held.Entry(slot);
-    entry[0] = std::bit_cast<float>(bits);
+    HeldValues::Line& line = held.lines[slot];
+    line.tag = bits;
     ++held.used;
     for (std::size_t i = 0; i + 1 < m_steps.size(); ++i) {
         const Step& step = m_steps[i];
-        ReadStep(step, step.count, time, hints + step.binding, entry + 1 + m_heldSteps[i].values);
+        ReadStep(step, step.count, time, hints + step.binding, line.values + m_heldSteps[i].values);
     }
-    return entry + 1;
+    return &line;
+}
+
+void AnimationClip::FollowHeld(AnimationBindings& bindings, HeldValues::Line* line) const noexcept {
+    if (m_held->Has(bindings.m_heldLine)) {
+        bindings.m_heldLine->SetNext(line);
+    }
+    bindings.m_heldLine = line;
 }
 
 // Flattened: a frame's sample of bindings bound already is taken in line.
@@ -925,11 +935,22 @@ void AnimationClip::SampleBound(float seconds, AnimationBindings& bindings) cons
     }
     // ClipTime for a clip that does not loop: never a NaN.
     const float time = HeldWithin(seconds);
-    if (const float* const values = m_heldNow->Find(time)) {
-        const HeldStep* const first = m_heldSteps.data();
-        return first->run(first, bindings.Targets(), values);
+    const auto bits = std::bit_cast<std::uint32_t>(time);
+    // The time most often follows the last one as it did before, on the
+    // line that one names; else it is searched for.
+    HeldValues::Line* const last = bindings.m_heldLine;
+    HeldValues::Line* line = last->Next();
+    if (line->tag != bits) [[unlikely]] {
+        line = m_heldNow->Find(bits);
+        if (!line) {
+            return SampleAt(time, bindings);
+        }
+        last->SetNext(line);
     }
-    return SampleAt(time, bindings);
+    ++m_heldHits;
+    bindings.m_heldLine = line;
+    const HeldStep* const first = m_heldSteps.data();
+    return first->run(first, bindings.Targets(), line->values);
 }
 
 void AnimationClip::SampleOutOfLine(const GameObject& root, float seconds, AnimationBindings& bindings) const {
@@ -945,6 +966,9 @@ void AnimationClip::NoteHeld(AnimationBindings& bindings) const noexcept {
     const std::uint64_t generation = Detail::HierarchyGeneration();
     if (m_heldNow && bindings.m_clip == this && bindings.m_count == m_curveCount &&
         bindings.m_checkedAt == generation) {
+        if (!m_heldNow->Has(bindings.m_heldLine)) {
+            bindings.m_heldLine = &m_heldNow->lines[0];
+        }
         bindings.m_heldChanges = s_heldChanges;
         bindings.m_heldAt = generation + s_heldChanges;
     }
@@ -958,9 +982,10 @@ void AnimationClip::SampleAt(float time, AnimationBindings& bindings) const {
             if (--m_heldPause == 0 && !m_loop) {
                 m_heldNow = m_held.get();
             }
-        } else if (const float* const values = HeldAt(time, bindings.Hints())) {
+        } else if (HeldValues::Line* const line = HeldAt(time, bindings.Hints())) {
+            FollowHeld(bindings, line);
             const HeldStep* const first = m_heldSteps.data();
-            return first->run(first, bindings.Targets(), values);
+            return first->run(first, bindings.Targets(), line->values);
         }
     }
     const Pass pass{this, &bindings, bindings.Targets(), bindings.Hints(), time, Detail::HierarchyGeneration()};

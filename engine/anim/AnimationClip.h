@@ -115,6 +115,28 @@ using AnimationPose = std::vector<AnimatedValue>;
 
 class AnimationClip;
 
+namespace detail {
+
+// The values a clip whose values are held read at one clip time (see
+// AnimationClip::HeldValues), on one cache line whatever the clip's curves.
+struct alignas(64) HeldLine {
+    static constexpr std::size_t kValues = 14;
+    std::uint32_t tag;  // the time's bits
+    float values[kValues];
+    // How many bytes on (or back) the line of the time sampled after this
+    // one's lay, the last time that was found: a play from the same start
+    // with the same frame times finds its next time there first.
+    std::int32_t next;
+
+    HeldLine* Next() noexcept { return reinterpret_cast<HeldLine*>(reinterpret_cast<char*>(this) + next); }
+    void SetNext(const HeldLine* line) noexcept {
+        next = static_cast<std::int32_t>(reinterpret_cast<const char*>(line) - reinterpret_cast<const char*>(this));
+    }
+};
+static_assert(sizeof(HeldLine) == 64, "a time's values take one line");
+
+} // namespace detail
+
 // What one clip's curves reach below one root object, kept between samples:
 // the object each curve's path names and the component its property needs,
 // found again when the tree below the root has changed shape since (see
@@ -202,7 +224,10 @@ private:
     // count then.
     std::uint64_t m_heldAt = 0;
     Target* m_targets = nullptr; // see Targets()
-    const AnimationClip* m_clip = nullptr;
+    // The line of the clip time sampled last, one of the held values of the
+    // clip noted in m_heldAt while that is not 0: where the next time's line
+    // is looked for first.
+    detail::HeldLine* m_heldLine = nullptr;
     const GameObject* m_root = nullptr;
     // The hierarchy generation when the root's subtree shape was last found
     // to be m_shape: while the generation stays, no tree has changed shape,
@@ -213,6 +238,8 @@ private:
     std::uint32_t m_count = 0;
     std::array<Target, kInlineTargets> m_inline{};
     std::array<std::uint32_t, kInlineTargets> m_inlineHints{};
+    // The clip that bound them, which the frames of a steady play do not read.
+    const AnimationClip* m_clip = nullptr;
     std::uint64_t m_lookups = 0;
     std::array<Handle<GameObject>, kInlineTargets> m_inlineHandles{};
     std::vector<Target> m_more;
@@ -375,57 +402,57 @@ private:
     };
     // The most curves a clip whose values are held has: an entry then takes
     // one line.
-    static constexpr std::size_t kMaxHeldCurves = 15;
-    // Values by the bits of the clip time, in open addressing: each entry is
-    // the time's bits, then the values of the steps in order, each step's in
-    // the order of its axes. Made at the first such sample and emptied when
-    // half full; when fewer times were found than kept by then, the values
-    // are read from the keys for the next kPause samples, twice as many each
-    // time in a row up to kLongestPause.
+    static constexpr std::size_t kMaxHeldCurves = detail::HeldLine::kValues;
+    // Values by the bits of the clip time, in open addressing: each entry,
+    // a line, is the time's bits, then the values of the steps in order, each
+    // step's in the order of its axes. Made at the first such sample and
+    // emptied when half full; when fewer times were found than kept by then
+    // (m_heldHits), the values are read from the keys for the next kPause
+    // samples, twice as many each time in a row up to kLongestPause.
     struct HeldValues {
         static constexpr std::size_t kSlots = 256;
         static constexpr std::uint32_t kFree = 0xFFFFFFFFu; // bits of a NaN, which is never held
         static constexpr std::uint32_t kPause = 4096;
         static constexpr std::uint32_t kLongestPause = std::uint32_t{1} << 20;
-        // An entry takes one cache line whatever the clip's curves (the time
-        // and at most kMaxHeldCurves values), so that a search steps a fixed
-        // distance and reads one line a time.
-        struct alignas(64) Line {
-            float floats[16];
-        };
+        // An entry takes one cache line whatever the clip's curves, so that a
+        // search steps a fixed distance and reads one line a time.
+        using Line = detail::HeldLine;
         std::uint32_t nextPause = kPause;
         std::size_t used = 0;
-        std::size_t hits = 0; // times found since it was last emptied
         std::unique_ptr<Line[]> lines;
-        static_assert(1 + kMaxHeldCurves <= sizeof(Line) / sizeof(float), "an entry fits its line");
 
         // Where the search for `bits` starts.
         static std::size_t Slot(std::uint32_t bits) noexcept {
             return static_cast<std::size_t>((bits * 0x9E3779B1u) >> 24) % kSlots;
         }
-        float* Entry(std::size_t slot) noexcept { return lines[slot].floats; }
-        // The values kept for `time` (a number), null when there are none.
-        [[gnu::always_inline]] const float* Find(float time) noexcept {
-            const auto bits = std::bit_cast<std::uint32_t>(time);
+        // Whether `line` is one of these lines (it may point anywhere).
+        bool Has(const Line* line) const noexcept {
+            return reinterpret_cast<std::uintptr_t>(line) - reinterpret_cast<std::uintptr_t>(lines.get()) <
+                   kSlots * sizeof(Line);
+        }
+        // The line of `bits`, the bits of a time (a number), null when it
+        // has none.
+        [[gnu::always_inline]] Line* Find(std::uint32_t bits) noexcept {
             for (std::size_t slot = Slot(bits);; slot = (slot + 1) % kSlots) {
-                const float* const entry = Entry(slot);
-                const auto tag = std::bit_cast<std::uint32_t>(entry[0]);
-                if (tag == bits) [[likely]] {
-                    ++hits;
-                    return entry + 1;
+                Line& line = lines[slot];
+                if (line.tag == bits) [[likely]] {
+                    return &line;
                 }
-                if (tag == kFree) {
+                if (line.tag == kFree) {
                     return nullptr;
                 }
             }
         }
     };
-    // The values of every step at `time`: found in m_held, or read (from the
-    // keys at `hints`, the bindings' ones) and kept; null for a time that is
-    // not a number, and when the values are not kept from then on for a
-    // while (m_heldPause).
-    const float* HeldAt(float time, std::uint32_t* hints) const;
-    [[gnu::noinline]] const float* Hold(float time, std::uint32_t* hints) const;
+    // The line of every step's values at `time`: found in m_held, or read
+    // (from the keys at `hints`, the bindings' ones) and kept; null for a
+    // time that is not a number, and when the values are not kept from then
+    // on for a while (m_heldPause).
+    HeldValues::Line* HeldAt(float time, std::uint32_t* hints) const;
+    [[gnu::noinline]] HeldValues::Line* Hold(float time, std::uint32_t* hints) const;
+    // Keeps `line`, just sampled through `bindings`, as their last one, and
+    // as the one that follows the last they kept when that is one of m_held.
+    void FollowHeld(AnimationBindings& bindings, HeldValues::Line* line) const noexcept;
     template <Into write, unsigned axes>
     static void RunHeld(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
     static void RunHeldNone(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
@@ -522,6 +549,8 @@ private:
     // null for a clip that loops (its samples go out of line) and while the
     // values are read from the keys only (m_heldPause).
     mutable HeldValues* m_heldNow = nullptr;
+    // Times found among the held values since they were last emptied.
+    mutable std::size_t m_heldHits = 0;
 
     // How many times any clip's m_heldNow has gone or its curves changed
     // (never 0), for AnimationBindings::m_heldAt.

@@ -921,6 +921,64 @@ TEST_F(AnimatorTest, AClipReadAgainAtATimeShowsWhatItsPoseAppliedShows) {
     EXPECT_EQ(secondBindings.lookups(), 1u);
 }
 
+// Bindings that sampled one clip whose values are kept by time and then
+// another, of the same times but other values, write the values of the clip
+// sampling: also after the first clip's kept times went with its curves, and
+// for an animator switching between two such states, each played on with
+// frames of its own length.
+TEST_F(AnimatorTest, BindingsSampledByTwoClipsInTurnWriteTheValuesOfTheClipSampling) {
+    const auto makeRise = [](float top) {
+        auto clip = std::make_shared<AnimationClip>("Rise", 1.0f, false);
+        clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {1.0f, top}})
+            .AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, top}, {1.0f, 1.0f}});
+        return clip;
+    };
+    const auto low = makeRise(10.0f);
+    const auto high = makeRise(50.0f);
+    Tree written("Written");
+    Tree applied("Applied");
+    Engine::AnimationBindings bindings;
+    const auto expectSame = [&](const AnimationClip& clip, float seconds, const char* what) {
+        SampleBothWays(clip, *written.root, bindings, *applied.root, seconds);
+        EXPECT_TRUE(Shown(written.panel) == Shown(applied.panel)) << what << " at " << seconds;
+    };
+    const float times[] = {0.0f, 0.25f, 0.5f, 0.75f, 0.25f, 0.5f};
+    for (int round = 0; round < 2; ++round) {
+        for (const float seconds : times) {
+            expectSame(*low, seconds, "low");
+            expectSame(*low, seconds + 0.125f, "low after");
+            expectSame(*high, seconds, "high");
+            expectSame(*high, seconds + 0.125f, "high after");
+        }
+    }
+    expectSame(*low, 0.5f, "low");
+    low->AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, 3.0f}, {1.0f, 2.0f}});
+    for (const float seconds : times) {
+        expectSame(*high, seconds, "high after the low's curves changed");
+        expectSame(*low, seconds, "low with its new curves");
+    }
+    EXPECT_EQ(written.panel->transform()->localScale().y, 2.5f);
+
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Low", low).AddState("High", high);
+    const auto player = written.root->AddComponent<Animator>();
+    player->SetRuntimeAnimatorController(controller);
+    for (const char* state : {"Low", "High", "Low", "High"}) {
+        for (const double frame : {kFrame, kFrame / 2}) {
+            player->Play(state, 0, 0.0f);
+            player->Update(0.0f);
+            for (int i = 0; i < 20; ++i) {
+                Frame(frame);
+                Engine::AnimationPose pose;
+                (state[0] == 'L' ? *low : *high).Sample(*applied.root, player->GetCurrentStateTime(0), pose);
+                AnimationClip::Apply(pose);
+                EXPECT_TRUE(Shown(written.panel) == Shown(applied.panel))
+                    << state << " at " << player->GetCurrentStateTime(0);
+            }
+        }
+    }
+}
+
 // A write of the anchored y alone keeps the x's bits as they are (a -0, a
 // NaN), whether the clip's values are kept by time or read from the keys
 // (a clip with an active flag's curve, whose write may run other code).
