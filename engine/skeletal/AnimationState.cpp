@@ -294,7 +294,9 @@ bool AnimationState::Advance(float delta, Counts& counts) noexcept {
             m_flags.showChanged = m_flags.showChanged || !clock.posesNothing;
         }
         counts[static_cast<std::size_t>(i)] = count;
-        completed = completed || count > 0;
+        // A playing clock's track holds its entry. Without a stream no
+        // handler can run, which could ask another entry for its own.
+        completed = completed || (count > 0 && m_tracks[static_cast<std::size_t>(i)].entry->m_complete);
     }
     return completed;
 }
@@ -343,6 +345,7 @@ bool AnimationState::PoseAnew(Skeleton& skeleton) const {
     if (same) {
         return false;
     }
+    m_shownAt = 0;
     skeleton.SetBonesToSetupPose();
     for (int i = 0; i < m_trackCount; ++i) {
         const auto t = static_cast<std::size_t>(i);

@@ -208,7 +208,8 @@ private:
     // Update in two steps, so that a caller can hold the state only while
     // handlers run: Advance moves every track on and writes each one's
     // completions (for tracks 0 .. m_trackCount - 1), false when there are
-    // none; Tell tells them.
+    // none to tell (none, or only of entries whose Complete was never asked
+    // for, which nothing can hear); Tell tells them.
     bool Advance(float delta, Counts& counts) noexcept;
     // The update of most frames of a model, taken inline: a single track
     // playing an animation without timelines (which changes no pose) takes
@@ -229,6 +230,18 @@ private:
     // Holds past its check of the tracks: the skeleton's revision, which no
     // other skeleton ever has, is the one the last Apply left.
     bool HoldsPose(const Skeleton& skeleton) const noexcept { return skeleton.revision() == m_posedRevision; }
+    // Whether the skeleton holds that pose and its graphic shows it, as
+    // NotePoseShown last found them: HoldsPose, and the revision the graphic
+    // shows is the skeleton's, in one compare.
+    bool PoseShown(const Skeleton& skeleton) const noexcept { return skeleton.revision() == m_shownAt; }
+    // Whether Apply would write nothing and the graphic would draw nothing
+    // new: Holds and PoseShown.
+    bool HeldAndShown(const Skeleton& skeleton) const noexcept { return !m_flags.showChanged && PoseShown(skeleton); }
+    // Notes, for PoseShown, whether the skeleton holds the pose the last Apply
+    // left and `shownRevision`, the revision its graphic shows, is its own.
+    void NotePoseShown(const Skeleton& skeleton, std::uint64_t shownRevision) const noexcept {
+        m_shownAt = HoldsPose(skeleton) && skeleton.revision() == shownRevision ? skeleton.revision() : 0;
+    }
     // Sets the quiet flag from the tracks; called wherever a track is set or
     // emptied.
     void NoteQuiet() noexcept {
@@ -252,9 +265,14 @@ private:
 
     // What each frame reads comes first, side by side, in the state's first
     // line: the skeleton's revision the last Apply left (no skeleton has
-    // revision 0), the track count, the flags, and the front of the first
-    // track's clock.
+    // revision 0), the one NotePoseShown found shown, the track count, the
+    // flags, and the front of the first track's clock.
     mutable std::uint64_t m_posedRevision = 0;
+    // The skeleton's revision when NotePoseShown last found the pose the last
+    // Apply left shown by the graphic, 0 when it did not, and once a pose is
+    // written: while a skeleton's revision is this one, neither it, the pose
+    // nor what the graphic shows has changed since.
+    mutable std::uint64_t m_shownAt = 0;
     // Tracks 0 .. m_trackCount - 1 may hold an entry.
     int m_trackCount = 0;
     mutable Flags m_flags;

@@ -91,7 +91,7 @@ AnimationState SkeletonGraphic::s_still{nullptr};
         // AdvanceQuietly and Holds, the case and the tracks checked at once.
         if (!state->StepQuietly(step)) {
             Step(step);
-        } else if (!state->HoldsPose(*m_skeleton) || m_skeleton->revision() != m_shownRevision) {
+        } else if (!state->PoseShown(*m_skeleton)) {
             Show();
         }
         return;
@@ -112,7 +112,9 @@ void SkeletonGraphic::Update(float delta) { Go(delta); }
     if (m_advanced == &s_still) {
         return;
     }
-    if (AdvanceAndTell(step)) {
+    // A step that changed nothing the pose or the mesh shows (a loop of an
+    // animation without timelines begun) shows nothing anew.
+    if (AdvanceAndTell(step) && !m_state->HeldAndShown(*m_skeleton)) {
         Show();
     }
 }
@@ -122,6 +124,7 @@ void SkeletonGraphic::Update(float delta) { Go(delta); }
     if (m_skeleton->revision() != m_shownRevision) {
         ShowPose();
     }
+    m_state->NotePoseShown(*m_skeleton, m_shownRevision);
 }
 
 bool SkeletonGraphic::AdvanceAndTell(float step) {

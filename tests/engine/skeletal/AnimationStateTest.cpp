@@ -315,4 +315,31 @@ TEST(AnimationStateTest, EntriesEndingInOneUpdateAreAllToldWhateverTheHandlersDo
     EXPECT_NEAR(skeleton.world()[3].tx, 3.535534f, 2e-3f);
 }
 
+TEST(AnimationStateTest, AnEntryWhoseStreamAHandlerAsksForIsToldInThatUpdate) {
+    // A loop ending unheard tells nothing; when both loops end in one
+    // update, the first one's handler asks the second for its stream, which
+    // hears that update's completion, as one listened to from the start would.
+    const auto data = Arm();
+    AnimationState state(data);
+    auto grab = state.SetAnimation(0, "Grab", true);
+    auto attack = state.SetAnimation(1, "Attack", true);
+    state.Update(0.5f);
+    std::vector<std::string> told;
+    Rx::Disposable attackSeen;
+    bool asked = false;
+    auto grabSeen = grab->Complete().Subscribe([&] {
+        told.push_back("grab");
+        if (!asked) {
+            asked = true;
+            attackSeen = attack->Complete().Subscribe([&] { told.push_back("attack"); });
+        }
+    });
+    state.Update(0.25f);
+    EXPECT_TRUE(told.empty());
+    state.Update(0.25f);
+    EXPECT_EQ(told, (std::vector<std::string>{"grab", "attack"}));
+    state.Update(0.5f);
+    EXPECT_EQ(told, (std::vector<std::string>{"grab", "attack", "grab"}));
+}
+
 } // namespace

@@ -439,6 +439,53 @@ TEST_F(SkeletonGraphicTest, AQuietPlayShowsWhatChangesOnTheSkeletonOrItsTrack) {
     EXPECT_NEAR(graphic->animationState()->GetCurrent(0)->TrackTime(), 0.4f, 1e-6f);
 }
 
+TEST_F(SkeletonGraphicTest, AQuietPlayShowsAnewWhatItsStateOrACompletionHandlerChanged) {
+    // The quiet frame, and the step that begins a loop of a quiet play, find
+    // the pose shown by the skeleton's revision alone: they pose and draw
+    // nothing anew while nothing changed, with a completion heard or not,
+    // and show a pose the state gave another skeleton meanwhile, and what a
+    // completion handler changes, in that frame.
+    auto graphic = MakeGraphic();
+    auto other = MakeGraphic();
+    AnimationState& state = *graphic->animationState();
+    auto entry = state.SetAnimation(0, "Attack", true);
+    graphic->Update(0.25f);
+    const std::uint64_t posed = graphic->skeleton()->revision();
+    for (int frame = 0; frame < 6; ++frame) {
+        graphic->Update(0.25f);
+    }
+    EXPECT_EQ(graphic->skeleton()->revision(), posed) << "a loop begun unheard";
+    int heard = 0;
+    auto seen = entry->Complete().Subscribe([&heard] { ++heard; });
+    graphic->Update(0.25f);
+    graphic->Update(0.25f);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(graphic->skeleton()->revision(), posed) << "a loop begun and heard";
+
+    state.Apply(*other->skeleton());
+    graphic->Update(0.25f);
+    EXPECT_NE(graphic->skeleton()->revision(), posed) << "posed anew after posing another skeleton";
+    const std::uint64_t again = graphic->skeleton()->revision();
+    graphic->Update(0.25f);
+    EXPECT_EQ(graphic->skeleton()->revision(), again);
+
+    ASSERT_FLOAT_EQ(graphic->GetMesh()[6].uv0.x, 0.2f); // "hand"
+    auto grab = entry->Complete().Subscribe([&graphic] { graphic->skeleton()->SetSlotAttachmentName(1, "fist"); });
+    graphic->Update(0.25f);
+    EXPECT_EQ(heard, 2);
+    EXPECT_FLOAT_EQ(graphic->GetMesh()[6].uv0.x, 0.8f) << "drawn in the frame the handler changed it";
+    grab.Dispose();
+    auto swing = entry->Complete().Subscribe([&state] { state.SetAnimation(0, "Swing", false); });
+    graphic->Update(0.5f);
+    const std::uint64_t beforeSwing = graphic->skeleton()->revision();
+    graphic->Update(0.5f);
+    EXPECT_EQ(heard, 3);
+    EXPECT_NE(graphic->skeleton()->revision(), beforeSwing) << "the swing posed at its start in that frame";
+    EXPECT_EQ(state.GetCurrent(0)->TrackTime(), 0.0f);
+    graphic->Update(0.5f);
+    EXPECT_NEAR(graphic->followers().at(0).second->localPosition().x, 3.535534f, 2e-3f);
+}
+
 TEST_F(SkeletonGraphicTest, SkinChangeShowsTheSkinsSprites) {
     auto graphic = MakeGraphic();
     Skeleton& skeleton = *graphic->skeleton();
