@@ -101,6 +101,7 @@ IndividualUnitData::IndividualUnitData(std::shared_ptr<IBattleUnitData> battleUn
 
 IndividualUnitData::~IndividualUnitData() {
     ++s_LivingChanges;
+    ++s_HpEndings;
     m_Subscriptions.Dispose();
 }
 
@@ -204,6 +205,7 @@ void IndividualUnitData::OnReinforced(const Quarn::Domain::Battle::ReinforceLeve
     const std::int32_t old = MaxHp();
     maxHpBuff = MaxHpBuffAt(result.CurrentLevel);
     m_Hp += MaxHp() - old;
+    CountHpEnding();
     attackBase = AttackBaseAt(result.CurrentLevel);
 }
 
@@ -236,6 +238,7 @@ void IndividualUnitData::ApplyDamage(const Units::DamageCalculator& calculator, 
     m_Hp -= result.Damage();
     if (m_Hp < 1) {
         m_Hp = 0;
+        ++s_HpEndings;
         ChangeUnitState(::UnitState::STATE_DEAD);
     }
     Tell(damageSubject, result);
@@ -258,6 +261,7 @@ void IndividualUnitData::ReceiveDamage(std::int32_t damage) {
     m_Hp -= damage;
     if (m_Hp < 1) {
         m_Hp = 0;
+        ++s_HpEndings;
         ChangeUnitState(::UnitState::STATE_DEAD);
     }
 }
@@ -300,12 +304,14 @@ void IndividualUnitData::ForceKnockBack(Usecase::AttackType attackType) {
 void IndividualUnitData::Heal(std::int32_t value) {
     const std::int32_t amount = std::min(value, MaxHp() - m_Hp);
     m_Hp += amount;
+    CountHpEnding();
     Tell(healSubject, amount);
 }
 
 void IndividualUnitData::SkillRecover(const PartRate& rate) {
     const auto maxHp = static_cast<float>(MaxHp());
     m_Hp = RoundHalfEven(std::min(maxHp, static_cast<float>(m_Hp) + rate.Normalized() * maxHp));
+    CountHpEnding();
 }
 
 void IndividualUnitData::AddEffect(const EffectPtr& effect) {
@@ -328,12 +334,14 @@ void IndividualUnitData::SkillHpUp(const EffectPtr& effect) {
     const std::int32_t old = MaxHp();
     if (!m_SkillStatus.Add(effect)) return;
     m_Hp += MaxHp() - old;
+    CountHpEnding();
     Tell(addSkillStatusSubject, effect);
 }
 
 void IndividualUnitData::SkillHpUpEnd(const EffectPtr& effect) {
     if (!m_SkillStatus.Remove(effect)) return;
     m_Hp = std::min(m_Hp, MaxHp());
+    CountHpEnding();
     Tell(removeSkillStatusSubject, effect);
 }
 

@@ -158,7 +158,10 @@ public:
 
     const std::shared_ptr<IBattleUnitData>& UnitData() const { return m_UnitData; }
     std::int32_t Hp() const { return m_Hp; }
-    void SetHp(std::int32_t hp) { m_Hp = hp; }
+    void SetHp(std::int32_t hp) {
+        m_Hp = hp;
+        CountHpEnding();
+    }
     AppBattle::SkillStatus& SkillStatus() { return m_SkillStatus; }
     const AppBattle::SkillStatus& SkillStatus() const { return m_SkillStatus; }
     std::int32_t KnockBackResistMax() const { return m_KnockBackResistMax; }
@@ -177,6 +180,10 @@ public:
     // living over a list of units stands while this and the list stay as they
     // were. Main thread only.
     static std::uint64_t LivingChanges() { return s_LivingChanges; }
+    // Moves whenever a rules state's HP is set to 0 or below, and at a rules
+    // state's end: while it stays, a rules state seen with HP above 0 is still
+    // there and still has it. Main thread only.
+    static std::uint64_t HpEndings() { return s_HpEndings; }
 
     // maxHpBuff + round(sheet MaxHp × (skill MaxHpUpRate + alignment HpUpRate)).
     std::int32_t MaxHp() const;
@@ -333,6 +340,11 @@ private:
     bool m_Disposed = false;
 
     static inline std::uint64_t s_LivingChanges = 0;
+    static inline std::uint64_t s_HpEndings = 0;
+    // After a write of m_Hp that may leave it at 0 or below.
+    void CountHpEnding() {
+        if (m_Hp <= 0) ++s_HpEndings;
+    }
 };
 
 // The two sides of a melee contact's pre-damage exchange over the units' states.

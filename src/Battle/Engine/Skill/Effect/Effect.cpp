@@ -41,6 +41,14 @@ bool Effect::TargetLives() const {
     return !m_Individual.expired() && m_Target->Hp() > 0;
 }
 
+inline bool Effect::TargetStillLives() {
+    const std::uint64_t endings = AppBattle::IndividualUnitData::HpEndings();
+    if (m_SeenHpEndings == endings) return true;
+    if (!TargetLives()) return false;
+    m_SeenHpEndings = endings;
+    return true;
+}
+
 bool Effect::IsListening() const { return !isRevoked && !isTerminated && TargetLives(); }
 
 void Effect::ListenActivations() {
@@ -118,10 +126,10 @@ void Effect::TickReceiver::RunTick(void* target, const float& deltaSeconds) {
     Effect& effect = *static_cast<Effect*>(target);
     switch (effect.tickWork) {
     case TickWork::None:
-        if (effect.TargetLives()) return;
+        if (effect.TargetStillLives()) return;
         break;
     case TickWork::Countdown:
-        if (effect.TargetLives() && effect.m_Remaining.IsRunning()) {
+        if (effect.TargetStillLives() && effect.m_Remaining.IsRunning()) {
             effect.m_Remaining.Lose(deltaSeconds);
             return;
         }

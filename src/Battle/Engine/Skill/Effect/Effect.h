@@ -149,6 +149,10 @@ private:
     bool activationsEnded = false;
     // The seconds left of the counted time limit.
     EndCondition::Countdown m_Remaining;
+    // The rules states' count of HP endings (IndividualUnitData::HpEndings)
+    // when the target was last found living with HP above 0: while the count
+    // stays there, it still is.
+    std::uint64_t m_SeenHpEndings = ~std::uint64_t{0};
     ValidCondition::IValidCondition* validCondition = nullptr;
     const EndCondition::IEndCondition* endCondition = nullptr;
 
@@ -163,6 +167,9 @@ private:
     bool IsListening() const;
     // The target alive with HP above 0.
     bool TargetLives() const;
+    // The same for a tick, which asks the target only once a rules state's HP
+    // may have ended since it last found it living.
+    bool TargetStillLives();
     void ListenActivations();
     void OnConditionActivated() override;
     // Takes a fresh valid condition of the definition.

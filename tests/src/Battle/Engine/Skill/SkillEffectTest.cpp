@@ -4,6 +4,7 @@
 #include "tests/src/Battle/Engine/Skill/SkillBattleFixture.h"
 
 #include "src/Battle/Engine/Skill/Effect/EffectKinds.h"
+#include "src/Battle/Engine/Units/DamageCalculator.h"
 
 #include "engine/base/Exceptions.h"
 
@@ -190,6 +191,47 @@ TEST_F(SkillEffectTest, TheSubscriptionHoldsTheEffectUntilATickFindsItStopped) {
         EXPECT_FALSE(weak.expired()) << "stopped between ticks";
         fake->Tick();
         EXPECT_TRUE(weak.expired());
+    }
+}
+
+// A waiting effect's tick asks its target again only after some rules state's
+// HP may have ended: each way a target's HP can end, and the target's own end,
+// stops the effect at the next tick, however many ticks it has waited through.
+TEST_F(SkillEffectTest, AWaitingEffectFindsItsTargetsEndHoweverItComes) {
+    using AppBattle::IndividualUnitData;
+    struct Case {
+        const char* name;
+        void (*end)(std::shared_ptr<IndividualUnitData>& target, const std::shared_ptr<AppBattle::IBattleUnitData>& foe);
+    };
+    const Case cases[] = {
+        {"set to 0", [](auto& target, const auto&) { target->SetHp(0); }},
+        {"damage", [](auto& target, const auto&) { target->ReceiveDamage(1000000); }},
+        {"a heal below 0", [](auto& target, const auto&) { target->Heal(-1000000); }},
+        {"a skill hit",
+         [](auto& target, const auto& foe) {
+             using Attacker = Quarn::Domain::Battle::Skill::Effect::SendDamage::Attacker;
+             const AppBattle::Units::DamageCalculator hit(std::make_shared<Attacker>(foe), std::nullopt);
+             target->SkillDamage(hit, PartRate(PartRate::Part::TenThousand, 1000000.0f));
+         }},
+        {"let go of", [](auto& target, const auto&) { target.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto unit = Unit(2);
+        const auto bystander = Unit(1);
+        std::weak_ptr<IEffect> weak = Cast(unit, EffectType::Heal, 1000);
+        std::weak_ptr<IEffect> bystanders = Cast(bystander, EffectType::Heal, 1000);
+        fake->Tick(1.0f / 60, 5);
+        // HP going down, but not to 0, leaves it waiting.
+        unit->ReceiveDamage(10);
+        fake->Tick(1.0f / 60, 2);
+        ASSERT_FALSE(weak.expired());
+        c.end(unit, sides->GetAlly(1));
+        fake->Tick();
+        EXPECT_TRUE(weak.expired());
+        // The other unit's effect, found living again, waits on.
+        fake->Tick(1.0f / 60, 2);
+        EXPECT_FALSE(bystanders.expired());
     }
 }
 
