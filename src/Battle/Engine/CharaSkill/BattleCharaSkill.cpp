@@ -196,6 +196,20 @@ void BattleCharaSkill::RunUpdate(const Engine::Handle<Units::UnitBase>& unit) {
 }
 
 void BattleCharaSkill::StepCharge(std::uint64_t pumpStep) {
+    // The common step in place: right after a step that ran through, of a
+    // runner asking the same judge and tutorial, with the charge not yet full,
+    // nothing is asked (the ready condition waits for a full charge).
+    RanThroughStep& last = s_lastRanThrough;
+    if (pumpStep == last.followingStep && judge.get() == last.judge && tutorialSystem.get() == last.tutorial &&
+        !(chargeTime <= timer)) {
+        timer += last.charged;
+        last.followingStep = pumpStep + 1;
+        return;
+    }
+    StepChargeWhole(pumpStep);
+}
+
+void BattleCharaSkill::StepChargeWhole(std::uint64_t pumpStep) {
     RanThroughStep& last = s_lastRanThrough;
     if (pumpStep == last.followingStep && judge.get() == last.judge && tutorialSystem.get() == last.tutorial) {
         // Called right after a step that ran through, of a runner asking the

@@ -76,6 +76,9 @@ private:
     void WatchSpawns(const Units::UnitManager& manager);
     // One charge step, called by a node at the frame pump's count `pumpStep`.
     void StepCharge(std::uint64_t pumpStep);
+    // The same, out of line, for any step but a charging one right after a
+    // step that ran through.
+    [[gnu::noinline]] void StepChargeWhole(std::uint64_t pumpStep);
     // The whole step: true when it ran through without firing, with what it
     // added to the charge.
     bool RunThroughChargeStep(float& charged);
