@@ -3,6 +3,7 @@
 #include "src/Battle/Engine/Units/UnitBase.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 #include <utility>
 
@@ -33,22 +34,34 @@ float KeyOf(const Unit& unit, float home) {
 // ahead of it, `last` at first, or `end`; `last` is left at the key of the edge
 // ahead of the one returned. Most frames find a list in order, so this walk
 // that only reads is most of a sort: out of line, so that it is compiled as
-// the tight loop it is rather than around the moves, with the key ahead held
-// in a register and four edges a round.
+// the tight loop it is rather than around the moves, four edges a round. The
+// keys are held in turns of two, each until the next one is compared with it,
+// so that no key is moved from one register to another.
 template <class Edge, class KeyOfEdge, class Order>
 [[gnu::noinline]] const Edge* FirstOutOfOrder(const Edge* at, const Edge* end, float& last, KeyOfEdge key,
                                               Order before) {
+    const auto stop = [&last](const Edge* edge, float keyAhead) {
+        last = keyAhead;
+        return edge;
+    };
     float ahead = last;
-#pragma GCC unroll 4
+    for (std::size_t rounds = static_cast<std::size_t>(end - at) / 4; rounds != 0; --rounds, at += 4) {
+        const float k0 = key(at[0]);
+        if (before(k0, ahead)) [[unlikely]] return stop(at, ahead);
+        const float k1 = key(at[1]);
+        if (before(k1, k0)) [[unlikely]] return stop(at + 1, k0);
+        const float k2 = key(at[2]);
+        if (before(k2, k1)) [[unlikely]] return stop(at + 2, k1);
+        const float k3 = key(at[3]);
+        if (before(k3, k2)) [[unlikely]] return stop(at + 3, k2);
+        ahead = k3;
+    }
     for (; at != end; ++at) {
         const float k = key(*at);
-        if (before(k, ahead)) [[unlikely]] {
-            break;
-        }
+        if (before(k, ahead)) [[unlikely]] return stop(at, ahead);
         ahead = k;
     }
-    last = ahead;
-    return at;
+    return stop(at, ahead);
 }
 
 } // namespace

@@ -185,7 +185,7 @@ TEST_F(LaneRegistryTest, ASortedListKeepsEachUnitsEdges) {
 TEST_F(LaneRegistryTest, SortingThroughKeptEdgesOrdersAsUnitByUnit) {
     StartLane();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::vector<std::vector<float>> arrangements{
+    std::vector<std::vector<float>> arrangements{
         {400.0f, nan, 400.0f, 100.0f, 900.0f},
         {900.0f, 700.0f, 500.0f, 300.0f, 100.0f},
         {500.0f, 100.0f, 500.0f, nan, 100.0f, 300.0f, 200.0f},
@@ -193,6 +193,17 @@ TEST_F(LaneRegistryTest, SortingThroughKeptEdgesOrdersAsUnitByUnit) {
         {250.0f},
         {},
     };
+    // A longer list in order but for a unit that goes first, at each of its
+    // places in turn, so that the check of the order meets it at each step of
+    // its rounds, and one after it that goes back past the unit just ahead of
+    // where the first stood, which only that unit's key tells.
+    for (std::size_t out = 1; out < 10; ++out) {
+        std::vector<float> xs;
+        for (int i = 1; i <= 10; ++i) xs.push_back(100.0f * static_cast<float>(i));
+        xs[out] = 50.0f;
+        if (out + 1 < xs.size()) xs[out + 1] = 100.0f * static_cast<float>(out) - 50.0f;
+        arrangements.push_back(xs);
+    }
     for (const auto& xs : arrangements) {
         SCOPED_TRACE(::testing::PrintToString(xs));
         UnitManager::UnitList allies;
