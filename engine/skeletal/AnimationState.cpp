@@ -296,7 +296,7 @@ bool AnimationState::Advance(float delta, Counts& counts) noexcept {
         counts[static_cast<std::size_t>(i)] = count;
         // A playing clock's track holds its entry. Without a stream no
         // handler can run, which could ask another entry for its own.
-        completed = completed || (count > 0 && m_tracks[static_cast<std::size_t>(i)].entry->m_complete);
+        completed = completed || (count > 0 && Heard(static_cast<std::size_t>(i)));
     }
     return completed;
 }

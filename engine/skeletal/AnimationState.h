@@ -248,6 +248,9 @@ private:
         m_flags.quiet = m_trackCount == 1 && m_tracks[0].clock.playing && m_tracks[0].clock.posesNothing;
     }
     void Tell(const Counts& counts);
+    // Whether the entry playing on `track` was asked for its stream: only
+    // then can its completions be heard.
+    bool Heard(std::size_t track) const noexcept { return m_tracks[track].entry->m_complete.has_value(); }
     // Apply past its first check.
     bool PoseAnew(Skeleton& skeleton) const;
     // The track's entry leaves it, taking its clock along.

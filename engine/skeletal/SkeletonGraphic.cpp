@@ -90,7 +90,7 @@ AnimationState SkeletonGraphic::s_still{nullptr};
     if (state->QuietlyShown()) [[likely]] {
         // AdvanceQuietly and Holds, the case and the tracks checked at once.
         if (!state->StepQuietly(step)) {
-            Step(step);
+            QuietStep(step);
         } else if (!state->PoseShown(*m_skeleton)) {
             Show();
         }
@@ -115,6 +115,26 @@ void SkeletonGraphic::Update(float delta) { Go(delta); }
     // A step that changed nothing the pose or the mesh shows (a loop of an
     // animation without timelines begun) shows nothing anew.
     if (AdvanceAndTell(step) && !m_state->HeldAndShown(*m_skeleton)) {
+        Show();
+    }
+}
+
+[[gnu::noinline]] void SkeletonGraphic::QuietStep(float step) {
+    // Step for the lone track of the quiet case, whose step was not the
+    // common one: its clock's full advance, the completions told only when
+    // the entry's stream was asked for, then the pose shown unless nothing
+    // it shows changed.
+    TrackClock& clock = m_state->m_tracks[0].clock;
+    AnimationState::Counts counts;
+    counts[0] = clock.Advance(step * clock.timeScale);
+    if (counts[0] > 0 && m_state->Heard(0)) {
+        const std::shared_ptr<AnimationState> state = m_state;
+        state->Tell(counts);
+        if (m_state != state) {
+            return;
+        }
+    }
+    if (!m_state->HeldAndShown(*m_skeleton)) {
         Show();
     }
 }

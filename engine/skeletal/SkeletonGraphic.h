@@ -96,12 +96,14 @@ protected:
 
 private:
     // What both updates do (Go), and its other steps: a step that is not the
-    // quiet one (the full advance, then the pose shown), the pose shown
+    // quiet one (the full advance, then the pose shown), the same for the
+    // quiet case's lone track, the pose shown
     // (applied, then drawn if it is new), the state's full advance, which
     // tells the completions (false when a handler replaced the data, and
     // there is nothing more to pose), and the new pose drawn.
     void Go(float delta);
     void Step(float step);
+    void QuietStep(float step);
     void Show();
     bool AdvanceAndTell(float step);
     void ShowPose();
