@@ -23,20 +23,12 @@ using Quarn::Domain::MasterModel::VoiceBattleSettings;
 
 void Warn(const char* text, int unitId) { Engine::Log::Warning(text + std::to_string(unitId) + "]"); }
 
-// The first row of the table with that key, read in place: a voice request asks
-// on every hit, and a share of the row would only be let go again.
-template <class TABLE>
-const typename TABLE::Data* FirstRow(const TABLE& table, int key) {
-    for (const auto& row : table.GetList()) {
-        if (row.GetPrimaryKey() == key) return &row;
-    }
-    return nullptr;
-}
-
 // The file name in the pattern's column of the unit's battle-voice row; null
-// when the unit has no row or the column is empty.
+// when the unit has no row or the column is empty. The rows are read in place:
+// a voice request asks on every hit, and a share of the row would only be let
+// go again.
 const std::string* BattleVoiceFileName(int unitId, BattleVoice pattern) {
-    const auto* row = FirstRow(VoiceBattleSettings::GetInstance(), unitId);
+    const auto* row = VoiceBattleSettings::GetInstance().Row(unitId);
     if (!row) return nullptr;
     const std::string& name = row->GetByType(pattern);
     return name.empty() ? nullptr : &name;
@@ -77,7 +69,7 @@ void SoundVoice::PlayBattleVoice(int unitId, BattleVoice pattern) {
             Warn(NotOwnedWarning, unitId);
             return;
         }
-        if (!FirstRow(Units::GetInstance(), unitId)) {
+        if (!Units::GetInstance().Row(unitId)) {
             Warn(NoUnitMasterWarning, unitId);
             return;
         }

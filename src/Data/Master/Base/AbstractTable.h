@@ -91,14 +91,27 @@ public:
         return Find(key);
     }
 
-    bool Contains(const T_KEY& key) const { return Find(key) != nullptr; }
+    bool Contains(const T_KEY& key) const { return FindSlot(key) != nullptr; }
+
+    // The row GetData gives, read in place without a share of it, for callers
+    // that ask often; valid until the table's rows change.
+    const DATA* Row(const T_KEY& key) const noexcept {
+        const RowPtr* slot = FindSlot(key);
+        return slot ? slot->get() : nullptr;
+    }
 
 protected:
     // The first row with that key, changeable, for the table's own operations.
     RowPtr Find(const T_KEY& key) const {
+        const RowPtr* slot = FindSlot(key);
+        return slot ? *slot : nullptr;
+    }
+
+    // Where the first row with that key is held; null when there is none.
+    const RowPtr* FindSlot(const T_KEY& key) const noexcept {
         for (const RowPtr& row : m_list) {
             if (row->GetPrimaryKey() == key) {
-                return row;
+                return &row;
             }
         }
         return nullptr;

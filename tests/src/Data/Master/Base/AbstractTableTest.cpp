@@ -53,10 +53,12 @@ TEST(AbstractTable, LookupsOfMissingKeysGiveNullAndLogNothing) {
     EXPECT_EQ(table.GetData(1), nullptr);
     EXPECT_EQ(table.GetData(1, /*ignoreError=*/true), nullptr);
     EXPECT_FALSE(table.Contains(1));
+    EXPECT_EQ(table.Row(1), nullptr);
 
     table.Import(Chapters({{1, "a"}}));
     EXPECT_EQ(table.GetData(2), nullptr);
     EXPECT_FALSE(table.Contains(2));
+    EXPECT_EQ(table.Row(2), nullptr);
     EXPECT_TRUE(log.Entries().empty());
 }
 
@@ -69,6 +71,7 @@ TEST(AbstractTable, ForcedImportKeepsEveryRowInOrderAndLookupsFindTheFirst) {
 
     EXPECT_EQ(Content(table), (std::vector<Pair>{{2, "first"}, {1, "one"}, {2, "second"}}));
     EXPECT_EQ(table.GetData(2).get(), firstOfTwo) << "the given row objects themselves, first match wins";
+    EXPECT_EQ(table.Row(2), firstOfTwo) << "read in place, the row GetData gives";
     EXPECT_FALSE(table.Contains(9));
 }
 
