@@ -297,9 +297,10 @@ private:
     [[gnu::noinline]] float RecountFactor(BuffFactor& memo, SkillRate skillRate, BonusRate bonusRate) const;
 
     std::shared_ptr<IBattleUnitData> m_UnitData;
-    // Every write that may leave it at 0 or below moves s_HpEndings (through
-    // CountHpEnding, or the death branches' own count): waiting skill effects
-    // look at their target again only once that count has moved.
+    // Every write after construction that may leave it at 0 or below moves
+    // s_HpEndings (through CountHpEnding, or the death branches' own count):
+    // waiting skill effects look at their target again only once that count has
+    // moved. (No effect watches a rules state before it exists.)
     std::int32_t m_Hp = 0;
     std::int32_t maxHpBuff = 0;
     AppBattle::SkillStatus m_SkillStatus;

@@ -195,7 +195,7 @@ TEST_F(SkillEffectTest, TheSubscriptionHoldsTheEffectUntilATickFindsItStopped) {
 }
 
 // A waiting effect's tick asks its target again only after some rules state's
-// HP may have ended: each way a target's HP can end, and the target's own end,
+// HP may have ended: the ways a target's HP can end, and the target's own end,
 // stops the effect at the next tick, however many ticks it has waited through.
 TEST_F(SkillEffectTest, AWaitingEffectFindsItsTargetsEndHoweverItComes) {
     using AppBattle::IndividualUnitData;
@@ -207,6 +207,8 @@ TEST_F(SkillEffectTest, AWaitingEffectFindsItsTargetsEndHoweverItComes) {
         {"set to 0", [](auto& target, const auto&) { target->SetHp(0); }},
         {"damage", [](auto& target, const auto&) { target->ReceiveDamage(1000000); }},
         {"a heal below 0", [](auto& target, const auto&) { target->Heal(-1000000); }},
+        {"a recovery below 0",
+         [](auto& target, const auto&) { target->SkillRecover(PartRate(PartRate::Part::Hundred, -200.0f)); }},
         {"a skill hit",
          [](auto& target, const auto& foe) {
              using Attacker = Quarn::Domain::Battle::Skill::Effect::SendDamage::Attacker;
