@@ -115,7 +115,7 @@ using AnimationPose = std::vector<AnimatedValue>;
 
 class AnimationClip;
 
-namespace detail {
+namespace Detail {
 
 // The values a clip whose values are held read at one clip time (see
 // AnimationClip::HeldValues), on one cache line whatever the clip's curves.
@@ -135,7 +135,7 @@ struct alignas(64) HeldLine {
 };
 static_assert(sizeof(HeldLine) == 64, "a time's values take one line");
 
-} // namespace detail
+} // namespace Detail
 
 // What one clip's curves reach below one root object, kept between samples:
 // the object each curve's path names and the component its property needs,
@@ -227,7 +227,7 @@ private:
     // The line of the clip time sampled last, one of the held values of the
     // clip noted in m_heldAt while that is not 0: where the next time's line
     // is looked for first.
-    detail::HeldLine* m_heldLine = nullptr;
+    Detail::HeldLine* m_heldLine = nullptr;
     const GameObject* m_root = nullptr;
     // The hierarchy generation when the root's subtree shape was last found
     // to be m_shape: while the generation stays, no tree has changed shape,
@@ -402,7 +402,7 @@ private:
     };
     // The most curves a clip whose values are held has: an entry then takes
     // one line.
-    static constexpr std::size_t kMaxHeldCurves = detail::HeldLine::kValues;
+    static constexpr std::size_t kMaxHeldCurves = Detail::HeldLine::kValues;
     // Values by the bits of the clip time, in open addressing: each entry,
     // a line, is the time's bits, then the values of the steps in order, each
     // step's in the order of its axes. Made at the first such sample and
@@ -416,7 +416,7 @@ private:
         static constexpr std::uint32_t kLongestPause = std::uint32_t{1} << 20;
         // An entry takes one cache line whatever the clip's curves, so that a
         // search steps a fixed distance and reads one line a time.
-        using Line = detail::HeldLine;
+        using Line = Detail::HeldLine;
         std::uint32_t nextPause = kPause;
         std::size_t used = 0;
         std::unique_ptr<Line[]> lines;

@@ -451,16 +451,19 @@ TEST_F(SkeletonGraphicTest, AQuietPlayShowsAnewWhatItsStateOrACompletionHandlerC
     auto entry = state.SetAnimation(0, "Attack", true);
     graphic->Update(0.25f);
     const std::uint64_t posed = graphic->skeleton()->revision();
+    graphic->GetMesh();
     for (int frame = 0; frame < 6; ++frame) {
         graphic->Update(0.25f);
     }
     EXPECT_EQ(graphic->skeleton()->revision(), posed) << "a loop begun unheard";
+    EXPECT_FALSE(graphic->verticesDirty()) << "a loop begun unheard";
     int heard = 0;
     auto seen = entry->Complete().Subscribe([&heard] { ++heard; });
     graphic->Update(0.25f);
     graphic->Update(0.25f);
     EXPECT_EQ(heard, 1);
     EXPECT_EQ(graphic->skeleton()->revision(), posed) << "a loop begun and heard";
+    EXPECT_FALSE(graphic->verticesDirty()) << "a loop begun and heard";
 
     state.Apply(*other->skeleton());
     graphic->Update(0.25f);
