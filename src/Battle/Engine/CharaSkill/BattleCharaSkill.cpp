@@ -199,25 +199,32 @@ void BattleCharaSkill::StepCharge(std::uint64_t pumpStep) {
     // The common step in place: right after a step that ran through, of a
     // runner asking the same judge and tutorial, with the charge not yet full,
     // nothing is asked (the ready condition waits for a full charge).
-    RanThroughStep& last = s_lastRanThrough;
-    if (pumpStep == last.followingStep && judge.get() == last.judge && tutorialSystem.get() == last.tutorial &&
-        !(chargeTime <= timer)) {
-        timer += last.charged;
-        last.followingStep = pumpStep + 1;
+    if (FollowsRanThroughStep(pumpStep) && !(chargeTime <= timer)) {
+        ChargeAsRanThroughStep(pumpStep);
         return;
     }
     StepChargeWhole(pumpStep);
 }
 
+bool BattleCharaSkill::FollowsRanThroughStep(std::uint64_t pumpStep) const {
+    const RanThroughStep& last = s_lastRanThrough;
+    return pumpStep == last.followingStep && judge.get() == last.judge && tutorialSystem.get() == last.tutorial;
+}
+
+void BattleCharaSkill::ChargeAsRanThroughStep(std::uint64_t pumpStep) {
+    RanThroughStep& last = s_lastRanThrough;
+    timer += last.charged;
+    last.followingStep = pumpStep + 1;
+}
+
 void BattleCharaSkill::StepChargeWhole(std::uint64_t pumpStep) {
     RanThroughStep& last = s_lastRanThrough;
-    if (pumpStep == last.followingStep && judge.get() == last.judge && tutorialSystem.get() == last.tutorial) {
+    if (FollowsRanThroughStep(pumpStep)) {
         // Called right after a step that ran through, of a runner asking the
         // same judge and tutorial: the battle runs, and the speed is as that
-        // step read it.
-        if (!(chargeTime <= timer && CanExecuteForSkill())) {
-            timer += last.charged;
-            last.followingStep = pumpStep + 1;
+        // step read it. The charge is full (StepCharge took the others).
+        if (!CanExecuteForSkill()) {
+            ChargeAsRanThroughStep(pumpStep);
             return;
         }
         // What the firing may change was read before it.

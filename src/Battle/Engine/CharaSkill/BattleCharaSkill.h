@@ -79,6 +79,11 @@ private:
     // The same, out of line, for any step but a charging one right after a
     // step that ran through.
     [[gnu::noinline]] void StepChargeWhole(std::uint64_t pumpStep);
+    // Whether the step at `pumpStep` comes right after a step that ran through,
+    // of a runner asking the same judge and tutorial.
+    bool FollowsRanThroughStep(std::uint64_t pumpStep) const;
+    // Charges as that step did, and notes this one as having run through.
+    void ChargeAsRanThroughStep(std::uint64_t pumpStep);
     // The whole step: true when it ran through without firing, with what it
     // added to the charge.
     bool RunThroughChargeStep(float& charged);

@@ -561,6 +561,12 @@ AbstractUnit::~AbstractUnit() { m_LeaveSteps.Dispose(); }
 
 void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
                               std::shared_ptr<AppBattle::IndividualUnitData> individual) {
+    TakeSheet(std::move(data), std::move(individual));
+    TellStepsInitialized();
+}
+
+void AbstractUnit::TakeSheet(std::shared_ptr<AppBattle::IBattleUnitData> data,
+                             std::shared_ptr<AppBattle::IndividualUnitData> individual) {
     _battleUnitData = std::move(data);
     _individual = std::move(individual);
     m_WalkRate = {};
@@ -572,7 +578,6 @@ void AbstractUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
         _isEnemy = _battleUnitData->IsEnemy();
         m_WalkSign = _isEnemy ? -1.0f : 1.0f;
     }
-    TellStepsInitialized();
 }
 
 void AbstractUnit::TellStepsInitialized() {

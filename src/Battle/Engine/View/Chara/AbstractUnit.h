@@ -236,8 +236,11 @@ protected:
     // The rectangle as kept, for a frame step that knows it is (the views
     // the step takes inline): null before Rect() has found it.
     Engine::RectTransform* KeptRect() const { return m_Rect; }
-    // Initialize has given the view its sheet and rules state: the frame
-    // step passes it is in take its side and kind of step anew.
+    // Initialize's two parts: the sheet and rules state taken, then the frame
+    // step passes the view is in told, so that they take its side and kind of
+    // step anew (a view with more of its own to set sets it in between).
+    void TakeSheet(std::shared_ptr<AppBattle::IBattleUnitData> data,
+                   std::shared_ptr<AppBattle::IndividualUnitData> individual);
     void TellStepsInitialized();
 
     // Moves by `move`, landing exactly at the standing height when the move

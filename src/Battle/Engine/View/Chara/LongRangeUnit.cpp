@@ -9,7 +9,7 @@ namespace Quarn::View::Chara {
 
 void LongRangeUnit::Initialize(std::shared_ptr<AppBattle::IBattleUnitData> data,
                                std::shared_ptr<AppBattle::IndividualUnitData> individual) {
-    AbstractUnit::Initialize(std::move(data), std::move(individual));
+    TakeSheet(std::move(data), std::move(individual));
     if (_battleUnitData) {
         _relativePosition = _battleUnitData->RelativePosition();
         _attackWaitTimer.startTime(_battleUnitData->AttackWaitTime());
