@@ -10,7 +10,9 @@
 #include "src/Battle/Engine/Units/UnitBase.h"
 #include "src/Battle/Engine/Units/UnitManager.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <utility>
 
 namespace AppBattle::Units {
@@ -31,15 +33,33 @@ bool HoldsAt(const Handler* handler, std::int32_t points, std::int32_t cost) noe
 }
 
 // Hands the pool's points to a handler still told of them, unless it holds its
-// readiness. An error ends its updates for good and is logged.
+// readiness. An error ends its updates for good and is logged. True when the
+// handler was updated.
 template <class Handler>
-void TellPoints(Handler*& handler, const SortieCostPoints& points, std::int32_t cost) noexcept {
-    if (HoldsAt(handler, points.costPoint(), cost)) return;
+bool TellPoints(Handler*& handler, const SortieCostPoints& points, std::int32_t cost) noexcept {
+    if (HoldsAt(handler, points.costPoint(), cost)) return false;
     try {
         handler->UpdateReadyCost(points.costPoint());
     } catch (...) {
         handler = nullptr;
         Rx::detail::ReportUnhandled(std::current_exception());
+    }
+    return true;
+}
+
+// Narrows [from, to) to the points at which a handler still told holds its
+// readiness at `cost`: a ready one from the cost up, one not ready below it,
+// one whose readiness is not yet published at none.
+template <class Handler>
+void NarrowToHolding(const Handler* handler, std::int32_t cost, std::int32_t& from, std::int32_t& to) noexcept {
+    if (handler == nullptr) return;
+    if (handler->Holds(true)) {
+        from = std::max(from, cost);
+    } else if (handler->Holds(false)) {
+        to = std::min(to, cost);
+    } else {
+        from = 1;
+        to = 0;
     }
 }
 
@@ -127,10 +147,13 @@ void TeamUnit::UpdateReadyCosts(const SortieCostPoints& points) {
     const std::int32_t level = m_UnitData->ReinforceLevel().Level;
     if (!m_KeptCosts.kept || m_KeptCosts.level != level) KeepCosts(level);
     // Most values cross none of the costs: no handler is told, so each would
-    // see these same points and costs at its turn.
+    // see these same points and costs at its turn. Those within the quiet
+    // points are known to, without asking the handlers.
     const std::int32_t held = points.costPoint();
+    if (held >= m_QuietPoints.from && held < m_QuietPoints.to) return;
     if (HoldsAt(m_SortieHearsPool, held, m_KeptCosts.sortie) &&
         HoldsAt(m_ReinforceHearsPool, held, m_KeptCosts.reinforce) && HoldsAt(m_HealHearsPool, held, m_KeptCosts.heal)) {
+        KeepQuietPoints();
         return;
     }
     TellHandlers(points);
@@ -139,6 +162,16 @@ void TeamUnit::UpdateReadyCosts(const SortieCostPoints& points) {
 void TeamUnit::KeepCosts(std::int32_t level) {
     m_KeptCosts = {true, level, m_UnitData->SortieCost(), m_UnitData->ReinforceLevel().LevelUpCost(),
                    m_UnitData->HealCost()};
+    ForgetQuietPoints();
+}
+
+void TeamUnit::KeepQuietPoints() {
+    std::int32_t from = std::numeric_limits<std::int32_t>::min();
+    std::int32_t to = std::numeric_limits<std::int32_t>::max();
+    NarrowToHolding(m_SortieHearsPool, m_KeptCosts.sortie, from, to);
+    NarrowToHolding(m_ReinforceHearsPool, m_KeptCosts.reinforce, from, to);
+    NarrowToHolding(m_HealHearsPool, m_KeptCosts.heal, from, to);
+    m_QuietPoints = {from, to};
 }
 
 void TeamUnit::TellHandlers(const SortieCostPoints& points) {
@@ -146,9 +179,12 @@ void TeamUnit::TellHandlers(const SortieCostPoints& points) {
     // readiness the reinforce handler publishes may lead to a spend, or a
     // reinforce step, before the heal looks (a step spends from the pool,
     // whose value then comes here at once and keeps the new level's costs).
-    TellPoints(m_SortieHearsPool, points, m_KeptCosts.sortie);
-    TellPoints(m_ReinforceHearsPool, points, m_KeptCosts.reinforce);
-    TellPoints(m_HealHearsPool, points, m_KeptCosts.heal);
+    // Quiet points found meanwhile, by a value that came during an update,
+    // may miss what the update wrote after it: they are forgotten after each.
+    ForgetQuietPoints();
+    if (TellPoints(m_SortieHearsPool, points, m_KeptCosts.sortie)) ForgetQuietPoints();
+    if (TellPoints(m_ReinforceHearsPool, points, m_KeptCosts.reinforce)) ForgetQuietPoints();
+    if (TellPoints(m_HealHearsPool, points, m_KeptCosts.heal)) ForgetQuietPoints();
 }
 
 bool TeamUnit::TrySortieOrReinforce() {

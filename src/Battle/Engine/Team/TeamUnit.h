@@ -91,9 +91,12 @@ private:
     void ResistEvent();
     void WatchSpawns();
     void UpdateReadyCosts(const SortieCostPoints& points);
-    // Out of the common way: a new level's costs, and a value that crosses some cost.
+    // Out of the common way: a new level's costs, the quiet points found anew,
+    // and a value that crosses some cost.
     [[gnu::noinline]] void KeepCosts(std::int32_t level);
+    [[gnu::noinline]] void KeepQuietPoints();
     [[gnu::noinline]] void TellHandlers(const SortieCostPoints& points);
+    void ForgetQuietPoints() { m_QuietPoints = {}; }
 
     std::unique_ptr<BattleCharaSortie> m_Sortie;
     SkillList skills;
@@ -115,6 +118,16 @@ private:
         std::int32_t heal = 0;
     };
     KeptCosts m_KeptCosts;
+    // The points from `from` up to, not including, `to` at which every handler
+    // still told holds its readiness, found from the kept costs and the
+    // handlers' readiness: a value in them tells no handler. Forgotten at new
+    // costs and after every update of a handler (the only writes of its
+    // readiness); empty (from above to) until found.
+    struct QuietPoints {
+        std::int32_t from = 1;
+        std::int32_t to = 0;
+    };
+    QuietPoints m_QuietPoints;
     std::int32_t m_Index = 0;
     bool m_IsReadyCost = false;
     std::shared_ptr<IBattleUnitData> m_UnitData;

@@ -367,6 +367,58 @@ TEST_F(TeamTest, ReadinessFollowsThePointsAcrossEachCostOfTheCurrentReinforceLev
     EXPECT_EQ(Recorded(1).readiness.size(), told + 1);
 }
 
+// Values up and down around each of the three costs, each one twice in a row
+// (the second changes nothing), at one level and at the next.
+TEST_F(TeamTest, EachHandlersReadinessFollowsValuesUpAndDownAcrossItsCost) {
+    Start();
+    TeamUnit& slot = Slot(1);
+    const auto sheet = slot.UnitData();
+    const auto checkAround = [&](const char* level) {
+        const int costs[] = {sheet->SortieCost(), sheet->ReinforceLevel().LevelUpCost(), sheet->HealCost()};
+        std::vector<int> values{0, 100000};
+        for (const int cost : costs) {
+            for (const int value : {cost - 1, cost, cost + 1}) values.push_back(value);
+        }
+        const std::vector<int> upward = values;
+        values.insert(values.end(), upward.rbegin(), upward.rend());
+        for (const int value : values) {
+            for (int again = 0; again < 2; ++again) {
+                SetPoints(value);
+                EXPECT_EQ(slot.Sortie().IsReadyCost(), value >= costs[0]) << level << " at " << value;
+                EXPECT_EQ(slot.Reinforce().IsReadyCost(), value >= costs[1]) << level << " at " << value;
+                EXPECT_EQ(slot.Heal().IsReadyCost(), value >= costs[2]) << level << " at " << value;
+            }
+        }
+    };
+    checkAround("level 1");
+    SetPoints(1000);
+    ASSERT_TRUE(slot.TrySortieOrReinforce());
+    SetPoints(1000);
+    ASSERT_TRUE(slot.TrySortieOrReinforce());
+    ASSERT_EQ(sheet->ReinforceLevel().Level, 2);
+    checkAround("level 2");
+
+    // A listener that empties the pool as the reinforce handler turns ready:
+    // the value it publishes meanwhile reaches the handlers, and the heal,
+    // told after it, reads the points as they are then.
+    const int step = sheet->ReinforceLevel().LevelUpCost();
+    SetPoints(0);
+    bool emptied = false;
+    owner.Add(slot.Reinforce().OnChangeStateCanReinforce().Subscribe([&](const bool& ready) {
+        if (!ready || emptied) return;
+        emptied = true;
+        SetPoints(0);
+    }));
+    SetPoints(std::max(step, sheet->HealCost()));
+    EXPECT_TRUE(emptied);
+    EXPECT_EQ(Points(), 0);
+    EXPECT_FALSE(slot.Reinforce().IsReadyCost());
+    EXPECT_FALSE(slot.Heal().IsReadyCost());
+    SetPoints(step);
+    EXPECT_TRUE(slot.Reinforce().IsReadyCost());
+    EXPECT_EQ(slot.Heal().IsReadyCost(), step >= sheet->HealCost());
+}
+
 TEST_F(TeamTest, JudgesContinueRefillsEverySlot) {
     Start();
     SetPoints(1000);
