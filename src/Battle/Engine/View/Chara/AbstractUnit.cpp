@@ -232,11 +232,11 @@ public:
     void Join(AbstractUnit* view) {
         const std::type_info& type = typeid(*view);
         const bool rectKept = view->Rect() != nullptr;
-        view->m_StepKind = !rectKept                       ? AbstractUnit::StepKind::Other
-                           : type == typeid(ShortRangeUnit) ? AbstractUnit::StepKind::Melee
-                           : type == typeid(LongRangeUnit)  ? RangedKind(static_cast<const LongRangeUnit&>(*view))
-                                                            : AbstractUnit::StepKind::Other;
-        m_Steps.Join(view);
+        const StepKind kind = !rectKept                       ? StepKind::Other
+                              : type == typeid(ShortRangeUnit) ? StepKind::Melee
+                              : type == typeid(LongRangeUnit)  ? RangedKind(static_cast<const LongRangeUnit&>(*view))
+                                                               : StepKind::Other;
+        m_Steps.Join({view, kind});
         m_Clamps.Join({view, nullptr, view->LimitKind()});
         view->m_StepGroup = this;
     }
@@ -250,21 +250,30 @@ public:
     // of its side, and a ranged view inline takes the attack cycle of its test
     // and rules state.
     void Initialized(AbstractUnit& view) {
-        for (ClampMember* member = m_Clamps.begin(); member != m_Clamps.end(); ++member) {
-            if (member->view == &view) member->kind = view.LimitKind();
-        }
-        const AbstractUnit::StepKind kind = view.m_StepKind;
-        if (kind == AbstractUnit::StepKind::Ranged || kind == AbstractUnit::StepKind::RangedEnemy) {
-            view.m_StepKind = RangedKind(static_cast<const LongRangeUnit&>(view));
-        }
+        m_Clamps.ForEachOf(&view, [&view](ClampMember& member) { member.kind = view.LimitKind(); });
+        m_Steps.ForEachOf(&view, [&view](StepMember& member) {
+            if (member.kind == StepKind::Ranged || member.kind == StepKind::RangedEnemy) {
+                member.kind = RangedKind(static_cast<const LongRangeUnit&>(view));
+            }
+        });
     }
 
 private:
+    // How the frame step takes a member's OnTimeUpdate, chosen by the view's
+    // own class when it joins the step: inline for the lane's melee and ranged
+    // units whose rectangle is kept, so that the step reads nothing of them
+    // outside the view's walk data (not their virtual table), and through the
+    // virtual call for any other view. A ranged enemy with a rules state takes
+    // its attack cycle without asking for either (RangedEnemy), any other
+    // ranged view asks (Ranged). A member that left is Gone, and the places
+    // after the members are the End, so that the pass tells both by the kind
+    // it reads anyway, after the kinds of the views still there.
+    enum class StepKind : std::uint8_t { Melee, RangedEnemy, Ranged, Other, Gone, End };
+
     // The kind of step of a ranged view whose rectangle is kept.
-    static AbstractUnit::StepKind RangedKind(const LongRangeUnit& view) {
-        return view._individual && view._attackTest == LongRangeUnit::AttackTest::Enemy
-                   ? AbstractUnit::StepKind::RangedEnemy
-                   : AbstractUnit::StepKind::Ranged;
+    static StepKind RangedKind(const LongRangeUnit& view) {
+        return view._individual && view._attackTest == LongRangeUnit::AttackTest::Enemy ? StepKind::RangedEnemy
+                                                                                        : StepKind::Ranged;
     }
 
     // A melee unit's OnTimeUpdate is AbstractUnit's (it has none of its own)
@@ -273,6 +282,12 @@ private:
     static_assert(std::is_same_v<decltype(&ShortRangeUnit::OnTimeUpdate), void (AbstractUnit::*)(float)>,
                   "a melee unit's own OnTimeUpdate would have to be called here");
 
+    // What the frame step reads of a view: the view and its kind of step (an
+    // empty place is the End).
+    struct StepMember {
+        AbstractUnit* view = nullptr;
+        StepKind kind = StepKind::End;
+    };
     // What the late step reads of a view: its rectangle, once found, and the
     // kind of its limit (AbstractUnit::LimitKind()).
     struct ClampMember {
@@ -280,11 +295,14 @@ private:
         Engine::RectTransform* rect;
         std::uint8_t kind;
     };
-    static AbstractUnit*& ViewOf(AbstractUnit*& member) { return member; }
-    static AbstractUnit*& ViewOf(ClampMember& member) { return member.view; }
+    static AbstractUnit* ViewOf(const StepMember& member) { return member.view; }
+    static AbstractUnit* ViewOf(const ClampMember& member) { return member.view; }
     // A member that leaves reads nothing of its view again, its rectangle
     // included.
-    static void Clear(AbstractUnit*& member) { member = nullptr; }
+    static void Clear(StepMember& member) {
+        member.view = nullptr;
+        member.kind = StepKind::Gone;
+    }
     static void Clear(ClampMember& member) {
         member.view = nullptr;
         member.rect = nullptr;
@@ -302,28 +320,41 @@ private:
     // where it is while the pass walks it.
     template <class Member>
     struct Pass {
-        // The members, followed by kAhead empty places (as a member that left
-        // leaves): the step's asks ahead and the late step's scan run into
+        // The members, followed by kAfter empty places (as a member that left
+        // leaves, but for the step's kind): the step's asks ahead, kAhead
+        // places past the one it reads, and the late step's scan run into
         // them at the end instead of testing for it.
         static constexpr std::size_t kAhead = 2;
-        std::vector<Member> places = std::vector<Member>(kAhead);
+        static constexpr std::size_t kAfter = kAhead + 1;
+        std::vector<Member> places = std::vector<Member>(kAfter);
         std::vector<Member> joining;
         bool running = false;
         bool hasGaps = false;
 
         Member* begin() noexcept { return places.data(); }
-        Member* end() noexcept { return places.data() + (places.size() - kAhead); }
+        Member* end() noexcept { return places.data() + (places.size() - kAfter); }
 
         void Join(const Member& member) {
             if (running) {
                 joining.push_back(member);
             } else {
-                places.insert(places.end() - kAhead, member);
+                places.insert(places.end() - kAfter, member);
+            }
+        }
+
+        // `change` on the view's member, waiting to join or not.
+        template <class Change>
+        void ForEachOf(const AbstractUnit* view, Change change) {
+            for (Member* member = begin(); member != end(); ++member) {
+                if (ViewOf(*member) == view) change(*member);
+            }
+            for (Member& member : joining) {
+                if (ViewOf(member) == view) change(member);
             }
         }
 
         void Leave(AbstractUnit* view) noexcept {
-            const auto isView = [view](Member& member) { return ViewOf(member) == view; };
+            const auto isView = [view](const Member& member) { return ViewOf(member) == view; };
             Member* const found = std::find_if(begin(), end(), isView);
             if (found == end()) {
                 std::erase_if(joining, isView);
@@ -337,20 +368,18 @@ private:
             }
         }
 
-        // Runs `work` on each view still there; the step asks two members
-        // ahead (an empty place near the end) for the view's line that holds
-        // the step's data.
+        // Runs `work` on each place, members that left included, until it
+        // says (false) that it has reached the first empty place after the
+        // members; the step asks kAhead places ahead (an empty place near the
+        // end) for the view's line that holds the step's data.
         template <class Work>
         void Run(Work work) {
             if (running) return;
             running = true;
-            Member* const stop = end();
-            for (Member* at = begin(); at != stop; ++at) {
-                AskAhead(at[kAhead]);
-                AbstractUnit* const view = *at;
-                if (!view) continue;
+            for (Member* at = begin();; ++at) {
+                AskAhead(ViewOf(at[kAhead]));
                 try {
-                    work(view);
+                    if (!work(*at)) break;
                 } catch (...) {
                     Dropped(*at);
                 }
@@ -397,14 +426,14 @@ private:
         }
         void End() {
             if (hasGaps) {
-                const auto members = places.end() - kAhead;
+                const auto members = places.end() - kAfter;
                 places.erase(std::remove_if(places.begin(), members,
                                             [](Member& member) { return ViewOf(member) == nullptr; }),
                              members);
                 hasGaps = false;
             }
             if (!joining.empty()) {
-                places.insert(places.end() - kAhead, joining.begin(), joining.end());
+                places.insert(places.end() - kAfter, joining.begin(), joining.end());
                 joining.clear();
             }
             running = false;
@@ -424,20 +453,24 @@ private:
         AbstractUnit::StepReads reads{front};
         // Melee units, the most, are told apart first. Always inline, into the
         // pass's loop.
-        m_Steps.Run([dt, &reads](AbstractUnit* view) __attribute__((always_inline)) {
-            const AbstractUnit::StepKind kind = view->m_StepKind;
-            if (kind == AbstractUnit::StepKind::Melee) [[likely]] {
+        m_Steps.Run([dt, &reads](const StepMember& member) __attribute__((always_inline)) {
+            const StepKind kind = member.kind;
+            AbstractUnit* const view = member.view;
+            if (kind == StepKind::Melee) [[likely]] {
                 view->OwnStep<true>(dt, reads);
-            } else if (kind == AbstractUnit::StepKind::RangedEnemy) {
+            } else if (kind == StepKind::RangedEnemy) {
                 view->OwnStep<true>(dt, reads);
                 static_cast<LongRangeUnit*>(view)->StepAttackCycle<LongRangeUnit::Known::EnemyWithState>(reads);
-            } else if (kind == AbstractUnit::StepKind::Ranged) {
+            } else if (kind == StepKind::Ranged) {
                 view->OwnStep<true>(dt, reads);
                 static_cast<LongRangeUnit*>(view)->StepAttackCycle<LongRangeUnit::Known::RectKept>(reads);
-            } else {
+            } else if (kind == StepKind::Other) {
                 reads.Forget();
                 view->OnTimeUpdate(dt);
+            } else if (kind == StepKind::End) {
+                return false;
             }
+            return true;
         });
     }
 
@@ -460,7 +493,7 @@ private:
     static inline std::weak_ptr<StepGroup> s_current;
 
     std::weak_ptr<AppBattle::IUpdater> m_Updater;
-    Pass<AbstractUnit*> m_Steps;
+    Pass<StepMember> m_Steps;
     Pass<ClampMember> m_Clamps;
     Rx::CompositeDisposable m_Subscriptions;
 };

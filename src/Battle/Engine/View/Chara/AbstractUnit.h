@@ -259,19 +259,10 @@ protected:
     Rx::Subject<Rx::Unit> knockBackReturnedSubject;
 
 private:
-    // What every frame's walk and late step read sits together from here: the
-    // late step's clamp reads only the first sixteen bytes of the view.
+    // What every frame's walk reads sits together from here (how the frame
+    // step takes the view is kept with the step's own list of it).
     alignas(16) mutable Engine::RectTransform* m_Rect = nullptr;
     bool m_IsBastion = false;
-    // How the frame step takes the view's OnTimeUpdate, chosen by the view's
-    // own class when it joins the step: inline for the lane's melee and ranged
-    // units whose rectangle is kept, so that the step reads nothing of them
-    // outside this block (not their virtual table), and through the virtual
-    // call for any other view.
-    // A ranged enemy with a rules state takes its attack cycle without
-    // asking for either (RangedEnemy), any other ranged view asks (Ranged).
-    enum class StepKind : std::uint8_t { Melee, RangedEnemy, Ranged, Other };
-    StepKind m_StepKind = StepKind::Other;
 
 protected:
     bool _isEnemy = false;
