@@ -124,18 +124,19 @@ void Effect::Tick(float deltaSeconds) {
 // goes through the whole tick, which checks the listening again.
 void Effect::TickReceiver::RunTick(void* target, const float& deltaSeconds) {
     Effect& effect = *static_cast<Effect*>(target);
-    switch (effect.tickWork) {
-    case TickWork::None:
-        if (effect.TargetStillLives()) return;
-        break;
-    case TickWork::Countdown:
+    // The most common tick of all: nothing to do, the target found living at
+    // the count as it stands.
+    if (effect.m_QuietAt == AppBattle::IndividualUnitData::HpEndings()) return;
+    if (effect.tickWork == TickWork::Countdown) {
         if (effect.TargetStillLives() && effect.m_Remaining.IsRunning()) {
             effect.m_Remaining.Lose(deltaSeconds);
             return;
         }
-        break;
-    case TickWork::Whole:
-        break;
+    } else if (effect.tickWork == TickWork::None) {
+        if (effect.TargetStillLives()) {
+            effect.m_QuietAt = effect.m_SeenHpEndings;
+            return;
+        }
     }
     effect.Tick(deltaSeconds);
 }

@@ -143,6 +143,8 @@ private:
     // nothing, or only the counting down of its time limit; a revoked or
     // terminated effect takes the whole tick, which ends its listening.
     enum class TickWork : std::uint8_t { Whole, None, Countdown };
+    // A count of HP endings the rules states never reach.
+    static constexpr std::uint64_t kNoHpEndings = ~std::uint64_t{0};
     TickWork tickWork = TickWork::Whole;
     // The activations have found the effect not listening: they are ignored
     // until a fresh condition starts over.
@@ -152,7 +154,11 @@ private:
     // The rules states' count of HP endings (IndividualUnitData::HpEndings)
     // when the target was last found living with HP above 0: while the count
     // stays there, it still is.
-    std::uint64_t m_SeenHpEndings = ~std::uint64_t{0};
+    std::uint64_t m_SeenHpEndings = kNoHpEndings;
+    // The same count while the tick has nothing to do (TickWork::None) and has
+    // found the target living at it, so that such a tick is one compare;
+    // kNoHpEndings otherwise.
+    std::uint64_t m_QuietAt = kNoHpEndings;
     ValidCondition::IValidCondition* validCondition = nullptr;
     const EndCondition::IEndCondition* endCondition = nullptr;
 
@@ -181,13 +187,15 @@ private:
     [[gnu::noinline]] void Tick(float deltaSeconds);
     void EndByCondition();
     // Works out tickWork again after conditionTicks, endCanEnd, counted,
-    // isRevoked or isTerminated changed.
+    // isRevoked or isTerminated changed (a tick with something to do is never
+    // quiet).
     void Settle() {
         tickWork = isRevoked || isTerminated ? TickWork::Whole
                    : conditionTicks          ? TickWork::Whole
                    : counted                 ? TickWork::Countdown
                    : endCanEnd               ? TickWork::Whole
                                              : TickWork::None;
+        if (tickWork != TickWork::None) m_QuietAt = kNoHpEndings;
     }
 
     // The updater this effect ticks on (null without one).

@@ -218,6 +218,27 @@ TEST_F(SkillConditionTest, ACountEndsAfterItsLastApplicationAndANoneConditionNev
     EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
 }
 
+// An effect waiting for an attack has nothing to do at its ticks; the attack
+// that applies it for the last time gives its next tick the end to find,
+// however long it waited before.
+TEST_F(SkillConditionTest, AnEffectThatWaitedThroughManyTicksEndsAtTheTickAfterItsLastApplication) {
+    for (const int waited : {1, 2, 30}) {
+        SCOPED_TRACE(waited);
+        const auto unit = Unit(1);
+        const auto onAttack = EffectProvider::Get(
+            nullptr, unit, Definition(EffectType::AttackUp, 1000, ConditionType::OnAttack, 0, EndType::Count, 1),
+            Engine::NewGuid());
+        Applications applied(*onAttack);
+        fake->Tick(1.0f / 60, waited);
+        EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+        unit->PreAttack();
+        EXPECT_EQ(applied.count, 1);
+        EXPECT_EQ(unit->SkillStatus().Effects().size(), 1u);
+        fake->Tick();
+        EXPECT_TRUE(unit->SkillStatus().Effects().empty());
+    }
+}
+
 TEST_F(SkillConditionTest, OnDamageOfARangedGuardHearsOnlyRangedHitsAndActsOnThem) {
     const auto unit = Unit(1); // 10,000 HP
     const auto effect = EffectProvider::Get(
