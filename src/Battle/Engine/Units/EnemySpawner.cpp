@@ -64,12 +64,15 @@ bool EnemySpawner::CountLimited() const {
     return false;
 }
 
+bool EnemySpawner::RefusedAtLimit() {
+    if (!IsLimited()) return false;
+    spawnFailedSubject.OnNext(Rx::Unit{});
+    return true;
+}
+
 bool EnemySpawner::TrySpawn(const std::shared_ptr<IBattleUnitData>& unitData, Engine::Handle<UnitBase>& instance) {
     instance = {};
-    if (IsLimited()) {
-        spawnFailedSubject.OnNext(Rx::Unit{});
-        return false;
-    }
+    if (RefusedAtLimit()) return false;
     instance = Spawn(unitData);
     return true;
 }
@@ -115,14 +118,15 @@ void EnemySpawner::OnUpdate() {
     // Indexed: a spawn's listeners may start a new wave, which replaces the rows.
     for (std::size_t i = 0; i < spawnTargets.size(); ++i) {
         // The row's own condition is asked; a share of it is taken only for a
-        // spawn, whose listeners may replace the row.
+        // spawn, whose listeners may replace the row. At the cap, as mostly, the
+        // row's sheet is not looked up: nothing would be made of it.
         const auto& due = spawnTargets[i].SpawnCondition();
         if (!due || !due->CanSpawn()) continue;
+        if (RefusedAtLimit()) break;
         const auto condition = due;
         const auto sheet =
             unitDataProvider ? unitDataProvider->GetEnemy(spawnTargets[i].BattleStageEnemy()->Id()) : nullptr;
-        Engine::Handle<UnitBase> instance;
-        if (!TrySpawn(sheet, instance)) break;
+        Spawn(sheet);
         if (condition->SpawnTimer()) condition->SpawnTimer()->reset();
         condition->AddSpawnedCount();
     }

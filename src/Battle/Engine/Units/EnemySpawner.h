@@ -97,6 +97,8 @@ public:
 
 private:
     void OnUpdate();
+    // At the limit: reports OnSpawnFailed and says so.
+    bool RefusedAtLimit();
     // The count behind IsLimited, read off the units.
     bool CountLimited() const;
 
