@@ -447,6 +447,7 @@ void AnimationClip::Compile() {
     m_held.reset();
     m_heldPause = 0;
     m_heldSteps.clear();
+    m_firstHeldRunAllThere = nullptr;
     const bool holds =
         m_curveCount > 0 && m_curveCount <= kMaxHeldCurves &&
         std::none_of(m_steps.begin(), m_steps.end() - 1, [](const Step& step) { return step.write == Into::Single; });
@@ -464,6 +465,7 @@ void AnimationClip::Compile() {
         m_heldSteps.push_back(held);
         values += step.count;
     }
+    m_firstHeldRunAllThere = m_heldSteps.front().run;
     FuseHeldRuns();
 }
 
@@ -606,7 +608,7 @@ template <class Step>
 
 } // namespace
 
-template <AnimationClip::Into write, unsigned axes>
+template <AnimationClip::Into write, unsigned axes, bool there>
 [[gnu::always_inline]] inline void AnimationClip::WriteStep(Component* component, const float* values) noexcept {
     if constexpr (write == Into::Position) {
         auto& transform = *static_cast<Transform*>(component);
@@ -620,19 +622,19 @@ template <AnimationClip::Into write, unsigned axes>
         auto& transform = *static_cast<Transform*>(component);
         transform.SetLocalEulerAngles(WithAxes<axes>(transform.localEulerAngles(), values));
     } else if constexpr (write == Into::Anchored && axes == 2) {
-        if (auto* rect = static_cast<RectTransform*>(component)) {
+        if (auto* rect = static_cast<RectTransform*>(component); there || rect) {
             rect->SetAnchoredPosition(WithY(rect->anchoredPosition(), values[0]));
         }
     } else if constexpr (write == Into::Anchored) {
-        if (auto* rect = static_cast<RectTransform*>(component)) {
+        if (auto* rect = static_cast<RectTransform*>(component); there || rect) {
             rect->SetAnchoredPosition(WithAxes<axes>(rect->anchoredPosition(), values));
         }
     } else if constexpr (write == Into::Size) {
-        if (auto* rect = static_cast<RectTransform*>(component)) {
+        if (auto* rect = static_cast<RectTransform*>(component); there || rect) {
             rect->SetSizeDelta(WithAxes<axes>(rect->sizeDelta(), values));
         }
     } else if constexpr (write == Into::Color) {
-        if (auto* graphic = static_cast<Graphic*>(component)) {
+        if (auto* graphic = static_cast<Graphic*>(component); there || graphic) {
             if constexpr (axes == 8) {
                 graphic->SetColorAlpha(values[0]);
             } else {
@@ -640,7 +642,7 @@ template <AnimationClip::Into write, unsigned axes>
             }
         }
     } else if constexpr (write == Into::Group) {
-        if (auto* group = static_cast<CanvasGroup*>(component)) {
+        if (auto* group = static_cast<CanvasGroup*>(component); there || group) {
             group->SetAlpha(values[0]);
         }
     }
@@ -676,18 +678,18 @@ void AnimationClip::RunHeld(const HeldStep* at, AnimationBindings::Target* targe
 
 void AnimationClip::RunHeldNone(const HeldStep*, AnimationBindings::Target*, const float*) {}
 
-template <AnimationClip::Into write, unsigned axes, std::size_t curve>
+template <bool allThere, AnimationClip::Into write, unsigned axes, std::size_t curve>
 [[gnu::always_inline]] inline void AnimationClip::WriteHeld(HeldWrite<write, axes, curve>,
                                                             const AnimationBindings::Target* targets,
                                                             const float* values) noexcept {
-    WriteStep<write, axes>(targets[curve].component, values + curve);
+    WriteStep<write, axes, allThere>(targets[curve].component, values + curve);
 }
 
-template <class... Writes>
+template <bool allThere, class... Writes>
 [[gnu::always_inline]] inline void AnimationClip::WriteHeldRun(HeldWrites<Writes...>,
                                                                const AnimationBindings::Target* targets,
                                                                const float* values) noexcept {
-    (WriteHeld(Writes{}, targets, values), ...);
+    (WriteHeld<allThere>(Writes{}, targets, values), ...);
 }
 
 // Flattened: the writes' setters are inlined into the run, so that a frame
@@ -695,19 +697,20 @@ template <class... Writes>
 template <bool ends, AnimationClip::RunStart start, class Writes>
 [[gnu::flatten]] void AnimationClip::RunHeldRun(const HeldStep* at, AnimationBindings::Target* targets,
                                                 const float* values) {
-    constexpr bool first = start == RunStart::First;
+    constexpr bool allThere = start == RunStart::FirstAllThere;
+    constexpr bool first = start == RunStart::First || allThere;
     const std::uint32_t curve = first ? 0 : at->binding;
     // Only the first step of the run opens its object, if any step does;
     // its skip passes the whole run, to the last step when the run ends the
     // sample.
-    if (start != RunStart::Within && Gone(targets[curve])) {
+    if (start != RunStart::Within && (allThere ? targets[curve].object->IsDestroying() : Gone(targets[curve]))) {
         if constexpr (!ends) {
             const HeldStep* const next = at + at->skip;
             return next->run(next, targets, values);
         }
         return;
     }
-    WriteHeldRun(Writes{}, targets + curve, values + (first ? 0 : at->values));
+    WriteHeldRun<allThere>(Writes{}, targets + curve, values + (first ? 0 : at->values));
     if constexpr (!ends) {
         const HeldStep* const next = at + Writes::kSteps;
         return next->run(next, targets, values);
@@ -715,18 +718,18 @@ template <bool ends, AnimationClip::RunStart start, class Writes>
 }
 
 template <class Writes>
-constexpr std::array<std::array<AnimationClip::RunHeldStep, 3>, 2> AnimationClip::RoutinesOfRun() noexcept {
+constexpr std::array<std::array<AnimationClip::RunHeldStep, 4>, 2> AnimationClip::RoutinesOfRun() noexcept {
     return {{{&RunHeldRun<false, RunStart::Within, Writes>, &RunHeldRun<false, RunStart::Opens, Writes>,
-              &RunHeldRun<false, RunStart::First, Writes>},
+              &RunHeldRun<false, RunStart::First, Writes>, &RunHeldRun<false, RunStart::FirstAllThere, Writes>},
              {&RunHeldRun<true, RunStart::Within, Writes>, &RunHeldRun<true, RunStart::Opens, Writes>,
-              &RunHeldRun<true, RunStart::First, Writes>}}};
+              &RunHeldRun<true, RunStart::First, Writes>, &RunHeldRun<true, RunStart::FirstAllThere, Writes>}}};
 }
 
 void AnimationClip::FuseHeldRuns() {
     // A run: its routines, by whether it ends the sample and where it
     // starts, and the write and axes of each of its steps.
     struct Run {
-        std::array<std::array<RunHeldStep, 3>, 2> routines;
+        std::array<std::array<RunHeldStep, 4>, 2> routines;
         std::size_t count;
         std::array<Into, 3> writes;
         std::array<std::uint8_t, 3> masks;
@@ -769,7 +772,11 @@ void AnimationClip::FuseHeldRuns() {
                 const RunStart start = !step.opensObject ? RunStart::Within
                                        : step.binding == 0 && m_heldSteps[first].values == 0 ? RunStart::First
                                                                                              : RunStart::Opens;
-                m_heldSteps[first].run = run.routines[first + run.count == steps][static_cast<std::size_t>(start)];
+                const auto& routines = run.routines[first + run.count == steps];
+                m_heldSteps[first].run = routines[static_cast<std::size_t>(start)];
+                if (first == 0) {
+                    m_firstHeldRunAllThere = routines[static_cast<std::size_t>(RunStart::FirstAllThere)];
+                }
                 first += run.count - 1;
                 break;
             }
@@ -864,10 +871,12 @@ AnimationClip::HeldValues::Line* AnimationClip::Hold(float time, std::uint32_t* 
         }
         held.used = 0;
         m_heldHits = 0;
+        // Bindings noted before may keep a line that is free now: each takes
+        // its next sample out of line, where it keeps one in use (NoteHeld).
+        ++s_heldChanges;
     };
     if (!m_held) {
         m_held = std::make_unique<HeldValues>();
-        // Every line's next one is itself until a time follows it.
         m_held->lines = std::make_unique<HeldValues::Line[]>(HeldValues::kSlots);
         empty(*m_held);
         m_heldNow = m_loop ? nullptr : m_held.get();
@@ -894,6 +903,9 @@ AnimationClip::HeldValues::Line* AnimationClip::Hold(float time, std::uint32_t* 
     }
     HeldValues::Line& line = held.lines[slot];
     line.tag = bits;
+    // A line's next one is itself until a time follows it: never a line
+    // freed since.
+    line.next = 0;
     ++held.used;
     for (std::size_t i = 0; i + 1 < m_steps.size(); ++i) {
         const Step& step = m_steps[i];
@@ -933,24 +945,29 @@ void AnimationClip::SampleBound(float seconds, AnimationBindings& bindings) cons
         bindings.m_checkedAt = generation;
         bindings.m_heldAt = generation + changes;
     }
-    // ClipTime for a clip that does not loop: never a NaN.
-    const float time = HeldWithin(seconds);
-    const auto bits = std::bit_cast<std::uint32_t>(time);
     // The time most often follows the last one as it did before, on the
-    // line that one names; else it is searched for.
+    // line that one names; else it is searched for. That line is in use (see
+    // NoteHeld), so its time is a clip time of a clip that does not loop,
+    // from +0 up to the length, each its own clip time: seconds of its bits
+    // are its time, and need not be held within the clip first.
     HeldValues::Line* const last = bindings.m_heldLine;
     HeldValues::Line* line = last->Next();
-    if (line->tag != bits) [[unlikely]] {
-        line = m_heldNow->Find(bits);
-        if (!line) {
-            return SampleAt(time, bindings);
+    if (line->tag != std::bit_cast<std::uint32_t>(seconds)) [[unlikely]] {
+        // ClipTime for a clip that does not loop: never a NaN.
+        const float time = HeldWithin(seconds);
+        const auto bits = std::bit_cast<std::uint32_t>(time);
+        if (line->tag != bits) {
+            line = m_heldNow->Find(bits);
+            if (!line) {
+                return SampleAt(time, bindings);
+            }
+            last->SetNext(line);
         }
-        last->SetNext(line);
     }
     ++m_heldHits;
     bindings.m_heldLine = line;
     const HeldStep* const first = m_heldSteps.data();
-    return first->run(first, bindings.Targets(), line->values);
+    return reinterpret_cast<RunHeldStep>(bindings.m_heldRun)(first, bindings.Targets(), line->values);
 }
 
 void AnimationClip::SampleOutOfLine(const GameObject& root, float seconds, AnimationBindings& bindings) const {
@@ -962,16 +979,28 @@ void AnimationClip::SampleOutOfLine(const GameObject& root, float seconds, Anima
 void AnimationClip::NoteHeld(AnimationBindings& bindings) const noexcept {
     // Current if no write of the sample changed the trees or the clip (a clip
     // whose values are held runs no code of others, but the values may have
-    // been read from the keys, the steps' writes included).
+    // been read from the keys, the steps' writes included). Noted only with a
+    // last line in use, which names one in use as its next (lines are freed
+    // all at once, and none noted before stays so): a sample at a time held
+    // (SampleBound) then finds no free line there. Bindings whose last line
+    // is free are noted at a later sample that keeps one.
     const std::uint64_t generation = Detail::HierarchyGeneration();
     if (m_heldNow && bindings.m_clip == this && bindings.m_count == m_curveCount &&
-        bindings.m_checkedAt == generation) {
-        if (!m_heldNow->Has(bindings.m_heldLine)) {
-            bindings.m_heldLine = &m_heldNow->lines[0];
-        }
+        bindings.m_checkedAt == generation && m_heldNow->Has(bindings.m_heldLine) &&
+        bindings.m_heldLine->tag != HeldValues::kFree) {
+        bindings.m_heldRun = reinterpret_cast<void (*)()>(FirstHeldRun(bindings));
         bindings.m_heldChanges = s_heldChanges;
         bindings.m_heldAt = generation + s_heldChanges;
     }
+}
+
+AnimationClip::RunHeldStep AnimationClip::FirstHeldRun(const AnimationBindings& bindings) const noexcept {
+    // Every held write goes to a component (none is of the active flag).
+    const AnimationBindings::Target* const targets = bindings.m_targets;
+    const bool allThere = std::all_of(targets, targets + bindings.m_count, [](const AnimationBindings::Target& target) {
+        return target.object && target.component;
+    });
+    return allThere ? m_firstHeldRunAllThere : m_heldSteps.front().run;
 }
 
 void AnimationClip::SampleAt(float time, AnimationBindings& bindings) const {

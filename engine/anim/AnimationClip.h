@@ -228,6 +228,11 @@ private:
     // clip noted in m_heldAt while that is not 0: where the next time's line
     // is looked for first.
     Detail::HeldLine* m_heldLine = nullptr;
+    // The routine a sample of that clip at a time held starts with, as the
+    // targets found fit it (AnimationClip::FirstHeldRun), while m_heldAt
+    // is not 0: the targets then stay as they are. Kept as a plain function
+    // pointer, the clip's routine type cast back where it is called.
+    void (*m_heldRun)() = nullptr;
     const GameObject* m_root = nullptr;
     // The hierarchy generation when the root's subtree shape was last found
     // to be m_shape: while the generation stays, no tree has changed shape,
@@ -235,8 +240,8 @@ private:
     std::uint64_t m_checkedAt = 0;
     std::uint64_t m_shape = 0; // the root's subtree shape when bound
     std::uint64_t m_heldChanges = 0;
-    std::uint32_t m_count = 0;
     std::array<Target, kInlineTargets> m_inline{};
+    std::uint32_t m_count = 0;
     std::array<std::uint32_t, kInlineTargets> m_inlineHints{};
     // The clip that bound them, which the frames of a steady play do not read.
     const AnimationClip* m_clip = nullptr;
@@ -310,7 +315,7 @@ private:
     float HeldWithin(float seconds) const noexcept;
     // Notes in `bindings`, after a sample through them, that they are
     // current for this clip while its values are held (see m_heldAt), when
-    // they are.
+    // they are, with the routine their held samples start with.
     void NoteHeld(AnimationBindings& bindings) const noexcept;
     // m_heldNow goes: no bindings noted before may take the held values
     // without their checks.
@@ -453,6 +458,9 @@ private:
     // Keeps `line`, just sampled through `bindings`, as their last one, and
     // as the one that follows the last they kept when that is one of m_held.
     void FollowHeld(AnimationBindings& bindings, HeldValues::Line* line) const noexcept;
+    // The routine a held sample through `bindings`, current for this clip,
+    // starts with (see NoteHeld).
+    RunHeldStep FirstHeldRun(const AnimationBindings& bindings) const noexcept;
     template <Into write, unsigned axes>
     static void RunHeld(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
     static void RunHeldNone(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
@@ -484,19 +492,24 @@ private:
         // curves and values the first ones: a run that starts there finds
         // them without reading the step.
         First,
+        // The same, through bindings that found every curve's object and
+        // component (see FirstHeldRun): the run asks only whether its object
+        // is being destroyed, and writes its values without asking whether
+        // the components are there.
+        FirstAllThere,
     };
     template <bool ends, RunStart start, class Writes>
     static void RunHeldRun(const HeldStep* step, AnimationBindings::Target* targets, const float* values);
     // The routines of a run of the writes `Writes`: [ends][start].
     template <class Writes>
-    static constexpr std::array<std::array<RunHeldStep, 3>, 2> RoutinesOfRun() noexcept;
-    template <class... Writes>
+    static constexpr std::array<std::array<RunHeldStep, 4>, 2> RoutinesOfRun() noexcept;
+    template <bool allThere, class... Writes>
     static void WriteHeldRun(HeldWrites<Writes...>, const AnimationBindings::Target* targets,
                              const float* values) noexcept;
     // Writes the values of the write's curves, from `values`, to the
     // component of its first curve's target, both counted from the run's
-    // first curve.
-    template <Into write, unsigned axes, std::size_t curve>
+    // first curve; `allThere` when that component is known to be there.
+    template <bool allThere, Into write, unsigned axes, std::size_t curve>
     static void WriteHeld(HeldWrite<write, axes, curve>, const AnimationBindings::Target* targets,
                           const float* values) noexcept;
     // Gives the held steps the routines of the runs they start.
@@ -524,8 +537,9 @@ private:
     // The routines of a step of the write `write` whose curves key `axes`.
     template <Into write>
     static Routines RoutinesOf(unsigned axes) noexcept;
-    // Writes a step's values, one for each of the axes `axes`, to `component`.
-    template <Into write, unsigned axes>
+    // Writes a step's values, one for each of the axes `axes`, to `component`
+    // (which may be null, unless `there`).
+    template <Into write, unsigned axes, bool there = false>
     static void WriteStep(Component* component, const float* values) noexcept;
     // How many fields the value `write` writes has.
     template <Into write>
@@ -544,6 +558,10 @@ private:
     mutable std::uint32_t m_heldPause = 0;
     std::vector<Step> m_steps;
     std::vector<HeldStep> m_heldSteps; // empty when the clip's values are not held
+    // The routine of the first held step for bindings whose every target has
+    // its object and component: that of a run made for them when the step
+    // starts one, else the step's own.
+    RunHeldStep m_firstHeldRunAllThere = nullptr;
     mutable std::unique_ptr<HeldValues> m_held;
     // m_held while a sample through bindings looks its time up there first:
     // null for a clip that loops (its samples go out of line) and while the

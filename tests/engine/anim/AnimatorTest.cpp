@@ -1201,6 +1201,102 @@ TEST_F(AnimatorTest, AnAnimatorPlayingARunThatIsTheWholeClipShowsWhatItsPoseAppl
     EXPECT_EQ(shown->GetCurrentStateTime(0), 3 * kFrame);
 }
 
+// An animator playing the damage number's run on a value that lacks some of
+// what the run writes (no value at all, a plain transform, no graphic) writes
+// what there is, frame by frame as the clip's pose applied to a twin does,
+// also after the value is made again with the rectangle and graphic it
+// lacked, or without them.
+TEST_F(AnimatorTest, AnAnimatorPlayingARunOnAValueLackingSomeOfItsTargetsWritesWhatThereIs) {
+    auto clip = std::make_shared<AnimationClip>("Rise", 0.8f, false);
+    clip->AddCurve("Value", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}})
+        .AddCurve("Value", AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+        .AddCurve("Value", AnimatedProperty::LocalScaleY, {{0.0f, 1.3f}, {0.1f, 0.9f}})
+        .AddCurve("Value", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.25f, 0.5f}, {0.8f, 0.0f}});
+    enum class Value { Missing, Plain, NoGraphic, Whole };
+    const auto makeValue = [](const Handle<Engine::GameObject>& popup, Value kind) {
+        if (kind == Value::Missing) {
+            return Handle<Engine::GameObject>();
+        }
+        const auto value = kind == Value::Plain
+                               ? Engine::GameObject::Create("Value", popup->transform())
+                               : Engine::GameObject::Create<Engine::RectTransform>("Value", popup->transform());
+        if (kind != Value::NoGraphic) {
+            value->AddComponent<Engine::Image>();
+        }
+        return value;
+    };
+    const auto popup = Engine::GameObject::Create<Engine::RectTransform>("Popup");
+    const auto twin = Engine::GameObject::Create<Engine::RectTransform>("Twin");
+    const auto shown = popup->AddComponent<Animator>();
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddState("Rise", clip);
+    shown->SetRuntimeAnimatorController(controller);
+    Handle<Engine::GameObject> value, twinValue;
+    for (const Value kind : {Value::Whole, Value::NoGraphic, Value::Missing, Value::Plain, Value::Whole,
+                             Value::Missing, Value::Whole}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        if (value) {
+            Engine::Object::DestroyImmediate(value);
+            Engine::Object::DestroyImmediate(twinValue);
+        }
+        value = makeValue(popup, kind);
+        twinValue = makeValue(twin, kind);
+        shown->Play("Rise", 0, 0.0f);
+        shown->Update(0.0f);
+        for (int frame = 0; frame < 6; ++frame) {
+            Frame(kFrame / 2);
+            Engine::AnimationPose pose;
+            clip->Sample(*twin, shown->GetCurrentStateTime(0), pose);
+            AnimationClip::Apply(pose);
+            if (value) {
+                EXPECT_TRUE(Shown(value) == Shown(twinValue)) << "at " << shown->GetCurrentStateTime(0);
+            }
+        }
+        if (value) {
+            EXPECT_EQ(value->transform()->localScale().y, 0.9f);
+        }
+    }
+    EXPECT_EQ(value->GetComponent<Engine::Image>()->color().a, 0.625f);
+}
+
+// Bindings that kept a line of the clip's kept times, sampled once those
+// were emptied, at seconds whose bits are those of a free line (a NaN of
+// that payload, which holds the clip at its start), show the clip's start:
+// when the times were emptied as found often enough to keep, and when they
+// were not, so that the keys were read for a while, and that while is over.
+TEST_F(AnimatorTest, BindingsWhoseKeptTimeWasEmptiedShowTheTimeSampled) {
+    constexpr float kFreeLine = std::bit_cast<float>(0xFFFFFFFFu);
+    constexpr int kKeysWhile = 4096; // samples after times not found again
+    for (const auto& [reads, samplesAfter] : {std::pair{3, 0}, std::pair{1, kKeysWhile}}) {
+        SCOPED_TRACE(reads);
+        auto clip = std::make_shared<AnimationClip>("Rise", 0.8f, false);
+        clip->AddCurve("Panel", AnimatedProperty::AnchoredPositionY, {{0.0f, 0.0f}, {0.5f, 60.0f}})
+            .AddCurve("Panel", AnimatedProperty::LocalScaleX, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+            .AddCurve("Panel", AnimatedProperty::LocalScaleY, {{0.0f, 1.4f}, {0.1f, 1.0f}})
+            .AddCurve("Panel", AnimatedProperty::ColorA, {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.8f, 0.0f}});
+        Tree kept("Kept");
+        Tree other("Other");
+        Tree applied("Applied");
+        Engine::AnimationBindings keptBindings;
+        Engine::AnimationBindings otherBindings;
+        SampleBothWays(*clip, *kept.root, keptBindings, *applied.root, 0.7f);
+        // Other times, each read `reads` times, up to the one that empties
+        // the kept ones (half of their 256 places, the kept bindings' own
+        // time among them).
+        for (int i = 1; i <= 128; ++i) {
+            for (int read = 0; read < reads; ++read) {
+                SampleBothWays(*clip, *other.root, otherBindings, *applied.root, static_cast<float>(i) * 0.001f);
+            }
+        }
+        for (int i = 0; i < samplesAfter; ++i) {
+            clip->SampleAnimation(*kept.root, 0.7f, keptBindings);
+        }
+        SampleBothWays(*clip, *kept.root, keptBindings, *applied.root, kFreeLine);
+        EXPECT_TRUE(Shown(kept.panel) == Shown(applied.panel));
+        EXPECT_EQ(kept.panel->transform()->localScale().y, 1.4f);
+    }
+}
+
 TEST(AnimationCurveTest, AHintedEvaluationAnswersAsASearchInAnyOrderOfTimes) {
     // Two keys at 1 s: the later one holds from 1 s on.
     const Engine::AnimationCurve curve{{0.0f, 0.0f}, {1.0f, 10.0f}, {1.0f, 20.0f}, {2.0f, 0.0f}, {4.0f, 4.0f}};
