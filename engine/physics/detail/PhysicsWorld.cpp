@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace Engine::Detail {
 
@@ -62,7 +63,7 @@ template <class Keep>
 // Asks for the cache line holding byte `offset` of `object`.
 // The address is worked out as a number: `object` may be null (an entry not
 // placed yet), and a prefetch of any address reads nothing.
-void Prefetch(const void* object, std::size_t offset) {
+[[gnu::always_inline]] inline void Prefetch(const void* object, std::size_t offset) {
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) + offset));
 }
 
@@ -201,6 +202,7 @@ bool PhysicsWorld::CheckAgain(Parents& parents) {
 
 void PhysicsWorld::ReadParentsAt(Parents& parents, std::uint64_t placement) {
     const std::span<const Transform* const> levels(m_chains.data() + parents.levelsBegin, parents.levelsCount);
+    m_sharedMoved = true;
     parents.placement = placement;
     parents.quick = true;
     parents.turned = false;
@@ -338,6 +340,7 @@ std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int 
             }
             entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
             hot.parents = hot.isBox ? FindParents(entry) : &m_unshared;
+            m_sharedMoved = true; // its box was placed through others, if any
         }
         entry.pointer = collider;
         hot.own = own;
@@ -468,6 +471,7 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
     // the first entry through them; those of colliders that left are dropped
     // once they make up most of the list, and every chain is found again.
     const std::uint64_t generation = HierarchyGeneration();
+    m_sharedMoved = false;
     // While no collider has been deleted since the last step, none of their
     // objects has either, so the pointers the entries keep to them are live.
     const bool noneDeleted = Collider2D::s_deletions == m_deletionsAt;
@@ -600,7 +604,12 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
     // their placement.
     Lanes edgeSums{};
     std::size_t unchanged = 0;
-    const auto placeAsUnit = [&](std::size_t k) __attribute__((always_inline)) {
+    // While no shared levels moved and no entry took others since the last
+    // step, each entry's box was last placed (or found unchanged) at a
+    // version no lower than its shared levels' version now, which thus
+    // stands: the box moved just when its object's own version passed it, and
+    // is placed at that version (the highest of the two).
+    const auto placeAsUnit = [&](std::size_t k, auto sharedKept) __attribute__((always_inline)) {
         Hot& hot = hots[k];
         const auto index = static_cast<std::uint32_t>(k);
         // The levels above the object are read once a step for all the chains
@@ -612,10 +621,18 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
             return;
         }
         const Transform& own = *hot.own;
-        const std::uint64_t placement = std::max(own.LocalPlacementVersion(), parents->placement);
-        if (placement == hot.placement) {
-            ++unchanged;
-            return;
+        std::uint64_t placement = own.LocalPlacementVersion();
+        if constexpr (sharedKept) {
+            if (placement <= hot.placement) {
+                ++unchanged;
+                return;
+            }
+        } else {
+            placement = std::max(placement, parents->placement);
+            if (placement == hot.placement) {
+                ++unchanged;
+                return;
+            }
         }
         if (!QuickLevel::Unturned(own)) [[unlikely]] {
             later[laterCount++] = index;
@@ -632,18 +649,25 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
         std::memcpy(static_cast<void*>(&bounds), &edges, sizeof bounds);
         sweep.Place(k, bounds);
     };
-    // Two entries a turn, which spares half the walk's own steps.
-    std::size_t k = 0;
-    for (; k + kAhead + 1 < count; k += 2) {
-        Prefetch(hots[k + kAhead].own, kPlacementBegin);
-        Prefetch(hots[k + kAhead].own, kPlacementEnd);
-        Prefetch(hots[k + kAhead + 1].own, kPlacementBegin);
-        Prefetch(hots[k + kAhead + 1].own, kPlacementEnd);
-        placeAsUnit(k);
-        placeAsUnit(k + 1);
-    }
-    for (; k < count; ++k) {
-        placeAsUnit(k);
+    const auto placeUnits = [&](auto sharedKept) __attribute__((always_inline)) {
+        // Two entries a turn, which spares half the walk's own steps.
+        std::size_t k = 0;
+        for (; k + kAhead + 1 < count; k += 2) {
+            Prefetch(hots[k + kAhead].own, kPlacementBegin);
+            Prefetch(hots[k + kAhead].own, kPlacementEnd);
+            Prefetch(hots[k + kAhead + 1].own, kPlacementBegin);
+            Prefetch(hots[k + kAhead + 1].own, kPlacementEnd);
+            placeAsUnit(k, sharedKept);
+            placeAsUnit(k + 1, sharedKept);
+        }
+        for (; k < count; ++k) {
+            placeAsUnit(k, sharedKept);
+        }
+    };
+    if (m_sharedMoved) {
+        placeUnits(std::false_type{});
+    } else {
+        placeUnits(std::true_type{});
     }
     // Boxes placed again: those the walk placed, then those placed after it.
     std::uint64_t computed = count - laterCount - unchanged;
