@@ -152,7 +152,7 @@ void SortByKey(UnitBaseSort::UnitList& units, UnitBaseSort::KeyedList& keyed, fl
 
 } // namespace
 
-UnitEdges::UnitEdges() : m_Next(s_first) {
+UnitEdges::UnitEdges(Writes writes) : m_Writes(writes), m_Next(s_first) {
     if (m_Next) m_Next->m_Previous = this;
     s_first = this;
 }
@@ -173,6 +173,7 @@ void UnitEdges::Forget(const Unit& unit) noexcept {
                 edges->m_Units[i] = Unit();
                 edges->m_Edges[i].rect = nullptr;
                 edges->m_Usable = false;
+                edges->m_Standing = false;
             }
         }
     }
@@ -200,6 +201,7 @@ const std::vector<UnitEdges::Edge>* UnitEdges::Make(const UnitList& units) {
     m_Units = units;
     m_Edges.swap(m_Made);
     m_Usable = std::all_of(m_Edges.begin(), m_Edges.end(), [](const Edge& edge) { return edge.rect != nullptr; });
+    m_Standing = m_Usable && m_Writes == Writes::Told;
     const auto allies = std::count_if(m_Edges.begin(), m_Edges.end(), [](const Edge& edge) { return edge.isAlly; });
     m_Sides = allies == 0                                          ? Sides::Enemies
               : static_cast<std::size_t>(allies) == m_Edges.size() ? Sides::Allies

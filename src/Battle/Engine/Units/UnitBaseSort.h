@@ -13,7 +13,8 @@
 // rectangle and side, in one compact array in the list's order, so that a walk
 // over the front points (the sort's, the registry's front positions') reads the
 // list, that array and the rectangles instead of each unit's slot in the object
-// table and the unit itself.
+// table and the unit itself. An owner that tells its edges of every write to
+// its list has them compare the list only after a write.
 
 #include "src/Battle/Engine/Units/UnitBase.h"
 
@@ -37,7 +38,12 @@ public:
         bool isAlly;
     };
 
-    UnitEdges();
+    // Whether the owner of the list tells the edges of each of its writes to
+    // the list (Written()), all but the sorts through the edges themselves;
+    // the edges of a list whose writes are not told compare it at every ask.
+    enum class Writes : std::uint8_t { Compared, Told };
+
+    explicit UnitEdges(Writes writes = Writes::Compared);
     ~UnitEdges();
     UnitEdges(const UnitEdges&) = delete;
     UnitEdges& operator=(const UnitEdges&) = delete;
@@ -48,15 +54,21 @@ public:
     // the units it still holds in the order they had keep theirs. A rectangle
     // once found is kept by its unit for the unit's life. Inline: the sort and
     // the front positions ask every frame, and most frames find the list as
-    // it was.
+    // it was, which edges told of the writes know without comparing it. They
+    // are asked for the one list they are told of.
     const std::vector<Edge>* Of(const UnitList& units) {
+        if (m_Standing) [[likely]] return &m_Edges;
         if (units.size() == m_Units.size() &&
-            (units.empty() || std::memcmp(units.data(), m_Units.data(), units.size() * sizeof(units[0])) == 0))
-            [[likely]] {
+            (units.empty() || std::memcmp(units.data(), m_Units.data(), units.size() * sizeof(units[0])) == 0)) {
+            m_Standing = m_Usable && m_Writes == Writes::Told;
             return m_Usable ? &m_Edges : nullptr;
         }
         return Make(units);
     }
+
+    // The owner has written the list (a unit added or taken off): the next
+    // Of() compares it.
+    void Written() noexcept { m_Standing = false; }
 
     // Puts `units`, whose edges Of() has just given, in order in place: keys
     // ascending by `before`, a unit's key `key` of its edge, units with equal
@@ -105,6 +117,10 @@ private:
     std::vector<Edge> m_Edges;
     std::vector<Edge> m_Made;
     bool m_Usable = false;
+    // The edges were usable and stood for the list at the last ask, and the
+    // owner, who tells the writes, has not written it since.
+    bool m_Standing = false;
+    Writes m_Writes;
     // Worked out with the edges; a new order of the same edges keeps it.
     Sides m_Sides = Sides::Both;
     // The edges alive, which Forget reaches.

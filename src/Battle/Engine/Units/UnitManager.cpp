@@ -263,6 +263,7 @@ void UnitManager::OnUnitSpawned(const Engine::Handle<UnitBase>& unit) {
         }
         enemies.push_back(unit);
     }
+    EdgesOf(data->IsAlly()).Written();
     if (m_Placer) m_Placer->Place(unit, 0);
     // Ends with the unit, so that a long battle piles up no listener.
     unit->OnDead()
@@ -305,10 +306,14 @@ const DefenseLine* UnitManager::EnemyDefenseLine() const { return m_EnemyDefense
 
 bool UnitManager::RemoveUnit(const Engine::Handle<UnitBase>& iUnitBase) {
     if (!iUnitBase) return false;
-    auto& list = iUnitBase->unitData() && iUnitBase->unitData()->IsAlly() ? allies : enemies;
+    const bool ally = iUnitBase->unitData() && iUnitBase->unitData()->IsAlly();
+    auto& list = ally ? allies : enemies;
     const auto found = std::find(list.begin(), list.end(), iUnitBase);
     const bool removed = found != list.end();
-    if (removed) list.erase(found);
+    if (removed) {
+        list.erase(found);
+        EdgesOf(ally).Written();
+    }
     if (eventObserver) eventObserver->RemoveUnitSubject().OnNext();
     return removed;
 }

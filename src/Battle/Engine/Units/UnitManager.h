@@ -253,6 +253,8 @@ private:
     // The enemy spawner when it is the waves' own, else null.
     std::shared_ptr<Units::EnemySpawner> WaveSpawner() const;
     float BastionX() const { return LimitReader(*this).BastionX(); }
+    // The edges of the allies' list or the enemies'.
+    UnitEdges& EdgesOf(bool allySide) const { return allySide ? m_AllyEdges : m_EnemyEdges; }
     // The rectangle of the front ally found last while it stands (below), or
     // null when it is to be looked for again.
     const Engine::RectTransform* KeptFrontAllyRect() const {
@@ -301,9 +303,10 @@ private:
     };
     mutable FrontAlly m_FrontAlly;
     // What the front points of each list's units read, for the sort and the
-    // front positions.
-    mutable UnitEdges m_AllyEdges;
-    mutable UnitEdges m_EnemyEdges;
+    // front positions, told of each write to their list (a unit added or
+    // taken off; the spawners only read the lists).
+    mutable UnitEdges m_AllyEdges{UnitEdges::Writes::Told};
+    mutable UnitEdges m_EnemyEdges{UnitEdges::Writes::Told};
     std::unique_ptr<UnitBaseSort> unitBaseSort;
     std::shared_ptr<UnitInstanceProvider> instanceProvider;
     bool m_IsInitialized = false;

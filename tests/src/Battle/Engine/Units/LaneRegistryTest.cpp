@@ -243,6 +243,39 @@ TEST_F(LaneRegistryTest, SortingThroughKeptEdgesOrdersAsUnitByUnit) {
     }
 }
 
+// The registry's front points and order follow each unit taken off a side and
+// each added to it, on both sides, also where one comes as another goes and
+// the list keeps its length, between two reads of its kept edges.
+TEST_F(LaneRegistryTest, FrontPointsAndOrderFollowUnitsTakenOffAndAdded) {
+    StartLane();
+    const auto first = SpawnEnemy(50001);
+    const auto second = SpawnEnemy(50001);
+    const auto ally = SpawnAlly(1001);
+    const float allyWidth = ally->GetFrontPoint() - X(ally);
+    PlaceAt(first, 300.0f);
+    PlaceAt(second, 500.0f);
+    PlaceAt(ally, 100.0f);
+    const float noEnemy = 10000.0f;
+    const float noAlly = -10000.0f;
+    EXPECT_FLOAT_EQ(Lane()->MinEnemyFrontPoint(noEnemy), 300.0f);
+    EXPECT_FLOAT_EQ(Lane()->MaxAllyFrontPoint(noAlly), 100.0f + allyWidth);
+
+    ASSERT_TRUE(Lane()->RemoveUnit(first));
+    const auto third = SpawnEnemy(50001);
+    PlaceAt(third, 400.0f);
+    EXPECT_FLOAT_EQ(Lane()->MinEnemyFrontPoint(noEnemy), 400.0f);
+    ASSERT_TRUE(Lane()->RemoveUnit(ally));
+    EXPECT_FLOAT_EQ(Lane()->MaxAllyFrontPoint(noAlly), noAlly);
+    const auto other = SpawnAlly(1001);
+    PlaceAt(other, 200.0f);
+    EXPECT_FLOAT_EQ(Lane()->MaxAllyFrontPoint(noAlly), 200.0f + allyWidth);
+
+    Step();
+    EXPECT_EQ(Lane()->Enemies(), (UnitManager::UnitList{third, second}));
+    ASSERT_TRUE(Lane()->RemoveUnit(third));
+    EXPECT_FLOAT_EQ(Lane()->MinEnemyFrontPoint(noEnemy), X(second));
+}
+
 // A layer's drawing order: spawn markers first in the order they came, then the
 // rest by name, equal names in the order they came; a layer in order stays.
 TEST_F(LaneRegistryTest, ALayerDrawsSpawnMarkersFirstThenByName) {
