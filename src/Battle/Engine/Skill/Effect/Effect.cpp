@@ -125,10 +125,18 @@ void Effect::Tick(float deltaSeconds) {
 void Effect::TickReceiver::RunTick(void* target, const float& deltaSeconds) {
     Effect& effect = *static_cast<Effect*>(target);
     // The most common tick of all: nothing to do, the target found living at
-    // the count as it stands.
-    if (effect.m_QuietAt == AppBattle::IndividualUnitData::HpEndings()) return;
-    if (effect.tickWork == TickWork::Countdown) {
+    // the count as it stands. Then a running time limit's, the target found
+    // living so.
+    const std::uint64_t endings = AppBattle::IndividualUnitData::HpEndings();
+    if (effect.m_QuietAt == endings) return;
+    if (effect.m_CountingAt == endings) {
+        if (effect.m_Remaining.IsRunning()) {
+            effect.m_Remaining.Lose(deltaSeconds);
+            return;
+        }
+    } else if (effect.tickWork == TickWork::Countdown) {
         if (effect.TargetStillLives() && effect.m_Remaining.IsRunning()) {
+            effect.m_CountingAt = effect.m_SeenHpEndings;
             effect.m_Remaining.Lose(deltaSeconds);
             return;
         }

@@ -159,6 +159,9 @@ private:
     // found the target living at it, so that such a tick is one compare;
     // kNoHpEndings otherwise.
     std::uint64_t m_QuietAt = kNoHpEndings;
+    // The same for a tick that only counts its time limit down
+    // (TickWork::Countdown).
+    std::uint64_t m_CountingAt = kNoHpEndings;
     ValidCondition::IValidCondition* validCondition = nullptr;
     const EndCondition::IEndCondition* endCondition = nullptr;
 
@@ -187,8 +190,8 @@ private:
     [[gnu::noinline]] void Tick(float deltaSeconds);
     void EndByCondition();
     // Works out tickWork again after conditionTicks, endCanEnd, counted,
-    // isRevoked or isTerminated changed (a tick with something to do is never
-    // quiet).
+    // isRevoked or isTerminated changed (the kept counts of another kind of
+    // work are forgotten).
     void Settle() {
         tickWork = isRevoked || isTerminated ? TickWork::Whole
                    : conditionTicks          ? TickWork::Whole
@@ -196,6 +199,7 @@ private:
                    : endCanEnd               ? TickWork::Whole
                                              : TickWork::None;
         if (tickWork != TickWork::None) m_QuietAt = kNoHpEndings;
+        if (tickWork != TickWork::Countdown) m_CountingAt = kNoHpEndings;
     }
 
     // The updater this effect ticks on (null without one).

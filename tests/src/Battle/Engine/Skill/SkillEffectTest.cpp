@@ -168,20 +168,22 @@ TEST_F(SkillEffectTest, ATargetThatDiesBeforeTheFirstTickIsNeverAffected) {
     EXPECT_EQ(orphan->Individual(), nullptr);
 }
 
+// The ways a running effect is stopped.
+struct Stop {
+    const char* name;
+    void (*stop)(IEffect& effect, AppBattle::IndividualUnitData& target);
+};
+const Stop kStops[] = {
+    {"target dies", [](IEffect&, AppBattle::IndividualUnitData& target) { target.ReceiveDamage(1000000); }},
+    {"revoked", [](IEffect& effect, AppBattle::IndividualUnitData&) { effect.Revoke(); }},
+    {"terminated", [](IEffect& effect, AppBattle::IndividualUnitData&) { effect.Terminate(); }},
+};
+
 // An effect that does not register has no owner but its updater's
 // subscription: it lives while it listens and goes at the first tick that
 // finds it stopped, whatever stopped it.
 TEST_F(SkillEffectTest, TheSubscriptionHoldsTheEffectUntilATickFindsItStopped) {
-    struct Case {
-        const char* name;
-        void (*stop)(IEffect& effect, AppBattle::IndividualUnitData& target);
-    };
-    const Case cases[] = {
-        {"target dies", [](IEffect&, AppBattle::IndividualUnitData& target) { target.ReceiveDamage(1000000); }},
-        {"revoked", [](IEffect& effect, AppBattle::IndividualUnitData&) { effect.Revoke(); }},
-        {"terminated", [](IEffect& effect, AppBattle::IndividualUnitData&) { effect.Terminate(); }},
-    };
-    for (const Case& c : cases) {
+    for (const Stop& c : kStops) {
         SCOPED_TRACE(c.name);
         const auto unit = Unit(1);
         std::weak_ptr<IEffect> weak = Cast(unit, EffectType::Heal, 1000);
@@ -191,6 +193,30 @@ TEST_F(SkillEffectTest, TheSubscriptionHoldsTheEffectUntilATickFindsItStopped) {
         EXPECT_FALSE(weak.expired()) << "stopped between ticks";
         fake->Tick();
         EXPECT_TRUE(weak.expired());
+    }
+}
+
+// The same for an effect counting its time limit down: however many ticks it
+// has counted, the first tick after it stopped lets it go, and an effect that
+// was not stopped counts on to its end.
+TEST_F(SkillEffectTest, ACountingEffectGoesAtTheFirstTickThatFindsItStopped) {
+    for (const Stop& c : kStops) {
+        SCOPED_TRACE(c.name);
+        const auto unit = Unit(1);
+        const auto bystander = Unit(2);
+        // A limit of 1 s: 60 ticks of 1/60 s.
+        std::weak_ptr<IEffect> weak = Cast(unit, EffectType::Heal, 1000, Engine::NewGuid(), EndType::Seconds, 1000);
+        std::weak_ptr<IEffect> counting =
+            Cast(bystander, EffectType::Heal, 1000, Engine::NewGuid(), EndType::Seconds, 1000);
+        fake->Tick(1.0f / 60, 10);
+        ASSERT_FALSE(weak.expired());
+        c.stop(*weak.lock(), *unit);
+        fake->Tick();
+        EXPECT_TRUE(weak.expired());
+        fake->Tick(1.0f / 60, 40);
+        EXPECT_FALSE(counting.expired());
+        fake->Tick(1.0f / 60, 20);
+        EXPECT_TRUE(counting.expired());
     }
 }
 
