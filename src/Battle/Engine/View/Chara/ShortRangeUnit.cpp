@@ -21,6 +21,8 @@ template <class T>
 class Contacted {
 public:
     explicit Contacted(const Engine::Handle<T>& handle) : m_Handle(handle), m_Found(handle.Get()) {}
+    // As found before, under the same shape of the object's tree.
+    Contacted(const Engine::Handle<T>& handle, T* found) : m_Handle(handle), m_Found(found) {}
 
     explicit operator bool() const { return m_Found != nullptr; }
     // Right after the find: nothing has run in between.
@@ -59,6 +61,30 @@ private:
     KeptHit& m_Hit;
 };
 
+const ShortRangeUnit::KeptFind& ShortRangeUnit::KeptFinds::For(const Engine::Handle<Engine::GameObject>& target,
+                                                               const Engine::GameObject& object) {
+    const std::uint64_t shape = object.subtreeShape();
+    KeptFind* find = nullptr;
+    for (KeptFind& kept : m_Finds) {
+        if (kept.object == target) {
+            if (kept.shape == shape) return kept;
+            find = &kept;
+            break;
+        }
+    }
+    if (!find) {
+        find = &m_Finds[m_Next];
+        m_Next = (m_Next + 1) % Size;
+        find->object = target;
+    }
+    find->shape = shape;
+    find->receiver = object.GetComponent<Domain::Usecase::IAttackReceiveable>();
+    find->receiverFound = find->receiver.Get();
+    find->pusher = object.GetComponent<Domain::Usecase::IKnockBackAttackReceiveable>();
+    find->pusherFound = find->pusher.Get();
+    return *find;
+}
+
 void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
     const auto target = other.gameObject();
     const Engine::GameObject* object = target.Get();
@@ -76,7 +102,9 @@ void ShortRangeUnit::OnTriggerStay2D(Engine::Collider2D& other) {
 void ShortRangeUnit::DealHit(KeptHit& hit, const Engine::Handle<Engine::GameObject>& target,
                              const Engine::GameObject* object) {
     const HitScope scope(hit);
-    const Contacted receiver(object->GetComponent<Domain::Usecase::IAttackReceiveable>());
+    // Copied out: a hit dealt from a handler below may find other objects.
+    const KeptFind found = m_Finds.For(target, *object);
+    const Contacted receiver(found.receiver, found.receiverFound);
     if (receiver) {
         Domain::Usecase::PreDamageResult preDamage =
             receiver.Found()->ReceivePreDamage(m_PreDamageSide.For(_individual));
@@ -92,7 +120,10 @@ void ShortRangeUnit::DealHit(KeptHit& hit, const Engine::Handle<Engine::GameObje
     // The damage may have ended either side: the other object is asked again.
     object = target.Get();
     if (!object) return;
-    if (const Contacted pushed(object->GetComponent<Domain::Usecase::IKnockBackAttackReceiveable>()); pushed) {
+    const Contacted pushed = object->subtreeShape() == found.shape
+                                 ? Contacted(found.pusher, found.pusherFound)
+                                 : Contacted(object->GetComponent<Domain::Usecase::IKnockBackAttackReceiveable>());
+    if (pushed) {
         if (!hit.push) {
             hit.push.emplace(Attacker(), receiver ? std::move(*hit.damage).TakePreDamageResult() : std::nullopt);
         } else if (receiver) {

@@ -751,6 +751,49 @@ TEST_F(LaneMeleeTest, HitsGoToWhatTheObjectHoldsAtEachContact) {
     EXPECT_EQ(hits[0], 0);
 }
 
+// What takes a melee hit's push alone, counting into `pushes`.
+class CountingPusher final : public Engine::Component, public Quarn::Domain::Usecase::IKnockBackAttackReceiveable {
+public:
+    void ReceiveKnockBackDamage(const AppBattle::Units::KnockBackDamageCalculator&) override { ++*pushes; }
+
+    int* pushes = nullptr;
+};
+
+// What takes a melee hit's damage alone: each damage ends the object's pusher
+// at once and gives the object a new one, counting into the next counter.
+class PusherSwappingReceiver final : public Engine::Component, public Quarn::Domain::Usecase::IAttackReceiveable {
+public:
+    Quarn::Domain::Usecase::PreDamageResult
+    ReceivePreDamage(std::shared_ptr<Quarn::Domain::Usecase::IPreDamageAttacker> attacker) override {
+        return Quarn::Domain::Usecase::PreDamageResult(std::move(attacker), nullptr);
+    }
+    void ReceiveDamage(const AppBattle::Units::DamageCalculator&) override {
+        // The new one first, so that it does not take the old one's place.
+        const auto old = gameObject()->GetComponent<CountingPusher>();
+        gameObject()->AddComponent<CountingPusher>()->pushes = &pushes->at(++damages);
+        if (old) Engine::Object::DestroyImmediate(old);
+    }
+
+    std::vector<int>* pushes = nullptr;
+    int damages = 0;
+};
+
+// The push of a hit goes to the pusher the object holds after the damage,
+// also when the damage replaced the one it held when the hit began, at every
+// hit of a row.
+TEST_F(LaneMeleeTest, APushGoesToThePusherTheDamageLeft) {
+    Face();
+    const auto object = enemy->gameObject();
+    Engine::Object::DestroyImmediate(View(enemy));
+    std::vector<int> pushes(5, 0);
+    const auto receiver = object->AddComponent<PusherSwappingReceiver>();
+    receiver->pushes = &pushes;
+    object->AddComponent<CountingPusher>()->pushes = &pushes[0];
+    Step(4);
+    EXPECT_EQ(receiver->damages, 4);
+    EXPECT_EQ(pushes, (std::vector<int>{0, 1, 1, 1, 1}));
+}
+
 // A melee unit meeting more objects at once than it keeps what it found on
 // hits each of them every step.
 TEST_F(LaneMeleeTest, HitsReachEveryObjectOfACrowd) {
