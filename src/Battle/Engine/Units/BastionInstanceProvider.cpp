@@ -20,11 +20,38 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 
+#include <optional>
 #include <utility>
 
 namespace AppBattle::Units {
 
 using Quarn::View::Chara::Bastion;
+
+namespace {
+
+// One follower of the Bastion's state that hears a state only when it differs
+// from the one it heard last. The Bastion publishes its state every frame, and
+// the same state again changes nothing: the view's state is written by this
+// wiring alone, and the motion keeps playing the motion of the state it was
+// asked for.
+template <class Follow>
+struct FollowChanges {
+    Follow follow;
+    std::optional<UnitState> heard;
+
+    void operator()(UnitState state) {
+        if (heard == state) return;
+        heard = state;
+        follow(state);
+    }
+};
+
+template <class Follow>
+FollowChanges<Follow> OnChanges(Follow follow) {
+    return {std::move(follow), std::nullopt};
+}
+
+} // namespace
 
 void BastionInstanceCreator::Load(Engine::Handle<Engine::GameObject>& iSceneObject,
                                   std::shared_ptr<Quarn::View::Chara::IMotionChangeable>& iMotionChangeable) {
@@ -95,15 +122,15 @@ Engine::Handle<Bastion> BastionInstanceProvider::Create() {
             })
             .AddTo(owner);
     }
-    // The state, published every frame, reaches the view and the motion through one subscription.
+    // The state, published every frame, reaches the view and the motion through
+    // one subscription, each of them at its changes.
     bastion->OnChangeState()
-        .Subscribe(Sequence<UnitState>(
-            [view](UnitState state) {
-                if (view) view->ChangeUnitState(state);
-            },
-            [motion](UnitState state) {
-                if (motion) motion->ChangeMotion(state);
-            }))
+        .Subscribe(Sequence<UnitState>(OnChanges([view](UnitState state) {
+                                           if (view) view->ChangeUnitState(state);
+                                       }),
+                                       OnChanges([motion](UnitState state) {
+                                           if (motion) motion->ChangeMotion(state);
+                                       })))
         .AddTo(owner);
     view->OnKnockBackLanded()
         .Subscribe([bastion](Rx::Unit) { bastion->ChangeUnitState(UnitState::STATE_KNOCK_BACK_STIFFEN); })

@@ -17,6 +17,8 @@
 #include "engine/base/Guid.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/skeletal/AnimationState.h"
+#include "engine/skeletal/SkeletonGraphic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -435,6 +437,52 @@ TEST_F(LaneMovementTest, TheBastionFliesSixHundredAndWalksOnlyBeyondSevenHundred
     Step();
     EXPECT_EQ(bastion->BastionModel()->UnitState(), UnitState::STATE_WALK);
     EXPECT_EQ(bastion->ViewState(), UnitState::STATE_WALK);
+}
+
+// The march's walk at the start, a hit's flight and landing, waiting, and
+// walking behind an ally far ahead: every frame the view shows the Bastion's state, and the
+// model's animation starts anew only at a change of state, never while the
+// state is told again frame after frame.
+TEST_F(LaneMovementTest, TheBastionsViewAndModelFollowEachChangeOfItsState) {
+    StartLane();
+    const auto bastion = Lane()->AllyBastion();
+    const auto model = bastion->BastionModel();
+    const auto graphic = bastion->GetComponentInChildren<Engine::SkeletonGraphic>(true);
+    ASSERT_TRUE(graphic);
+    ASSERT_NE(graphic->animationState(), nullptr);
+    UnitState held = model->UnitState();
+    auto entry = graphic->animationState()->GetCurrent(0);
+    std::vector<UnitState> seen{held};
+    int restarts = 0;
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Step();
+            EXPECT_EQ(bastion->ViewState(), model->UnitState()) << "frame " << i;
+            const auto now = graphic->animationState()->GetCurrent(0);
+            if (model->UnitState() == held) {
+                EXPECT_EQ(now, entry) << "the animation started anew in a held state";
+            } else {
+                held = model->UnitState();
+                seen.push_back(held);
+                if (now != entry) ++restarts;
+            }
+            entry = now;
+        }
+    };
+    frames(5);
+    bastion->ReceiveDamage(Hit(AttackType::Short));
+    EXPECT_EQ(bastion->ViewState(), UnitState::STATE_KNOCK_BACK);
+    frames(300);
+    EXPECT_EQ(model->UnitState(), UnitState::STATE_WAIT);
+    const auto ally = SpawnAlly(1001);
+    Hold(ally);
+    PlaceAt(ally, BastionX() + 2000.0f);
+    frames(5);
+    EXPECT_EQ(model->UnitState(), UnitState::STATE_WALK);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), UnitState::STATE_KNOCK_BACK), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), UnitState::STATE_WAIT), seen.end());
+    EXPECT_EQ(seen.back(), UnitState::STATE_WALK);
+    EXPECT_GE(restarts, 2) << "the landing and the walk each play their own animation";
 }
 
 TEST_F(LaneMovementTest, AnAllyStopsFourHundredBehindTheBastion) {
