@@ -5,6 +5,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/core/detail/HierarchyGeneration.h"
 #include "engine/ui/Outline.h"
 #include "engine/ui/RectTransform.h"
@@ -61,9 +62,11 @@ void DamageAnimation::RegisterTemplate() {
         valueObject->AddComponent<Engine::Outline>();
         const auto animator = root->AddComponent<Engine::Animator>();
         animator->SetRuntimeAnimatorController(SharedController());
+        animator->SetEnabled(false); // stepped by the popup
         const auto popup = root->AddComponent<DamageAnimation>();
         popup->SetValueText(text);
         popup->SetAnimator(animator);
+        popup->SetSteppedAnimator(animator);
     });
 }
 
@@ -141,12 +144,15 @@ bool DamageAnimation::FindShownState(const Engine::Animator& animator) {
     // rounds to at most the float below 1; infinite seconds pass both and
     // not-a-number seconds neither).
     const bool quick = _shownLength > 0.0f && _shownLength < std::numeric_limits<float>::infinity();
-    _quickState = quick ? _shownState : -2;
+    // Only the popups' own controller is known to run no code as it steps.
+    const bool own = quick && _shownController == SharedController();
+    _quickController = own ? _shownController.get() : nullptr;
+    _quickState = own ? _shownState : -2;
     return true;
 }
 
 inline bool DamageAnimation::SameShapeUnder(std::uint64_t generation) {
-    if (!_seenAnimator || _self->subtreeShape() != _seenShape) return false;
+    if (!_seenAnimator || _seenAnimator != _stepped || _self->subtreeShape() != _seenShape) return false;
     _seenGeneration = generation;
     return true;
 }
@@ -155,36 +161,56 @@ inline bool DamageAnimation::SameShape(std::uint64_t generation) {
     return generation == _seenGeneration || SameShapeUnder(generation);
 }
 
-void DamageAnimation::Update() {
-    // A popup in the state it was found in, with its animator where it was,
-    // reads only the state's place and time; anything else (a state of an
-    // odd length too) takes the full check. A state kept (not -2) was found
-    // in the controller kept, so the animator has a controller and is in a
-    // state when both match. Under the generation the animator was seen
-    // under, it is there. Kept free of calls, so that the frame of a showing
-    // popup costs no stack frame.
-    if (SameShape(Engine::Detail::HierarchyGeneration())) {
-        const Engine::Animator* const animator = _seenAnimator;
-        if (animator->runtimeAnimatorController().get() == _shownController.get() &&
-            animator->CurrentStateIndexUnchecked() == _quickState) {
-            if (animator->CurrentStateTimeUnchecked() >= _shownLength) End();
+// Flattened, as the animator's own frame step is: a steady frame's sample of
+// its clip is taken in line (the rest stays out of line).
+[[gnu::flatten]] void DamageAnimation::Update() {
+    // Under the generation the animator was seen under, it is there: the
+    // popup's own, stepped and judged both. It is stepped first, as its own
+    // step came first. In the popups' own controller, whose clip only moves,
+    // scales and fades the number, a step runs no one's code, so the
+    // animator and the tree stand after it; in that state of it, with a
+    // length above 0, the check reads only the state's place and time.
+    if (SameShape(Engine::Detail::HierarchyGeneration())) [[likely]] {
+        if (Engine::Animator* const animator = _stepped;
+            animator->runtimeAnimatorController().get() == _quickController && !animator->IsDestroying()) [[likely]] {
+            animator->Update(Engine::Time::DeltaTime());
+            // Read again through the member, which the step leaves as it
+            // was: so no register is kept across the step.
+            const Engine::Animator* const stepped = _stepped;
+            if (stepped->CurrentStateIndexUnchecked() == _quickState) {
+                if (stepped->CurrentStateTimeUnchecked() >= _shownLength) End();
+                return;
+            }
+            CheckAnimator();
             return;
         }
     }
+    StepLookedUp();
+}
+
+inline void DamageAnimation::LookAgain() {
+    _seenAnimator = _animator.Get();
+    _stepped = _steppedAnimator.Get();
+    _seenShape = _self->subtreeShape();
+    _seenGeneration = _seenAnimator && _seenAnimator == _stepped ? Engine::Detail::HierarchyGeneration() : 0;
+}
+
+[[gnu::flatten]] void DamageAnimation::StepLookedUp() {
+    if (!SameShape(Engine::Detail::HierarchyGeneration())) LookAgain();
+    if (Engine::Animator* const stepped = _stepped; stepped && !stepped->IsDestroying()) {
+        stepped->Update(Engine::Time::DeltaTime());
+    }
+    // The step may have run code (a clip of another controller may switch
+    // objects on and off): the check looks at the tree again.
     CheckAnimator();
 }
 
 void DamageAnimation::CheckAnimator() {
-    const Engine::Animator* animator = SameShape(Engine::Detail::HierarchyGeneration()) ? _seenAnimator : nullptr;
+    if (!SameShape(Engine::Detail::HierarchyGeneration())) LookAgain();
+    const Engine::Animator* const animator = _seenAnimator;
     if (!animator) {
-        animator = _animator.Get();
-        if (!animator) {
-            End();
-            return;
-        }
-        _seenAnimator = animator;
-        _seenShape = _self->subtreeShape();
-        _seenGeneration = Engine::Detail::HierarchyGeneration();
+        End();
+        return;
     }
     const int state = animator->GetCurrentStateIndex(0);
     const bool known =

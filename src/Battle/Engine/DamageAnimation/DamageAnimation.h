@@ -4,6 +4,12 @@
 // deactivates itself, free for the next number, once the state has played to
 // its end (normalised time 1) or the animator has left it. It runs on real
 // frames, whatever the battle's game speed. Main thread only.
+//
+// The template's animator takes no frame step of its own (it is switched
+// off): the popup steps it by the frame's time right before its end check,
+// which is where the animator's own step came, as the animator starts with
+// the popup, just before it. So a frame shows the same with one call fewer
+// for each number on screen.
 
 #include "src/Battle/Engine/DamageAnimation/TextParam.h"
 
@@ -85,6 +91,14 @@ public:
         _seenAnimator = nullptr;
         _seenGeneration = 0;
     }
+    // The animator the popup steps each frame it shows, before its end check:
+    // one on its own object whose own frame step is switched off. One being
+    // deleted is not stepped, as the frame would not step it either.
+    void SetSteppedAnimator(Engine::Handle<Engine::Animator> animator) {
+        _steppedAnimator = std::move(animator);
+        _seenAnimator = nullptr;
+        _seenGeneration = 0;
+    }
     const Engine::Handle<Engine::Text>& ValueText() const { return _valueText; }
     const Engine::Handle<Engine::Animator>& GetAnimator() const { return _animator; }
 
@@ -105,9 +119,15 @@ protected:
 private:
     // Whether the animator is in ANIMATION_NAME, remembering the state if so.
     [[gnu::noinline]] bool FindShownState(const Engine::Animator& animator);
-    // The end check past its quick case: the animator looked up again when
-    // the tree moved on, its state found again when it is not the one kept.
+    // The end check past its quick case: the animators looked up again when
+    // the tree moved on, the state found again when it is not the one kept.
     [[gnu::noinline]] void CheckAnimator();
+    // A frame past the quick case: the animators looked up again when the
+    // tree moved on, the stepped one stepped, and the full end check.
+    [[gnu::noinline]] void StepLookedUp();
+    // Both animators looked up through their handles, and noted with the
+    // tree's shape and generation when they are one animator.
+    void LookAgain();
     // Switches the popup off: free for the next number.
     [[gnu::noinline]] void End();
     // The popup's own object: the one kept since it woke, read without a
@@ -118,12 +138,12 @@ private:
     // Whether the tree at this popup's object still has the shape
     // _seenShape, under the hierarchy generation `generation`: while the
     // generation is the one it was last seen to have it under, no tree has
-    // changed shape, and the object need not be read. Never with no
-    // animator seen.
+    // changed shape, and the object need not be read. Never unless the
+    // animator judged was seen and is the one stepped.
     bool SameShape(std::uint64_t generation);
-    // SameShape past the generation's compare: an animator seen (none is
-    // under a generation of 0) and the tree's shape still the one it was
-    // seen under, the generation noted if so.
+    // SameShape past the generation's compare: the animator judged seen and
+    // stepped (neither is otherwise under a generation of 0) and the tree's
+    // shape still the one it was seen under, the generation noted if so.
     bool SameShapeUnder(std::uint64_t generation);
 
     // What the end check reads each frame, together at the front.
@@ -134,10 +154,16 @@ private:
     // object, a component's for its whole life.
     Engine::GameObject* _self = nullptr;
     const Engine::Animator* _seenAnimator = nullptr;
+    // What _steppedAnimator named then, which stands as _seenAnimator does.
+    Engine::Animator* _stepped = nullptr;
+    // The kept controller (below) while the state kept is a quick one in the
+    // popups' own controller; null otherwise.
+    const Engine::AnimatorController* _quickController = nullptr;
     std::uint64_t _seenShape = 0;
     // A hierarchy generation under which the shape was _seenShape (0, which
-    // no generation is, while no animator is seen: so a frame whose
-    // generation is this one has _seenAnimator without testing it).
+    // no generation is, unless the animator judged is seen and is the one
+    // stepped: so a frame whose generation is this one has it without
+    // testing it).
     std::uint64_t _seenGeneration = 0;
     // The animator's state last found to be ANIMATION_NAME: its controller
     // (kept, so that no other controller takes its place in memory), its
@@ -146,15 +172,16 @@ private:
     // No state (-2) is none an animator can be in, so that nothing is taken
     // as known before a state was found.
     std::shared_ptr<const Engine::AnimatorController> _shownController;
-    // The kept state where its length (_shownLength) is a number above 0
-    // (-2 otherwise): the normalised time there reaches 1 exactly when the
-    // seconds played reach the length, so a frame compares them without
-    // dividing.
+    // The kept state where it is one of the popups' own controller and its
+    // length (_shownLength) is a number above 0 (-2 otherwise): the
+    // normalised time there reaches 1 exactly when the seconds played reach
+    // the length, so a frame compares them without dividing.
     int _quickState = -2;
     int _shownState = -2;
     float _shownLength = 0.0f;
     Engine::Handle<Engine::Text> _valueText;
     Engine::Handle<Engine::Animator> _animator;
+    Engine::Handle<Engine::Animator> _steppedAnimator;
     std::shared_ptr<DamageAnimationFreeList> _freeList;
     std::size_t _freeIndex = 0;
     // Between OnEnable and OnDisable: counted as showing by the free list.

@@ -208,6 +208,68 @@ TEST_F(DamageAnimationPlayerTest, AnAnimatorHandedToAShowingPopupIsJudgedFromThe
     EXPECT_FALSE(handed->gameObject()->ActiveSelf());
 }
 
+// Each showing popup steps its own animator once a frame, whichever animator
+// it is judged by, and leaves its own one being deleted as the frame would:
+// still.
+TEST_F(DamageAnimationPlayerTest, APopupStepsItsOwnAnimatorOnceAFrame) {
+    player.Play(unit, DamageReceiveType::Enemy, 1);
+    player.Play(unit, DamageReceiveType::Enemy, 2);
+    const auto judged = player.DamageAnimations()[0];
+    const auto other = player.DamageAnimations()[1];
+    const auto own = judged->GetAnimator();
+    EXPECT_FALSE(own->enabled()) << "no step of its own";
+    judged->SetAnimator(other->GetAnimator());
+    for (int frame = 1; frame <= 4; ++frame) {
+        Frame(0.1);
+        const float seconds = other->GetAnimator()->GetCurrentStateTime(0);
+        EXPECT_NEAR(seconds, 0.1f * static_cast<float>(frame), 1e-5f) << "frame " << frame;
+        EXPECT_EQ(own->GetCurrentStateTime(0), seconds) << "frame " << frame;
+    }
+
+    const auto value = judged->ValueText()->GetComponent<Engine::RectTransform>();
+    const float risen = value->anchoredPosition().y;
+    Engine::Object::Destroy(own);
+    Frame(0.1); // deleted at the end of this frame, and not stepped in it
+    EXPECT_EQ(value->anchoredPosition().y, risen);
+    ASSERT_FALSE(own);
+    for (int frame = 0; frame < 10 && other->gameObject()->ActiveSelf(); ++frame) {
+        EXPECT_TRUE(judged->gameObject()->ActiveSelf());
+        Frame(0.1);
+    }
+    EXPECT_FALSE(other->gameObject()->ActiveSelf());
+    // Checked before the other's animator steps, in the order started.
+    EXPECT_TRUE(judged->gameObject()->ActiveSelf());
+    Frame(0.1);
+    EXPECT_FALSE(judged->gameObject()->ActiveSelf()) << "judged by the other's animator to the end";
+}
+
+// A clip of another controller may switch objects as it plays: the popup
+// still steps it once a frame and judges it after each step.
+TEST_F(DamageAnimationPlayerTest, AClipThatSwitchesObjectsIsSteppedOnceAFrameAndJudgedAfterIt) {
+    const std::string shown(DamageAnimation::ANIMATION_NAME);
+    DamageAnimationPlayer own;
+    own.Play(unit, DamageReceiveType::Enemy, 1);
+    const auto popup = own.DamageAnimations().front();
+    const auto animator = popup->GetAnimator();
+    for (int frame = 0; frame < 10 && popup->gameObject()->ActiveSelf(); ++frame) Frame(0.1);
+    auto clip = std::make_shared<Engine::AnimationClip>(shown, 0.5f, false);
+    clip->AddCurve("Value", Engine::AnimatedProperty::Active, {{0.0f, 1.0f}, {0.25f, 0.0f}});
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    controller->AddState(shown, std::move(clip));
+    animator->SetRuntimeAnimatorController(controller);
+
+    own.Play(unit, DamageReceiveType::Enemy, 2);
+    const auto value = popup->ValueText()->gameObject();
+    for (int frame = 1; frame <= 4; ++frame) {
+        Frame(0.1);
+        EXPECT_NEAR(animator->GetCurrentStateTime(0), 0.1f * static_cast<float>(frame), 1e-5f) << "frame " << frame;
+        EXPECT_EQ(value->ActiveSelf(), frame < 3) << "frame " << frame;
+        EXPECT_TRUE(popup->gameObject()->ActiveSelf()) << "frame " << frame;
+    }
+    Frame(0.1);
+    EXPECT_FALSE(popup->gameObject()->ActiveSelf());
+}
+
 // A popup's end is judged by the controller its animator has at the time:
 // one put in place of the popups' own is read for the names and lengths of
 // its own states, wherever the popup's state name sits among them.
