@@ -119,17 +119,19 @@ inline std::uint64_t AbstractUnit::WalkInputs() noexcept {
     return Domain::AlignmentUp::BonusChanges::Count() + AppBattle::SkillStatus::MoveSpeedChanges();
 }
 
+template <bool timesSpeed>
 inline float AbstractUnit::WalkRate(std::uint64_t& walkInputs) {
     // A sum reads only which rates are there and their parts, so the last one
     // stands while the skill status's part stays and no bonus has changed; the
     // part is read again only after some status has built its rate again.
     WalkRateMemo& memo = m_WalkRate;
+    const auto kept = [&memo] { return timesSpeed ? memo.signedSpeed : memo.signedSum; };
     // Neither count has moved since the sum was kept: the common case, told
     // by one compare with the counts as the pass last read them.
-    if (memo.inputs == walkInputs) [[likely]] return memo.signedSum;
+    if (memo.inputs == walkInputs) [[likely]] return kept();
     if (walkInputs == kWalkInputsUnread) {
         walkInputs = WalkInputs();
-        if (memo.inputs == walkInputs) return memo.signedSum;
+        if (memo.inputs == walkInputs) return kept();
     }
     if (memo.bonusChanges == Domain::AlignmentUp::BonusChanges::Count()) {
         const std::uint64_t moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
@@ -138,13 +140,14 @@ inline float AbstractUnit::WalkRate(std::uint64_t& walkInputs) {
         if (memo.hadSkill == hasSkill && memo.skillParts == skillParts) {
             memo.moveSpeedChanges = moveSpeedChanges;
             memo.inputs = memo.bonusChanges + moveSpeedChanges;
-            return memo.signedSum;
+            return kept();
         }
     }
-    return RecountWalkRate();
+    RecountWalkRate();
+    return kept();
 }
 
-float AbstractUnit::RecountWalkRate() {
+void AbstractUnit::RecountWalkRate() {
     std::optional<PartRate> skillRate;
     std::optional<PartRate> alignmentRate;
     if (_individual) skillRate = _individual->SkillStatus().MoveSpeedRate();
@@ -155,12 +158,12 @@ float AbstractUnit::RecountWalkRate() {
     // The sign is taken once here, not at every step: a product with one
     // factor negated is exactly the product negated.
     memo.signedSum = AppBattle::BuffCalculator::Sum({skillRate, alignmentRate}).Normalized() * m_WalkSign;
+    memo.signedSpeed = memo.signedSum * _moveSpeed;
     memo.hadSkill = skillRate.has_value();
     memo.skillParts = skillRate ? skillRate->TenThousand() : 0;
     memo.bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
     memo.moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
     memo.inputs = memo.bonusChanges + memo.moveSpeedChanges;
-    return memo.signedSum;
 }
 
 template <bool rectKept>
@@ -168,7 +171,8 @@ inline void AbstractUnit::Walk(float dt, std::uint64_t& walkInputs) {
     // The rectangle first: its look-up while none is kept is a call, which
     // the step would otherwise be kept across.
     Engine::RectTransform& rect = rectKept ? *m_Rect : RectRef();
-    const float step = WalkRate(walkInputs) * _moveSpeed * dt;
+    // The product kept is the rate times the speed as the step works it out.
+    const float step = (rectKept ? WalkRate<true>(walkInputs) : WalkRate<false>(walkInputs) * _moveSpeed) * dt;
     auto position = rect.anchoredPosition();
     position.x += step;
     rect.SetAnchoredPosition(position);

@@ -279,13 +279,16 @@ private:
     // the second does), with the two counts' sum (WalkInputs()). No sum is
     // kept while the count of bonus changes is one the count never reaches
     // and the counts' sum one they never reach; a sheet given anew (which may
-    // set the sign) drops the sum kept.
+    // set the sign) drops the sum kept. The sum times the move speed is kept
+    // with it, for the views the frame step takes inline, whose move speed
+    // only their sheet sets.
     struct WalkRateMemo {
         std::uint64_t inputs = kWalkInputsNeverSeen;
         std::uint64_t bonusChanges = UINT64_MAX;
         std::uint64_t moveSpeedChanges = 0;
         std::int32_t skillParts = 0;
         float signedSum = 1.0f;
+        float signedSpeed = 0.0f;
         bool hadSkill = false;
     };
     WalkRateMemo m_WalkRate;
@@ -314,8 +317,10 @@ private:
     // walking or dashing unit walks, any other state takes its own step, after
     // `reads` forgets what it read (the step's listeners may change the lane
     // and the rates). A walk only reads the rates and moves the view.
-    // `rectKept`: the rectangle is known to be kept (m_Rect), so that the walk
-    // takes it without a test.
+    // `rectKept`: a view the frame step takes inline, whose rectangle is known
+    // to be kept (m_Rect), so that the walk takes it without a test, and whose
+    // move speed only its sheet sets, so that the walk takes the kept product
+    // of its rate and speed.
     template <bool rectKept>
     [[gnu::always_inline]] inline void OwnStep(float dt, StepReads& reads);
     template <bool rectKept>
@@ -329,9 +334,11 @@ private:
     // alignment bonus's, as BuffCalculator sums them, times the walk's sign.
     // `walkInputs` is WalkInputs() as read since the last call that may have
     // moved the counts, or kWalkInputsUnread, and is read here when needed.
+    // `timesSpeed`: the factor times the move speed, as kept with it.
+    template <bool timesSpeed>
     [[gnu::always_inline]] inline float WalkRate(std::uint64_t& walkInputs);
     // Works the sum out again and keeps it with its inputs: the walk's rare path.
-    [[gnu::noinline]] float RecountWalkRate();
+    [[gnu::noinline]] void RecountWalkRate();
 
     std::shared_ptr<UnitAttacker> m_Attacker;
     // The frame step passes the view is in, from its start until it ends.
