@@ -42,11 +42,28 @@ bool Alive(const Engine::Handle<Units::UnitBase>& unit) { return unit && !unit->
 struct RanThroughStep {
     // The pump's count the step called right after it reads (0: none).
     std::uint64_t followingStep = 0;
-    const IBattleJudge* judge = nullptr;
-    const Quarn::Application::Tutorial::ITutorialSystem* tutorial = nullptr;
+    // The step's runner's StepContext.
+    std::uint64_t context = 0;
     float charged = 0.0f;
 };
 RanThroughStep s_lastRanThrough;
+
+// A number (from 1) for the judge and tutorial a runner asks: the same for
+// runners made one after another with the same two, as a battle's are, so that
+// runners with the same number ask the same two. (Runners that ask the same
+// two may have different numbers: a step of one after the other's then takes
+// the whole way.)
+std::uint64_t StepContext(const IBattleJudge* judge, const Quarn::Application::Tutorial::ITutorialSystem* tutorial) {
+    static struct {
+        const IBattleJudge* judge = nullptr;
+        const Quarn::Application::Tutorial::ITutorialSystem* tutorial = nullptr;
+        std::uint64_t number = 0;
+    } last;
+    if (last.number == 0 || last.judge != judge || last.tutorial != tutorial) {
+        last = {judge, tutorial, last.number + 1};
+    }
+    return last.number;
+}
 
 } // namespace
 
@@ -104,6 +121,7 @@ BattleCharaSkill::BattleCharaSkill(std::shared_ptr<Quarn::Domain::Battle::Skill:
         m_Subscriptions.Add(judge->OnContinue().Subscribe([this](const Rx::Unit&) { Continue(); }));
     }
     tutorialSystem = BattleRunConditions::FindTutorialSystem();
+    m_StepContext = StepContext(judge.get(), tutorialSystem.get());
 
     UpdateObserver = Engine::GameObject::Create("BattleCharaSkill");
 
@@ -208,7 +226,7 @@ void BattleCharaSkill::StepCharge(std::uint64_t pumpStep) {
 
 bool BattleCharaSkill::FollowsRanThroughStep(std::uint64_t pumpStep) const {
     const RanThroughStep& last = s_lastRanThrough;
-    return pumpStep == last.followingStep && judge.get() == last.judge && tutorialSystem.get() == last.tutorial;
+    return pumpStep == last.followingStep && m_StepContext == last.context;
 }
 
 void BattleCharaSkill::ChargeAsRanThroughStep(std::uint64_t pumpStep) {
@@ -236,7 +254,7 @@ void BattleCharaSkill::StepChargeWhole(std::uint64_t pumpStep) {
     }
     last.followingStep = 0;
     if (float charged = 0.0f; RunThroughChargeStep(charged)) {
-        last = {pumpStep + 1, judge.get(), tutorialSystem.get(), charged};
+        last = {pumpStep + 1, m_StepContext, charged};
     }
 }
 

@@ -80,7 +80,7 @@ private:
     // step that ran through.
     [[gnu::noinline]] void StepChargeWhole(std::uint64_t pumpStep);
     // Whether the step at `pumpStep` comes right after a step that ran through,
-    // of a runner asking the same judge and tutorial.
+    // of a runner asking the same judge and tutorial (as its number says).
     bool FollowsRanThroughStep(std::uint64_t pumpStep) const;
     // Charges as that step did, and notes this one as having run through.
     void ChargeAsRanThroughStep(std::uint64_t pumpStep);
@@ -98,6 +98,10 @@ private:
     float timer = 0.0f;
     std::shared_ptr<IBattleJudge> judge;
     std::shared_ptr<Quarn::Application::Tutorial::ITutorialSystem> tutorialSystem;
+    // A number for the judge and tutorial above, shared with the runners made
+    // one after another with the same two: runners with the same number ask
+    // the same judge and tutorial.
+    std::uint64_t m_StepContext = 0;
     Rx::CompositeDisposable m_Subscriptions;
     // One per deployment that RunUpdate charges for.
     struct Charge {

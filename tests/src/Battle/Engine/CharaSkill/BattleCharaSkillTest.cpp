@@ -365,6 +365,25 @@ TEST_F(CharaSkillTest, EachChargeStepOfAFrameTakesTheSpeedAsItStands) {
     expectCharges({1, 1, 1, 1}, "resumed: runner ");
 }
 
+// A charge step right after another runner's that ran through asks its own
+// tutorial when the two runners were made with different ones.
+TEST_F(CharaSkillTest, AStepAfterAnotherRunnersAsksItsOwnTutorial) {
+    StartLane();
+    Run(AllySheet(1001), 100.0f, true);
+    ASSERT_TRUE(Deploy(AllySheet(1001)));
+    const auto playing = std::make_shared<TestSupport::TutorialDouble>();
+    playing->playing = true;
+    // The battle's tutorial locator gives way to one with a tutorial step playing.
+    ServiceLocator::ServiceLocatorProvider::UnRegister<Quarn::Application::Tutorial::Locator::Locator>();
+    auto tutorialLocator = ServiceLocator::Create<Quarn::Application::Tutorial::Locator::Locator>();
+    tutorialLocator->Register<Quarn::Application::Tutorial::ITutorialSystem>(playing);
+    Run(AllySheet(1002), 100.0f, true);
+    ASSERT_TRUE(Deploy(AllySheet(1002)));
+    Step(3);
+    EXPECT_GT(runners[0]->Timer(), 0.0f);
+    EXPECT_FLOAT_EQ(runners[1]->Timer(), 0.0f);
+}
+
 TEST_F(CharaSkillTest, RunnersOfOneUnitIdReactToEachOthersUnits) {
     StartLane();
     const auto mine = Run(EnemySheet(50001), 1.0f, true);
