@@ -340,7 +340,6 @@ std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int 
             }
             entry.chainCount = static_cast<std::uint32_t>(m_chains.size()) - entry.chainBegin;
             hot.parents = hot.isBox ? FindParents(entry) : &m_unshared;
-            m_sharedMoved = true; // its box was placed through others, if any
         }
         entry.pointer = collider;
         hot.own = own;
@@ -604,11 +603,13 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
     // their placement.
     Lanes edgeSums{};
     std::size_t unchanged = 0;
-    // While no shared levels moved and no entry took others since the last
-    // step, each entry's box was last placed (or found unchanged) at a
-    // version no lower than its shared levels' version now, which thus
-    // stands: the box moved just when its object's own version passed it, and
-    // is placed at that version (the highest of the two).
+    // While this step read no shared levels at a new version, each box goes
+    // through the levels it was last placed through or found unchanged
+    // under: an entry finds other shared levels only after a new parent
+    // somewhere up its chain, which moves the version of the level that took
+    // it, its object's own or one of those levels, read anew then. Versions
+    // come from one clock, so a box moved just when its object's own version
+    // passed the one it was placed at, and is placed at that version.
     const auto placeAsUnit = [&](std::size_t k, auto sharedKept) __attribute__((always_inline)) {
         Hot& hot = hots[k];
         const auto index = static_cast<std::uint32_t>(k);
@@ -650,15 +651,21 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
         sweep.Place(k, bounds);
     };
     const auto placeUnits = [&](auto sharedKept) __attribute__((always_inline)) {
-        // Two entries a turn, which spares half the walk's own steps.
+        // Four entries a turn, which spares most of the walk's own steps.
         std::size_t k = 0;
-        for (; k + kAhead + 1 < count; k += 2) {
+        for (; k + kAhead + 3 < count; k += 4) {
             Prefetch(hots[k + kAhead].own, kPlacementBegin);
             Prefetch(hots[k + kAhead].own, kPlacementEnd);
             Prefetch(hots[k + kAhead + 1].own, kPlacementBegin);
             Prefetch(hots[k + kAhead + 1].own, kPlacementEnd);
+            Prefetch(hots[k + kAhead + 2].own, kPlacementBegin);
+            Prefetch(hots[k + kAhead + 2].own, kPlacementEnd);
+            Prefetch(hots[k + kAhead + 3].own, kPlacementBegin);
+            Prefetch(hots[k + kAhead + 3].own, kPlacementEnd);
             placeAsUnit(k, sharedKept);
             placeAsUnit(k + 1, sharedKept);
+            placeAsUnit(k + 2, sharedKept);
+            placeAsUnit(k + 3, sharedKept);
         }
         for (; k < count; ++k) {
             placeAsUnit(k, sharedKept);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,27 @@ protected:
     }
     static void Place(const Handle<BoxCollider2D>& box, Vector2 position) {
         box->gameObject()->GetTransform().SetLocalPosition(Vector3(position));
+    }
+    // Applies each change in turn and steps after it; then every box is
+    // where its collider's own placement puts it.
+    void StepThroughChanges(std::span<const std::function<void()>> changes,
+                            const std::vector<Handle<BoxCollider2D>>& boxes) {
+        const auto same = [](const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; };
+        int change = 0;
+        for (const auto& apply : changes) {
+            apply();
+            Step();
+            const auto& world = *Detail::PhysicsState::Get().worlds.at(0);
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const auto placed = world.PlacedBox(*boxes[i]);
+                ASSERT_TRUE(placed.has_value()) << "change " << change << ", box " << i;
+                const Detail::OrientedBox own = boxes[i]->WorldShape();
+                EXPECT_TRUE(same(placed->centre, own.centre) && same(placed->halfX, own.halfX) &&
+                            same(placed->halfY, own.halfY))
+                    << "change " << change << ", box " << i;
+            }
+            ++change;
+        }
     }
     // One scripted step; what it reported.
     Journal Step() {
@@ -514,22 +536,59 @@ TEST_F(Triggers, BoxesUnderSharedParentsArePlacedAsTheirOwnPlacementHasThem) {
             boxes[4]->gameObject()->GetTransform().SetLocalEulerAngles({-0.0f, 0, -0.0f});
         },
     };
-    const auto same = [](const Vector2& a, const Vector2& b) { return a.x == b.x && a.y == b.y; };
-    int change = 0;
-    for (const auto& apply : changes) {
-        apply();
-        Step();
-        const auto& world = *Detail::PhysicsState::Get().worlds.at(0);
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const auto placed = world.PlacedBox(*boxes[i]);
-            ASSERT_TRUE(placed.has_value()) << "change " << change << ", box " << i;
-            const Detail::OrientedBox own = boxes[i]->WorldShape();
-            EXPECT_TRUE(same(placed->centre, own.centre) && same(placed->halfX, own.halfX) &&
-                        same(placed->halfY, own.halfY))
-                << "change " << change << ", box " << i;
-        }
-        ++change;
+    StepThroughChanges(changes, boxes);
+}
+
+// Lane units (under two levels that only move them) whose own placement
+// stands while the levels above them change: a row moved under another lane
+// and back, a collider added to an object made long before, each lane moved
+// after that; every step places each box as its collider's own placement has
+// it, those of steps that change nothing too.
+TEST_F(Triggers, LaneUnitsFollowChangesAboveThemWhileTheirOwnPlacementStands) {
+    const auto lane = [](float x) {
+        auto level = GameObject::Create("Lane");
+        level->GetTransform().SetLocalPosition({x, 2});
+        return level;
+    };
+    auto laneA = lane(-30);
+    auto laneB = lane(45);
+    auto rowA = GameObject::Create("RowA", laneA->transform());
+    rowA->GetTransform().SetLocalPosition({3, -1});
+    auto rowB = GameObject::Create("RowB", laneB->transform());
+    rowB->GetTransform().SetLocalPosition({-6, 4});
+    std::vector<Handle<BoxCollider2D>> boxes;
+    const auto add = [&](const Handle<GameObject>& unit) {
+        auto box = unit->AddComponent<BoxCollider2D>();
+        box->SetSize({8, 20});
+        box->SetOffset({0.5f, 10});
+        boxes.push_back(box);
+    };
+    for (int i = 0; i < 6; ++i) {
+        auto unit = GameObject::Create("Unit", (i % 2 == 0 ? rowA : rowB)->transform());
+        unit->GetTransform().SetLocalPosition({static_cast<float>(7 * i), 0.5f});
+        add(unit);
     }
+    auto late = GameObject::Create("Late", rowB->transform()); // its collider comes after the lanes moved
+    late->GetTransform().SetLocalPosition({11, 3});
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { rowA->GetTransform().SetParent(laneB->transform(), false); },
+        [] {},
+        [&] {
+            laneB->GetTransform().SetLocalPosition({60, -5});
+        },
+        [&] { add(late); },
+        [] {},
+        [&] {
+            laneA->GetTransform().SetLocalPosition({-20, 1});
+        },
+        [&] { rowA->GetTransform().SetParent(laneA->transform(), false); },
+        [] {},
+        [&] {
+            laneB->GetTransform().SetLocalPosition({50, 0});
+        },
+    };
+    StepThroughChanges(changes, boxes);
 }
 
 // Past the number of parents a world shares, boxes are placed up their own
