@@ -930,21 +930,7 @@ void AnimationClip::FollowHeld(AnimationBindings& bindings, HeldValues::Line* li
     SampleBound(seconds, bindings);
 }
 
-void AnimationClip::SampleBound(float seconds, AnimationBindings& bindings) const {
-    // The frame of a clip whose values are held, played on at a time read
-    // before, calls nothing but its steps; everything else is out of line.
-    const std::uint64_t generation = Detail::HierarchyGeneration();
-    const std::uint64_t changes = s_heldChanges;
-    if (bindings.m_heldAt != generation + changes) [[unlikely]] {
-        // Noted while the values were held as they are now, the bindings are
-        // current unless some tree changed shape since, and the root's did.
-        if (bindings.m_heldChanges != changes ||
-            (bindings.m_checkedAt != generation && bindings.m_shape != bindings.m_root->subtreeShape())) {
-            return SampleOutOfLine(*bindings.m_root, seconds, bindings);
-        }
-        bindings.m_checkedAt = generation;
-        bindings.m_heldAt = generation + changes;
-    }
+[[gnu::always_inline]] inline void AnimationClip::SampleHeld(float seconds, AnimationBindings& bindings) const {
     // The time most often follows the last one as it did before, on the
     // line that one names; else it is searched for. That line is in use (see
     // NoteHeld), so its time is a clip time of a clip that does not loop,
@@ -968,6 +954,26 @@ void AnimationClip::SampleBound(float seconds, AnimationBindings& bindings) cons
     bindings.m_heldLine = line;
     const HeldStep* const first = m_heldSteps.data();
     return reinterpret_cast<RunHeldStep>(bindings.m_heldRun)(first, bindings.Targets(), line->values);
+}
+
+void AnimationClip::SampleNoted(float seconds, AnimationBindings& bindings) const { SampleHeld(seconds, bindings); }
+
+void AnimationClip::SampleBound(float seconds, AnimationBindings& bindings) const {
+    // The frame of a clip whose values are held, played on at a time read
+    // before, calls nothing but its steps; everything else is out of line.
+    const std::uint64_t generation = Detail::HierarchyGeneration();
+    const std::uint64_t changes = s_heldChanges;
+    if (bindings.m_heldAt != generation + changes) [[unlikely]] {
+        // Noted while the values were held as they are now, the bindings are
+        // current unless some tree changed shape since, and the root's did.
+        if (bindings.m_heldChanges != changes ||
+            (bindings.m_checkedAt != generation && bindings.m_shape != bindings.m_root->subtreeShape())) {
+            return SampleOutOfLine(*bindings.m_root, seconds, bindings);
+        }
+        bindings.m_checkedAt = generation;
+        bindings.m_heldAt = generation + changes;
+    }
+    SampleHeld(seconds, bindings);
 }
 
 void AnimationClip::SampleOutOfLine(const GameObject& root, float seconds, AnimationBindings& bindings) const {

@@ -19,6 +19,7 @@
 // up by path once, and again only after the scene trees change shape.
 
 #include "engine/core/Handle.h"
+#include "engine/core/detail/HierarchyGeneration.h"
 
 #include <array>
 #include <bit>
@@ -295,6 +296,19 @@ public:
     // Binds), for a player that checked so when it last changed what it
     // plays: what the frames of a steady play ask for.
     void SampleBound(float seconds, AnimationBindings& bindings) const;
+    // The count bindings are noted current by while a clip's values are
+    // held: the hierarchy generation plus the clips' count of changes to
+    // their held values, which a change to any animator controller moves on
+    // too. It only grows, so a count noted once never comes back.
+    static std::uint64_t NotedNow() noexcept { return Detail::HierarchyGeneration() + s_heldChanges; }
+    // The count `bindings` were last noted current by (0 while they are not).
+    static std::uint64_t NotedAt(const AnimationBindings& bindings) noexcept { return bindings.m_heldAt; }
+    // SampleBound through bindings this clip binds whose NotedAt is
+    // NotedNow: as it, without asking.
+    void SampleNoted(float seconds, AnimationBindings& bindings) const;
+    // Moves NotedNow on, for a change that what a player found about its
+    // clip's frames depends on (an animator controller's).
+    static void ForgetNoted() noexcept { ++s_heldChanges; }
 
     // Writes sampled values to their objects; values of objects that are gone
     // or being destroyed are skipped.
@@ -323,6 +337,8 @@ private:
         m_heldNow = nullptr;
         ++s_heldChanges;
     }
+    // The rest of SampleBound once the bindings are found current.
+    void SampleHeld(float seconds, AnimationBindings& bindings) const;
     // SampleAnimation through bindings after an Update, and the rest of it at
     // clip time `time` once the bindings are current.
     [[gnu::noinline]] void SampleOutOfLine(const GameObject& root, float seconds, AnimationBindings& bindings) const;
@@ -570,7 +586,8 @@ private:
     // Times found among the held values since they were last emptied.
     mutable std::size_t m_heldHits = 0;
 
-    // How many times any clip's m_heldNow has gone or its curves changed
+    // How many times any clip's m_heldNow has gone, its kept values were
+    // emptied or its curves changed, or an animator controller changed
     // (never 0), for AnimationBindings::m_heldAt.
     static inline std::uint64_t s_heldChanges = 1;
 };

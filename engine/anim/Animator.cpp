@@ -16,6 +16,7 @@ void Animator::SetRuntimeAnimatorController(std::shared_ptr<const AnimatorContro
     m_controller = std::move(controller);
     m_revisionNow = m_controller ? m_controller->revisionAddress() : &kNoControllerRevision;
     m_steadyRevision = 0;
+    m_steadyNotedAt = 0;
     m_replayRevision = 0;
     m_values.clear();
     SyncParameters();
@@ -47,6 +48,7 @@ inline void Animator::Enter(int state, float normalizedTime) noexcept {
     // step found as it was (see Step).
     m_replayRevision = state == m_current.state ? m_steadyRevision : 0;
     m_steadyRevision = 0;
+    m_steadyNotedAt = 0;
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
@@ -103,12 +105,35 @@ void Animator::PlayState(int stateIndex, float normalizedTime) {
 }
 
 void Animator::Update(float seconds) {
-    // Never steady without a controller: its revision of none is not 0.
+    // Never noted without a controller, nor steady: its revision of none is
+    // not 0.
+    if (m_steadyNotedAt == AnimationClip::NotedNow()) [[likely]] {
+        // As SteadyFrame goes.
+        m_current.time += Delta(seconds) * m_steadySpeed;
+        return m_steadyClip->SampleNoted(m_current.time, *m_steadyBindings);
+    }
+    UnnotedFrame(seconds);
+}
+
+// Flattened: a steady frame's sample is taken in line here too, as the
+// frames after a change to the trees are.
+[[gnu::flatten]] void Animator::UnnotedFrame(float seconds) {
     if (m_steadyRevision == *m_revisionNow) {
         SteadyFrame(seconds);
+        NoteNoted();
         return;
     }
     Step(seconds);
+}
+
+void Animator::NoteNoted() noexcept {
+    // Only the bindings of a clip whose values are held are noted, and such a
+    // clip runs no code of others as it writes: a steady frame that leaves
+    // its bindings noted leaves the next steady. The steady bindings are
+    // there while the frames are steady (a controller set or a Play makes
+    // them not).
+    const std::uint64_t now = AnimationClip::NotedNow();
+    m_steadyNotedAt = m_steadyRevision != 0 && AnimationClip::NotedAt(*m_steadyBindings) == now ? now : 0;
 }
 
 void Animator::Step(float seconds) {
@@ -122,10 +147,12 @@ void Animator::Step(float seconds) {
         m_steadyRevision = m_replayRevision;
         m_replayRevision = 0;
         SteadyFrame(seconds);
+        NoteNoted();
         return;
     }
     m_replayRevision = 0;
     m_steadyRevision = 0;
+    m_steadyNotedAt = 0;
     if (!m_controller || m_controller->states().empty()) {
         return;
     }
@@ -164,6 +191,7 @@ void Animator::Step(float seconds) {
     // The pose may have run code that played another state or changed the
     // controller.
     NoteSteady();
+    NoteNoted();
 }
 
 void Animator::NoteSteady() {

@@ -172,11 +172,16 @@ private:
     float Delta(float seconds) const noexcept;
     // A steady frame (see m_steadyRevision).
     void SteadyFrame(float seconds);
+    // Update(seconds) for a frame that is not a noted one (see
+    // m_steadyNotedAt): a steady frame, noting the next, or a step.
+    [[gnu::noinline]] void UnnotedFrame(float seconds);
     // Update(seconds) for a frame that is not a steady one: a full step, or
     // the entry of a Play of the steady state again.
     [[gnu::noinline]] void Step(float seconds);
     // Works out whether the next frame is a steady one.
     void NoteSteady();
+    // Works out m_steadyNotedAt after a frame.
+    void NoteNoted() noexcept;
 
     // What only a transition, Play or a query reads, in the room the
     // component's own fields leave in front of the line a frame reads.
@@ -189,11 +194,20 @@ private:
     // Its own game object, found at the first pose written.
     const GameObject* m_root = nullptr;
     // What a steady frame reads of the animator, on a line of its own, with
-    // the bindings of the first states on the lines behind it: the
-    // controller's revision where it is kept (a revision of none, which is
-    // never 0, without a controller), so that the frame asks for neither the
-    // controller nor whether there is one.
-    alignas(64) const std::uint64_t* m_revisionNow = &kNoControllerRevision;
+    // the bindings of the first states on the lines behind it.
+    //
+    // AnimationClip::NotedNow when a steady frame (see m_steadyRevision)
+    // found the steady bindings noted current by it, 0 when the next frame
+    // is not steady or they were not: while NotedNow stays, no controller
+    // has changed, and neither have the bindings (only the animator's own
+    // frames sample them), so the next frame is steady and samples them
+    // without asking (AnimationClip::SampleNoted). Play and a controller set
+    // make it 0.
+    alignas(64) std::uint64_t m_steadyNotedAt = 0;
+    // The controller's revision where it is kept (a revision of none, which
+    // is never 0, without a controller), so that a steady frame asks for
+    // neither the controller nor whether there is one.
+    const std::uint64_t* m_revisionNow = &kNoControllerRevision;
     // The controller's revision when the next frame was found to be steady:
     // a state with a clip is current, no Play waits, no transition runs, the
     // controller has none, and the parameters are in step with it. A steady
@@ -206,7 +220,6 @@ private:
     Playing m_current;
     float m_speed = 1.0f;
     float m_steadySpeed = 1.0f; // the current state's speed
-    std::shared_ptr<const AnimatorController> m_controller;
     // What each state's clip reaches below this object, by state index: those
     // of the first states in the animator itself, beside what a frame reads of
     // it, those of the others on the heap.
@@ -215,6 +228,7 @@ private:
     AnimationPose m_pose;
     AnimationPose m_nextPose;
     std::vector<AnimationBindings> m_moreBindings;
+    std::shared_ptr<const AnimatorController> m_controller;
     // The steady revision when Play named the current state (0 otherwise):
     // entering it again then changes nothing the last full step found.
     std::uint64_t m_replayRevision = 0;

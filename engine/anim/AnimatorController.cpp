@@ -1,17 +1,25 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/base/Exceptions.h"
 
 #include <utility>
 
 namespace Engine {
 
+void AnimatorController::Changed() noexcept {
+    ++m_revision;
+    // An animator takes its frames as steady without reading the revision
+    // while the count its clip's bindings were noted by stays (see Animator).
+    AnimationClip::ForgetNoted();
+}
+
 AnimatorController& AnimatorController::AddParameter(std::string name, AnimatorParameterType type, float defaultValue) {
     if (FindParameter(name) >= 0) {
         throw ArgumentException("The animator parameter '" + name + "' is already there.");
     }
     m_parameters.push_back(AnimatorParameter{std::move(name), type, defaultValue});
-    ++m_revision;
+    Changed();
     return *this;
 }
 
@@ -21,7 +29,7 @@ AnimatorController& AnimatorController::AddState(std::string name, std::shared_p
         throw ArgumentException("The animator state '" + name + "' is already there.");
     }
     m_states.push_back(AnimatorStateDefinition{std::move(name), std::move(clip), speed});
-    ++m_revision;
+    Changed();
     return *this;
 }
 
@@ -40,7 +48,7 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransition transit
         throw ArgumentException("An animator transition without exit time needs a condition.");
     }
     m_transitions.push_back(std::move(transition));
-    ++m_revision;
+    Changed();
     return *this;
 }
 
@@ -50,7 +58,7 @@ AnimatorController& AnimatorController::SetDefaultState(std::string_view name) {
         throw ArgumentException("The animator state '" + std::string(name) + "' is not there.");
     }
     m_default = index;
-    ++m_revision;
+    Changed();
     return *this;
 }
 

@@ -94,6 +94,9 @@ public:
     const std::uint64_t* revisionAddress() const noexcept { return &m_revision; }
 
 private:
+    // Every change: the revision moves on, and so does AnimationClip::NotedNow.
+    void Changed() noexcept;
+
     std::vector<AnimatorParameter> m_parameters;
     std::vector<AnimatorStateDefinition> m_states;
     std::vector<AnimatorTransition> m_transitions;

@@ -58,8 +58,10 @@ protected:
 
     // A clip of `length` seconds moving every property it can key on "Panel"
     // (and "Panel/Badge" for the active flag) from its first key at 0 to its
-    // last at `length`.
-    std::shared_ptr<AnimationClip> MakeClip(const char* name, float length, bool loop, float from, float to) {
+    // last at `length`; `held`, without the active flag and the sprite, is a
+    // clip of values only, whose values are kept by time.
+    std::shared_ptr<AnimationClip> MakeClip(const char* name, float length, bool loop, float from, float to,
+                                            bool held = false) {
         auto clip = std::make_shared<AnimationClip>(name, length, loop);
         for (const AnimatedProperty property :
              {AnimatedProperty::LocalPositionZ, AnimatedProperty::LocalScaleY, AnimatedProperty::LocalRotationZ,
@@ -67,8 +69,10 @@ protected:
               AnimatedProperty::ColorA, AnimatedProperty::CanvasGroupAlpha}) {
             clip->AddCurve("Panel", property, {{0.0f, from}, {length, to}});
         }
-        clip->AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 0.0f}, {length / 2, 1.0f}});
-        clip->AddSpriteCurve("Panel", {{0.0f, first}, {length / 2, second}});
+        if (!held) {
+            clip->AddCurve("Panel/Badge", AnimatedProperty::Active, {{0.0f, 0.0f}, {length / 2, 1.0f}});
+            clip->AddSpriteCurve("Panel", {{0.0f, first}, {length / 2, second}});
+        }
         clip->AddCurve("Missing/Child", AnimatedProperty::LocalPositionX, {{0.0f, 5.0f}});
         return clip;
     }
@@ -329,11 +333,13 @@ TEST_F(AnimatorTest, PlayingTheCurrentStateAgainEntersItAtTheNextUpdate) {
          },
          "Shut", 0.0f, 3.0f},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.between);
+    for (int run = 0; run < 2 * static_cast<int>(std::size(cases)); ++run) {
+        const Case& c = cases[static_cast<std::size_t>(run) % std::size(cases)];
+        const bool held = run >= static_cast<int>(std::size(cases));
+        SCOPED_TRACE(std::string(c.between) + (held ? ", values held" : ""));
         auto controller = std::make_shared<AnimatorController>();
-        controller->AddState("Open", MakeClip("Open", 1.0f, false, 0.0f, 1.0f), 0.5f)
-            .AddState("Shut", MakeClip("Shut", 2.0f, false, 3.0f, 3.0f), 0.5f);
+        controller->AddState("Open", MakeClip("Open", 1.0f, false, 0.0f, 1.0f, held), 0.5f)
+            .AddState("Shut", MakeClip("Shut", 2.0f, false, 3.0f, 3.0f, held), 0.5f);
         animator->SetRuntimeAnimatorController(controller);
         animator->SetSpeed(1.0f);
         Frames(6);
@@ -348,31 +354,39 @@ TEST_F(AnimatorTest, PlayingTheCurrentStateAgainEntersItAtTheNextUpdate) {
     }
 }
 
+// Also for clips whose values are held, whose frames played on are taken
+// without asking whether the controller changed while nothing did.
 TEST_F(AnimatorTest, ChangesBetweenFramesOfAStatePlayingOnAreTakenAtTheNextFrame) {
-    auto controller = std::make_shared<AnimatorController>();
-    controller->AddState("Open", MakeClip("Open", 1.0f, false, 0.0f, 1.0f), 0.5f);
-    animator->SetRuntimeAnimatorController(controller);
-    Frames(4);
-    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.125f) << "at the state's own speed";
-    ExpectPose(0.125f);
-    animator->SetSpeed(2.0f);
-    Frames(2);
-    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.25f);
-    ExpectPose(0.25f);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "values held" : "values read");
+        animator->SetSpeed(1.0f);
+        // Made before the frames: what changes between them is the controller.
+        const auto shut = MakeClip("Shut", 1.0f, false, 3.0f, 3.0f, held);
+        auto controller = std::make_shared<AnimatorController>();
+        controller->AddState("Open", MakeClip("Open", 1.0f, false, 0.0f, 1.0f, held), 0.5f);
+        animator->SetRuntimeAnimatorController(controller);
+        Frames(4);
+        EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.125f) << "at the state's own speed";
+        ExpectPose(0.125f);
+        animator->SetSpeed(2.0f);
+        Frames(2);
+        EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.25f);
+        ExpectPose(0.25f);
 
-    controller->AddParameter("Shut", AnimatorParameterType::Trigger)
-        .AddState("Shut", MakeClip("Shut", 1.0f, false, 3.0f, 3.0f))
-        .AddTransition({"Open", "Shut", {{AnimatorConditionMode::If, "Shut"}}});
-    animator->SetTrigger("Shut");
-    Frame();
-    EXPECT_EQ(animator->GetCurrentStateName(0), "Shut");
-    ExpectPose(3.0f);
+        controller->AddParameter("Shut", AnimatorParameterType::Trigger)
+            .AddState("Shut", shut)
+            .AddTransition({"Open", "Shut", {{AnimatorConditionMode::If, "Shut"}}});
+        animator->SetTrigger("Shut");
+        Frame();
+        EXPECT_EQ(animator->GetCurrentStateName(0), "Shut");
+        ExpectPose(3.0f);
 
-    animator->Play("Open", 0, 0.5f);
-    Frame();
-    EXPECT_EQ(animator->GetCurrentStateName(0), "Open");
-    EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.5625f);
-    ExpectPose(0.5625f);
+        animator->Play("Open", 0, 0.5f);
+        Frame();
+        EXPECT_EQ(animator->GetCurrentStateName(0), "Open");
+        EXPECT_EQ(animator->GetCurrentNormalizedTime(0), 0.5625f);
+        ExpectPose(0.5625f);
+    }
 }
 
 // A state past the first ones, and a clip that gains curves past the few
