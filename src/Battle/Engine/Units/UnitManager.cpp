@@ -83,11 +83,6 @@ const UnitBase* FirstLivingUnit(const UnitManager::UnitList& units, std::size_t&
     return nullptr;
 }
 
-const UnitBase* FirstLivingUnit(const UnitManager::UnitList& units) {
-    std::size_t at = 0;
-    return FirstLivingUnit(units, at);
-}
-
 // The place of that unit, or null.
 const Engine::Handle<UnitBase>* FirstLiving(const UnitManager::UnitList& units) {
     std::size_t at = 0;
@@ -369,14 +364,11 @@ float UnitManager::FindFrontPositionAllyOrBastion() const {
     return BastionXOrLowest();
 }
 
-const Engine::RectTransform* UnitManager::FindFrontAllyRect() const {
+const Engine::RectTransform* UnitManager::FindFrontRect(const UnitList& units, FrontUnit& kept) {
     std::size_t at = 0;
-    const UnitBase* front = FirstLivingUnit(allies, at);
+    const UnitBase* front = FirstLivingUnit(units, at);
     if (!front) return nullptr;
-    if (at == 0) {
-        m_FrontAlly = {allies.front(), front->FoundRect(), IndividualUnitData::LivingChanges(),
-                       UnitBase::DataChanges()};
-    }
+    if (at == 0) kept = {units.front(), front->FoundRect(), IndividualUnitData::LivingChanges(), UnitBase::DataChanges()};
     return &front->RectRef();
 }
 
@@ -411,10 +403,10 @@ LimitDistance UnitManager::GetLimitDistanceEnemy() const { return LimitReader(*t
 
 LimitDistance UnitManager::GetLimitDistanceBastion() const { return LimitReader(*this).Bastion(); }
 
-float UnitManager::LimitReader::ReadFront(const UnitList& units, Kept& kept, float none) {
+float UnitManager::LimitReader::ReadFront(const UnitList& units, FrontUnit& front, Kept& kept, float none) {
     if (!kept.known) {
-        const UnitBase* front = FirstLivingUnit(units);
-        kept.rect = front ? &front->RectRef() : nullptr;
+        const Engine::RectTransform* rect = KeptFrontRect(units, front);
+        kept.rect = rect ? rect : FindFrontRect(units, front);
         kept.known = true;
     }
     return Keep(kept, none);

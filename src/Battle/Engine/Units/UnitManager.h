@@ -131,6 +131,11 @@ public:
     Quarn::Domain::Usecase::LimitDistance GetLimitDistanceEnemy() const;
     Quarn::Domain::Usecase::LimitDistance GetLimitDistanceBastion() const;
 
+private:
+    // The front unit kept of a side (below).
+    struct FrontUnit;
+
+public:
     // The front positions and limits over a stretch in which no unit comes,
     // goes or dies and the lists keep their order, such as a pass of clamps
     // that only move units: each side's front unit and the Bastion are found
@@ -142,8 +147,13 @@ public:
     public:
         explicit LimitReader(const UnitManager& manager) : m_Manager(manager) {}
 
-        float FrontAllyX() { return m_Ally.hasX ? m_Ally.x : ReadFront(m_Manager.allies, m_Ally, LowestFloat); }
-        float FrontEnemyX() { return m_Enemy.hasX ? m_Enemy.x : ReadFront(m_Manager.enemies, m_Enemy, HighestFloat); }
+        float FrontAllyX() {
+            return m_Ally.hasX ? m_Ally.x : ReadFront(m_Manager.allies, m_Manager.m_FrontAlly, m_Ally, LowestFloat);
+        }
+        float FrontEnemyX() {
+            return m_Enemy.hasX ? m_Enemy.x
+                                : ReadFront(m_Manager.enemies, m_Manager.m_FrontEnemy, m_Enemy, HighestFloat);
+        }
         // The lowest float without a Bastion.
         float BastionX() { return m_Bastion.hasX ? m_Bastion.x : ReadBastion(); }
         Quarn::Domain::Usecase::LimitDistance Ally() {
@@ -180,7 +190,8 @@ public:
             kept.hasX = true;
             return kept.x;
         }
-        static float ReadFront(const UnitList& units, Kept& kept, float none);
+        // The front unit of `units` as the registry keeps it in `front`.
+        static float ReadFront(const UnitList& units, FrontUnit& front, Kept& kept, float none);
         float ReadBastion();
 
         const UnitManager& m_Manager;
@@ -255,16 +266,7 @@ private:
     float BastionX() const { return LimitReader(*this).BastionX(); }
     // The edges of the allies' list or the enemies'.
     UnitEdges& EdgesOf(bool allySide) const { return allySide ? m_AllyEdges : m_EnemyEdges; }
-    // The rectangle of the front ally found last while it stands (below), or
-    // null when it is to be looked for again.
-    const Engine::RectTransform* KeptFrontAllyRect() const {
-        const FrontAlly& kept = m_FrontAlly;
-        if (kept.rect && !allies.empty() && allies.front() == kept.unit &&
-            kept.living == IndividualUnitData::LivingChanges() && kept.units == UnitBase::DataChanges()) {
-            return kept.rect;
-        }
-        return nullptr;
-    }
+    const Engine::RectTransform* KeptFrontAllyRect() const { return KeptFrontRect(allies, m_FrontAlly); }
     // The front ally's x on its rectangle, or the Bastion's while it is the
     // lowest float.
     float AllyXOrBastion(const Engine::RectTransform& ally) const {
@@ -275,10 +277,11 @@ private:
     // GetFrontPositionAllyOrBastion() without the kept front ally, keeping it
     // when the ally found heads the list; the Bastion's x or the lowest float.
     [[gnu::noinline]] float FindFrontPositionAllyOrBastion() const;
-    // The first living ally's rectangle, kept as the front ally when it heads
-    // the list, or null without one; NullReferenceException for an ally
+    // The first living unit's rectangle, kept as the front unit when it heads
+    // the list, or null without one; NullReferenceException for a unit
     // without a rectangle.
-    const Engine::RectTransform* FindFrontAllyRect() const;
+    static const Engine::RectTransform* FindFrontRect(const UnitList& units, FrontUnit& kept);
+    const Engine::RectTransform* FindFrontAllyRect() const { return FindFrontRect(allies, m_FrontAlly); }
     [[gnu::noinline]] float BastionXOrLowest() const;
 
     Engine::Handle<Quarn::View::Chara::Bastion> m_AllyBastion;
@@ -290,18 +293,28 @@ private:
     std::shared_ptr<ISpawner> enemySpawner;
     Rx::Disposable m_EnemySpawned;
     Rx::Subject<Engine::Handle<UnitBase>> spawnedSubject;
-    // The ally GetFrontPositionAllyOrBastion() last found living at the head of
-    // the list, with its rectangle: it stays the front ally while it heads the
-    // list, no rules state has changed whether it counts as living
-    // (IndividualUnitData::LivingChanges()) and no unit has had its sheet set
-    // or ended (UnitBase::DataChanges()).
-    struct FrontAlly {
+    // The unit of a side that GetFrontPositionAllyOrBastion() or the limits
+    // last found living at the head of its list, with its rectangle: it stays
+    // the front unit while it heads the list, no rules state has changed
+    // whether it counts as living (IndividualUnitData::LivingChanges()) and no
+    // unit has had its sheet set or ended (UnitBase::DataChanges()).
+    struct FrontUnit {
         Engine::Handle<UnitBase> unit;
         const Engine::RectTransform* rect = nullptr;
         std::uint64_t living = 0;
         std::uint64_t units = 0;
     };
-    mutable FrontAlly m_FrontAlly;
+    mutable FrontUnit m_FrontAlly;
+    mutable FrontUnit m_FrontEnemy;
+    // The rectangle of the front unit of `units` found last while it stands,
+    // or null when it is to be looked for again.
+    static const Engine::RectTransform* KeptFrontRect(const UnitList& units, const FrontUnit& kept) {
+        if (kept.rect && !units.empty() && units.front() == kept.unit &&
+            kept.living == IndividualUnitData::LivingChanges() && kept.units == UnitBase::DataChanges()) {
+            return kept.rect;
+        }
+        return nullptr;
+    }
     // What the front points of each list's units read, for the sort and the
     // front positions, told of each write to their list (a unit added or
     // taken off; the spawners only read the lists).

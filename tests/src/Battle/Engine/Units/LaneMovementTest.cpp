@@ -494,6 +494,28 @@ TEST_F(LaneMovementTest, AnAllyStopsFourHundredBehindTheBastion) {
     EXPECT_FLOAT_EQ(X(ally), BastionX() - 400.0f);
 }
 
+// An ally is held behind the front enemy, frame after frame, and behind the
+// next one once the front enemy's rules state is dead.
+TEST_F(LaneMovementTest, AnAllyIsHeldBehindTheFrontEnemyAndTheNextOnceItDies) {
+    StartLane();
+    const auto ally = SpawnAlly(1001);
+    std::vector<UnitHandle> enemies;
+    for (const float x : {1000.0f, 1200.0f}) {
+        enemies.push_back(SpawnEnemy(50001));
+        PlaceAt(enemies.back(), x);
+    }
+    HoldStill({ally, enemies[0], enemies[1]});
+    for (int frame = 0; frame < 2; ++frame) {
+        PlaceAt(ally, 1100.0f);
+        Step();
+        EXPECT_FLOAT_EQ(X(ally), 1000.0f) << frame;
+    }
+    enemies[0]->Individual()->ChangeUnitState(UnitState::STATE_DEAD);
+    PlaceAt(ally, 1300.0f);
+    Step();
+    EXPECT_FLOAT_EQ(X(ally), 1200.0f);
+}
+
 // A view given a sheet of the other side after it started is held by the
 // limit of its new side from the next late step on.
 TEST_F(LaneMovementTest, AViewGivenASheetOfTheOtherSideIsHeldByThatSidesLimit) {
