@@ -25,7 +25,8 @@ void Effect::TakeValidCondition() {
 void Effect::Start(const std::shared_ptr<AppBattle::IUpdater>& updater) {
     TakeValidCondition();
     ListenActivations();
-    const auto ticks = updater ? updater : AppBattle::BattleProperUpdater();
+    std::shared_ptr<AppBattle::IUpdater> found;
+    const std::shared_ptr<AppBattle::IUpdater>& ticks = updater ? updater : (found = AppBattle::BattleProperUpdater());
     if (!ticks) return;
     m_TickSource = ticks.get();
     // The subscription holds the effect, as a running effect has no other owner
@@ -60,8 +61,9 @@ void Effect::ListenActivations() {
 
 const EndCondition::IEndCondition* Effect::MakeEndCondition() {
     using Quarn::Domain::Skill::Effect::EndType;
+    // The condition held in place, of the first tick, brings none.
     std::unique_ptr<EndCondition::IEndCondition> specified;
-    if (validCondition->TryGetSpecifiedEndCondition(specified)) {
+    if (m_HeldValidCondition && validCondition->TryGetSpecifiedEndCondition(specified)) {
         m_HeldEndCondition = std::move(specified);
         return m_HeldEndCondition.get();
     }
@@ -85,7 +87,9 @@ const EndCondition::IEndCondition* Effect::MakeEndCondition() {
 
 void Effect::OnConditionActivated() {
     if (activationsEnded) return;
-    if (!IsListening()) {
+    // Within the tick the condition only read what the tick had just found
+    // listening before it told this.
+    if (!inTick && !IsListening()) {
         activationsEnded = true;
         return;
     }
