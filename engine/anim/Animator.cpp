@@ -131,9 +131,9 @@ void Animator::NoteNoted() noexcept {
     // clip runs no code of others as it writes: a steady frame that leaves
     // its bindings noted leaves the next steady. The steady bindings are
     // there while the frames are steady (a controller set or a Play makes
-    // them not).
-    const std::uint64_t now = AnimationClip::NotedNow();
-    m_steadyNotedAt = m_steadyRevision != 0 && AnimationClip::NotedAt(*m_steadyBindings) == now ? now : 0;
+    // them not). Bindings not noted now keep 0 or a count gone by, which
+    // NotedNow never comes back to.
+    m_steadyNotedAt = m_steadyRevision != 0 ? AnimationClip::NotedAt(*m_steadyBindings) : 0;
 }
 
 void Animator::Step(float seconds) {
