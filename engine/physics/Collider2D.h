@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -61,9 +62,15 @@ public:
 protected:
     Collider2D() = default;
     void OnEnable() override;
-    // Counts the switch-off (a derived collider that has an OnDisable of its
-    // own calls this one).
-    void OnDisable() override { ++s_disables; }
+    // Counts the switch-off and notes the collider (a derived collider that
+    // has an OnDisable of its own calls this one).
+    void OnDisable() override {
+        if (s_switchedOffCount < kMostSwitchedOff) {
+            s_switchedOff[s_switchedOffCount] = this;
+        }
+        ++s_switchedOffCount;
+        ++s_disables;
+    }
     // Writes a value that WorldShape reads beside the object's placement,
     // counting it as a change unless it holds the same bits already (the
     // physics then has nothing to read again).
@@ -86,6 +93,13 @@ private:
     // Detail::DestroyMarks): while it stands, no collider seen taking part
     // has been deleted.
     static inline std::uint64_t s_disables = 0;
+    // The colliders switched off since the last step's worlds were collected
+    // (the first kMostSwitchedOff of them; the count is of all): while every
+    // switch-off a world has not seen is one of them, only their entries can
+    // have stopped taking part by one.
+    static constexpr std::size_t kMostSwitchedOff = 16;
+    static inline const Collider2D* s_switchedOff[kMostSwitchedOff] = {};
+    static inline std::uint64_t s_switchedOffCount = 0;
     // Counts the deletions of colliders alone: while it stands, a collider
     // pointer found earlier is still valid, and so is its object.
     static inline std::uint64_t s_deletions = 0;

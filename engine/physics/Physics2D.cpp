@@ -146,6 +146,7 @@ void PhysicsState::Step() {
     for (const auto& world : worlds) {
         world->Collect(collides, collidesChanges, reports);
     }
+    Collider2D::s_switchedOffCount = 0; // every world has seen them
     reportedAt = LeavingsNow();
     if (worlds.size() > 1) {
         // Each world's reports come in order already.

@@ -251,6 +251,32 @@ void PhysicsWorld::Forget(std::size_t index) {
     m_sweep.Remove(static_cast<std::uint32_t>(index));
 }
 
+void PhysicsWorld::ForgetSwitchedOff() {
+    std::uint32_t gone[Collider2D::kMostSwitchedOff];
+    std::size_t goneCount = 0;
+    for (std::size_t n = 0; n < Collider2D::s_switchedOffCount; ++n) {
+        const Collider2D* collider = Collider2D::s_switchedOff[n];
+        for (std::uint32_t k = 0; k < m_entries.size(); ++k) {
+            if (m_entries[k].pointer == collider) {
+                if (!TakesPart(*collider) && std::find(gone, gone + goneCount, k) == gone + goneCount) {
+                    gone[goneCount++] = k;
+                }
+                break;
+            }
+        }
+    }
+    // The walk goes up the numbers, and the last entry takes the number of
+    // one forgotten, to be looked at there in turn.
+    while (goneCount != 0) {
+        std::uint32_t* const lowest = std::min_element(gone, gone + goneCount);
+        const std::uint32_t index = *lowest;
+        const auto last = static_cast<std::uint32_t>(m_entries.size() - 1);
+        Forget(index);
+        *lowest = gone[--goneCount];
+        std::replace(gone, gone + goneCount, last, index);
+    }
+}
+
 void PhysicsWorld::TakeMoved(std::vector<Handle<Collider2D>>& leavers) {
     for (std::size_t k = 0; k < m_entries.size();) {
         const Collider2D* collider = m_entries[k].collider.Get();
@@ -540,11 +566,25 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
     // being destroyed, and both are counted: while neither count moved since
     // the last step, every collider with a kept chain took part then and
     // still does, and its marks are not read.
-    const bool marksKept = Collider2D::s_disables == m_disablesAt && DestroyMarks() == m_destroyMarksAt;
-    m_disablesAt = Collider2D::s_disables;
-    m_destroyMarksAt = DestroyMarks();
     const bool edited = Collider2D::s_edits != m_editsAt;
     m_editsAt = Collider2D::s_edits;
+    // What a box meets is read again after a change of any object's layer or
+    // collider's trigger flag, or of the layer matrix, and for a new entry.
+    const bool refilter = edited || matrixChanged || LayerChanges() != m_layersAt;
+    m_layersAt = LayerChanges();
+    const bool marksSame = DestroyMarks() == m_destroyMarksAt;
+    bool marksKept = Collider2D::s_disables == m_disablesAt && marksSame;
+    // After switch-offs alone, every one of them noted, with every entry kept
+    // and nothing else to read again, only the entries of the colliders
+    // switched off are looked at.
+    if (!marksKept && marksSame && noneDeleted && m_allKept && !refilter &&
+        Collider2D::s_disables - m_disablesAt == Collider2D::s_switchedOffCount &&
+        Collider2D::s_switchedOffCount <= Collider2D::kMostSwitchedOff) {
+        ForgetSwitchedOff();
+        marksKept = true;
+    }
+    m_disablesAt = Collider2D::s_disables;
+    m_destroyMarksAt = DestroyMarks();
     if (!marksKept) {
         for (std::size_t k = 0; k < m_hot.size(); ++k) {
             if (m_hot[k].kept) {
@@ -553,10 +593,6 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
             }
         }
     }
-    // What a box meets is read again after a change of any object's layer or
-    // collider's trigger flag, or of the layer matrix, and for a new entry.
-    const bool refilter = edited || matrixChanged || LayerChanges() != m_layersAt;
-    m_layersAt = LayerChanges();
     // Most steps find nothing changed but placements, and an entry with a kept
     // chain then only looks at its box; after a switch-off or a destroy mark
     // alone, at its collider's marks too.

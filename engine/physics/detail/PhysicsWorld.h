@@ -104,6 +104,10 @@ public:
 
 private:
     void Forget(std::size_t index);
+    // Forgets the entries of the colliders noted as switched off since the
+    // last step that no longer take part, every entry kept and none of their
+    // colliders deleted, in the order the step's walk of all entries would.
+    void ForgetSwitchedOff();
 
     struct Parents;
     // What every step reads of an entry, kept apart from the rest (below) in

@@ -318,6 +318,64 @@ TEST_F(Triggers, ACollderDisabledAndEnabledAgainBetweenStepsKeepsItsPair) {
     EXPECT_EQ(Step(), (Journal{"A.Stay(B)", "B.Stay(A)"}));
 }
 
+// Colliders switched off between steps, alone or with others: those still
+// off when the step comes are forgotten and the rest go on, whether the last
+// entry is among them, an entry forgotten leaves its number to one switched
+// off as well, one is switched on again, an object is deactivated, or more
+// are switched off than a step notes.
+TEST_F(Triggers, CollidersSwitchedOffBetweenStepsLeaveAndTheRestGoOn) {
+    struct Case {
+        int boxes;
+        std::vector<int> off;
+        std::vector<int> onAgain;
+        bool deactivate = false;
+    };
+    const Case cases[] = {
+        {6, {5}, {}},
+        {6, {0, 5}, {}},
+        {6, {1, 3}, {3}},
+        {6, {2, 4}, {}, true},
+        {20, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, {}},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        x += 1000;
+        std::vector<Handle<BoxCollider2D>> boxes;
+        for (int i = 0; i < c.boxes; ++i) {
+            boxes.push_back(Box("B" + std::to_string(i), {x, 0}));
+        }
+        Step();
+        for (const int i : c.off) {
+            if (c.deactivate) {
+                boxes[static_cast<std::size_t>(i)]->gameObject()->SetActive(false);
+            } else {
+                boxes[static_cast<std::size_t>(i)]->SetEnabled(false);
+            }
+        }
+        for (const int i : c.onAgain) {
+            boxes[static_cast<std::size_t>(i)]->SetEnabled(true);
+        }
+        Step();
+        const auto& world = *Detail::PhysicsState::Get().worlds.at(0);
+        std::size_t live = 0;
+        for (int i = 0; i < c.boxes; ++i) {
+            const bool on = std::find(c.off.begin(), c.off.end(), i) == c.off.end() ||
+                            std::find(c.onAgain.begin(), c.onAgain.end(), i) != c.onAgain.end();
+            live += on ? 1 : 0;
+            EXPECT_EQ(world.PlacedBox(*boxes[static_cast<std::size_t>(i)]).has_value(), on)
+                << c.boxes << " boxes, box " << i;
+        }
+        const Journal next = Step();
+        EXPECT_EQ(next.size(), live * (live - 1)) << c.boxes << " boxes";
+        EXPECT_TRUE(std::all_of(next.begin(), next.end(),
+                                [](const std::string& line) { return line.find(".Stay(") != std::string::npos; }));
+        for (const auto& box : boxes) {
+            Object::DestroyImmediate(box->gameObject());
+        }
+        Step();
+    }
+}
+
 // Whether a pair meets follows the trigger flags as they are at each step.
 TEST_F(Triggers, ATriggerFlagSwitchedBetweenStepsCountsFromTheNextStep) {
     auto a = Box("A", {0, 0});
