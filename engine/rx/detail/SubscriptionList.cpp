@@ -53,7 +53,7 @@ void SubscriptionList::Append(SubscriptionNode* node, void* target, ErasedRun ru
             throw;
         }
     }
-    node->m_appendedAt = m_size;
+    node->m_placeHint = m_size;
     m_calls[m_size] = Call{target, run};
     m_nodes[m_size] = node;
     ++m_size;
@@ -62,11 +62,12 @@ void SubscriptionList::Append(SubscriptionNode* node, void* target, ErasedRun ru
 }
 
 std::size_t SubscriptionList::Find(const SubscriptionNode* node) const noexcept {
-    // A node whose list is this one is in it, at or before the place it was
-    // appended at: the places behind it move only when the places before them
-    // close up (an erase, a sweep), and then only towards the front. (A sweep
-    // moves tombstones backwards, but no tombstone is looked for.)
-    std::size_t i = std::min<std::size_t>(node->m_appendedAt, m_size - 1);
+    // A node whose list is this one is in it, at or before its hint: the
+    // places behind the hint move only when the places before them close up
+    // (an erase, a sweep), and then only towards the front; a sweep tells
+    // each node it moves its new place. (A sweep moves tombstones backwards,
+    // but no tombstone is looked for.)
+    std::size_t i = std::min<std::size_t>(node->m_placeHint, m_size - 1);
     while (m_nodes[i] != node) {
         --i;
     }
@@ -130,28 +131,43 @@ void SubscriptionList::Sweep() noexcept {
     while (m_tombstones != 0) {
         ++m_depth;
         const std::size_t end = m_size;
-        // Swapping keeps the attached nodes in their order; the tombstones
-        // gather behind them. The attached nodes ahead of the first tombstone
-        // stay where they are.
-        std::size_t kept = 0;
-        while (kept < end && !IsTombstone(kept)) {
-            ++kept;
-        }
+        // The attached nodes keep their order and move up over the
+        // tombstones, whose nodes gather behind them; each node moved is told
+        // its new place. The attached nodes ahead of the first tombstone stay
+        // where they are. Nothing runs during the moves, so the places behind
+        // are left as they come and made tombstones again after.
+        Call* const calls = m_calls;
+        SubscriptionNode** const nodes = m_nodes;
+        std::size_t kept = m_firstTombstone;
         for (std::size_t i = kept + 1; i < end; ++i) {
-            if (!IsTombstone(i)) {
-                std::swap(m_calls[kept], m_calls[i]);
-                std::swap(m_nodes[kept], m_nodes[i]);
+            if (calls[i].target != Tombstone()) {
+                SubscriptionNode* const node = nodes[i];
+                calls[kept] = calls[i];
+                nodes[i] = nodes[kept];
+                nodes[kept] = node;
+                node->m_placeHint = static_cast<std::uint32_t>(kept);
                 ++kept;
             }
         }
-        m_tombstones = 0;
         for (std::size_t i = kept; i < end; ++i) {
-            m_nodes[i]->m_list = nullptr;
+            calls[i] = Call{Tombstone(), m_idle};
         }
+        m_tombstones = 0;
+        m_firstTombstone = UINT32_MAX;
+        for (std::size_t i = kept; i < end; ++i) {
+            nodes[i]->m_list = nullptr;
+        }
+        // The places may move while the targets go (a subscription made
+        // there grows them): each node is read anew.
         for (std::size_t i = kept; i < end; ++i) {
             m_nodes[i]->Drop();
         }
         ErasePlaces(kept, end);
+        // A tombstone made while the targets went lies before the places
+        // erased or behind them, where it moved up with the rest.
+        if (m_firstTombstone != UINT32_MAX && m_firstTombstone >= end) {
+            m_firstTombstone -= static_cast<std::uint32_t>(end - kept);
+        }
         --m_depth;
     }
 }

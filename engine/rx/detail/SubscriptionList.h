@@ -81,10 +81,11 @@ private:
     }
 
     SubscriptionList* m_list = nullptr;
-    // The place the node took when it was appended. A node only ever moves
+    // The node's place in its list, or a place behind it: set when the node
+    // is appended and when a sweep moves it. Otherwise a node only ever moves
     // towards the front of its list (the places before it close up), so its
     // place now is at or before this one.
-    std::uint32_t m_appendedAt = 0;
+    std::uint32_t m_placeHint = 0;
     std::uint8_t m_refs = 2;
     State m_state = State::Attached;
 };
@@ -172,7 +173,7 @@ private:
     void Sweep() noexcept;
     void Erase(SubscriptionNode* node) noexcept;
     // The place of an attached node in the list, searched backwards from the
-    // place it was appended at.
+    // node's hint.
     std::size_t Find(const SubscriptionNode* node) const noexcept;
 
     // What a tombstone's place holds as its target: an address nothing else
@@ -182,6 +183,9 @@ private:
     void MakeTombstone(std::size_t index) noexcept {
         m_calls[index] = Call{Tombstone(), m_idle};
         ++m_tombstones;
+        if (index < m_firstTombstone) {
+            m_firstTombstone = static_cast<std::uint32_t>(index);
+        }
     }
     bool IsTombstone(std::size_t index) const noexcept { return m_calls[index].target == Tombstone(); }
     // Erases the places [first, last) from both arrays.
@@ -201,6 +205,9 @@ private:
     std::uint32_t m_capacity = 0;
     std::uint32_t m_attached = 0;
     std::uint32_t m_tombstones = 0;
+    // The first tombstone's place (the places before it have none); past any
+    // place while there is none, so that a sweep need not look for it.
+    std::uint32_t m_firstTombstone = UINT32_MAX;
     std::uint32_t m_depth = 0;
     ErasedRun m_idle;
 };

@@ -35,6 +35,12 @@ Rx::Disposable Logging(const Rx::Subject<int>& subject, Log& log, std::string na
     return Logging(subject, log, std::move(name), [](int) {});
 }
 
+// Runs its action when it is let go of.
+struct OnRelease {
+    std::function<void()> action;
+    ~OnRelease() { action(); }
+};
+
 TEST(Reentrancy, AddAndRemoveInOneDeliveryAndAgainInANestedOne) {
     Rx::Subject<int> subject;
     Log log;
@@ -167,10 +173,6 @@ TEST(Reentrancy, DetachedObserversAreLetGoOfWhileTheirHandlesLive) {
 // Letting go of an observer may run anything: here its captures dispose a
 // neighbour and subscribe anew on the same subject as they go.
 TEST(Reentrancy, ReleasingAnObserverMayDisposeAndSubscribeOnTheSameSubject) {
-    struct OnRelease {
-        std::function<void()> action;
-        ~OnRelease() { action(); }
-    };
     Rx::Subject<int> subject;
     Log log;
     Rx::Disposable neighbour, fresh, self;
@@ -186,6 +188,35 @@ TEST(Reentrancy, ReleasingAnObserverMayDisposeAndSubscribeOnTheSameSubject) {
     subject.OnNext(1); // self goes at the end of this pass
     subject.OnNext(2);
     EXPECT_EQ(log, (Log{"neighbour1", "keep1", "keep2", "fresh2"}));
+}
+
+// What an observer lets go of at the end of a delivery may subscribe another
+// and dispose it at once, behind the places that delivery's end closes: that
+// one is let go of too, and the rest hear as before.
+TEST(Reentrancy, AnObserverThatComesAndGoesWhileAnotherIsLetGoOfIsLetGoOfToo) {
+    Rx::Subject<int> subject;
+    Log log;
+    Rx::Disposable self, passing;
+    auto passingCapture = std::make_shared<int>(0);
+    std::weak_ptr<int> passingWatch = passingCapture;
+    auto release = std::make_shared<OnRelease>();
+    release->action = [&] {
+        passing = Logging(subject, log, "passing", [capture = std::move(passingCapture)](int) {});
+        passing.Dispose();
+    };
+    auto first = Logging(subject, log, "first");
+    self = subject.Subscribe([&, release](const int&) { self.Dispose(); });
+    release.reset();
+    auto keep = Logging(subject, log, "keep");
+    auto last = Logging(subject, log, "last");
+    subject.OnNext(1);
+    EXPECT_TRUE(passingWatch.expired()) << "the passing observer was let go of";
+    subject.OnNext(2);
+    EXPECT_EQ(log, (Log{"first1", "keep1", "last1", "first2", "keep2", "last2"}));
+    for (auto* handle : {&first, &last, &keep}) {
+        handle->Dispose();
+    }
+    EXPECT_FALSE(subject.HasObservers());
 }
 
 // Observers leave from anywhere after others ahead of and behind them left,
