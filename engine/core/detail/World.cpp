@@ -62,8 +62,17 @@ void World::CollectComponents(GameObject& object, std::vector<Handle<Component>>
     }
 }
 
+void World::SwitchedComponents::Grow(std::size_t count) {
+    const std::size_t needed = size + count;
+    const std::size_t grown = std::max({needed, 2 * capacity, std::size_t{64}});
+    auto larger = std::make_unique<SwitchedComponent[]>(grown);
+    std::copy(entries.get(), entries.get() + size, larger.get());
+    entries = std::move(larger);
+    capacity = grown;
+}
+
 [[gnu::always_inline]] inline bool World::RecomputeActiveOf(GameObject& object, bool parentActive,
-                                                            std::vector<SwitchedComponent>& changed) {
+                                                            SwitchedComponents& changed) {
     const bool active = parentActive && object.m_activeSelf;
     const bool wasActive = object.m_activeInHierarchy;
     object.m_activeInHierarchy = active;
@@ -71,35 +80,31 @@ void World::CollectComponents(GameObject& object, std::vector<Handle<Component>>
     // sync (a pending Awake), but below an unchanged object nothing changes.
     if (active != wasActive) {
         // The components are blocks of their own, mostly cold when an object
-        // is switched: the parts of each that its sync reads (its state, its
-        // call list places, its routines) are all asked for, and the
-        // children, before the first is read. [0] is the transform, which
-        // gets no callbacks.
+        // is switched: the parts of each that its sync reads beyond its
+        // first line (its call list places, its routines) are asked for as
+        // its entry is made, which reads the first, and the children before
+        // any. [0] is the transform, which gets no callbacks.
         const auto& components = object.m_components;
-        for (std::size_t i = 1; i < components.size(); ++i) {
-            const Component* component = components[i].get();
-            __builtin_prefetch(component);
-            __builtin_prefetch(&component->m_updateIndex);
-            __builtin_prefetch(&component->m_routines);
-        }
         for (const auto& child : object.m_children) {
             __builtin_prefetch(child.get());
         }
-        // Room for the object's components at once, so that each is a
-        // store: the list is kept between calls and has mostly grown already.
-        const std::size_t count = components.size();
-        if (changed.capacity() - changed.size() < count) {
-            changed.reserve(std::max(changed.size() + count, 2 * changed.capacity()));
-        }
-        for (std::size_t i = 1; i < count; ++i) {
+        const std::size_t count = components.size() - 1;
+        SwitchedComponent* entry = changed.Extend(count);
+        for (std::size_t i = 1; i <= count; ++i, ++entry) {
             Component* component = components[i].get();
-            changed.push_back(SwitchedComponent{component, Handle<Component>(component)});
+            // An object's components are never null.
+            if (component == nullptr) {
+                __builtin_unreachable();
+            }
+            __builtin_prefetch(&component->m_updateIndex);
+            __builtin_prefetch(&component->m_routines);
+            *entry = SwitchedComponent{component, Handle<Component>(component)};
         }
     }
     return active;
 }
 
-void World::RecomputeActive(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed) {
+void World::RecomputeActive(GameObject& object, bool parentActive, SwitchedComponents& changed) {
     const bool active = RecomputeActiveOf(object, parentActive, changed);
     // Most children have none of their own: those are done here, without a call.
     for (const auto& child : object.m_children) {
@@ -930,10 +935,14 @@ void World::Invoke(Component& component, void (Component::*callback)()) { Invoke
     --component.m_callDepth;
 }
 
-void World::Sync(Component& component) { SyncNow(component); }
+void World::Sync(Component& component) {
+    if (!component.m_isTransform) {
+        SyncNow(component);
+    }
+}
 
 [[gnu::always_inline]] inline void World::SyncNow(Component& component) {
-    if (component.m_isTransform || component.m_destroying) {
+    if (component.m_destroying) {
         return;
     }
     GameObject& owner = *component.m_gameObject;
@@ -993,15 +1002,28 @@ void World::Sync(Component& component) { SyncNow(component); }
 
 void World::SyncTree(GameObject& root) {
     const bool parentActive = root.m_parent ? root.m_parent->m_activeInHierarchy : true;
-    BorrowedList<SwitchedComponent> changed(spareSwitchLists);
-    RecomputeActive(root, parentActive, changed.list);
+    // This switch's entries go behind those of the switches it is inside,
+    // and leave with it, also when it throws.
+    struct Entries {
+        explicit Entries(SwitchedComponents& list_) : list(list_), first(list_.size) {}
+        ~Entries() { list.size = first; }
+        SwitchedComponents& list;
+        const std::size_t first;
+    } entries(switched);
+    RecomputeActive(root, parentActive, switched);
+    const std::size_t end = switched.size;
     // While no object or component has been deleted (the hierarchy
     // generation stands), every component collected is still there; once
-    // one has, each is found again through its handle.
+    // one has (the generation only grows), each is found again through its
+    // handle. A sync may switch another tree, whose entries may move these:
+    // each is read anew by its index.
     const std::uint64_t collected = HierarchyGeneration();
-    for (const SwitchedComponent& entry : changed.list) {
-        Component* component = HierarchyGeneration() == collected ? entry.component : entry.handle.Get();
-        if (component != nullptr) {
+    std::size_t i = entries.first;
+    for (; i != end && HierarchyGeneration() == collected; ++i) {
+        SyncNow(*switched.entries[i].component);
+    }
+    for (; i != end; ++i) {
+        if (Component* component = switched.entries[i].handle.Get()) {
             SyncNow(*component);
         }
     }

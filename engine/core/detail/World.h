@@ -253,7 +253,8 @@ struct World {
     // active); the heart of activation.
     void Sync(Component& component);
     // Sync and Invoke inline, for the loop of a switch (where each callback
-    // is known, and called as a plain virtual call).
+    // is known, and called as a plain virtual call). SyncNow takes a
+    // component that is not a transform (Sync passes those by).
     void SyncNow(Component& component);
     void InvokeNow(Component& component, void (Component::*callback)());
     // Recomputes activeInHierarchy below `root` and then syncs every component
@@ -267,11 +268,30 @@ struct World {
         Component* component;
         Handle<Component> handle;
     };
-    static void RecomputeActive(GameObject& object, bool parentActive, std::vector<SwitchedComponent>& changed);
+    // The components of the switches in progress, each switch's behind those
+    // of the switch it runs inside (an OnEnable may switch another tree),
+    // which read theirs by index: kept between switches, so that switching
+    // an object on and off allocates nothing once it has grown.
+    struct SwitchedComponents {
+        std::unique_ptr<SwitchedComponent[]> entries;
+        std::size_t size = 0;
+        std::size_t capacity = 0;
+        // Takes room for `count` more entries and returns the first, for the
+        // caller to fill.
+        SwitchedComponent* Extend(std::size_t count) {
+            if (capacity - size < count) {
+                Grow(count);
+            }
+            SwitchedComponent* const first = entries.get() + size;
+            size += count;
+            return first;
+        }
+        void Grow(std::size_t count);
+    };
+    static void RecomputeActive(GameObject& object, bool parentActive, SwitchedComponents& changed);
     // Its work on `object` alone; gives the object's activeInHierarchy.
     // Defined in World.cpp, the one place that calls it.
-    static inline bool RecomputeActiveOf(GameObject& object, bool parentActive,
-                                         std::vector<SwitchedComponent>& changed);
+    static inline bool RecomputeActiveOf(GameObject& object, bool parentActive, SwitchedComponents& changed);
 
     void BeginBuild(SceneData& target);
     void EndBuild();
@@ -366,10 +386,8 @@ struct World {
     // Emptied component lists kept for the builds' wake-ups (EndBuild) and
     // teardowns (FinalizeTree).
     SpareLists<Handle<Component>> spareComponentLists;
-    // The same for SyncTree, one taken per call in progress (an OnEnable may
-    // activate another tree), so that switching an object on and off
-    // allocates nothing once the lists have grown.
-    SpareLists<SwitchedComponent> spareSwitchLists;
+    // What the switches in progress (SyncTree) collected.
+    SwitchedComponents switched;
     // Started components, in start order, less those found to have no
     // callback of their own for the list's loop.
     CallList updates;

@@ -116,6 +116,37 @@ TEST_F(Lifecycle, ASwitchInsideAnotherSwitchReachesBothTrees) {
     }
 }
 
+// The inner switch's tree is much larger than the outer one's: the outer
+// switch still reaches the rest of its own tree, in order, after the inner
+// one took the room the engine keeps for switches.
+TEST_F(Lifecycle, ASwitchOfALargeTreeInsideAnotherSwitchLeavesTheOuterWhole) {
+    constexpr int kInnerComponents = 300;
+    auto outer = GameObject::Create("Outer");
+    auto first = outer->AddComponent<Recorder>(journal, "o1");
+    outer->AddComponent<Recorder>(journal, "o2");
+    GameObject::Create("OuterChild", outer->transform())->AddComponent<Recorder>(journal, "o3");
+    auto inner = GameObject::Create("Inner");
+    for (int i = 0; i < kInnerComponents; ++i) {
+        inner->AddComponent<Recorder>(journal, "i");
+    }
+    first->onEnable = [inner](Recorder&) { inner->SetActive(true); };
+    first->onDisable = [inner](Recorder&) { inner->SetActive(false); };
+    inner->SetActive(false);
+    outer->SetActive(false);
+    journal.clear();
+
+    for (const bool on : {true, false, true}) {
+        outer->SetActive(on);
+        const std::string callback = on ? ".OnEnable" : ".OnDisable";
+        Journal expected{"o1" + callback};
+        expected.insert(expected.end(), kInnerComponents, "i" + callback);
+        expected.push_back("o2" + callback);
+        expected.push_back("o3" + callback);
+        EXPECT_EQ(journal, expected) << (on ? "on" : "off");
+        journal.clear();
+    }
+}
+
 TEST_F(Lifecycle, ATeardownInsideAnotherTeardownFinishesBoth) {
     // a's OnDestroy tears down b's tree at once, in the middle of a's; over
     // several rounds, so that the engine's kept lists are reused.
