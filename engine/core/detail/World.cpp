@@ -306,6 +306,67 @@ void World::RunPostedTasks() {
     taskBuffer.clear();
 }
 
+namespace {
+#if defined(__GNUC__) && !defined(__clang__)
+#define QUARN_BOUND_CALLS 1
+#else
+// How many entries ahead a call list's walk asks for the component it will call.
+constexpr std::size_t kPrefetchAhead = 32;
+#endif
+
+// The code that `callback` runs for `component`'s class (GCC's extraction of
+// a bound member function: the final overrider, or the thunk that adjusts
+// the object pointer for it); null where the compiler has no such extraction.
+template <void (Component::*callback)()>
+CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
+#ifdef QUARN_BOUND_CALLS
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+    return (CallList::BoundCall)(component->*callback);
+#pragma GCC diagnostic pop
+#else
+    return nullptr;
+#endif
+}
+
+// The index of the lowest set bit of `bits`, which is not 0, as a word: on
+// x86-64 one scan, with no clearing of its target first and no widening of
+// an int after it (std::countr_zero gives both).
+[[gnu::always_inline]] inline std::size_t LowestBit(std::uint64_t bits) noexcept {
+#if defined(__x86_64__)
+    std::size_t bit;
+    asm("rep bsf %1, %0" : "=r"(bit) : "rm"(bits));
+    return bit;
+#else
+    return static_cast<std::size_t>(std::countr_zero(bits));
+#endif
+}
+
+// The bits of a word past `bit`, made where this is called: the empty asm
+// keeps GCC from moving the shift after the callback that follows, so that
+// the mask alone waits out the call.
+[[gnu::always_inline]] inline std::uint64_t BitsPast(std::size_t bit) noexcept {
+    std::uint64_t past = ~std::uint64_t{1} << bit;
+    asm("" : "+r"(past));
+    return past;
+}
+} // namespace
+
+template <void (Component::*callback)()>
+std::size_t World::Join(CallList& list, Component* component) {
+    // The base's callback is the one a transform binds to: a transform has
+    // none of its own (and were it to have one, only a transform could bind
+    // to that, and transforms never start).
+    if (list.baseCall == nullptr) {
+        list.baseCall = Bind<callback>(component->m_gameObject->m_transform);
+    }
+    if (list.baseCall != nullptr && Bind<callback>(component) == list.baseCall) {
+        return CallList::kNone;
+    }
+    return list.Add(component, true);
+}
+
 void World::RunStarts() {
     std::swap(startQueue, startBuffer);
     for (const auto& handle : startBuffer) {
@@ -318,9 +379,9 @@ void World::RunStarts() {
             continue;
         }
         component->m_started = true;
-        component->m_updateIndex = updates.Add(component, true);
-        component->m_lateIndex = lateUpdates.Add(component, true);
-        component->m_fixedIndex = fixedUpdates.Add(component, true);
+        component->m_updateIndex = Join<&Component::Update>(updates, component);
+        component->m_lateIndex = Join<&Component::LateUpdate>(lateUpdates, component);
+        component->m_fixedIndex = Join<&Component::FixedUpdate>(fixedUpdates, component);
         Invoke(*component, &Component::Start);
     }
     startBuffer.clear();
@@ -400,53 +461,6 @@ void CallList::CloseGaps(std::size_t Component::*indexOf) noexcept {
     }
     firstGap = kNone;
 }
-
-namespace {
-#if defined(__GNUC__) && !defined(__clang__)
-#define QUARN_BOUND_CALLS 1
-#else
-// How many entries ahead a call list's walk asks for the component it will call.
-constexpr std::size_t kPrefetchAhead = 32;
-#endif
-
-// The code that `callback` runs for `component`'s class (GCC's extraction of
-// a bound member function: the final overrider, or the thunk that adjusts
-// the object pointer for it); null where the compiler has no such extraction.
-template <void (Component::*callback)()>
-CallList::BoundCall Bind([[maybe_unused]] Component* component) noexcept {
-#ifdef QUARN_BOUND_CALLS
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#pragma GCC diagnostic ignored "-Wpedantic"
-    return (CallList::BoundCall)(component->*callback);
-#pragma GCC diagnostic pop
-#else
-    return nullptr;
-#endif
-}
-
-// The index of the lowest set bit of `bits`, which is not 0, as a word: on
-// x86-64 one scan, with no clearing of its target first and no widening of
-// an int after it (std::countr_zero gives both).
-[[gnu::always_inline]] inline std::size_t LowestBit(std::uint64_t bits) noexcept {
-#if defined(__x86_64__)
-    std::size_t bit;
-    asm("rep bsf %1, %0" : "=r"(bit) : "rm"(bits));
-    return bit;
-#else
-    return static_cast<std::size_t>(std::countr_zero(bits));
-#endif
-}
-
-// The bits of a word past `bit`, made where this is called: the empty asm
-// keeps GCC from moving the shift after the callback that follows, so that
-// the mask alone waits out the call.
-[[gnu::always_inline]] inline std::uint64_t BitsPast(std::size_t bit) noexcept {
-    std::uint64_t past = ~std::uint64_t{1} << bit;
-    asm("" : "+r"(past));
-    return past;
-}
-} // namespace
 
 #ifdef QUARN_BOUND_CALLS
 namespace {

@@ -118,6 +118,11 @@ struct CallList {
     std::size_t probes = 0;
     // The first removed entry since the last Compact; kNone for none.
     std::size_t firstGap = kNone;
+    // Where calls are bound (GCC), the code of the base's callback, once a
+    // component has started (null before): a component whose class binds to
+    // the same code would leave the list at its first call, so it does not
+    // join it.
+    BoundCall baseCall = nullptr;
 
     std::size_t size() const noexcept { return components.size(); }
     // Appends `component`; returns its index.
@@ -190,6 +195,10 @@ struct World {
     // flag was set by the base) leaves the list for good.
     template <void (Component::*callback)()>
     void RunCallList(CallList& list, bool Component::*noOverride, std::size_t Component::*indexOf);
+    // Adds a component that starts to the list of `callback`, unless its
+    // class is known to have none of its own; its index there, or kNone.
+    template <void (Component::*callback)()>
+    static std::size_t Join(CallList& list, Component* component);
     void RunBoundCalls(const CallList& list);
     void RunFixedSteps();
     void RunFixedUpdates();

@@ -378,4 +378,41 @@ TEST_F(UpdateLoop, LaterFramesCallEachClassesOwnCallbackOnItsComponent) {
     EXPECT_EQ(UpdateListSize(), 4u);
 }
 
+// The same bases with no callback of its own.
+class MixedIdle : public Counters, public Component {};
+
+// Once components have started, one that starts later joins only the lists of
+// the callbacks its class has of its own, wherever the component part sits in
+// it, and each of those is called from its first frame on.
+TEST_F(UpdateLoop, ALaterComponentJoinsOnlyTheListsOfItsOwnCallbacks) {
+    auto checker = GameObject::Create("Checker")->AddComponent<Recorder>(journal, "checker");
+    Step();
+    ASSERT_EQ(UpdateListSize(), 1u);
+    std::size_t updatesSeen = 0;
+    std::size_t latesSeen = 0;
+    checker->onUpdate = [&](Recorder&) { updatesSeen = UpdateListSize(); };
+    checker->onLateUpdate = [&](Recorder&) { latesSeen = LateListSize(); };
+
+    auto go = GameObject::Create("Actor");
+    go->AddComponent<Idle>();
+    go->AddComponent<MixedIdle>();
+    auto update = go->AddComponent<UpdateOnly>();
+    auto late = go->AddComponent<LateOnly>();
+    auto derived = go->AddComponent<DerivedUpdate>();
+    auto mixed = go->AddComponent<MixedBases>();
+    auto again = go->AddComponent<OverridesAgain>();
+    Step();
+    EXPECT_EQ(updatesSeen, 5u) << "the checker, UpdateOnly, DerivedUpdate, MixedBases and OverridesAgain";
+    EXPECT_EQ(latesSeen, 2u) << "the checker and LateOnly";
+    EXPECT_EQ(FixedListSize(), 0u);
+    Steps(2);
+    EXPECT_EQ(update->updates, 3);
+    EXPECT_EQ(derived->updates, 3);
+    EXPECT_EQ(mixed->mixedUpdates, 3);
+    EXPECT_EQ(again->ownUpdates, 3);
+    EXPECT_EQ(late->lates, 3);
+    EXPECT_EQ(UpdateListSize(), 5u);
+    EXPECT_EQ(LateListSize(), 2u);
+}
+
 } // namespace
