@@ -370,9 +370,15 @@ std::vector<PhysicsWorld::Pair>::iterator PhysicsWorld::FindPair(int lowId, int 
         entry.pointer = collider;
         hot.own = own;
         hot.kept = true;
+        // A box added has no placement yet (see below).
+        m_sharedMoved = m_sharedMoved || hot.placement == 0;
     }
     if (edited) {
         ReadShape(hot, entry, *collider);
+        // A box read anew has none either: its own version may be below its
+        // levels', so this step places the boxes at their levels' versions
+        // too, as after a move of the levels.
+        m_sharedMoved = m_sharedMoved || hot.placement == 0;
     }
     if (refilter || hot.filter < 0) {
         const int layer = entry.object->layer();
@@ -639,9 +645,9 @@ void PhysicsWorld::Collect(const std::uint32_t* collides, std::uint64_t collides
     // their placement.
     Lanes edgeSums{};
     std::size_t unchanged = 0;
-    // While this step read no shared levels at a new version, each box goes
-    // through the levels it was last placed through or found unchanged
-    // under: an entry finds other shared levels only after a new parent
+    // While this step read no shared levels at a new version and placed no
+    // box that had no placement (added or read anew), each box goes through
+    // the levels it was last placed through or found unchanged under: an entry finds other shared levels only after a new parent
     // somewhere up its chain, which moves the version of the level that took
     // it, its object's own or one of those levels, read anew then. Versions
     // come from one clock, so a box moved just when its object's own version

@@ -296,8 +296,9 @@ private:
     // it looks at them.
     Parents m_unshared;
     std::vector<QuickLevel> m_parentLevels; // kept with them
-    // Whether this step read shared levels at a new version (see the step's
-    // walk of the lane's units).
+    // Whether this step read shared levels at a new version, or has a box
+    // without a placement (added or read anew) to place (see the step's walk
+    // of the lane's units).
     bool m_sharedMoved = false;
     std::vector<FoundHandler> m_handlers; // the entries' handler lists
     // The layer matrix's count of changes when the broad phase's filters last followed it.

@@ -931,6 +931,40 @@ TEST_F(Triggers, ABoxIsComputedAgainOnlyAfterAChangeOfItsPlacement) {
     EXPECT_EQ(computed(), first + 1) << "the unit's parent moved, the other box did not";
 }
 
+// A lane unit's box read anew (its size written) after its levels moved is
+// placed at the placement of its levels too: a later step that reads another
+// lane's moved levels finds it unchanged.
+TEST_F(Triggers, ABoxReadAnewUnderMovedLevelsIsNotComputedAgainLater) {
+    struct Lane {
+        Handle<GameObject> grand;
+        Handle<GameObject> parent;
+        Handle<BoxCollider2D> box;
+    };
+    const auto lane = [](const char* name, float y) {
+        Lane made;
+        made.grand = GameObject::Create(name);
+        made.grand->GetTransform().SetLocalPosition({0, y});
+        made.parent = GameObject::Create("Parent", made.grand->transform());
+        made.parent->GetTransform().SetLocalPosition({1, 0});
+        auto unit = GameObject::Create("Unit", made.parent->transform());
+        made.box = unit->AddComponent<BoxCollider2D>();
+        made.box->SetIsTrigger(true);
+        return made;
+    };
+    const Lane first = lane("First", 10);
+    const Lane second = lane("Second", 300);
+    const auto computed = [] { return Detail::PhysicsState::Get().worlds.at(0)->ShapesComputed(); };
+    Step();
+    first.parent->GetTransform().SetLocalPosition({5, 0});
+    Step();
+    first.box->SetSize({4, 4});
+    Step();
+    const std::uint64_t before = computed();
+    second.parent->GetTransform().SetLocalPosition({5, 0});
+    Step();
+    EXPECT_EQ(computed(), before + 1) << "only the second lane's box";
+}
+
 // Writing a collider's size, offset or trigger flag with the value it holds
 // changes nothing to read again; another value is read from the next step.
 TEST_F(Triggers, AShapeWrittenWithTheSameValuesIsNotReadAgain) {
