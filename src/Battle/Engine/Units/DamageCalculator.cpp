@@ -20,6 +20,8 @@ float Roll() { return Engine::Random::Shared().Range(0.0f, 100.0f); }
 // A float to a 32-bit integer toward zero; beyond the range it takes the nearest
 // end, NaN gives 0.
 std::int32_t Trunc(float value) {
+    // Within the range (NaN is not) first, in two compares.
+    if (value > -2147483648.0f && value < 2147483648.0f) return static_cast<std::int32_t>(value);
     if (std::isnan(value)) return 0;
     if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
     if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();

@@ -50,6 +50,10 @@ std::string StateText(UnitState state) {
     return name.empty() ? std::to_string(static_cast<std::int32_t>(state)) : std::string(name);
 }
 
+// A plain hit is dealt whole: made before the battle, so that a hit reads it
+// without asking whether it was made yet.
+const PartRate kWholeHit(PartRate::Part::Hundred, 100.0f);
+
 std::int32_t RoundHalfEven(float value) { return static_cast<std::int32_t>(std::nearbyint(value)); }
 
 // A value goes on a stream only while someone hears it: unheard, it would go
@@ -160,7 +164,8 @@ std::shared_ptr<Quarn::Domain::AlignmentUp::IAlignmentUpUnit> IndividualUnitData
     return m_UnitData->AlignmentUpRate();
 }
 
-float IndividualUnitData::Factor(BuffFactor& memo, SkillRate skillRate, BonusRate bonusRate) const {
+template <IndividualUnitData::SkillRate skillRate, IndividualUnitData::BonusRate bonusRate>
+float IndividualUnitData::Factor(BuffFactor& memo) const {
     if (memo.known && memo.skillParts == (m_SkillStatus.*skillRate)().TenThousand() &&
         memo.bonusChanges == Quarn::Domain::AlignmentUp::BonusChanges::Count()) {
         return memo.factor;
@@ -181,14 +186,16 @@ float IndividualUnitData::RecountFactor(BuffFactor& memo, SkillRate skillRate, B
 }
 
 std::int32_t IndividualUnitData::MaxHp() const {
-    const float factor = Factor(m_MaxHpFactor, &AppBattle::SkillStatus::MaxHpUpRate,
-                                &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::HpUpRate);
+    const float factor =
+        Factor<&AppBattle::SkillStatus::MaxHpUpRate, &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::HpUpRate>(
+            m_MaxHpFactor);
     return maxHpBuff + RoundHalfEven(static_cast<float>(m_UnitData->MaxHp()) * factor);
 }
 
 float IndividualUnitData::Attack() const {
-    const float factor = Factor(m_AttackFactor, &AppBattle::SkillStatus::AttackRate,
-                                &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::AttackUpRate);
+    const float factor =
+        Factor<&AppBattle::SkillStatus::AttackRate, &Quarn::Domain::AlignmentUp::IAlignmentUpUnit::AttackUpRate>(
+            m_AttackFactor);
     float attack = attackBase * factor;
     if (isBastionPinch) attack *= Configs::UnitConfig::BastionPinchedAttackRate;
     return attack;
@@ -245,9 +252,7 @@ void IndividualUnitData::ApplyDamage(const Units::DamageCalculator& calculator, 
 }
 
 void IndividualUnitData::Damage(const Units::DamageCalculator& calculator) {
-    // A plain hit is dealt whole.
-    static const PartRate whole(PartRate::Part::Hundred, 100.0f);
-    ApplyDamage(calculator, whole);
+    ApplyDamage(calculator, kWholeHit);
     // Whether the attacker was parried is asked only for someone hearing it.
     if (m_UnitState != ::UnitState::STATE_DEAD && parrySubject.HasObservers() && calculator.IsOneShotDeadlyToAttacker())
         parrySubject.OnNext(Rx::Unit{});

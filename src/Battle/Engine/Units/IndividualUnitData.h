@@ -289,10 +289,12 @@ private:
     };
     // The skill status's rate is named rather than handed over, so that the
     // common ask reads its parts alone and the rate itself is read only when
-    // the sum is worked out again.
+    // the sum is worked out again; named at compile time, so that the read
+    // of its parts is made in place.
     using SkillRate = PartRate (AppBattle::SkillStatus::*)() const;
     using BonusRate = PartRate (Quarn::Domain::AlignmentUp::IAlignmentUpUnit::*)() const;
-    float Factor(BuffFactor& memo, SkillRate skillRate, BonusRate bonusRate) const;
+    template <SkillRate skillRate, BonusRate bonusRate>
+    float Factor(BuffFactor& memo) const;
     // Works the sum out again and keeps it: the rare path of Factor.
     [[gnu::noinline]] float RecountFactor(BuffFactor& memo, SkillRate skillRate, BonusRate bonusRate) const;
 

@@ -138,6 +138,12 @@ TEST(DamageCalculatorTest, WorkedCases) {
         {"up to melee, ranged receiver", 100, 0, Kind::Long, 15000, Kind::Long, 10000, 10000, 10000, 100},
         {"strategy ignores the guard", 100, 0, Kind::Strategy, 10000, Kind::Short, 10000, 7000, 10000, 100},
         {"skill 15000", 77, 0, Kind::Long, 10000, Kind::Long, 10000, 10000, 15000, 115},
+        // A number past the 32-bit range takes its end, one just within it stays.
+        {"attack past the range", 3e9f, 0, Kind::Short, 10000, Kind::Short, 10000, 10000, 10000, 2147483647},
+        {"attack at the range's end", 2147483648.0f, 0, Kind::Short, 10000, Kind::Short, 10000, 10000, 10000,
+         2147483647},
+        {"attack just within the range", 2147483520.0f, 0, Kind::Short, 10000, Kind::Short, 10000, 10000, 10000,
+         2147483520},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
