@@ -24,8 +24,7 @@ std::int32_t Trunc(float value) {
     if (value > -2147483648.0f && value < 2147483648.0f) return static_cast<std::int32_t>(value);
     if (std::isnan(value)) return 0;
     if (value >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+    return std::numeric_limits<std::int32_t>::min();
 }
 
 std::int32_t Scale(std::int32_t damage, const PartRate& rate) {
