@@ -176,7 +176,12 @@ void Effect::Affect() {
 }
 
 void Effect::Terminate() {
-    if (const auto target = m_Individual.lock()) Undo(*target);
+    // A replaced effect was taken off when its replacement came and holds
+    // nothing: an end that reaches it (its owner's death) undoes nothing, as
+    // its Guid is now the replacement's.
+    if (!isRevoked) {
+        if (const auto target = m_Individual.lock()) Undo(*target);
+    }
     isTerminated = true;
     Settle();
 }

@@ -60,7 +60,8 @@ public:
         return *affectedSubject;
     }
     // Undoes what the kind did (unregisters it, lowers the maximum HP again) and
-    // marks the effect ended.
+    // marks the effect ended; a revoked effect only marks itself, so that it
+    // never takes off the effect that replaced it.
     void Terminate() final;
     void Revoke() final {
         isRevoked = true;

@@ -549,6 +549,90 @@ TEST_F(BattleSkillTest, AnAuraOfAnOwnerDeployedAgainEndsOnlyItsNewEffectsAtItsNe
     }
 }
 
+// Two enemies of one row share its sheet, and so its aura: an execution at the
+// second one's spawn replaces the first execution's effects on each target, and
+// the replacements are tied to whichever of the two was first on the lane then.
+// When the first ones were tied to the other unit and it dies while they linger
+// (a replaced effect lets go at its next tick), the replacements stay on: a
+// replaced effect ends nothing. With one tie per effect and with the ties of a
+// whole execution together.
+TEST_F(BattleSkillTest, AnAurasReplacedEffectsEndNothingAtTheDeathTheyWereTiedTo) {
+    using Quarn::Domain::Battle::Skill::Effect::IEffect;
+    StartSmallLane();
+    for (const int effectGroup : {kOneEffect, kTwoEffects}) {
+        SCOPED_TRACE(effectGroup);
+        const auto sheet = EnemySheet(50001);
+        UnitHandle one;
+        UnitHandle other;
+        ASSERT_TRUE(enemySpawner->TrySpawn(sheet, one));
+        ASSERT_TRUE(enemySpawner->TrySpawn(sheet, other));
+        Hold(one);
+        Hold(other);
+        PlaceAt(other, X(one) + 80);
+        Step();
+        const auto firstOfSheet = [&] {
+            for (const auto& unit : Lane()->Enemies()) {
+                if (unit && unit->unitData() == sheet) return unit;
+            }
+            return UnitHandle{};
+        };
+        const UnitHandle early = firstOfSheet();
+        const UnitHandle late = early == one ? other : one;
+        ASSERT_TRUE(early);
+
+        auto skill = std::make_shared<PassiveSkill>(sheet, Define(Affiliation::Ally, 2, 0, effectGroup, 0));
+        auto& results = Record(*skill);
+        const auto attackRates = [&] {
+            std::vector<float> rates;
+            for (const auto& ally : allies) {
+                rates.push_back(ally->Individual()->SkillStatus().AttackRate().Normalized());
+            }
+            return rates;
+        };
+        const std::vector<float> up(allies.size(), 1.01f);
+        const std::vector<float> none(allies.size(), 1.0f);
+
+        skill->Execute();
+        ASSERT_EQ(results.size(), 1u);
+        const std::vector<std::weak_ptr<IEffect>> replaced(results[0]->Effects().begin(), results[0]->Effects().end());
+        results.clear();
+        Step();
+        EXPECT_EQ(attackRates(), up);
+
+        // The other unit goes first.
+        const float earlyX = X(early);
+        PlaceAt(early, X(late));
+        PlaceAt(late, earlyX);
+        Step();
+        ASSERT_EQ(firstOfSheet(), late);
+        skill->Execute();
+        ASSERT_EQ(results.size(), 1u);
+        const std::vector<std::shared_ptr<IEffect>> replacements = results[0]->Effects();
+        results.clear();
+        Step();
+        for (const auto& effect : replaced) ASSERT_FALSE(effect.expired());
+        for (const auto& ally : allies) {
+            EXPECT_EQ(ally->Individual()->SkillStatus().Effects().size(), replacements.size() / allies.size());
+        }
+
+        early->Individual()->ReceiveDamage(early->Individual()->Hp());
+        EXPECT_EQ(attackRates(), up);
+        for (const auto& effect : replacements) EXPECT_FALSE(Terminated(effect));
+        for (const auto& ally : allies) {
+            const auto& held = ally->Individual()->SkillStatus().Effects();
+            EXPECT_EQ(held.size(), replacements.size() / allies.size());
+            for (const auto& effect : held) {
+                EXPECT_NE(std::find(replacements.begin(), replacements.end(), effect), replacements.end());
+            }
+        }
+
+        late->Individual()->ReceiveDamage(late->Individual()->Hp());
+        EXPECT_EQ(attackRates(), none);
+        for (const auto& effect : replacements) EXPECT_TRUE(Terminated(effect));
+        Step(3);
+    }
+}
+
 TEST_F(BattleSkillTest, ASelfAuraIsOnlyItsOwnersWhicheverSideItNames) {
     StartSmallLane();
     for (const Affiliation side : {Affiliation::Ally, Affiliation::Enemy}) {
