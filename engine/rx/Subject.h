@@ -87,8 +87,10 @@ public:
     Subject() : Subject(detail::MakeShared<detail::SubjectCore<T>>()) {}
 
     // The core is held for the whole call, so a handler may drop the last
-    // handle to this subject while it is being delivered.
+    // handle to this subject while it is being delivered; a subject nobody
+    // hears has nothing to deliver and takes no hold.
     void OnNext(const T& value) const {
+        if (!m_core->HasObservers()) return;
         auto core = m_core;
         core->OnNext(value);
     }

@@ -127,12 +127,8 @@ void SkeletonGraphic::Update(float delta) { Go(delta); }
     TrackClock& clock = m_state->m_tracks[0].clock;
     AnimationState::Counts counts;
     counts[0] = clock.Advance(step * clock.timeScale);
-    if (counts[0] > 0 && m_state->Heard(0)) {
-        const std::shared_ptr<AnimationState> state = m_state;
-        state->Tell(counts);
-        if (m_state != state) {
-            return;
-        }
+    if (counts[0] > 0 && m_state->Heard(0) && !TellHeld(counts)) {
+        return;
     }
     if (!m_state->HeldAndShown(*m_skeleton)) {
         Show();
@@ -148,16 +144,17 @@ void SkeletonGraphic::Update(float delta) { Go(delta); }
 }
 
 bool SkeletonGraphic::AdvanceAndTell(float step) {
-    // A completion handler may set other data (or none): the state told
-    // stays alive for the rest of its update, and poses nothing then.
     // Without completions no handler runs, and nothing needs holding.
     AnimationState::Counts counts;
-    if (m_state->Advance(step, counts)) {
-        const std::shared_ptr<AnimationState> state = m_state;
-        state->Tell(counts);
-        return m_state == state;
-    }
-    return true;
+    return !m_state->Advance(step, counts) || TellHeld(counts);
+}
+
+bool SkeletonGraphic::TellHeld(const AnimationState::Counts& counts) {
+    // A completion handler may set other data (or none): the state told
+    // stays alive for the rest of its update, and poses nothing then.
+    const std::shared_ptr<AnimationState> state = m_state;
+    state->Tell(counts);
+    return m_state == state;
 }
 
 void SkeletonGraphic::ShowPose() {

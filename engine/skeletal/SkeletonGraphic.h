@@ -100,12 +100,14 @@ private:
     // quiet case's lone track, the pose shown
     // (applied, then drawn if it is new), the state's full advance, which
     // tells the completions (false when a handler replaced the data, and
-    // there is nothing more to pose), and the new pose drawn.
+    // there is nothing more to pose), the telling alone (false alike), and
+    // the new pose drawn.
     void Go(float delta);
     void Step(float step);
     void QuietStep(float step);
     void Show();
     bool AdvanceAndTell(float step);
+    bool TellHeld(const AnimationState::Counts& counts);
     void ShowPose();
     void MakeFollowers();
     void MoveFollowers();

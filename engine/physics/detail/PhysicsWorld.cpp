@@ -252,28 +252,17 @@ void PhysicsWorld::Forget(std::size_t index) {
 }
 
 void PhysicsWorld::ForgetSwitchedOff() {
-    std::uint32_t gone[Collider2D::kMostSwitchedOff];
-    std::size_t goneCount = 0;
-    for (std::size_t n = 0; n < Collider2D::s_switchedOffCount; ++n) {
-        const Collider2D* collider = Collider2D::s_switchedOff[n];
-        for (std::uint32_t k = 0; k < m_entries.size(); ++k) {
-            if (m_entries[k].pointer == collider) {
-                if (!TakesPart(*collider) && std::find(gone, gone + goneCount, k) == gone + goneCount) {
-                    gone[goneCount++] = k;
-                }
-                break;
-            }
+    const Collider2D* const* const noted = Collider2D::s_switchedOff;
+    const Collider2D* const* const notedEnd = noted + Collider2D::s_switchedOffCount;
+    // As the step's walk of every entry: up the numbers, the last entry taking
+    // the number of one forgotten, to be looked at there in turn.
+    for (std::size_t k = 0; k < m_entries.size();) {
+        const Collider2D* const collider = m_entries[k].pointer;
+        if (std::find(noted, notedEnd, collider) != notedEnd && !TakesPart(*collider)) {
+            Forget(k);
+            continue;
         }
-    }
-    // The walk goes up the numbers, and the last entry takes the number of
-    // one forgotten, to be looked at there in turn.
-    while (goneCount != 0) {
-        std::uint32_t* const lowest = std::min_element(gone, gone + goneCount);
-        const std::uint32_t index = *lowest;
-        const auto last = static_cast<std::uint32_t>(m_entries.size() - 1);
-        Forget(index);
-        *lowest = gone[--goneCount];
-        std::replace(gone, gone + goneCount, last, index);
+        ++k;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "src/Battle/Engine/AutoMode/AutoSortie.h"
 
+#include "src/Battle/Engine/CharaSkill/BattleCharaSkill.h"
 #include "src/Battle/Engine/PlayMode/IPlayMode.h"
 #include "src/Battle/Engine/SortieCost/ISortieCost.h"
 #include "src/Battle/Engine/Team/ITeam.h"
@@ -129,10 +130,7 @@ void AutoSortie::SlotField::Read(const Units::ITeam& team) {
                 for (const auto& unit : units) kept.push_back(unit);
                 read = true;
             }
-            onField = std::any_of(units.begin(), units.end(), [sheet](const Engine::Handle<Units::UnitBase>& unit) {
-                const auto* found = unit.Get();
-                return found && found->unitData().get() == sheet;
-            });
+            onField = BattleCharaSkill::IsSortiedUnit(*sheet);
         }
         m_Slots.push_back({slot, onField, false});
     }

@@ -195,7 +195,7 @@ inline void DamageAnimation::LookAgain() {
     _seenGeneration = _seenAnimator && _seenAnimator == _stepped ? Engine::Detail::HierarchyGeneration() : 0;
 }
 
-[[gnu::flatten]] void DamageAnimation::StepLookedUp() {
+void DamageAnimation::StepLookedUp() {
     if (!SameShape(Engine::Detail::HierarchyGeneration())) LookAgain();
     if (Engine::Animator* const stepped = _stepped; stepped && !stepped->IsDestroying()) {
         stepped->Update(Engine::Time::DeltaTime());

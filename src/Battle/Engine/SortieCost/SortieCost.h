@@ -73,12 +73,8 @@ private:
     void OnUnitHealed(const IBattleUnitData& sheet);
     void OnUnitDead(const IBattleUnitData& sheet);
     void Spend(std::int32_t points);
-    // Hands on the stored read-only share, so a publication copies no share; a
-    // pool nobody hears (the enemy's, mostly) is not told, as its value would
-    // go nowhere.
-    void Publish() const {
-        if (updateSubject.HasObservers()) updateSubject.OnNext(publishedPoints);
-    }
+    // Hands on the stored read-only share, so a publication copies no share.
+    void Publish() const { updateSubject.OnNext(publishedPoints); }
 
     std::shared_ptr<SortieCostPoints> sortieCostPoints;
     // The same numbers as sortieCostPoints, as the streams carry them.

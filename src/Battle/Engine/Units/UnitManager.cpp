@@ -374,13 +374,8 @@ const Engine::RectTransform* UnitManager::FindFrontRect(const UnitList& units, F
 
 void UnitManager::FrontAllyOrBastionReader::Find() {
     const UnitManager* manager = Instance();
-    const Engine::RectTransform* ally = nullptr;
-    if (manager) {
-        ally = manager->KeptFrontAllyRect();
-        if (!ally) ally = manager->FindFrontAllyRect();
-    }
     m_Manager = manager;
-    m_AllyRect = ally;
+    m_AllyRect = manager ? FrontRect(manager->allies, manager->m_FrontAlly) : nullptr;
     m_Known = true;
 }
 
@@ -405,8 +400,7 @@ LimitDistance UnitManager::GetLimitDistanceBastion() const { return LimitReader(
 
 float UnitManager::LimitReader::ReadFront(const UnitList& units, FrontUnit& front, Kept& kept, float none) {
     if (!kept.known) {
-        const Engine::RectTransform* rect = KeptFrontRect(units, front);
-        kept.rect = rect ? rect : FindFrontRect(units, front);
+        kept.rect = FrontRect(units, front);
         kept.known = true;
     }
     return Keep(kept, none);

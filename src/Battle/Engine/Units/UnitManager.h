@@ -282,6 +282,11 @@ private:
     // without a rectangle.
     static const Engine::RectTransform* FindFrontRect(const UnitList& units, FrontUnit& kept);
     const Engine::RectTransform* FindFrontAllyRect() const { return FindFrontRect(allies, m_FrontAlly); }
+    // The kept front unit's rectangle while it stands, else the one found anew.
+    static const Engine::RectTransform* FrontRect(const UnitList& units, FrontUnit& kept) {
+        const Engine::RectTransform* rect = KeptFrontRect(units, kept);
+        return rect ? rect : FindFrontRect(units, kept);
+    }
     [[gnu::noinline]] float BastionXOrLowest() const;
 
     Engine::Handle<Quarn::View::Chara::Bastion> m_AllyBastion;

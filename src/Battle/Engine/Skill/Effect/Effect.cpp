@@ -42,14 +42,6 @@ bool Effect::TargetLives() const {
     return !m_Individual.expired() && m_Target->Hp() > 0;
 }
 
-inline bool Effect::TargetStillLives() {
-    const std::uint64_t endings = AppBattle::IndividualUnitData::HpEndings();
-    if (m_SeenHpEndings == endings) return true;
-    if (!TargetLives()) return false;
-    m_SeenHpEndings = endings;
-    return true;
-}
-
 bool Effect::IsListening() const { return !isRevoked && !isTerminated && TargetLives(); }
 
 void Effect::ListenActivations() {
@@ -139,14 +131,14 @@ void Effect::TickReceiver::RunTick(void* target, const float& deltaSeconds) {
             return;
         }
     } else if (effect.tickWork == TickWork::Countdown) {
-        if (effect.TargetStillLives() && effect.m_Remaining.IsRunning()) {
-            effect.m_CountingAt = effect.m_SeenHpEndings;
+        if (effect.TargetLives() && effect.m_Remaining.IsRunning()) {
+            effect.m_CountingAt = endings;
             effect.m_Remaining.Lose(deltaSeconds);
             return;
         }
     } else if (effect.tickWork == TickWork::None) {
-        if (effect.TargetStillLives()) {
-            effect.m_QuietAt = effect.m_SeenHpEndings;
+        if (effect.TargetLives()) {
+            effect.m_QuietAt = endings;
             return;
         }
     }

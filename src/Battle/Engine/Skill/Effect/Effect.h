@@ -153,12 +153,9 @@ private:
     // The seconds left of the counted time limit.
     EndCondition::Countdown m_Remaining;
     // The rules states' count of HP endings (IndividualUnitData::HpEndings)
-    // when the target was last found living with HP above 0: while the count
-    // stays there, it still is.
-    std::uint64_t m_SeenHpEndings = kNoHpEndings;
-    // The same count while the tick has nothing to do (TickWork::None) and has
-    // found the target living at it, so that such a tick is one compare;
-    // kNoHpEndings otherwise.
+    // while the tick has nothing to do (TickWork::None) and has found the
+    // target living with HP above 0 at it: while the count stays there, it
+    // still is, so that such a tick is one compare; kNoHpEndings otherwise.
     std::uint64_t m_QuietAt = kNoHpEndings;
     // The same for a tick that only counts its time limit down
     // (TickWork::Countdown).
@@ -177,9 +174,6 @@ private:
     bool IsListening() const;
     // The target alive with HP above 0.
     bool TargetLives() const;
-    // The same for a tick, which asks the target only once a rules state's HP
-    // may have ended since it last found it living.
-    bool TargetStillLives();
     void ListenActivations();
     void OnConditionActivated() override;
     // Takes a fresh valid condition of the definition.

@@ -138,7 +138,6 @@ inline float AbstractUnit::WalkRate(std::uint64_t& walkInputs) {
         const bool hasSkill = _individual != nullptr;
         const std::int32_t skillParts = hasSkill ? _individual->SkillStatus().MoveSpeedRate().TenThousand() : 0;
         if (memo.hadSkill == hasSkill && memo.skillParts == skillParts) {
-            memo.moveSpeedChanges = moveSpeedChanges;
             memo.inputs = memo.bonusChanges + moveSpeedChanges;
             return kept();
         }
@@ -162,8 +161,7 @@ void AbstractUnit::RecountWalkRate() {
     memo.hadSkill = skillRate.has_value();
     memo.skillParts = skillRate ? skillRate->TenThousand() : 0;
     memo.bonusChanges = Domain::AlignmentUp::BonusChanges::Count();
-    memo.moveSpeedChanges = AppBattle::SkillStatus::MoveSpeedChanges();
-    memo.inputs = memo.bonusChanges + memo.moveSpeedChanges;
+    memo.inputs = memo.bonusChanges + AppBattle::SkillStatus::MoveSpeedChanges();
 }
 
 template <bool rectKept>

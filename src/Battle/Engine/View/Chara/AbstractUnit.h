@@ -274,9 +274,10 @@ private:
     // step times -1 is exactly the step negated.
     float m_WalkSign = 1.0f;
     // The walk's last sum of rates times its sign, the skill status's part it
-    // came from and the counts of bonus changes and of move speed rates built
-    // it saw (the bonus is read only when the first moves, the part only when
-    // the second does), with the two counts' sum (WalkInputs()). No sum is
+    // came from, the count of bonus changes it saw (the bonus is read again
+    // only when that count moves) and its sum with the count of move speed
+    // rates built (WalkInputs(); the part is read again only when that sum
+    // moves). No sum is
     // kept while the count of bonus changes is one the count never reaches
     // and the counts' sum one they never reach; a sheet given anew (which may
     // set the sign) drops the sum kept. The sum times the move speed is kept
@@ -285,7 +286,6 @@ private:
     struct WalkRateMemo {
         std::uint64_t inputs = kWalkInputsNeverSeen;
         std::uint64_t bonusChanges = UINT64_MAX;
-        std::uint64_t moveSpeedChanges = 0;
         std::int32_t skillParts = 0;
         float signedSum = 1.0f;
         float signedSpeed = 0.0f;
