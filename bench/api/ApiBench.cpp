@@ -383,22 +383,52 @@ void BM_WebRequest(benchmark::State& state) {
 // the identity headers and a new nonce, the web request built with its form
 // and headers (not sent), and the answer read. What the connector adds to a
 // request's CPU time whatever the network does.
-void BM_ConnectorOwnWork(benchmark::State& state) {
-    ConnectorSetup setup;
-    GlobalData& global = GlobalData::Get();
-    std::uint64_t renewal = 0;
-    const std::string url = UrlOf(0);
-    for (auto _ : state) {
+class OwnWork {
+public:
+    void Run() {
         auto record = std::make_shared<Quarn::Api::ConnectOne>();
-        record->SetUrl(url);
+        record->SetUrl(m_Url);
         record->SetParameters(Quarn::Api::FormFields{{"Page", "1"}, {"Kind", "2"}});
         record->SetParser(Quarn::ApiBase::Response::JsonResponseBase::Parse);
-        const std::string nonce = Quarn::Api::ApiNonce::Create(1.5, ++renewal, LocalUserDataController::CHECK_SALT());
+        const std::string nonce =
+            Quarn::Api::ApiNonce::Create(1.5, ++m_Renewal, LocalUserDataController::CHECK_SALT());
         Engine::WebRequest request = Quarn::Api::ApiPostConnection::Request(
-            url, record->Parameters(),
-            Quarn::Api::ApiRequestHeaders::Values(global.localUserData, global.takeOver, nonce, false));
+            m_Url, record->Parameters(),
+            Quarn::Api::ApiRequestHeaders::Values(m_Global.localUserData, m_Global.takeOver, nonce, false));
         const auto answer = record->Parser()(kAnswer);
         benchmark::DoNotOptimize(answer->Code);
+    }
+
+private:
+    GlobalData& m_Global = GlobalData::Get();
+    std::uint64_t m_Renewal = 0;
+    const std::string m_Url = UrlOf(0);
+};
+
+void BM_ConnectorOwnWork(benchmark::State& state) {
+    ConnectorSetup setup;
+    OwnWork work;
+    for (auto _ : state) {
+        work.Run();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The same work as a request meets it: between two of them the network stack
+// and libcurl have run, and what the connector's code and data held in the
+// core's caches is gone. Before each round 1 MiB of other memory is written
+// (more than one core's level-two cache); only the work itself is timed.
+void BM_ConnectorOwnWorkCold(benchmark::State& state) {
+    ConnectorSetup setup;
+    OwnWork work;
+    std::vector<unsigned char> other(std::size_t{1} << 20, 1);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < other.size(); i += 64) other[i] += 1;
+        benchmark::ClobberMemory();
+        const auto start = std::chrono::steady_clock::now();
+        work.Run();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -406,6 +436,7 @@ void BM_ConnectorOwnWork(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ConnectorOwnWork)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConnectorOwnWorkCold)->Unit(benchmark::kMicrosecond)->UseManualTime();
 BENCHMARK(BM_BareLibcurlMulti)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ConnectorBackToBack)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BareLibcurlMultiSleeping)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
