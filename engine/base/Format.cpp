@@ -1,12 +1,15 @@
 #include "engine/base/Format.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/FormatDouble.h"
 #include "engine/base/Text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -832,6 +835,109 @@ std::string FormatValue(const FormatArg& value, std::string_view format) {
     std::string out;
     AppendValue(out, value, format);
     return out;
+}
+
+namespace {
+
+// Writes the fixed form of a positive value from 1e-4 up to below 1e15 with its
+// 15 correctly rounded significant digits, as the general form writes them,
+// and returns one past its last byte; null when the rounded value has reached
+// the exponent form. The digits come from exact integer arithmetic on the
+// value's binary form: the value times a power of ten fits 128 bits over the
+// whole range, so the remainder tells an exact half (rounded to even, as the
+// formatter's digits are) from the rest.
+char* WriteFixedFifteen(char* out, double value) {
+    __extension__ typedef unsigned __int128 Wide;
+    constexpr std::uint64_t kFifteenDigits = 1'000'000'000'000'000;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | std::uint64_t{1} << 52;
+    // value = mantissa / 2^shift; shift is 3 to 66 over the range.
+    const int shift = 1075 - static_cast<int>(bits >> 52);
+    // floor(log10(2^e)) for the value's power of two e: the value's decimal
+    // exponent or one less.
+    int exponent = ((52 - shift) * 78913) >> 18;
+    std::uint64_t scale = 1;
+    for (int i = exponent; i < 14; ++i) {
+        scale *= 10;
+    }
+    Wide scaled = static_cast<Wide>(mantissa) * scale;
+    std::uint64_t digits = static_cast<std::uint64_t>(scaled >> shift);
+    if (digits >= kFifteenDigits) {
+        ++exponent;
+        scale /= 10;
+        scaled = static_cast<Wide>(mantissa) * scale;
+        digits = static_cast<std::uint64_t>(scaled >> shift);
+    }
+    const Wide half = Wide{1} << (shift - 1);
+    const Wide rest = scaled & ((half << 1) - 1);
+    if (rest > half || (rest == half && (digits & 1) != 0)) {
+        ++digits;
+        if (digits == kFifteenDigits) {
+            if (exponent == 14) {
+                return nullptr;
+            }
+            digits /= 10;
+            ++exponent;
+        }
+    }
+    int count = 15;
+    while (count > 1 && digits % 10 == 0) {
+        digits /= 10;
+        --count;
+    }
+    char text[15];
+    for (int i = count - 1; i >= 0; --i) {
+        text[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        for (int i = exponent + 1; i < 0; ++i) {
+            *out++ = '0';
+        }
+        std::memcpy(out, text, static_cast<std::size_t>(count));
+        return out + count;
+    }
+    const int whole = exponent + 1;
+    if (count <= whole) {
+        std::memcpy(out, text, static_cast<std::size_t>(count));
+        out += count;
+        for (int i = count; i < whole; ++i) {
+            *out++ = '0';
+        }
+        return out;
+    }
+    std::memcpy(out, text, static_cast<std::size_t>(whole));
+    out += whole;
+    *out++ = '.';
+    std::memcpy(out, text + whole, static_cast<std::size_t>(count - whole));
+    return out + (count - whole);
+}
+
+} // namespace
+
+char* WriteDefaultDouble(char* out, double value) {
+    if (value == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-4 && magnitude < 1e15) {
+        char* const start = out;
+        if (value < 0) {
+            *out++ = '-';
+        }
+        if (char* const end = WriteFixedFifteen(out, magnitude)) {
+            return end;
+        }
+        out = start;
+    }
+    // Exponent forms, infinities and NaN: the formatter's own path.
+    std::string text;
+    AppendValue(text, FormatArg(value), {});
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 } // namespace Engine

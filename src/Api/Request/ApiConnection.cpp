@@ -6,6 +6,7 @@
 #include "src/Data/ServerAddress/Global.h"
 
 #include "engine/base/Format.h"
+#include "engine/base/FormatDouble.h"
 
 #include <algorithm>
 #include <charconv>
@@ -62,27 +63,24 @@ Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields
 }
 
 std::string ApiNonce::Create(double realtimeSinceStartup, std::uint64_t renewal, std::string_view salt) {
-    // "<time>:<renewal><salt>", built in one buffer.
-    char digits[std::numeric_limits<std::uint64_t>::digits10 + 1];
-    const char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), renewal).ptr;
-    // The time as Engine::Format's "{0}" writes it (15 significant digits, in
-    // fixed or exponent form).
-    const std::string time = Engine::FormatValue(realtimeSinceStartup);
-    const std::size_t renewalLength = static_cast<std::size_t>(digitsEnd - digits);
-    const std::size_t length = time.size() + 1 + renewalLength + salt.size();
+    // "<time>:<renewal><salt>", built in one buffer: the time as Engine::Format's
+    // "{0}" writes it (15 significant digits, in fixed or exponent form), a
+    // colon, the renewal's decimal digits.
+    constexpr std::size_t kHeadRoom =
+        Engine::kDefaultDoubleTextCapacity + 1 + std::numeric_limits<std::uint64_t>::digits10 + 1;
     // Written on the stack when it fits, as it does with the client's salt.
-    char onStack[128];
+    char onStack[kHeadRoom + 96];
     std::string onHeap;
     char* seed = onStack;
-    if (length > sizeof onStack) {
-        onHeap.resize(length);
+    if (kHeadRoom + salt.size() > sizeof onStack) {
+        onHeap.resize(kHeadRoom + salt.size());
         seed = onHeap.data();
     }
-    char* out = std::copy(time.begin(), time.end(), seed);
+    char* out = Engine::WriteDefaultDouble(seed, realtimeSinceStartup);
     *out++ = ':';
-    out = std::copy(static_cast<const char*>(digits), digitsEnd, out);
-    std::copy(salt.begin(), salt.end(), out);
-    return Util::Md5Sum(std::string_view(seed, length));
+    out = std::to_chars(out, out + std::numeric_limits<std::uint64_t>::digits10 + 1, renewal).ptr;
+    out = std::copy(salt.begin(), salt.end(), out);
+    return Util::Md5Sum(std::string_view(seed, static_cast<std::size_t>(out - seed)));
 }
 
 } // namespace Quarn::Api

@@ -1,12 +1,15 @@
 #include "engine/base/Format.h"
 
 #include "engine/base/Exceptions.h"
+#include "engine/base/FormatDouble.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -286,6 +289,48 @@ TEST(FormatTest, FormatValueIsOneItem) {
     EXPECT_EQ(FormatValue(1234567LL, "N0"), "1,234,567");
     EXPECT_EQ(FormatValue(12.5f), "12.5");
     EXPECT_EQ(FormatValue(DateTime(2021, 1, 31, 23, 59, 0), "yyyy年M月d日 HH:mm"), "2021年1月31日 23:59");
+}
+
+
+// The direct writer gives the formatter's own text for every double.
+TEST(FormatTest, DefaultDoubleWriterGivesTheFormattersText) {
+    std::vector<double> values = {
+        0.0, -0.0, 1.0, -1.0, 1.5, 0.1 + 0.2, 2.25, 10.0, 100.0, 123.456, 1234567.125,
+        // the ends of the fixed form and just past them
+        1e-4, 1e-5, 9.99999999999999e-5, 0.00099999999999999999, 1e14, 1e15, 999999999999999.0, 999999999999999.9,
+        123456789012345.0, 123456789012345.6, 1e16, 1e21, 1e300, 5e-324, 2.2250738585072014e-308,
+        // 15-digit roundings that carry into a new place
+        9.9999999999999995, 0.99999999999999995, 99999.9999999999999, 0.0009999999999999999,
+        // exact halves at the 16th digit (to even) and just beside them
+        123456789012345.5, 123456789012344.5, 0.5, 12345678901234.25, 1.0000000000000002, 0.30000000000000004,
+        std::numeric_limits<double>::max(), std::numeric_limits<double>::min(), std::numeric_limits<double>::epsilon(),
+        Inf, -Inf, std::numeric_limits<double>::quiet_NaN()};
+    for (int power = -330; power <= 310; ++power) {
+        const double ten = std::pow(10.0, power);
+        values.insert(values.end(), {ten, std::nextafter(ten, 0.0), std::nextafter(ten, Inf), 5 * ten});
+    }
+    // A clock's readings: binary fractions of a second since start-up.
+    for (std::uint64_t ticks = 0; ticks < 5000; ++ticks) {
+        values.push_back(static_cast<double>(ticks * 7919) / 1024.0);
+        values.push_back(static_cast<double>(static_cast<float>(ticks) * 0.016f));
+    }
+    std::mt19937_64 bits(20210131);
+    for (int i = 0; i < 50000; ++i) {
+        const double value = std::bit_cast<double>(bits());
+        // Every magnitude, and the fixed form's range more closely.
+        values.push_back(value);
+        int exponent = 0;
+        const double fraction = std::frexp(value, &exponent);
+        values.push_back(std::ldexp(fraction, static_cast<int>(bits() % 64) - 14));
+    }
+    char text[Engine::kDefaultDoubleTextCapacity];
+    for (const double value : values) {
+        const std::string expected = FormatValue(value);
+        EXPECT_EQ(std::string(text, Engine::WriteDefaultDouble(text, value)), expected)
+            << std::hexfloat << value;
+        EXPECT_EQ(std::string(text, Engine::WriteDefaultDouble(text, -value)), FormatValue(-value))
+            << std::hexfloat << -value;
+    }
 }
 
 } // namespace
