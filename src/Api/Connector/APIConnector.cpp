@@ -185,7 +185,7 @@ bool APIConnector::WWW(std::shared_ptr<IConnectOne> iConnectOne) {
 void APIConnector::PushRecord(std::shared_ptr<IConnectOne> record) {
     if (auto* known = AsConnectOne(record.get())) {
         ++known->m_QueuedCount;
-        if (!m_QueuedUrlsStale) ++m_QueuedUrls[known->Url()];
+        if (!m_QueuedUrlsStale) NoteQueued(*known);
     } else {
         ++m_OtherQueuedRecords;
     }
@@ -203,8 +203,7 @@ void APIConnector::PopHead() {
             m_QueuedUrlsStale = true;
             return;
         }
-        const auto found = m_QueuedUrls.find(known->Url());
-        if (found != m_QueuedUrls.end() && --found->second == 0) m_QueuedUrls.erase(found);
+        m_QueuedUrls.Remove(*known, known->m_QueuedAddressHash);
     } else {
         --m_OtherQueuedRecords;
     }
@@ -216,7 +215,7 @@ std::deque<std::shared_ptr<IConnectOne>> APIConnector::TakeQueue() {
     for (const std::shared_ptr<IConnectOne>& record : taken) {
         if (auto* known = AsConnectOne(record.get())) --known->m_QueuedCount;
     }
-    m_QueuedUrls.clear();
+    m_QueuedUrls.Clear();
     m_OtherQueuedRecords = 0;
     m_QueuedUrlsStale = false;
     m_QueuedUrlChangesSeen = ConnectOne::s_QueuedUrlChanges;
@@ -229,12 +228,18 @@ bool APIConnector::IsQueued(const std::string& url) {
                            [&](const std::shared_ptr<IConnectOne>& record) { return SameAddress(record->Url(), url); });
     }
     if (m_QueuedUrlsStale || ConnectOne::s_QueuedUrlChanges != m_QueuedUrlChangesSeen) {
-        m_QueuedUrls.clear();
-        for (const std::shared_ptr<IConnectOne>& record : m_ConnectList) ++m_QueuedUrls[record->Url()];
+        m_QueuedUrls.Clear();
+        // Without records of other kinds, every queued record is a ConnectOne.
+        for (const std::shared_ptr<IConnectOne>& record : m_ConnectList) NoteQueued(*AsConnectOne(record.get()));
         m_QueuedUrlsStale = false;
         m_QueuedUrlChangesSeen = ConnectOne::s_QueuedUrlChanges;
     }
-    return m_QueuedUrls.contains(url);
+    return m_QueuedUrls.Contains(url, QueuedAddresses::HashOf(url));
+}
+
+void APIConnector::NoteQueued(ConnectOne& record) {
+    record.m_QueuedAddressHash = QueuedAddresses::HashOf(record.Url());
+    m_QueuedUrls.Add(record, record.m_QueuedAddressHash);
 }
 
 // -- the frame
@@ -271,7 +276,7 @@ void APIConnector::Connect() {
 
 Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
     const std::uint64_t id = ++m_SendCount;
-    std::unique_ptr<Engine::WebRequest> built;
+    std::optional<Engine::WebRequest> built;
     std::optional<std::string> failure;
     try {
         GlobalData& global = GlobalData::Get();
@@ -289,10 +294,9 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
         }
         std::vector<std::string> headers =
             ApiRequestHeaders::Values(global.localUserData, global.takeOver, m_Nonce, isUserRequest);
-        built = std::make_unique<Engine::WebRequest>(
-            head->ConnectType() == ConnectType::Get
-                ? ApiGetConnection::Request(url, head->Parameters(), std::move(headers))
-                : ApiPostConnection::Request(url, head->Parameters(), std::move(headers)));
+        built.emplace(head->ConnectType() == ConnectType::Get
+                          ? ApiGetConnection::Request(url, head->Parameters(), std::move(headers))
+                          : ApiPostConnection::Request(url, head->Parameters(), std::move(headers)));
         const std::uint64_t limit = head->MaxAnswerBytes();
         built->SetMaxResponseBytes(limit != 0 ? limit : AnswerLimit::ApiAnswers());
         built->Send();
@@ -301,10 +305,10 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
         // an address that is not a web address) fails like a lost connection.
         failure = std::string("The request could not be sent: ") + error.what();
         Engine::Log::Error("APIConnector: " + *failure);
-        built = std::make_unique<Engine::WebRequest>(Engine::WebRequest::Get(std::string()));
+        built.emplace(Engine::WebRequest::Get(std::string()));
         built->Send();
     }
-    set_request(std::move(built));
+    SetRequest(std::move(*built));
     m_RequestId = id;
     m_SendFailure = std::move(failure);
 
@@ -320,6 +324,14 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
 }
 
 void APIConnector::set_request(std::unique_ptr<Engine::WebRequest> value) {
+    if (value) {
+        SetRequest(std::move(*value));
+    } else {
+        DisposeRequest();
+    }
+}
+
+void APIConnector::SetRequest(Engine::WebRequest&& value) {
     m_request = std::move(value);
     m_RequestId = 0;
     m_SendFailure.reset();

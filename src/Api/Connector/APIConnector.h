@@ -32,6 +32,7 @@
 #include "src/Api/Connector/APITimeChecker.h"
 #include "src/Api/Connector/ConnectOne.h"
 #include "src/Api/Connector/IAPIConnectorNeighbours.h"
+#include "src/Api/Connector/QueuedAddresses.h"
 #include "src/App/Singleton/SingletonBehaviour.h"
 #include "src/Data/UserUpdate/UserUpdateReflection.h"
 
@@ -98,7 +99,8 @@ public:
     void SetOnErrorFlag(bool value) { m_OnErrorFlag = value; }
 
     // The request in flight, or nullptr. Setting one disposes the previous one.
-    Engine::WebRequest* request() const { return m_request.get(); }
+    Engine::WebRequest* request() { return m_request ? &*m_request : nullptr; }
+    const Engine::WebRequest* request() const { return m_request ? &*m_request : nullptr; }
     void set_request(std::unique_ptr<Engine::WebRequest> value);
 
     // Drops everything: time counter 0, pause off, the retry count 0 when
@@ -165,11 +167,14 @@ private:
     std::deque<std::shared_ptr<IConnectOne>> TakeQueue();
     // Whether a record for `url` is queued (the head included).
     bool IsQueued(const std::string& url);
+    void NoteQueued(ConnectOne& record);
     Engine::Routine Send(std::shared_ptr<IConnectOne> head);
     void Result();
     void ToNextConnection(const std::shared_ptr<IConnectOne>& head);
     void ClearConnectAll(bool iClearRetryCount, const IConnectOne* alreadyTold);
     void DisposeRequest();
+    // set_request for a request held by value.
+    void SetRequest(Engine::WebRequest&& value);
 
     // Outcomes of an answer that cannot be handed to the success steps.
     void FailTransport(const std::shared_ptr<IConnectOne>& head, const std::string& errorText);
@@ -203,19 +208,21 @@ private:
     bool IsLoadingShowing();
 
     float m_TimeOutInterval = 60.0f;
-    std::unique_ptr<Engine::WebRequest> m_request;
+    // Held in place: a web request is one pointer to its transfer, so a block
+    // of its own would be one more allocation every request.
+    std::optional<Engine::WebRequest> m_request;
     bool m_Connecting = false;
     bool m_IsReceived = false;
     float m_TimeCounter = 0.0f;
     bool m_OnErrorFlag = false;
     std::deque<std::shared_ptr<IConnectOne>> m_ConnectList;
-    // The addresses of the queued records, each with how many have it: the
-    // duplicate check without a walk of the queue. It holds while every queued
+    // The queued records by their addresses: the duplicate check without a
+    // walk of the queue. It holds while every queued
     // record is a ConnectOne whose address stayed as it was queued (a change
     // of one marks it stale, and the next check rebuilds it); with records of
     // other kinds, whose address may change at any time, the check walks the
     // queue.
-    std::unordered_map<std::string, int> m_QueuedUrls;
+    QueuedAddresses m_QueuedUrls;
     int m_OtherQueuedRecords = 0;
     std::uint64_t m_QueuedUrlChangesSeen = 0;
     bool m_QueuedUrlsStale = false;

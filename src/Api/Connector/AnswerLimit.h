@@ -9,7 +9,9 @@
 // digits, and fall back to their defaults when the settings name none (or none
 // are installed). A value that is not such a count (empty, other characters, 0,
 // more than 1 TiB) is logged as an error naming the setting and the default
-// holds: the limit is a guard, so a typo must not lift it.
+// holds: the limit is a guard, so a typo must not lift it. A limit is read once
+// for each settings installed (a faulty one on every read). Main thread only,
+// as the settings' installation.
 
 #include <cstdint>
 #include <optional>

@@ -13,6 +13,7 @@
 #include "src/Api/Request/FormFields.h"
 #include "src/Api/Response/JsonResponseBase.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -129,6 +130,9 @@ private:
     std::uint64_t m_MaxAnswerBytes = 0;
     // The places this record holds in a connector's queue.
     int m_QueuedCount = 0;
+    // The hash of the address as the connector's index of queued addresses
+    // noted it.
+    std::size_t m_QueuedAddressHash = 0;
 };
 
 } // namespace Quarn::Api

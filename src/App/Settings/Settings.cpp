@@ -106,6 +106,9 @@ std::string FaultOf(const Requirement& required, const std::string* value) {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// Only counts up, so a count once seen never names other settings.
+std::uint64_t g_InstallCount = 0;
+
 std::unique_ptr<Settings>& Installed() {
     static Engine::ProcessGlobal<std::unique_ptr<Settings>> s_Installed{"the installed settings"};
     return s_Installed.Get();
@@ -183,7 +186,12 @@ const std::string& Settings::GetString(std::string_view name) const {
 
 bool Settings::Has(std::string_view name) const { return m_Values.find(name) != m_Values.end(); }
 
-void Settings::Install(Settings settings) { Installed() = std::make_unique<Settings>(std::move(settings)); }
+void Settings::Install(Settings settings) {
+    Installed() = std::make_unique<Settings>(std::move(settings));
+    ++g_InstallCount;
+}
+
+std::uint64_t Settings::InstallCount() { return g_InstallCount; }
 
 const Settings& Settings::Current() {
     const auto& installed = Installed();

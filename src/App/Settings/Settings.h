@@ -19,6 +19,7 @@
 
 #include "engine/base/Exceptions.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -118,6 +119,10 @@ public:
     static const Settings& Current();
     static bool IsInstalled();
     static void Uninstall();
+    // How many times settings were installed in this process (never reset): a
+    // reader that keeps what it took from the installed settings tells by it
+    // whether they were replaced since.
+    static std::uint64_t InstallCount();
 
 private:
     Settings() = default;

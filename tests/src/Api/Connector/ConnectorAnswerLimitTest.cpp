@@ -150,6 +150,31 @@ TEST(AnswerLimitSettingsTest, TheBuildsSettingsAndTheDefaults) {
     App::Settings::Uninstall();
 }
 
+// The limit is read once for each settings installed: settings installed anew
+// bring their own value, whatever was read before, and a faulty value is never
+// kept, so it is told on every read.
+TEST(AnswerLimitSettingsTest, TheLimitFollowsTheSettingsInstalled) {
+    TestSupport::LogCapture log;
+    App::Settings::Install(BuildSettingsWith({{"ApiAnswerMaxBytes", "2000"}}));
+    EXPECT_EQ(AnswerLimit::ApiAnswers(), 2000u);
+    EXPECT_EQ(AnswerLimit::ApiAnswers(), 2000u);
+    App::Settings::Install(BuildSettingsWith({{"ApiAnswerMaxBytes", "3000"}}));
+    EXPECT_EQ(AnswerLimit::ApiAnswers(), 3000u) << "other settings installed";
+    App::Settings::Uninstall();
+    EXPECT_EQ(AnswerLimit::ApiAnswers(), AnswerLimit::DefaultApiAnswerBytes) << "none installed";
+    App::Settings::Install(BuildSettingsWith({{"ApiAnswerMaxBytes", "3000"}}));
+    EXPECT_EQ(AnswerLimit::ApiAnswers(), 3000u) << "installed again after none";
+    App::Settings::Install(SettingsWithoutLimits());
+    EXPECT_EQ(AnswerLimit::ApiAnswers(), AnswerLimit::DefaultApiAnswerBytes) << "absent";
+
+    App::Settings::Install(BuildSettingsWith({{"ApiAnswerMaxBytes", "twelve"}}));
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 0u);
+    EXPECT_EQ(AnswerLimit::ApiAnswers(), AnswerLimit::DefaultApiAnswerBytes);
+    EXPECT_EQ(AnswerLimit::ApiAnswers(), AnswerLimit::DefaultApiAnswerBytes);
+    EXPECT_EQ(log.Count(Engine::LogType::Error), 2u) << "a faulty value is told on every read";
+    App::Settings::Uninstall();
+}
+
 // A handled answer and the next head's sending are a frame apart, however fast
 // the answers come, and the next head goes out in the frame after the answer.
 TEST_F(ConnectorTest, TheNextHeadGoesOutTheFrameAfterAnAnswer) {
