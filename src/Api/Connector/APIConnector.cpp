@@ -27,6 +27,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/rx/detail/SmallBlocks.h"
 
 #include <algorithm>
 #include <exception>
@@ -123,7 +124,9 @@ void APIConnector::Awake() {
 
 bool APIConnector::WWW(std::string iUrl, std::optional<FormFields> iDic, ApiBase::Response::JsonResponseParser iParser,
                        SucceededCallback iSuccess, FailedFunction iFailed, bool iCheckMasterVersion, ApiType iApiType) {
-    auto record = std::make_shared<ConnectOne>();
+    // The record comes and goes with every request: a kept small block, from
+    // the lists the request's routine already takes its own from.
+    auto record = Rx::detail::MakeShared<ConnectOne>();
     switch (iApiType) {
     case ApiType::Get:
         record->SetConnectType(ConnectType::Get);
