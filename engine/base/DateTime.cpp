@@ -537,7 +537,41 @@ std::string DateTime::ToString(std::string_view format) const {
     return out;
 }
 
+namespace {
+
+// The decimal value of `count` digits at `digits`, or -1 when one is not a digit.
+int FixedDigits(const char* digits, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned digit = static_cast<unsigned char>(digits[i]) - unsigned{'0'};
+        if (digit > 9) return -1;
+        value = value * 10 + static_cast<int>(digit);
+    }
+    return value;
+}
+
+// The server's own form, "yyyy-MM-dd HH:mm:ss", read at its fixed places:
+// false when the text is not of that form, for the general reader to read.
+bool ReadServerForm(std::string_view text, std::optional<DateTime>& out) {
+    if (text.size() != 19) return false;
+    const char* const at = text.data();
+    if (at[4] != '-' || at[7] != '-' || at[10] != ' ' || at[13] != ':' || at[16] != ':') return false;
+    const int year = FixedDigits(at, 4);
+    const int month = FixedDigits(at + 5, 2);
+    const int day = FixedDigits(at + 8, 2);
+    const int hour = FixedDigits(at + 11, 2);
+    const int minute = FixedDigits(at + 14, 2);
+    const int second = FixedDigits(at + 17, 2);
+    if ((year | month | day | hour | minute | second) < 0) return false;
+    out = Build(year, month, day, hour, minute, second, 0);
+    return true;
+}
+
+} // namespace
+
 std::optional<DateTime> DateTime::TryParse(std::string_view text) {
+    // Every answer of the server carries its time in this form.
+    if (std::optional<DateTime> serverForm; ReadServerForm(text, serverForm)) return serverForm;
     Scanner in(Trim(text));
     int year = 0;
     int month = 0;

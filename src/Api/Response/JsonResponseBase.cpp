@@ -6,7 +6,7 @@
 
 #include <array>
 #include <cstdint>
-#include <iterator>
+#include <cstring>
 
 namespace Quarn::ApiBase::Response {
 
@@ -55,6 +55,7 @@ class ShortEnvelopeReader {
 public:
     explicit ShortEnvelopeReader(std::string_view body) : m_At(body.data()), m_End(body.data() + body.size()) {}
 
+    // Into an answer as it was made.
     bool Read(JsonResponseBase& answer) {
         SkipSpace();
         if (!Take('{')) return false;
@@ -69,7 +70,8 @@ public:
         }
         SkipSpace();
         if (m_At != m_End) return false;
-        if (m_Seen & (1u << kMessage)) answer.Message.assign(m_Message);
+        // An empty message is the one the answer already holds.
+        if ((m_Seen & (1u << kMessage)) && !m_Message.empty()) answer.Message.assign(m_Message);
         if (m_Seen & (1u << kServerTime)) answer.ServerTime.emplace(m_ServerTime);
         if (m_Seen & (1u << kCode)) answer.Code = m_Numbers[kCode];
         if (m_Seen & (1u << kMasterVersionSum)) answer.MasterVersionSum = m_Numbers[kMasterVersionSum];
@@ -88,9 +90,42 @@ private:
         kAdvAssetBundleVersion
     };
 
-    // The names differ in length, which picks the one a name may be.
-    static constexpr std::string_view kNames[] = {"Message",          "ServerTime",         "Code",
-                                                  "MasterVersionSum", "AssetBundleVersion", "AdvAssetBundleVersion"};
+    static constexpr unsigned kFieldCount = 6;
+    static constexpr unsigned kNoField = kFieldCount;
+
+    // The member name the body holds here with its quotes, when it is one of
+    // the envelope's: its first letter picks the one or two it may be, which
+    // must then follow in full up to the closing quote. Any other name is
+    // kNoField.
+    unsigned FieldName() {
+        if (!Take('"') || m_At == m_End) return kNoField;
+        switch (*m_At) {
+        case 'M':
+            if (Quoted("Message")) return kMessage;
+            return Quoted("MasterVersionSum") ? kMasterVersionSum : kNoField;
+        case 'S':
+            return Quoted("ServerTime") ? kServerTime : kNoField;
+        case 'C':
+            return Quoted("Code") ? kCode : kNoField;
+        case 'A':
+            if (Quoted("AssetBundleVersion")) return kAssetBundleVersion;
+            return Quoted("AdvAssetBundleVersion") ? kAdvAssetBundleVersion : kNoField;
+        default:
+            return kNoField;
+        }
+    }
+
+    // Takes `word` and the closing quote after it, when they come next.
+    template <std::size_t N>
+    bool Quoted(const char (&word)[N]) {
+        constexpr std::size_t length = N - 1;
+        if (static_cast<std::size_t>(m_End - m_At) <= length || std::memcmp(m_At, word, length) != 0 ||
+            m_At[length] != '"') {
+            return false;
+        }
+        m_At += length + 1;
+        return true;
+    }
 
     // Each byte's kind: a text's own byte (printable ASCII but the quote and
     // the backslash), JSON's white space, or neither.
@@ -108,11 +143,8 @@ private:
     static std::uint8_t KindOf(char c) { return kKinds[static_cast<unsigned char>(c)]; }
 
     bool Member() {
-        std::string_view name;
-        if (!Text(name)) return false;
-        unsigned member = 0;
-        while (member < std::size(kNames) && kNames[member].size() != name.size()) ++member;
-        if (member == std::size(kNames) || kNames[member] != name || (m_Seen & (1u << member))) return false;
+        const unsigned member = FieldName();
+        if (member == kNoField || (m_Seen & (1u << member))) return false;
         m_Seen |= 1u << member;
         SkipSpace();
         if (!Take(':')) return false;
@@ -171,7 +203,7 @@ private:
     unsigned m_Seen = 0;
     std::string_view m_Message;
     std::string_view m_ServerTime;
-    int m_Numbers[std::size(kNames)] = {};
+    int m_Numbers[kFieldCount] = {};
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -238,6 +239,26 @@ TEST(DateTimeTest, GeneralParserAcceptsTheServerForms) {
     };
     for (const Row& r : rows) {
         EXPECT_EQ(DateTime::TryParse(r.text), r.expected) << r.text;
+    }
+}
+
+// Texts as long as the server's "yyyy-MM-dd HH:mm:ss" but of another layout
+// read as the general form reads them.
+TEST(DateTimeTest, TextsOfTheServerFormsLengthReadByTheGeneralRules) {
+    const DateTime expected(2024, 1, 2, 3, 4, 5);
+    const std::vector<std::pair<const char*, std::optional<DateTime>>> rows = {
+        {"2024-01-02T03:04:05", expected},
+        {"2024/01/02 03:04:05", expected},
+        {" 2024-1-2 03:04:05 ", expected},
+        {"2024-01-02 03:04:5 ", expected},
+        {"2024-01-02 03:04:0x", std::nullopt},
+        {"2024-01-02 03:04:/5", std::nullopt},
+        {"2024-01-02 03:04::5", std::nullopt},
+        {"-024-01-02 03:04:05", std::nullopt},
+        {"2024-01-02 03:04-05", std::nullopt},
+    };
+    for (const auto& [text, value] : rows) {
+        EXPECT_EQ(DateTime::TryParse(text), value) << text;
     }
 }
 
