@@ -139,6 +139,10 @@ bool IsToken(std::string_view name) {
     return token;
 }
 
+[[noreturn]] void ThrowValueRefused(std::string_view name) {
+    throw ArgumentException("The value of header \"" + std::string(name) + "\" holds a line break or NUL");
+}
+
 // Throws for a name that is not an HTTP token or a value holding a line break
 // or NUL. Each character is read without a branch; the message is made only
 // for the header refused.
@@ -150,7 +154,7 @@ void CheckHeader(std::string_view name, std::string_view value) {
         throw ArgumentException("The header name \"" + std::string(name) + "\" holds a character not allowed in it");
     }
     if (HoldsLineBreakOrNul(value)) {
-        throw ArgumentException("The value of header \"" + std::string(name) + "\" holds a line break or NUL");
+        ThrowValueRefused(name);
     }
 }
 
@@ -210,6 +214,10 @@ WebHeaderNames::WebHeaderNames(std::vector<std::string> names) {
             }
         }
     }
+    for (const std::string& name : names) {
+        m_packed += name;
+        m_packed += '\0';
+    }
     m_names = std::make_shared<const std::vector<std::string>>(std::move(names));
 }
 
@@ -243,31 +251,80 @@ void WebRequest::SetRequestHeaders(WebFields headers) {
     }
 }
 
-void WebRequest::SetRequestHeaders(const WebHeaderNames& names, std::vector<std::string> values) {
+WebHeaderValues::WebHeaderValues(const WebHeaderNames& names, std::span<const std::string_view> values) {
+    if (values.size() > names.Size()) {
+        m_tooMany = true;
+        return;
+    }
+    // At most every name with its NUL, and each value with ": ".
+    const std::string& packed = names.m_packed;
+    std::size_t length = packed.size();
+    for (const std::string_view value : values) {
+        length += 2 + value.size();
+    }
+    m_lines.resize(length);
+    char* const first = m_lines.data();
+    char* out = first;
+    const char* name = packed.data();
+    for (const std::string_view value : values) {
+        if (HoldsLineBreakOrNul(value)) {
+            // Kept for the message of the refusal, which setting the values throws.
+            m_linesLength = static_cast<std::size_t>(out - first);
+            m_lines.resize(m_linesLength);
+            m_lines += name;
+            m_refused = true;
+            return;
+        }
+        // The name with its NUL, which the separator then takes the place of.
+        char* const afterName = static_cast<char*>(::memccpy(out, name, '\0', packed.size()));
+        name += afterName - out;
+        out = afterName - 1;
+        // libcurl drops a header written as "Name:"; "Name;" sends it empty.
+        if (value.empty()) {
+            *out++ = ';';
+        } else {
+            *out++ = ':';
+            *out++ = ' ';
+            std::memcpy(out, value.data(), value.size());
+            out += value.size();
+        }
+        *out++ = '\0';
+        ++m_count;
+    }
+    m_linesLength = static_cast<std::size_t>(out - first);
+    m_lines.resize(m_linesLength);
+}
+
+void WebRequest::SetRequestHeaders(WebHeaderValues values) {
     Detail::Transfer& transfer = RequireUnsent("WebRequest::SetRequestHeaders");
-    const std::vector<std::string>& list = names.Names();
-    if (values.size() > list.size()) {
+    if (values.m_tooMany) {
         throw ArgumentException("More header values than header names");
     }
-    // The names were checked, each and against each other, when the list was
-    // made: on a request without headers, only the values are left to check,
-    // and the request keeps them with the list instead of copying its names.
-    if (transfer.headers.empty() && !transfer.fixedNames &&
-        std::none_of(values.begin(), values.end(),
-                     [](const std::string& value) { return HoldsLineBreakOrNul(value); })) {
-        transfer.fixedNames = names.m_names;
-        transfer.fixedValues = std::move(values);
+    // The names were checked, each and against each other, when their list
+    // was made, and the values as their lines were written: a request without
+    // headers takes the lines as they are.
+    if (transfer.headers.empty() && transfer.fixedCount == 0 && !values.m_refused) {
+        transfer.fixedLines = std::move(values.m_lines);
+        transfer.fixedCount = values.m_count;
         return;
     }
     transfer.UnfixHeaders();
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        PutHeader(transfer.headers, std::string_view(list[i]), std::move(values[i]), values.size());
+    const std::size_t count = values.m_count + (values.m_refused ? 1 : 0);
+    Detail::ForEachHeaderLine(values.m_lines, values.m_count, [&](std::string_view name, std::string_view value) {
+        PutHeader(transfer.headers, name, std::string(value), count);
+    });
+    if (values.m_refused) {
+        ThrowValueRefused(std::string_view(values.m_lines).substr(values.m_linesLength));
     }
+}
+
+void WebRequest::SetRequestHeaders(const WebHeaderNames& names, std::initializer_list<std::string_view> values) {
+    SetRequestHeaders(WebHeaderValues(names, std::span(values.begin(), values.size())));
 }
 
 std::optional<std::string> WebRequest::GetRequestHeader(std::string_view name) const {
     std::optional<std::string> found;
-    Require().ForEachHeader([&](std::string_view existing, const std::string& value) {
+    Require().ForEachHeader([&](std::string_view existing, std::string_view value) {
         if (!found && Ascii::EqualsIgnoreCase(existing, name)) {
             found = value;
         }

@@ -53,8 +53,10 @@
 // Main thread only.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,7 +72,7 @@ class Transfer;
 using WebFields = std::vector<std::pair<std::string, std::string>>;
 
 // Header names checked once, for requests that carry the same headers each
-// time (WebRequest::SetRequestHeaders with values alone): each one is an HTTP
+// time (WebRequest::SetRequestHeaders with WebHeaderValues): each one is an HTTP
 // token and no two are alike (names compare without regard to case).
 class WebHeaderNames {
 public:
@@ -85,9 +87,34 @@ public:
     std::size_t Size() const noexcept { return m_names->size(); }
 
 private:
-    friend class WebRequest;
-    // Shared with the requests whose headers were set under them.
+    friend class WebHeaderValues;
     std::shared_ptr<const std::vector<std::string>> m_names;
+    // The names back to back, each ended by a NUL (which no token holds), for
+    // the values' lines to be written from.
+    std::string m_packed;
+};
+
+// Values of headers under names checked once, written once as the header
+// lines a request sends ("Name: value", or "Name;" for an empty value, each
+// ended by a NUL), in the names' order, into one text that the request keeps
+// and sends as it is. Each value is checked as it is written: one holding a
+// line break or NUL ends the writing, and setting the values sets those
+// before it and throws for it, as SetRequestHeader would.
+class WebHeaderValues {
+public:
+    WebHeaderValues() = default;
+    // The values of the first values.size() of the names, in order.
+    WebHeaderValues(const WebHeaderNames& names, std::span<const std::string_view> values);
+
+private:
+    friend class WebRequest;
+    // The lines of the values written; after them, when a value was refused,
+    // the name of its header.
+    std::string m_lines;
+    std::size_t m_linesLength = 0;
+    std::size_t m_count = 0; // lines written
+    bool m_refused = false;
+    bool m_tooMany = false; // more values than names: none written
 };
 
 // Why a request ended without a complete answer.
@@ -148,11 +175,13 @@ public:
     // and values instead of copying them; throws as it does, for the first
     // header refused, with the ones before it set.
     void SetRequestHeaders(WebFields headers);
-    // Sets the first values.size() of the names to the values, in order, as
-    // SetRequestHeaders does with the pairs they make (taking the values);
-    // on a request without headers yet, only the values are checked. Throws
-    // ArgumentException for more values than names, setting none.
-    void SetRequestHeaders(const WebHeaderNames& names, std::vector<std::string> values);
+    // Sets the headers of the values, in order, as SetRequestHeaders does
+    // with the pairs they make; on a request without headers yet, the request
+    // takes their lines as they are. Throws ArgumentException for more values
+    // than names, setting none.
+    void SetRequestHeaders(WebHeaderValues values);
+    // The same with WebHeaderValues(names, values).
+    void SetRequestHeaders(const WebHeaderNames& names, std::initializer_list<std::string_view> values);
     // The value set for `name`, or none.
     std::optional<std::string> GetRequestHeader(std::string_view name) const;
 

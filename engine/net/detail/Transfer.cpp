@@ -30,21 +30,23 @@ std::string_view TrimLineEnd(std::string_view line) {
 } // namespace
 
 Transfer::Transfer(WebRequest::Method method_, std::string url_, std::string body_)
-    : method(method_), url(std::move(url_)), body(std::move(body_)) {}
+    : method(method_), url(std::move(url_)), body(std::move(body_)) {
+    m_errorBuffer[0] = '\0';
+}
 
 Transfer::~Transfer() { Release(); }
 
 void Transfer::UnfixHeaders() {
-    if (!fixedNames) {
+    if (fixedCount == 0) {
         return;
     }
-    // `headers` is empty while the names are kept.
-    headers.reserve(std::max(kUsualHeaderCount, fixedValues.size()));
-    for (std::size_t i = 0; i < fixedValues.size(); ++i) {
-        headers.emplace_back((*fixedNames)[i], std::move(fixedValues[i]));
-    }
-    fixedNames.reset();
-    fixedValues.clear();
+    // `headers` is empty while the lines are kept.
+    headers.reserve(std::max(kUsualHeaderCount, fixedCount));
+    ForEachHeaderLine(fixedLines, fixedCount, [&](std::string_view name, std::string_view value) {
+        headers.emplace_back(std::string(name), std::string(value));
+    });
+    fixedLines.clear();
+    fixedCount = 0;
 }
 
 void Transfer::Start(double now, std::shared_ptr<const std::string> caBundle) {
@@ -153,7 +155,7 @@ CURLcode Transfer::Configure(bool secure) {
     // for every header it looks up while writing the request.
     const bool refuseExpect = method == WebRequest::Method::Post && body.size() > kExpectFreeBodyBytes && [this] {
         bool found = false;
-        ForEachHeader([&](std::string_view name, const std::string&) {
+        ForEachHeader([&](std::string_view name, std::string_view) {
             found = found || Ascii::EqualsIgnoreCase(name, "expect");
         });
         return !found;
@@ -203,16 +205,16 @@ CURLcode Transfer::Configure(bool secure) {
 
 bool Transfer::BuildHeaderList(bool refuseExpect) {
     static constexpr std::string_view kRefuseExpect = "Expect:";
-    const std::size_t count = fixedValues.size() + headers.size() + (refuseExpect ? 1 : 0);
+    const std::size_t count = fixedCount + headers.size() + (refuseExpect ? 1 : 0);
     if (count == 0) {
         // No list: whatever a block kept from the transfer before is not sent.
         m_headerBlock.nodes.clear();
         return true;
     }
     std::size_t length = refuseExpect ? kRefuseExpect.size() + 1 : 0;
-    ForEachHeader([&](std::string_view name, const std::string& value) {
+    for (const auto& [name, value] : headers) {
         length += name.size() + (value.empty() ? 1 : 2) + value.size() + 1;
-    });
+    }
     try {
         // Sized once and written in place: the text never moves once a node
         // points into it.
@@ -222,20 +224,26 @@ bool Transfer::BuildHeaderList(bool refuseExpect) {
         return false;
     }
     std::vector<curl_slist>& nodes = m_headerBlock.nodes;
+    std::size_t node = 0;
+    // The lines set under checked names are read where the transfer keeps them.
+    char* fixed = fixedLines.data();
+    for (std::size_t i = 0; i < fixedCount; ++i) {
+        nodes[node++].data = fixed;
+        fixed += std::strlen(fixed) + 1;
+    }
     char* out = m_headerBlock.lines.data();
     const auto put = [&](std::string_view text) {
         std::memcpy(out, text.data(), text.size());
         out += text.size();
     };
-    std::size_t node = 0;
-    ForEachHeader([&](std::string_view name, const std::string& value) {
+    for (const auto& [name, value] : headers) {
         nodes[node++].data = out;
         // libcurl drops a header written as "Name:"; "Name;" sends it empty.
         put(name);
         put(value.empty() ? std::string_view(";") : std::string_view(": "));
         put(value);
         *out++ = '\0';
-    });
+    }
     if (refuseExpect) {
         nodes[node++].data = out;
         put(kRefuseExpect);

@@ -18,8 +18,24 @@ namespace Engine::Detail {
 
 class Transfer;
 
-// The header lines libcurl sends, in one buffer, each ended by a NUL, and the
-// list that libcurl reads them through, in one block. A spare easy handle
+// Calls `visit(name, value)` for each of the first `count` header lines of
+// `lines`, laid out as libcurl reads them ("Name: value" or "Name;", each
+// ended by a NUL). A name is an HTTP token, so the first ':' or ';' ends it.
+template <class Visit>
+void ForEachHeaderLine(const std::string& lines, std::size_t count, Visit&& visit) {
+    const char* at = lines.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view line(at);
+        const std::size_t nameEnd = line.find_first_of(":;");
+        const std::string_view value = line[nameEnd] == ':' ? line.substr(nameEnd + 2) : std::string_view();
+        visit(line.substr(0, nameEnd), value);
+        at += line.size() + 1;
+    }
+}
+
+// The lines of the headers set one by one, in one buffer, each ended by a
+// NUL, and the list that libcurl reads every header line through (those set
+// under checked names first, which the transfer keeps), in one block. A spare easy handle
 // keeps the block of its last transfer, whose list it still points at, for
 // the next one to write its lines into.
 struct HeaderBlock {
@@ -75,11 +91,9 @@ public:
     // Calls `visit(name, value)` for every header, in the order they are sent.
     template <class Visit>
     void ForEachHeader(Visit&& visit) const {
-        for (std::size_t i = 0; i < fixedValues.size(); ++i) {
-            visit(std::string_view((*fixedNames)[i]), fixedValues[i]);
-        }
+        ForEachHeaderLine(fixedLines, fixedCount, visit);
         for (const auto& [name, value] : headers) {
-            visit(std::string_view(name), value);
+            visit(std::string_view(name), std::string_view(value));
         }
     }
 
@@ -95,12 +109,12 @@ public:
     std::vector<std::pair<std::string, std::string>> headers;
     // Headers a request is given room for by its first one.
     static constexpr std::size_t kUsualHeaderCount = 12;
-    // Headers set under names checked once (WebHeaderNames): the first
-    // fixedValues.size() of fixedNames with these values. Kept only while
-    // `headers` is empty: setting a header in any other way moves them into
-    // `headers` first.
-    std::shared_ptr<const std::vector<std::string>> fixedNames;
-    std::vector<std::string> fixedValues;
+    // Headers set under names checked once (WebHeaderValues): fixedCount
+    // lines, which libcurl reads where they are. Kept only while `headers` is
+    // empty: setting a header in any other way moves them into `headers`
+    // first.
+    std::string fixedLines;
+    std::size_t fixedCount = 0;
     double timeout = 0.0;
     std::uint64_t maxResponseBytes = WebRequest::DefaultMaxResponseBytes;
 
@@ -146,9 +160,10 @@ private:
 
     CURL* m_easy = nullptr;
     HandleOptions m_options; // what m_easy holds of the transfer's own options
-    // The header lines and their list: libcurl only reads the list while the
-    // transfer runs, so the lines are not copied and the list is not built
-    // node by node.
+    // The lines of the headers set one by one and their list, which also
+    // points into fixedLines: libcurl only reads the list while the transfer
+    // runs, so the lines are not copied and the list is not built node by
+    // node.
     HeaderBlock m_headerBlock;
     std::shared_ptr<const std::string> m_caBundle;
     double m_startTime = 0.0;
@@ -161,7 +176,10 @@ private:
     bool m_written = false; // a byte of the request reached a connection before the latest attempt
     bool m_sentAgain = false;
     bool m_sendAgainRefused = false;
-    char m_errorBuffer[CURL_ERROR_SIZE] = {};
+    // libcurl writes its message there, ended by a NUL, only when a transfer
+    // fails: the first byte, cleared when the transfer is made, is all that
+    // one that did not fail reads.
+    char m_errorBuffer[CURL_ERROR_SIZE];
 };
 
 // The libcurl multi handle of the live runtime, with every transfer in

@@ -295,7 +295,7 @@ Engine::Routine APIConnector::Send(std::shared_ptr<IConnectOne> head) {
             // Without a configured API server there is no account address to
             // match; the request goes out as it is.
         }
-        std::vector<std::string> headers =
+        Engine::WebHeaderValues headers =
             ApiRequestHeaders::Values(global.localUserData, global.takeOver, m_Nonce, isUserRequest);
         built.emplace(head->ConnectType() == ConnectType::Get
                           ? ApiGetConnection::Request(url, head->Parameters(), std::move(headers))

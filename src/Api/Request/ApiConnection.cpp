@@ -9,6 +9,7 @@
 #include "engine/base/FormatDouble.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -22,43 +23,49 @@ const Engine::WebHeaderNames& ApiRequestHeaders::Names() {
     return s_Names;
 }
 
-std::vector<std::string> ApiRequestHeaders::Values(const LocalUserDataController& localUserData,
-                                                   const TakeOverController& takeOver, std::string_view nonce,
-                                                   bool isUserRequest) {
-    std::vector<std::string> values;
-    values.reserve(Names().Size());
-    values.push_back(localUserData.user_id());
-    values.push_back(localUserData.uuid());
-    values.push_back(localUserData.uuid_check());
-    values.push_back(std::to_string(localUserData.device_type));
-    values.push_back(localUserData.app_version);
-    values.push_back(std::to_string(localUserData.master_version));
-    values.push_back(std::to_string(localUserData.assetbundle_version));
-    values.push_back(Const::Global::GetDebugKey());
-    values.emplace_back(nonce);
-    if (isUserRequest && takeOver.IsTakeOverNewUser()) {
-        values.emplace_back("1");
-    }
-    return values;
+Engine::WebHeaderValues ApiRequestHeaders::Values(const LocalUserDataController& localUserData,
+                                                  const TakeOverController& takeOver, std::string_view nonce,
+                                                  bool isUserRequest) {
+    // The numbers are written on the stack, and every value goes straight
+    // into the header lines the request sends.
+    using Digits = std::array<char, std::numeric_limits<int>::digits10 + 2>;
+    const auto write = [](Digits& digits, int number) {
+        return std::string_view(digits.data(),
+                                static_cast<std::size_t>(std::to_chars(digits.begin(), digits.end(), number).ptr -
+                                                         digits.data()));
+    };
+    Digits deviceType;
+    Digits masterVersion;
+    Digits assetbundleVersion;
+    const std::array<std::string_view, 10> values{localUserData.user_id(),
+                                                  localUserData.uuid(),
+                                                  localUserData.uuid_check(),
+                                                  write(deviceType, localUserData.device_type),
+                                                  localUserData.app_version,
+                                                  write(masterVersion, localUserData.master_version),
+                                                  write(assetbundleVersion, localUserData.assetbundle_version),
+                                                  Const::Global::DebugKey,
+                                                  nonce,
+                                                  "1"};
+    const bool recreate = isUserRequest && takeOver.IsTakeOverNewUser();
+    return Engine::WebHeaderValues(Names(), std::span(values).first(recreate ? values.size() : values.size() - 1));
 }
 
 Engine::WebRequest ApiGetConnection::Request(std::string iUrl, const FormFields* iParameter,
-                                             std::vector<std::string> headerValues) {
+                                             Engine::WebHeaderValues headerValues) {
     Engine::WebRequest request = (iParameter != nullptr && !iParameter->Empty())
                                      ? Engine::WebRequest::Get(std::move(iUrl), iParameter->Fields())
                                      : Engine::WebRequest::Get(std::move(iUrl));
-    // The names were checked once; only the values are checked here.
-    request.SetRequestHeaders(ApiRequestHeaders::Names(), std::move(headerValues));
+    request.SetRequestHeaders(std::move(headerValues));
     return request;
 }
 
 Engine::WebRequest ApiPostConnection::Request(std::string iUrl, const FormFields* iParameter,
-                                              std::vector<std::string> headerValues) {
+                                              Engine::WebHeaderValues headerValues) {
     static const Engine::WebFields kNoFields;
     Engine::WebRequest request =
         Engine::WebRequest::Post(std::move(iUrl), iParameter != nullptr ? iParameter->Fields() : kNoFields);
-    // The names were checked once; only the values are checked here.
-    request.SetRequestHeaders(ApiRequestHeaders::Names(), std::move(headerValues));
+    request.SetRequestHeaders(std::move(headerValues));
     return request;
 }
 

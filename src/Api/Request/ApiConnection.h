@@ -40,9 +40,9 @@ public:
     // the request of the account endpoint: while the take-over record's
     // new-user flag is set, it carries a tenth header "Re-create" with the
     // value "1".
-    static std::vector<std::string> Values(const LocalUserDataController& localUserData,
-                                           const TakeOverController& takeOver, std::string_view nonce,
-                                           bool isUserRequest);
+    static Engine::WebHeaderValues Values(const LocalUserDataController& localUserData,
+                                          const TakeOverController& takeOver, std::string_view nonce,
+                                          bool isUserRequest);
 };
 
 class ApiGetConnection {
@@ -52,7 +52,7 @@ public:
     // carrying the identity headers of those values (ApiRequestHeaders::Values).
     // Throws Engine::ArgumentException for a value that holds a line break.
     static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter,
-                                      std::vector<std::string> headerValues);
+                                      Engine::WebHeaderValues headerValues);
 };
 
 class ApiPostConnection {
@@ -61,7 +61,7 @@ public:
     // A POST of iUrl with the fields as its form body (no fields give an empty
     // form), carrying the identity headers as a GET does.
     static Engine::WebRequest Request(std::string iUrl, const FormFields* iParameter,
-                                      std::vector<std::string> headerValues);
+                                      Engine::WebHeaderValues headerValues);
 };
 
 class ApiNonce {

@@ -26,15 +26,15 @@ const std::string& LocalUserDataController::CHECK_SALT() {
     return App::Settings::Current().GetString(App::SettingNames::CheckSalt);
 }
 
-std::string LocalUserDataController::uuid() const { return m_User.Uuid.Value(); }
+const std::string& LocalUserDataController::uuid() const { return m_User.Uuid.Value(); }
 
 void LocalUserDataController::set_uuid(const std::string& value) { m_User.Uuid.SetValue(value); }
 
-std::string LocalUserDataController::user_id() const { return m_User.UserId.Value(); }
+const std::string& LocalUserDataController::user_id() const { return m_User.UserId.Value(); }
 
 void LocalUserDataController::set_user_id(const std::string& value) { m_User.UserId.SetValue(value); }
 
-std::string LocalUserDataController::uuid_check() const { return m_User.UidHash.Value(); }
+const std::string& LocalUserDataController::uuid_check() const { return m_User.UidHash.Value(); }
 
 void LocalUserDataController::set_uuid_check(const std::string& value) { m_User.UidHash.SetValue(value); }
 

@@ -60,12 +60,13 @@ public:
     // Read by the title flow; nothing sets it.
     bool g_IsNewApp = false;
 
-    // The identity texts, read from and written to the identity model.
-    std::string uuid() const;
+    // The identity texts, read from and written to the identity model; a text
+    // read is the model's own, and changes with it.
+    const std::string& uuid() const;
     void set_uuid(const std::string& value);
-    std::string user_id() const;
+    const std::string& user_id() const;
     void set_user_id(const std::string& value);
-    std::string uuid_check() const;
+    const std::string& uuid_check() const;
     void set_uuid_check(const std::string& value);
 
     // Both the user id and the uuid are known.

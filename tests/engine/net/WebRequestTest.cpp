@@ -582,14 +582,15 @@ TEST_F(WebRequestTest, ValuesSetUnderNamesCheckedOnceAreSetAsOneByOne) {
     const Engine::WebHeaderNames names({"User-id", "Debug-key", "nonce", "Re-create"});
 
     WebRequest plain = WebRequest::Get(server.Url("/echo"));
-    plain.SetRequestHeaders(names, {"7", "k0", "n1"});
+    plain.SetRequestHeaders(names, {"7", "", "n1"});
     EXPECT_EQ(plain.GetRequestHeader("USER-ID"), "7");
+    EXPECT_EQ(plain.GetRequestHeader("Debug-key"), "");
+    EXPECT_EQ(plain.GetRequestHeader("nonce"), "n1");
     EXPECT_FALSE(plain.GetRequestHeader("Re-create")) << "a name without a value is not set";
     plain = Fetch(std::move(plain));
     ASSERT_EQ(plain.ResponseCode(), 200) << plain.Error();
     LoopbackRequest seen = server.Requests().back();
     EXPECT_EQ(seen.Header("User-id"), "7");
-    EXPECT_EQ(seen.Header("Debug-key"), "k0");
     EXPECT_EQ(seen.Header("nonce"), "n1");
     EXPECT_FALSE(seen.HasHeader("Re-create"));
 
@@ -597,7 +598,7 @@ TEST_F(WebRequestTest, ValuesSetUnderNamesCheckedOnceAreSetAsOneByOne) {
     // place of its namesake.
     TestSupport::RawHttpPeer peer;
     WebRequest later = WebRequest::Get(peer.Url("/raw"));
-    later.SetRequestHeaders(names, {"7", "k0", "n1"});
+    later.SetRequestHeaders(names, {"7", "", "n1"});
     later.SetRequestHeader("NONCE", "n2");
     later.SetRequestHeaders({{"X-After", "1"}, {"user-id", "8"}});
     later = Fetch(std::move(later));
@@ -606,7 +607,7 @@ TEST_F(WebRequestTest, ValuesSetUnderNamesCheckedOnceAreSetAsOneByOne) {
     const std::string head = peer.Requests().front();
     std::vector<std::size_t> places;
     for (const char* line :
-         {"\r\nUser-id: 8\r\n", "\r\nDebug-key: k0\r\n", "\r\nnonce: n2\r\n", "\r\nX-After: 1\r\n"}) {
+         {"\r\nUser-id: 8\r\n", "\r\nDebug-key:\r\n", "\r\nnonce: n2\r\n", "\r\nX-After: 1\r\n"}) {
         EXPECT_EQ(CountOf(head, line), 1u) << line << head;
         places.push_back(head.find(line));
     }
@@ -624,7 +625,12 @@ TEST_F(WebRequestTest, ValuesSetUnderNamesCheckedOnceAreSetAsOneByOne) {
     EXPECT_EQ(mixed.GetRequestHeader("nonce"), "new") << "the one after it is not";
 
     WebRequest broken = WebRequest::Get(server.Url("/echo"));
-    EXPECT_THROW(broken.SetRequestHeaders(names, {"1", std::string("a\0b", 3)}), Engine::ArgumentException);
+    try {
+        broken.SetRequestHeaders(names, {"1", std::string("a\0b", 3)});
+        ADD_FAILURE() << "a NUL in a value is refused";
+    } catch (const Engine::ArgumentException& error) {
+        EXPECT_EQ(std::string(error.what()), "The value of header \"Debug-key\" holds a line break or NUL");
+    }
     EXPECT_EQ(broken.GetRequestHeader("User-id"), "1");
     EXPECT_FALSE(broken.GetRequestHeader("Debug-key"));
     EXPECT_THROW(broken.SetRequestHeaders(names, {"1", "2", "3", "4", "5"}), Engine::ArgumentException);
