@@ -105,6 +105,17 @@ public:
     WebHeaderValues() = default;
     // The values of the first values.size() of the names, in order.
     WebHeaderValues(const WebHeaderNames& names, std::span<const std::string_view> values);
+    // A set moved from holds nothing, so handing it on again sets no header.
+    WebHeaderValues(WebHeaderValues&& other) noexcept { *this = std::move(other); }
+    WebHeaderValues& operator=(WebHeaderValues&& other) noexcept {
+        m_lines = std::move(other.m_lines);
+        other.m_lines.clear();
+        m_linesLength = std::exchange(other.m_linesLength, 0);
+        m_count = std::exchange(other.m_count, 0);
+        m_refused = std::exchange(other.m_refused, false);
+        m_tooMany = std::exchange(other.m_tooMany, false);
+        return *this;
+    }
 
 private:
     friend class WebRequest;

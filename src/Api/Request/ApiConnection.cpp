@@ -31,7 +31,7 @@ Engine::WebHeaderValues ApiRequestHeaders::Values(const LocalUserDataController&
     using Digits = std::array<char, std::numeric_limits<int>::digits10 + 2>;
     const auto write = [](Digits& digits, int number) {
         return std::string_view(digits.data(),
-                                static_cast<std::size_t>(std::to_chars(digits.begin(), digits.end(), number).ptr -
+                                static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr -
                                                          digits.data()));
     };
     Digits deviceType;

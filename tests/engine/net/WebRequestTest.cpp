@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -635,6 +636,21 @@ TEST_F(WebRequestTest, ValuesSetUnderNamesCheckedOnceAreSetAsOneByOne) {
     EXPECT_FALSE(broken.GetRequestHeader("Debug-key"));
     EXPECT_THROW(broken.SetRequestHeaders(names, {"1", "2", "3", "4", "5"}), Engine::ArgumentException);
     EXPECT_FALSE(broken.GetRequestHeader("nonce")) << "too many values set none";
+
+    // Values moved on leave nothing behind to set twice.
+    const std::array<std::string_view, 3> texts{"5", "", "n5"};
+    Engine::WebHeaderValues values(names, texts);
+    WebRequest first = WebRequest::Get(server.Url("/echo"));
+    Engine::WebHeaderValues moved = std::move(values);
+    first.SetRequestHeaders(std::move(moved));
+    EXPECT_EQ(first.GetRequestHeader("nonce"), "n5");
+    WebRequest second = WebRequest::Get(server.Url("/echo"));
+    second.SetRequestHeaders(std::move(values)); // NOLINT(bugprone-use-after-move)
+    second.SetRequestHeaders(std::move(moved)); // NOLINT(bugprone-use-after-move)
+    EXPECT_FALSE(second.GetRequestHeader("User-id"));
+    second = Fetch(std::move(second));
+    ASSERT_EQ(second.ResponseCode(), 200) << second.Error();
+    EXPECT_FALSE(server.Requests().back().HasHeader("nonce"));
 }
 
 TEST_F(WebRequestTest, MisuseIsRefused) {
