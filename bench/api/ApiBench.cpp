@@ -390,8 +390,7 @@ public:
         record->SetUrl(m_Url);
         record->SetParameters(Quarn::Api::FormFields{{"Page", "1"}, {"Kind", "2"}});
         record->SetParser(Quarn::ApiBase::Response::JsonResponseBase::Parse);
-        const std::string nonce =
-            Quarn::Api::ApiNonce::Create(1.5, ++m_Renewal, LocalUserDataController::CHECK_SALT());
+        const std::string nonce = Quarn::Api::ApiNonce::Create(1.5, ++m_Renewal, LocalUserDataController::CHECK_SALT());
         Engine::WebRequest request = Quarn::Api::ApiPostConnection::Request(
             m_Url, record->Parameters(),
             Quarn::Api::ApiRequestHeaders::Values(m_Global.localUserData, m_Global.takeOver, nonce, false));

@@ -155,9 +155,8 @@ CURLcode Transfer::Configure(bool secure) {
     // for every header it looks up while writing the request.
     const bool refuseExpect = method == WebRequest::Method::Post && body.size() > kExpectFreeBodyBytes && [this] {
         bool found = false;
-        ForEachHeader([&](std::string_view name, std::string_view) {
-            found = found || Ascii::EqualsIgnoreCase(name, "expect");
-        });
+        ForEachHeader(
+            [&](std::string_view name, std::string_view) { found = found || Ascii::EqualsIgnoreCase(name, "expect"); });
         return !found;
     }();
     if (!BuildHeaderList(refuseExpect)) {

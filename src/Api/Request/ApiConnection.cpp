@@ -30,9 +30,8 @@ Engine::WebHeaderValues ApiRequestHeaders::Values(const LocalUserDataController&
     // into the header lines the request sends.
     using Digits = std::array<char, std::numeric_limits<int>::digits10 + 2>;
     const auto write = [](Digits& digits, int number) {
-        return std::string_view(digits.data(),
-                                static_cast<std::size_t>(std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr -
-                                                         digits.data()));
+        const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+        return std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data()));
     };
     Digits deviceType;
     Digits masterVersion;

@@ -247,14 +247,10 @@ TEST(DateTimeTest, GeneralParserAcceptsTheServerForms) {
 TEST(DateTimeTest, TextsOfTheServerFormsLengthReadByTheGeneralRules) {
     const DateTime expected(2024, 1, 2, 3, 4, 5);
     const std::vector<std::pair<const char*, std::optional<DateTime>>> rows = {
-        {"2024-01-02T03:04:05", expected},
-        {"2024/01/02 03:04:05", expected},
-        {" 2024-1-2 03:04:05 ", expected},
-        {"2024-01-02 03:04:5 ", expected},
-        {"2024-01-02 03:04:0x", std::nullopt},
-        {"2024-01-02 03:04:/5", std::nullopt},
-        {"2024-01-02 03:04::5", std::nullopt},
-        {"-024-01-02 03:04:05", std::nullopt},
+        {"2024-01-02T03:04:05", expected},     {"2024/01/02 03:04:05", expected},
+        {" 2024-1-2 03:04:05 ", expected},     {"2024-01-02 03:04:5 ", expected},
+        {"2024-01-02 03:04:0x", std::nullopt}, {"2024-01-02 03:04:/5", std::nullopt},
+        {"2024-01-02 03:04::5", std::nullopt}, {"-024-01-02 03:04:05", std::nullopt},
         {"2024-01-02 03:04-05", std::nullopt},
     };
     for (const auto& [text, value] : rows) {

@@ -291,7 +291,6 @@ TEST(FormatTest, FormatValueIsOneItem) {
     EXPECT_EQ(FormatValue(DateTime(2021, 1, 31, 23, 59, 0), "yyyy年M月d日 HH:mm"), "2021年1月31日 23:59");
 }
 
-
 // The direct writer gives the formatter's own text for every double.
 TEST(FormatTest, DefaultDoubleWriterGivesTheFormattersText) {
     std::vector<double> values = {
@@ -326,8 +325,7 @@ TEST(FormatTest, DefaultDoubleWriterGivesTheFormattersText) {
     char text[Engine::kDefaultDoubleTextCapacity];
     for (const double value : values) {
         const std::string expected = FormatValue(value);
-        EXPECT_EQ(std::string(text, Engine::WriteDefaultDouble(text, value)), expected)
-            << std::hexfloat << value;
+        EXPECT_EQ(std::string(text, Engine::WriteDefaultDouble(text, value)), expected) << std::hexfloat << value;
         EXPECT_EQ(std::string(text, Engine::WriteDefaultDouble(text, -value)), FormatValue(-value))
             << std::hexfloat << -value;
     }

@@ -607,8 +607,7 @@ TEST_F(WebRequestTest, ValuesSetUnderNamesCheckedOnceAreSetAsOneByOne) {
     ASSERT_EQ(peer.Requests().size(), 1u);
     const std::string head = peer.Requests().front();
     std::vector<std::size_t> places;
-    for (const char* line :
-         {"\r\nUser-id: 8\r\n", "\r\nDebug-key:\r\n", "\r\nnonce: n2\r\n", "\r\nX-After: 1\r\n"}) {
+    for (const char* line : {"\r\nUser-id: 8\r\n", "\r\nDebug-key:\r\n", "\r\nnonce: n2\r\n", "\r\nX-After: 1\r\n"}) {
         EXPECT_EQ(CountOf(head, line), 1u) << line << head;
         places.push_back(head.find(line));
     }
@@ -646,7 +645,7 @@ TEST_F(WebRequestTest, ValuesSetUnderNamesCheckedOnceAreSetAsOneByOne) {
     EXPECT_EQ(first.GetRequestHeader("nonce"), "n5");
     WebRequest second = WebRequest::Get(server.Url("/echo"));
     second.SetRequestHeaders(std::move(values)); // NOLINT(bugprone-use-after-move)
-    second.SetRequestHeaders(std::move(moved)); // NOLINT(bugprone-use-after-move)
+    second.SetRequestHeaders(std::move(moved));  // NOLINT(bugprone-use-after-move)
     EXPECT_FALSE(second.GetRequestHeader("User-id"));
     second = Fetch(std::move(second));
     ASSERT_EQ(second.ResponseCode(), 200) << second.Error();
