@@ -218,7 +218,7 @@ WebHeaderNames::WebHeaderNames(std::vector<std::string> names) {
         m_packed += name;
         m_packed += '\0';
     }
-    m_names = std::make_shared<const std::vector<std::string>>(std::move(names));
+    m_names = std::move(names);
 }
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {

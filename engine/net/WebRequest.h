@@ -79,16 +79,12 @@ public:
     // Throws ArgumentException for the first name that SetRequestHeader
     // would refuse, or that comes twice.
     explicit WebHeaderNames(std::vector<std::string> names);
-    // Copied, never moved from: the list it shares is never null.
-    WebHeaderNames(const WebHeaderNames&) = default;
-    WebHeaderNames& operator=(const WebHeaderNames&) = default;
-
-    const std::vector<std::string>& Names() const noexcept { return *m_names; }
-    std::size_t Size() const noexcept { return m_names->size(); }
+    const std::vector<std::string>& Names() const noexcept { return m_names; }
+    std::size_t Size() const noexcept { return m_names.size(); }
 
 private:
     friend class WebHeaderValues;
-    std::shared_ptr<const std::vector<std::string>> m_names;
+    std::vector<std::string> m_names;
     // The names back to back, each ended by a NUL (which no token holds), for
     // the values' lines to be written from.
     std::string m_packed;
