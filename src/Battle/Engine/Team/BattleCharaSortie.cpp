@@ -89,12 +89,13 @@ bool BattleCharaSortie::SortieUnit() {
 void BattleCharaSortie::UpdateSortieCharge(float dt) {
     if (!m_UnitData) return;
     const float length = CoolTimeLength();
-    // A stream nobody hears is not told: its value would go nowhere.
+    // A subject nobody hears delivers nothing by itself; the progress is not
+    // even worked out for one.
     if (m_CurrentCoolTime < length) {
         m_CurrentCoolTime = std::min(m_CurrentCoolTime + dt, length);
         if (updateCoolTimeProgressSubject.HasObservers()) updateCoolTimeProgressSubject.OnNext(CoolTimeProgress());
-        if (changeStateOverCoolTimeSubject.HasObservers()) changeStateOverCoolTimeSubject.OnNext(false);
-    } else if (changeStateOverCoolTimeSubject.HasObservers()) {
+        changeStateOverCoolTimeSubject.OnNext(false);
+    } else {
         changeStateOverCoolTimeSubject.OnNext(true);
     }
     const bool canSortie = m_IsReadyCost && m_CurrentCoolTime >= length;
@@ -108,7 +109,7 @@ void BattleCharaSortie::UpdateSortieCharge(float dt) {
             Rx::detail::ReportUnhandled(std::current_exception());
         }
     }
-    if (changeStateCanSortieSubject.HasObservers()) changeStateCanSortieSubject.OnNext(canSortie);
+    changeStateCanSortieSubject.OnNext(canSortie);
 }
 
 } // namespace AppBattle

@@ -33,7 +33,9 @@ namespace {
 // from the one it heard last. The Bastion publishes its state every frame, and
 // the same state again changes nothing: the view's state is written by this
 // wiring alone, and the motion keeps playing the motion of the state it was
-// asked for.
+// asked for. Each follower keeps the state it heard itself, rather than one
+// DistinctUntilChanged before both: a view that changes the Bastion's state
+// inside the delivery then leaves the motion to catch up at the next frame.
 template <class Follow>
 struct FollowChanges {
     Follow follow;
