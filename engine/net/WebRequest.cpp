@@ -204,7 +204,7 @@ void PutHeader(std::vector<std::pair<std::string, std::string>>& headers, Name&&
 
 } // namespace
 
-WebHeaderNames::WebHeaderNames(std::vector<std::string> names) {
+WebHeaderNames::WebHeaderNames(const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         CheckHeader(name, std::string_view());
@@ -218,7 +218,7 @@ WebHeaderNames::WebHeaderNames(std::vector<std::string> names) {
         m_packed += name;
         m_packed += '\0';
     }
-    m_names = std::move(names);
+    m_size = names.size();
 }
 
 void WebRequest::SetRequestHeader(std::string_view name, std::string_view value) {

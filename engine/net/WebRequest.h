@@ -78,16 +78,15 @@ class WebHeaderNames {
 public:
     // Throws ArgumentException for the first name that SetRequestHeader
     // would refuse, or that comes twice.
-    explicit WebHeaderNames(std::vector<std::string> names);
-    const std::vector<std::string>& Names() const noexcept { return m_names; }
-    std::size_t Size() const noexcept { return m_names.size(); }
+    explicit WebHeaderNames(const std::vector<std::string>& names);
+    std::size_t Size() const noexcept { return m_size; }
 
 private:
     friend class WebHeaderValues;
-    std::vector<std::string> m_names;
     // The names back to back, each ended by a NUL (which no token holds), for
     // the values' lines to be written from.
     std::string m_packed;
+    std::size_t m_size = 0;
 };
 
 // Values of headers under names checked once, written once as the header

@@ -5,13 +5,11 @@
 #include "src/Data/LocalUserData/LocalUserDataController.h"
 #include "src/Data/ServerAddress/Global.h"
 
-#include "engine/base/Format.h"
 #include "engine/base/FormatDouble.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <iterator>
 #include <limits>
 
 namespace Quarn::Api {
