@@ -278,17 +278,7 @@ WebHeaderValues::WebHeaderValues(const WebHeaderNames& names, std::span<const st
         // The name with its NUL, which the separator then takes the place of.
         char* const afterName = static_cast<char*>(::memccpy(out, name, '\0', packed.size()));
         name += afterName - out;
-        out = afterName - 1;
-        // libcurl drops a header written as "Name:"; "Name;" sends it empty.
-        if (value.empty()) {
-            *out++ = ';';
-        } else {
-            *out++ = ':';
-            *out++ = ' ';
-            std::memcpy(out, value.data(), value.size());
-            out += value.size();
-        }
-        *out++ = '\0';
+        out = Detail::WriteHeaderLineEnd(afterName - 1, value);
         ++m_count;
     }
     m_linesLength = static_cast<std::size_t>(out - first);

@@ -237,11 +237,8 @@ bool Transfer::BuildHeaderList(bool refuseExpect) {
     };
     for (const auto& [name, value] : headers) {
         nodes[node++].data = out;
-        // libcurl drops a header written as "Name:"; "Name;" sends it empty.
         put(name);
-        put(value.empty() ? std::string_view(";") : std::string_view(": "));
-        put(value);
-        *out++ = '\0';
+        out = WriteHeaderLineEnd(out, value);
     }
     if (refuseExpect) {
         nodes[node++].data = out;

@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,22 @@ void ForEachHeaderLine(const std::string& lines, std::size_t count, Visit&& visi
         visit(line.substr(0, nameEnd), value);
         at += line.size() + 1;
     }
+}
+
+// Writes what follows a header's name in its line, as ForEachHeaderLine reads
+// it: ": value", or ";" for an empty value (libcurl drops a header written as
+// "Name:"; "Name;" sends it empty), then the NUL. Returns one past the NUL.
+inline char* WriteHeaderLineEnd(char* out, std::string_view value) {
+    if (value.empty()) {
+        *out++ = ';';
+    } else {
+        *out++ = ':';
+        *out++ = ' ';
+        std::memcpy(out, value.data(), value.size());
+        out += value.size();
+    }
+    *out++ = '\0';
+    return out;
 }
 
 // The lines of the headers set one by one, in one buffer, each ended by a
